@@ -555,7 +555,7 @@ void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
   std::vector<ScopedMessage> dropped;
   {
     base::AutoLock ports_lock(ports_lock_);
-    for (auto& entry : ports_) {
+    for (auto& entry : PortsMayHoldFrom_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       if (!port->message_queue.HoldsParkedFrom(node_name))

@@ -1922,6 +1922,9 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
     named.emplace_back(after, kInvalidPortName);
     if (has_before)
       named.emplace_back(before, kInvalidPortName);
+    // And every node it may hold parked messages from.
+    for (size_t i = 0; i < port->message_queue.num_sources(); ++i)
+      named.emplace_back(port->message_queue.source(i), kInvalidPortName);
   }
   named.erase(std::remove_if(named.begin(), named.end(),
                              [](const std::pair<NodeName, PortName>& entry) {
@@ -1929,7 +1932,8 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
                              }),
               named.end());
   ports_by_node_.Update(port_name, &port->listed_under, std::move(named),
-                        port->state == Port::kBuffering || port->state == Port::kProxying);
+                        port->state == Port::kBuffering || port->state == Port::kProxying,
+                        port->message_queue.HasGap() && port->message_queue.has_more_sources());
 }
 
 std::vector<std::pair<PortName, scoped_refptr<Port>>> Node::PortsNaming_Locked(
@@ -1951,6 +1955,18 @@ std::vector<Node::NamedPort> Node::PortsNamingPort_Locked(const NodeName& node_n
   ports_lock_.AssertAcquired();
   std::vector<NamedPort> ports;
   for (const PortName& name : ports_by_node_.NamingPort(node_name, port_name, proxies_naming_node)) {
+    auto it = ports_.find(name);
+    if (it != ports_.end())
+      ports.emplace_back(name, it->second);
+  }
+  ports_visited_by_losses_ += ports.size();
+  return ports;
+}
+
+std::vector<Node::NamedPort> Node::PortsMayHoldFrom_Locked(const NodeName& node_name) {
+  ports_lock_.AssertAcquired();
+  std::vector<NamedPort> ports;
+  for (const PortName& name : ports_by_node_.MayHoldFrom(node_name)) {
     auto it = ports_.find(name);
     if (it != ports_.end())
       ports.emplace_back(name, it->second);

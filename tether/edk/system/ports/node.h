@@ -269,6 +269,8 @@ class Node {
   std::vector<NamedPort> PortsNamingPort_Locked(const NodeName& node_name,
                                                 const PortName& port_name,
                                                 bool proxies_naming_node);
+  // The ports here that may hold messages from |node_name|; counted so too.
+  std::vector<NamedPort> PortsMayHoldFrom_Locked(const NodeName& node_name);
 
   // A port whose lock the caller holds.
   class LockedPort {

@@ -31,7 +31,11 @@ std::vector<NodeName> NodesOf(const std::vector<Named>& named) {
 PortsByNode::PortsByNode() = default;
 PortsByNode::~PortsByNode() = default;
 
-void PortsByNode::Update(const PortName& port, Listing* listed, Listing now, bool proxy) {
+void PortsByNode::Update(const PortName& port,
+                         Listing* listed,
+                         Listing now,
+                         bool proxy,
+                         bool many_sources) {
   SortUnique(&now);
   // A node a port is named on needs no entry of its own; such an entry
   // sorts first among that node's.
@@ -50,6 +54,10 @@ void PortsByNode::Update(const PortName& port, Listing* listed, Listing now, boo
       named.push_back(now[i]);
   }
   base::AutoLock lock(lock_);
+  if (many_sources)
+    many_sources_.insert(port);
+  else
+    many_sources_.erase(port);
   const std::vector<NodeName> old_nodes = NodesOf(*listed);
   // Whether it was listed as a proxy is known by its first node alone.
   const bool was_proxy = !old_nodes.empty() && proxies_.count({old_nodes[0], port});
@@ -97,6 +105,16 @@ std::vector<PortName> PortsByNode::Naming(const NodeName& node) {
   if (it == ports_.end())
     return {};
   return std::vector<PortName>(it->second.begin(), it->second.end());
+}
+
+std::vector<PortName> PortsByNode::MayHoldFrom(const NodeName& node) {
+  std::vector<PortName> ports = Naming(node);
+  {
+    base::AutoLock lock(lock_);
+    ports.insert(ports.end(), many_sources_.begin(), many_sources_.end());
+  }
+  SortUnique(&ports);
+  return ports;
 }
 
 std::vector<PortName> PortsByNode::NamingPort(const NodeName& node,

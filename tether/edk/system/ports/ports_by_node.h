@@ -38,8 +38,13 @@ class PortsByNode {
   // Lists |port| as naming |now| alone, and under its nodes as a proxy
   // too when |proxy| (buffering or proxying); |*listed| is what it named,
   // which the port keeps under this lock. A node may be in |now| as a node,
-  // as the node of a port, or both.
-  void Update(const PortName& port, Listing* listed, Listing now, bool proxy);
+  // as the node of a port, or both. |many_sources|: it holds messages from
+  // more nodes than it names.
+  void Update(const PortName& port,
+              Listing* listed,
+              Listing now,
+              bool proxy,
+              bool many_sources = false);
   void Remove(const PortName& port, Listing* listed);
 
   std::vector<PortName> Naming(const NodeName& node);
@@ -48,6 +53,9 @@ class PortsByNode {
   std::vector<PortName> NamingPort(const NodeName& node,
                                    const PortName& port,
                                    bool proxies_naming_node);
+  // Those naming |node| and those holding messages from more nodes than
+  // they name; each once.
+  std::vector<PortName> MayHoldFrom(const NodeName& node);
 
  private:
   base::Lock lock_;
@@ -57,6 +65,7 @@ class PortsByNode {
   std::set<std::tuple<NodeName, PortName, PortName>> by_port_;
   // (node, proxy here naming it).
   std::set<std::pair<NodeName, PortName>> proxies_;
+  std::set<PortName> many_sources_;
 };
 
 }  // namespace ports

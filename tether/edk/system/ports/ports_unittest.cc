@@ -1365,8 +1365,12 @@ TEST_F(PortsNodeTest, MadeUpObserveProxyStopsBetweenTwoNodes) {
 // front of it, but no more of it than one node may park: a peer that made
 // itself a route of a port keeps nothing that later departed peers parked
 // past that. The pipe holding it then ends after what came in sequence,
-// and its other end hears of it.
+// and its other end hears of it. Ending it looks only at the ports that
+// may hold what the node parked, however many others there are.
 TEST_F(PortsNodeTest, WhatLostNodesParkedIsBoundedTogether) {
+  std::vector<std::pair<PortRef, PortRef>> others(100);
+  for (auto& pipe : others)
+    ASSERT_EQ(OK, a_->node().CreatePortPair(&pipe.first, &pipe.second));
   for (bool in_bytes : {false, true}) {
     SCOPED_TRACE(in_bytes ? "bytes" : "descriptors");
     PortRef x, y, z;
@@ -1396,7 +1400,9 @@ TEST_F(PortsNodeTest, WhatLostNodesParkedIsBoundedTogether) {
       if (k == 1)
         first = a_->node().GetOutOfOrderBacklog(departed);
       EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(departed).messages);
+      const size_t visited = a_->node().GetPortsVisitedByLossesForTesting();
       EXPECT_EQ(OK, a_->node().LostConnectionToNode(departed));
+      EXPECT_LT(a_->node().GetPortsVisitedByLossesForTesting() - visited, others.size() / 4);
       network_.DeliverAll();
 
       // The first is kept; the second would pass the bound, and the pipe
@@ -1419,6 +1425,10 @@ TEST_F(PortsNodeTest, WhatLostNodesParkedIsBoundedTogether) {
     EXPECT_EQ(OK, a_->node().ClosePort(x));
     EXPECT_EQ(OK, c_->node().ClosePort(z));
     network_.DeliverAll();
+  }
+  for (auto& pipe : others) {
+    EXPECT_EQ(OK, a_->node().ClosePort(pipe.first));
+    EXPECT_EQ(OK, a_->node().ClosePort(pipe.second));
   }
 }
 
