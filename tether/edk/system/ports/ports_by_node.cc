@@ -39,35 +39,33 @@ void PortsByNode::Update(const PortName& port,
   SortUnique(&now);
   // A node a port is named on needs no entry of its own; such an entry
   // sorts first among that node's.
-  const auto kept = [&now](size_t i) {
-    return now[i].second != kInvalidPortName || i + 1 == now.size() ||
-           now[i + 1].first != now[i].first;
-  };
-  size_t count = 0;
-  for (size_t i = 0; i < now.size(); ++i)
-    count += kept(i);
-  // At its size: every port holds one.
-  std::vector<Named> named;
-  named.reserve(count);
+  size_t kept = 0;
   for (size_t i = 0; i < now.size(); ++i) {
-    if (kept(i))
-      named.push_back(now[i]);
+    if (now[i].second != kInvalidPortName || i + 1 == now.size() ||
+        now[i + 1].first != now[i].first) {
+      now[kept++] = now[i];
+    }
   }
+  now.resize(kept);
   base::AutoLock lock(lock_);
   if (many_sources)
     many_sources_.insert(port);
-  else
+  else if (!many_sources_.empty())
     many_sources_.erase(port);
-  const std::vector<NodeName> old_nodes = NodesOf(*listed);
   // Whether it was listed as a proxy is known by its first node alone.
-  const bool was_proxy = !old_nodes.empty() && proxies_.count({old_nodes[0], port});
-  if (*listed == named && was_proxy == proxy)
+  const bool was_proxy = !listed->empty() && proxies_.count({listed->front().first, port});
+  if (*listed == now && was_proxy == proxy)
     return;
-  const std::vector<NodeName> new_nodes = NodesOf(named);
+  const std::vector<NodeName> old_nodes = NodesOf(*listed);
+  const std::vector<NodeName> new_nodes = NodesOf(now);
+  const auto in = [](const std::vector<NodeName>& nodes, const NodeName& node) {
+    return std::binary_search(nodes.begin(), nodes.end(), node);
+  };
   for (const NodeName& node : old_nodes) {
-    if (was_proxy)
+    const bool stays = in(new_nodes, node);
+    if (was_proxy && (!proxy || !stays))
       proxies_.erase({node, port});
-    if (std::binary_search(new_nodes.begin(), new_nodes.end(), node))
+    if (stays)
       continue;
     auto it = ports_.find(node);
     if (it == ports_.end())
@@ -77,22 +75,24 @@ void PortsByNode::Update(const PortName& port,
       ports_.erase(it);
   }
   for (const NodeName& node : new_nodes) {
-    if (proxy)
-      proxies_.emplace(node, port);
-    if (!std::binary_search(old_nodes.begin(), old_nodes.end(), node))
+    const bool was = in(old_nodes, node);
+    if (proxy && (!was_proxy || !was))
+      proxies_.insert({node, port});
+    if (!was)
       ports_[node].insert(port);
   }
   for (const Named& entry : *listed) {
-    if (entry.second != kInvalidPortName &&
-        !std::binary_search(named.begin(), named.end(), entry)) {
+    if (entry.second != kInvalidPortName && !std::binary_search(now.begin(), now.end(), entry))
       by_port_.erase(std::make_tuple(entry.first, entry.second, port));
+  }
+  for (const Named& entry : now) {
+    if (entry.second != kInvalidPortName &&
+        !std::binary_search(listed->begin(), listed->end(), entry)) {
+      by_port_.insert(std::make_tuple(entry.first, entry.second, port));
     }
   }
-  for (const Named& entry : named) {
-    if (entry.second != kInvalidPortName)
-      by_port_.emplace(entry.first, entry.second, port);
-  }
-  *listed = std::move(named);
+  // At its size: every port holds one.
+  listed->assign(now.begin(), now.end());
 }
 
 void PortsByNode::Remove(const PortName& port, Listing* listed) {
