@@ -1936,43 +1936,31 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
                         port->message_queue.HasGap() && port->message_queue.has_more_sources());
 }
 
-std::vector<std::pair<PortName, scoped_refptr<Port>>> Node::PortsNaming_Locked(
-    const NodeName& node_name) {
+std::vector<Node::NamedPort> Node::LookUpVisited_Locked(const std::vector<PortName>& names) {
   ports_lock_.AssertAcquired();
-  std::vector<std::pair<PortName, scoped_refptr<Port>>> ports;
-  for (const PortName& name : ports_by_node_.Naming(node_name)) {
+  std::vector<NamedPort> ports;
+  for (const PortName& name : names) {
     auto it = ports_.find(name);
     if (it != ports_.end())
       ports.emplace_back(name, it->second);
   }
   ports_visited_by_losses_ += ports.size();
   return ports;
+}
+
+std::vector<Node::NamedPort> Node::PortsNaming_Locked(const NodeName& node_name) {
+  return LookUpVisited_Locked(ports_by_node_.Naming(node_name));
 }
 
 std::vector<Node::NamedPort> Node::PortsNamingPort_Locked(const NodeName& node_name,
                                                          const PortName& port_name,
                                                          bool proxies_naming_node) {
-  ports_lock_.AssertAcquired();
-  std::vector<NamedPort> ports;
-  for (const PortName& name : ports_by_node_.NamingPort(node_name, port_name, proxies_naming_node)) {
-    auto it = ports_.find(name);
-    if (it != ports_.end())
-      ports.emplace_back(name, it->second);
-  }
-  ports_visited_by_losses_ += ports.size();
-  return ports;
+  return LookUpVisited_Locked(
+      ports_by_node_.NamingPort(node_name, port_name, proxies_naming_node));
 }
 
 std::vector<Node::NamedPort> Node::PortsMayHoldFrom_Locked(const NodeName& node_name) {
-  ports_lock_.AssertAcquired();
-  std::vector<NamedPort> ports;
-  for (const PortName& name : ports_by_node_.MayHoldFrom(node_name)) {
-    auto it = ports_.find(name);
-    if (it != ports_.end())
-      ports.emplace_back(name, it->second);
-  }
-  ports_visited_by_losses_ += ports.size();
-  return ports;
+  return LookUpVisited_Locked(ports_by_node_.MayHoldFrom(node_name));
 }
 
 size_t Node::GetPortsVisitedByLossesForTesting() {

@@ -261,6 +261,8 @@ class Node {
   void UpdatePortsByNode(const PortName& port_name, Port* port);
   // A port here and its name.
   using NamedPort = std::pair<PortName, scoped_refptr<Port>>;
+  // Those of |names| still here, each looked up; counted as visited.
+  std::vector<NamedPort> LookUpVisited_Locked(const std::vector<PortName>& names);
   // The ports here that name |node_name|, each looked up; counted as
   // visited.
   std::vector<NamedPort> PortsNaming_Locked(const NodeName& node_name);
