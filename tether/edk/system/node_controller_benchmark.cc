@@ -180,6 +180,128 @@ bool Drained(int fd, test::TestIOThread* node_io) {
   return true;
 }
 
+// A node, an honest peer making round trips with it, and a raw peer named
+// |name| that says it reads nothing beyond the basic forms and then goes:
+// the longest waits of the round trips before, while and after the peer
+// goes. The node, the honest peer and the raw peer each read on a thread
+// of their own; the app answers from another.
+class PeerGoing {
+ public:
+  explicit PeerGoing(const ports::NodeName& name)
+      : name_(name), log_level_(logging::GetMinLogLevel()), node_(nullptr), peer_(nullptr) {
+    logging::SetMinLogLevel(logging::LOG_FATAL);
+    node_.SetIOTaskRunner(node_io_.task_runner());
+    peer_.SetIOTaskRunner(peer_io_.task_runner());
+    trips_.node = &node_;
+    trips_.peer = &peer_;
+    ports::PortRef node_connection, peer_connection;
+    node_.node()->CreatePortPair(&trips_.node_end, &node_connection);
+    peer_.node()->CreatePortPair(&trips_.peer_end, &peer_connection);
+    PlatformChannelPair honest;
+    node_.ConnectToPeer(honest.PassServerHandle(), node_connection, "honest");
+    peer_.ConnectToPeer(honest.PassClientHandle(), peer_connection, "honest");
+  }
+
+  ~PeerGoing() {
+    raw_io_.PostTaskAndWait(base::Bind(&NodeChannel::ShutDown, channel_));
+    channel_ = nullptr;
+    close(fd_);
+    node_.ClosePort(trips_.node_end);
+    peer_.ClosePort(trips_.peer_end);
+    node_io_.PostTaskAndWait(base::Bind(&NodeController::DropAllPeers, base::Unretained(&node_)));
+    peer_io_.PostTaskAndWait(base::Bind(&NodeController::DropAllPeers, base::Unretained(&peer_)));
+    logging::SetMinLogLevel(log_level_);
+  }
+
+  NodeController& node() { return node_; }
+  NodeChannel* channel() { return channel_.get(); }
+  const ports::NodeName& name() const { return name_; }
+  // The ends the app holds, closed at the end.
+  std::vector<ports::PortRef>& held() { return held_; }
+
+  // Connects the raw peer and starts the round trips.
+  bool Start() {
+    ports::PortRef app_end, connection;
+    node_.node()->CreatePortPair(&app_end, &connection);
+    held_.push_back(app_end);
+    PlatformChannelPair pair;
+    node_.ConnectToPeer(pair.PassServerHandle(), connection, "inventing");
+    ScopedPlatformHandle socket_end = pair.PassClientHandle();
+    fd_ = dup(socket_end.get().handle);
+    channel_ = NodeChannel::Create(&raw_, std::move(socket_end), raw_io_.task_runner(),
+                                   NodeChannel::BadMessageCallback());
+    raw_io_.PostTaskAndWait(base::Bind(&NodeChannel::Start, channel_));
+    uint64_t token[2] = {};
+    memcpy(token, "inventing", 9);
+    const bool ok = raw_.accepted().TimedWait(base::TimeDelta::FromSeconds(60));
+    channel_->AcceptPeer(ports::NodeName(token[0], token[1]), name_,
+                         ports::PortName(~uint64_t{0}, ~uint64_t{0}), 0);
+    if (!ok || !Drained() || !trips_.One())
+      return false;
+    pinger_ = std::thread(&RoundTrips::Run, &trips_);
+    return true;
+  }
+
+  // The node has read and handled all the raw peer wrote.
+  bool Drained() { return edk::Drained(fd_, &node_io_); }
+
+  // The peer goes; that is over once the node closed its socket, each of
+  // |ends| knows its peer is gone, and a round trip begun since came back.
+  // How long it took.
+  double Go(const std::vector<ports::PortRef>& ends, bool* ok) {
+    // A peer dropped while it sent would measure nothing.
+    if (raw_.closed().IsSignaled())
+      *ok = false;
+    const Clock::time_point gone = Clock::now();
+    trips_.gone_at_ns = RoundTrips::Now();
+    shutdown(fd_, SHUT_RDWR);
+    *ok = *ok && raw_.closed().TimedWait(base::TimeDelta::FromSeconds(kLongestWait.count()));
+    for (const ports::PortRef& port : ends) {
+      while (*ok && !PeerClosed(&node_, port) && Clock::now() - gone < kLongestWait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const double handled = std::chrono::duration<double>(Clock::now() - gone).count();
+    const int64_t settled = RoundTrips::Now();
+    while (*ok && !trips_.failed &&
+           (trips_.last_answered_start_ns < settled || Clock::now() - gone < std::chrono::seconds(1))) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return handled;
+  }
+
+  // The app closes what it held; then the round trips stop and the
+  // counters are set.
+  void Finish(benchmark::State& state, bool ok) {
+    const Clock::time_point closing = Clock::now();
+    trips_.closing_at_ns = RoundTrips::Now();
+    for (const ports::PortRef& port : held_)
+      node_.ClosePort(port);
+    state.counters["closing_s"] = std::chrono::duration<double>(Clock::now() - closing).count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    trips_.stop = true;
+    if (pinger_.joinable())
+      pinger_.join();
+    if (!ok || trips_.failed)
+      state.SkipWithError("a round trip or the loss did not end in time");
+    state.counters["max_wait_ms"] = trips_.longest_going_ns / 1e6;
+    state.counters["max_wait_sending_ms"] = trips_.longest_before_ns / 1e6;
+    state.counters["max_wait_closing_ms"] = trips_.longest_closing_ns / 1e6;
+    state.counters["round_trips"] = static_cast<double>(trips_.count);
+  }
+
+ private:
+  const ports::NodeName name_;
+  const int log_level_;
+  test::TestIOThread node_io_, peer_io_, raw_io_;
+  NodeController node_, peer_;
+  RoundTrips trips_;
+  std::thread pinger_;
+  InventingPeer raw_;
+  int fd_ = -1;
+  scoped_refptr<NodeChannel> channel_;
+  std::vector<ports::PortRef> held_;
+};
+
 // Arguments: invented nodes, the app's own pipes, pipe ends the peer's node
 // is the other side of (as if carried here and kept by the app), and
 // whether each event is a flagged ObserveProxy for a port the node lacks
@@ -190,52 +312,16 @@ void BM_HonestRoundTripWhileAnInventingPeerGoes(benchmark::State& state) {
   const int64_t num_own_pipes = state.range(1);
   const int64_t num_carried = state.range(2);
   const bool flagged = state.range(3) != 0;
-  const int log_level = logging::GetMinLogLevel();
-  logging::SetMinLogLevel(logging::LOG_FATAL);
+  PeerGoing going(ports::NodeName(0x1a7e, 0x1a7e));
+  const ports::NodeName& name = going.name();
+  NodeController& node = going.node();
 
-  test::TestIOThread node_io, peer_io, inventing_io;
-  NodeController node(nullptr), peer(nullptr);
-  node.SetIOTaskRunner(node_io.task_runner());
-  peer.SetIOTaskRunner(peer_io.task_runner());
-
-  RoundTrips trips;
-  trips.node = &node;
-  trips.peer = &peer;
-  ports::PortRef node_connection, peer_connection;
-  node.node()->CreatePortPair(&trips.node_end, &node_connection);
-  peer.node()->CreatePortPair(&trips.peer_end, &peer_connection);
-  PlatformChannelPair honest;
-  node.ConnectToPeer(honest.PassServerHandle(), node_connection, "honest");
-  peer.ConnectToPeer(honest.PassClientHandle(), peer_connection, "honest");
-
-  std::vector<ports::PortRef> held;
   for (int64_t i = 0; i < num_own_pipes; ++i) {
     ports::PortRef a, b;
     node.node()->CreatePortPair(&a, &b);
-    held.push_back(a);
-    held.push_back(b);
+    going.held().push_back(a);
+    going.held().push_back(b);
   }
-
-  ports::PortRef app_end, connection;
-  node.node()->CreatePortPair(&app_end, &connection);
-  held.push_back(app_end);
-  PlatformChannelPair pair;
-  node.ConnectToPeer(pair.PassServerHandle(), connection, "inventing");
-  ScopedPlatformHandle socket_end = pair.PassClientHandle();
-  const int fd = dup(socket_end.get().handle);
-  InventingPeer inventing;
-  scoped_refptr<NodeChannel> channel =
-      NodeChannel::Create(&inventing, std::move(socket_end), inventing_io.task_runner(),
-                          NodeChannel::BadMessageCallback());
-  inventing_io.PostTaskAndWait(base::Bind(&NodeChannel::Start, channel));
-  const ports::NodeName name(0x1a7e, 0x1a7e);
-  uint64_t token[2] = {};
-  memcpy(token, "inventing", 9);
-  bool ok = inventing.accepted().TimedWait(base::TimeDelta::FromSeconds(60));
-  channel->AcceptPeer(ports::NodeName(token[0], token[1]), name,
-                      ports::PortName(~uint64_t{0}, ~uint64_t{0}), 0);
-  ok = ok && Drained(fd, &node_io);
-
   // The first carried end is the one unflagged events re-point.
   std::vector<ports::PortRef> carried;
   for (int64_t i = 0; i < std::max<int64_t>(num_carried, flagged ? 0 : 1); ++i) {
@@ -245,8 +331,7 @@ void BM_HonestRoundTripWhileAnInventingPeerGoes(benchmark::State& state) {
     carried.push_back(port);
   }
 
-  ok = ok && trips.One();
-  std::thread pinger(&RoundTrips::Run, &trips);
+  bool ok = going.Start();
   for (auto _ : state) {
     if (!ok)
       break;
@@ -257,75 +342,114 @@ void BM_HonestRoundTripWhileAnInventingPeerGoes(benchmark::State& state) {
       const ports::NodeName invented(0x1be, static_cast<uint64_t>(i));
       const ports::PortName to(0x2be, static_cast<uint64_t>(i));
       if (flagged) {
-        channel->PortsMessage(ObserveProxyMessage(ports::PortName(0x3be, static_cast<uint64_t>(i)), name,
-                                           ports::PortName(0x4be, static_cast<uint64_t>(i)),
-                                           invented, to, ports::kObserveProxyFlagProxyLost));
+        going.channel()->PortsMessage(ObserveProxyMessage(
+            ports::PortName(0x3be, static_cast<uint64_t>(i)), name,
+            ports::PortName(0x4be, static_cast<uint64_t>(i)), invented, to,
+            ports::kObserveProxyFlagProxyLost));
       } else {
-        channel->PortsMessage(ObserveProxyMessage(carried[0].name(), proxy_node, proxy, invented, to, 0));
+        going.channel()->PortsMessage(
+            ObserveProxyMessage(carried[0].name(), proxy_node, proxy, invented, to, 0));
         proxy_node = invented;
         proxy = to;
       }
     }
-    ok = Drained(fd, &node_io);
+    ok = going.Drained();
     state.counters["sending_s"] =
         std::chrono::duration<double>(Clock::now() - sending).count();
     // What the node keeps for the invented nodes until the peer goes.
     state.counters["queued"] = static_cast<double>(node.GetQueuedPeerMessageCount());
-    // A peer dropped while it sent would measure nothing.
-    if (inventing.closed().IsSignaled())
-      state.SkipWithError("the peer was dropped before it went");
-
-    // The peer goes; the loss is over once the node closed its socket, the
-    // ends it was the other side of know, and a round trip begun since
-    // came back.
-    const Clock::time_point gone = Clock::now();
-    trips.gone_at_ns = RoundTrips::Now();
-    shutdown(fd, SHUT_RDWR);
-    ok = ok && inventing.closed().TimedWait(base::TimeDelta::FromSeconds(kLongestWait.count()));
     // The end unflagged events re-pointed no longer names the peer.
-    for (size_t i = flagged ? 0 : 1; i < carried.size(); ++i) {
-      const ports::PortRef& port = carried[i];
-      while (ok && !PeerClosed(&node, port) && Clock::now() - gone < kLongestWait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    const int64_t settled = RoundTrips::Now();
-    while (ok && !trips.failed &&
-           (trips.last_answered_start_ns < settled || Clock::now() - gone < std::chrono::seconds(1))) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    going.Go(std::vector<ports::PortRef>(carried.begin() + (flagged ? 0 : 1), carried.end()), &ok);
   }
   // The app then closes what it held, the ends the lost peer was the
   // other side of among them.
-  const Clock::time_point closing = Clock::now();
-  trips.closing_at_ns = RoundTrips::Now();
-  for (const ports::PortRef& port : held)
-    node.ClosePort(port);
-  for (const ports::PortRef& port : carried)
-    node.ClosePort(port);
-  state.counters["closing_s"] = std::chrono::duration<double>(Clock::now() - closing).count();
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  trips.stop = true;
-  pinger.join();
-  if (!ok || trips.failed)
-    state.SkipWithError("a round trip or the loss did not end in time");
-  state.counters["max_wait_ms"] = trips.longest_going_ns / 1e6;
-  state.counters["max_wait_sending_ms"] = trips.longest_before_ns / 1e6;
-  state.counters["max_wait_closing_ms"] = trips.longest_closing_ns / 1e6;
-  state.counters["round_trips"] = static_cast<double>(trips.count);
-
-  inventing_io.PostTaskAndWait(base::Bind(&NodeChannel::ShutDown, channel));
-  channel = nullptr;
-  close(fd);
-  node.ClosePort(trips.node_end);
-  peer.ClosePort(trips.peer_end);
-  node_io.PostTaskAndWait(base::Bind(&NodeController::DropAllPeers, base::Unretained(&node)));
-  peer_io.PostTaskAndWait(base::Bind(&NodeController::DropAllPeers, base::Unretained(&peer)));
-  logging::SetMinLogLevel(log_level);
+  going.held().insert(going.held().end(), carried.begin(), carried.end());
+  going.Finish(state, ok);
 }
 BENCHMARK(BM_HonestRoundTripWhileAnInventingPeerGoes)
     ->ArgNames({"invented", "own", "carried", "flagged"})
     ->ArgsProduct({{1000, 10000, 100000}, {1000}, {0}, {1, 0}})
     ->ArgsProduct({{1000, 10000, 100000}, {0}, {1000, 10000}, {1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Pipe ends handed over, 10 a message, between the app and a peer of the
+// basic forms that answers none of the hand-overs and then goes, the app
+// keeping every end (the other ends of those it sent): handling the
+// departure should cost in proportion to the ends, and an honest peer's
+// round trips should barely wait. Arguments: the ends kept, and who sent
+// them: the app (0) or the peer (1).
+void BM_HonestRoundTripWhileAPeerKeepingEndsGoes(benchmark::State& state) {
+  constexpr size_t kEndsPerMessage = 10;
+  const size_t num_kept = static_cast<size_t>(state.range(0));
+  const bool app_sends = state.range(1) == 0;
+  PeerGoing going(ports::NodeName(0x1ea7, 0x1ea7));
+  const ports::NodeName& name = going.name();
+  NodeController& node = going.node();
+
+  // The app's end of a pipe whose other end is on the leaving peer, over
+  // which the ends go or come.
+  ports::PortRef receiver;
+  node.node()->CreateUninitializedPort(&receiver);
+  node.node()->InitializePort(receiver, name, ports::PortName(0xa0, 1));
+  going.held().push_back(receiver);
+
+  bool ok = going.Start();
+  std::vector<ports::PortRef> ends;
+  for (auto _ : state) {
+    if (!ok)
+      break;
+    const Clock::time_point sending = Clock::now();
+    for (size_t first = 0; first < num_kept; first += kEndsPerMessage) {
+      const size_t count = std::min(kEndsPerMessage, num_kept - first);
+      std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, count, 0);
+      if (app_sends) {
+        for (size_t i = 0; i < count; ++i) {
+          ports::PortRef a, b;
+          node.node()->CreatePortPair(&a, &b);
+          ends.push_back(a);
+          message->mutable_ports()[i] = b.name();
+        }
+        ok = ok && node.SendMessage(receiver, std::move(message)) == ports::OK;
+        continue;
+      }
+      ports::GetMutableEventHeader(message.get())->port_name = receiver.name();
+      ports::UserEventData* event = ports::GetMutableEventData<ports::UserEventData>(message.get());
+      event->sequence_num = first / kEndsPerMessage + 1;
+      ports::PortDescriptor* descriptors = ports::GetMutablePortDescriptors(event);
+      for (size_t i = 0; i < count; ++i) {
+        const uint64_t n = first + i + 1;
+        descriptors[i].peer_node_name = descriptors[i].referring_node_name = name;
+        descriptors[i].peer_port_name = ports::PortName(0xca, n);
+        descriptors[i].referring_port_name = ports::PortName(0xcb, n);
+        descriptors[i].next_sequence_num_to_send = ports::kInitialSequenceNum;
+        descriptors[i].next_sequence_num_to_receive = ports::kInitialSequenceNum;
+        message->mutable_ports()[i] = ports::PortName(0xcc, n);
+      }
+      going.channel()->PortsMessage(message->TakeChannelMessage());
+    }
+    ok = ok && going.Drained();
+    // The app takes every message, and so the ends, and keeps them.
+    while (ok && !app_sends && ends.size() < num_kept) {
+      ports::ScopedMessage message;
+      ok = Await(&node, receiver, &message);
+      for (size_t i = 0; ok && i < message->num_ports(); ++i) {
+        ports::PortRef port;
+        ok = node.node()->GetPort(message->ports()[i], &port) == ports::OK;
+        ends.push_back(port);
+      }
+    }
+    state.counters["sending_s"] = std::chrono::duration<double>(Clock::now() - sending).count();
+    state.counters["handling_s"] = going.Go(ends, &ok);
+  }
+  going.held().insert(going.held().end(), ends.begin(), ends.end());
+  going.Finish(state, ok);
+  state.counters["ports_left"] = static_cast<double>(node.node()->GetPortCount());
+}
+BENCHMARK(BM_HonestRoundTripWhileAPeerKeepingEndsGoes)
+    ->ArgNames({"kept", "sent_by"})
+    ->ArgsProduct({{1000, 10000, 50000, 100000}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

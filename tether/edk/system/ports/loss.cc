@@ -22,7 +22,7 @@ size_t AddRoute(Port* port,
                 uint64_t first_sequence_num,
                 bool forwarder,
                 size_t before) {
-  std::vector<Port::Route>& routes = port->mutable_history().routes;
+  std::vector<Port::Route>& routes = port->routes;
   size_t at = std::min(before, routes.size());
   // One named with no first number gives way to the same route with one,
   // in its place: those this node named with no start after it say only
@@ -136,7 +136,7 @@ bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& pro
       !CameFrom(port, node, proxy)) {
     return false;
   }
-  std::vector<Port::Route>& routes = port->mutable_history().routes;
+  std::vector<Port::Route>& routes = port->routes;
   for (size_t i = 0; i + 1 < routes.size(); ++i) {
     if (!routes[i].forwarder || routes[i].node != node)
       continue;
@@ -196,7 +196,7 @@ bool NamedHereWithNoStart(const Port::Route& route) {
 }
 
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
-  for (const Port::Route& route : port->history().routes) {
+  for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
       return true;
   }
@@ -207,7 +207,7 @@ bool SpendRoutes(Port* port,
                  const NodeName& node,
                  bool (*is)(const Port::Route&),
                  size_t before) {
-  std::vector<Port::Route>& routes = port->mutable_history().routes;
+  std::vector<Port::Route>& routes = port->routes;
   bool any = false;
   for (size_t i = 0; i < routes.size() && i < before; ++i) {
     if (routes[i].node == node && is(routes[i]))
@@ -223,7 +223,7 @@ bool ProxyWaitsInVain(const Port* port) {
     return false;
   }
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
-  const std::vector<Port::Route>& routes = port->history().routes;
+  const std::vector<Port::Route>& routes = port->routes;
   // The routes from the first that starts past the next number send only
   // later ones.
   const size_t past = FirstRoutePastNext(port);
@@ -244,11 +244,11 @@ bool ProxyWaitsInVain(const Port* port) {
 
 size_t FirstRoutePastNext(const Port* port) {
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
-  for (size_t i = 0; i < port->history().routes.size(); ++i) {
-    if (port->history().routes[i].first_sequence_num > next)
+  for (size_t i = 0; i < port->routes.size(); ++i) {
+    if (port->routes[i].first_sequence_num > next)
       return i;
   }
-  return port->history().routes.size();
+  return port->routes.size();
 }
 
 bool WaitsForMore(const Port* port) {
@@ -265,7 +265,7 @@ bool RePointedPast(const Port* port) {
 }
 
 bool MayMissMessages(const Port* port) {
-  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->history().routes.size() ||
+  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->routes.size() ||
          WaitsForMore(port);
 }
 
@@ -276,7 +276,7 @@ bool PipeEndedByLoss(const Port* port) {
 bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) {
   if (!MayMissMessages(port))
     return true;
-  const std::vector<Port::Route>& routes = port->history().routes;
+  const std::vector<Port::Route>& routes = port->routes;
   const size_t n = routes.size();
   const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
   const Sources sources = SourcesOf(port, self);
@@ -391,7 +391,7 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
     if (port->state != Port::kProxying)
       return;
     // A route still there may yet bring its answer.
-    for (const Port::Route& route : port->history().routes) {
+    for (const Port::Route& route : port->routes) {
       if (!route.lost && !route.spent)
         return;
     }
@@ -591,7 +591,7 @@ void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
   std::vector<ScopedMessage> dropped;
   {
     base::AutoLock ports_lock(ports_lock_);
-    for (auto& entry : ports_) {
+    for (auto& entry : PortsMayHoldFrom_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       if (!port->message_queue.HoldsParkedFrom(node_name))
@@ -930,8 +930,8 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
 
 bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock ports_lock(ports_lock_);
-  // Such a port names the node it came from.
-  for (const auto& entry : PortsNaming_Locked(node_name)) {
+  // Such a port names the proxy it came from.
+  for (const auto& entry : PortsNamingPort_Locked(node_name, port_name, false)) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kClosed && CameFrom(port, node_name, port_name))
@@ -1017,13 +1017,18 @@ bool Node::IsLocalCycleWithoutPeer(const PortName& start,
   return false;
 }
 
-std::unordered_set<PortName> Node::LocalPeers_Locked() {
+std::unordered_set<PortName> Node::LocalPeersAmong_Locked(const std::vector<NamedPort>& ports) {
   std::unordered_set<PortName> peers;
-  for (auto& entry : PortsNaming_Locked(name_)) {
-    Port* port = entry.second.get();
-    base::AutoLock lock(port->lock);
-    if (port->state != Port::kUninitialized && port->peer_node_name == name_)
-      peers.insert(port->peer_port_name);
+  for (const auto& candidate : ports) {
+    for (auto& entry : PortsNamingPort_Locked(name_, candidate.first, false)) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      if (port->state != Port::kUninitialized && port->peer_node_name == name_ &&
+          port->peer_port_name == candidate.first) {
+        peers.insert(port->peer_port_name);
+        break;
+      }
+    }
   }
   return peers;
 }
@@ -1035,7 +1040,9 @@ void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
   std::vector<ScopedMessage> unreadable_messages;
   {
     base::AutoLock ports_lock(ports_lock_);
-    for (const auto& entry : PortsNaming_Locked(node_name)) {
+    for (const auto& entry : port_name == kInvalidPortName
+                                 ? PortsNaming_Locked(node_name)
+                                 : PortsNamingPort_Locked(node_name, port_name, false)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       if (port->state == Port::kUninitialized || port->peer_node_name != node_name ||
@@ -1098,7 +1105,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   {
     base::AutoLock ports_lock(ports_lock_);
     const bool node_lost = port_name == kInvalidPortName;
-    const std::vector<NamedPort> naming = PortsNaming_Locked(node_name);
+    // A dead proxy touches the ports naming it, and the proxies that may
+    // ask again (AskAgainAtDeadPort), alone.
+    const std::vector<NamedPort> naming = node_lost
+                                              ? PortsNaming_Locked(node_name)
+                                              : PortsNamingPort_Locked(node_name, port_name, true);
     // Ports that a port here points at can still get messages from here;
     // that counts only for a gap.
     bool has_gap = false;
@@ -1107,7 +1118,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       has_gap |= MayMissMessages(entry.second.get());
     }
     const std::unordered_set<PortName> pointed_at =
-        has_gap ? LocalPeers_Locked() : std::unordered_set<PortName>();
+        has_gap ? LocalPeersAmong_Locked(naming) : std::unordered_set<PortName>();
     for (const auto& entry : naming) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
@@ -1158,7 +1169,7 @@ void Node::MarkRoutesLostWithNode(const LossAt& loss,
                                   const NamedPort& entry,
                                   PeerLoss*) {
   Port* port = entry.second.get();
-  for (Port::Route& route : port->mutable_history().routes) {
+  for (Port::Route& route : port->routes) {
     if (route.node == loss.node_name) {
       route.lost = true;
       port->has_lost_route = true;
@@ -1862,7 +1873,7 @@ void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName
 
 bool Node::PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock ports_lock(ports_lock_);
-  for (const auto& entry : PortsNaming_Locked(node_name)) {
+  for (const auto& entry : PortsNamingPort_Locked(node_name, port_name, false)) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kReceiving || port->peer_node_name != node_name ||
@@ -1870,7 +1881,7 @@ bool Node::PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortNam
       continue;
     }
     // A lost node is marked as reading none of these events once gone.
-    for (const Port::Route& route : port->history().routes) {
+    for (const Port::Route& route : port->routes) {
       if (route.node != kInvalidNodeName && !route.lost && !IsLost(route.node) &&
           !PeerReadsExtendedEvents(route.node)) {
         return true;

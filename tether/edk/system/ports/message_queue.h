@@ -62,6 +62,11 @@ class MessageQueue {
 
   // Whether a message from |source| waits behind a gap, counted as parked.
   bool HoldsParkedFrom(const NodeName& source) const;
+  // The first few nodes messages came from, and whether messages came from
+  // more: whatever it holds came from among them.
+  size_t num_sources() const { return num_sources_; }
+  const NodeName& source(size_t i) const { return sources_[i]; }
+  bool has_more_sources() const { return has_more_sources_; }
 
   // Whether a message numbered |sequence_num| would wait behind a gap.
   bool IsBehindGap(uint64_t sequence_num) const {
@@ -99,8 +104,10 @@ class MessageQueue {
       if (sources_[i] == source)
         return i;
     }
-    if (num_sources_ == kMaxSources)
+    if (num_sources_ == kMaxSources) {
+      has_more_sources_ = true;
       return kSourceInMessage;
+    }
     sources_[num_sources_] = source;
     return num_sources_++;
   }
@@ -136,6 +143,7 @@ class MessageQueue {
   // The first few nodes messages came from, which the writer adds to and
   // both only read after: a port hears from one node or two.
   uint8_t num_sources_ = 0;
+  bool has_more_sources_ = false;
   NodeName sources_[kMaxSources];
   // Kept as messages come and go, so that telling whether one waits behind
   // a gap costs nothing however many unread ones are in front of it.

@@ -1371,7 +1371,7 @@ void Node::FollowLatestRoute(const PortName& port_name,
   // something came from, which may be another port of the cycle. One named
   // with no start is passed over, and the new route goes in front of it: a
   // later self may have sent by it first.
-  const std::vector<Port::Route>& routes = port->history().routes;
+  const std::vector<Port::Route>& routes = port->routes;
   auto latest = routes.rbegin();
   while (latest != routes.rend() && NamedHereWithNoStart(*latest))
     ++latest;
@@ -2006,6 +2006,11 @@ int Node::OnMergePort(const PortName& port_name,
 
 int Node::AddPortWithName(const PortName& port_name, const scoped_refptr<Port>& port) {
   base::AutoLock lock(ports_lock_);
+  return AddPortWithName_Locked(port_name, port);
+}
+
+int Node::AddPortWithName_Locked(const PortName& port_name, const scoped_refptr<Port>& port) {
+  ports_lock_.AssertAcquired();
   if (!ports_.emplace(port_name, port).second)
     return OOPS(ERROR_PORT_EXISTS);
   DVLOG(2) << "Created port " << PortAt{port_name, name_};
@@ -2036,38 +2041,65 @@ void Node::ErasePort_Locked(const PortName& port_name) {
 
 void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   port->lock.AssertAcquired();
-  std::vector<NodeName> nodes;
-  nodes.reserve(4 + 2 * port->history().routes.size());
-  nodes.push_back(port->peer_node_name);
-  nodes.push_back(port->history().referring_node_name);
-  nodes.push_back(port->history().basic_self_peer_node_name);
-  nodes.push_back(port->history().basic_referrer_fed_from);
-  for (const Port::Route& route : port->history().routes) {
-    nodes.push_back(route.node);
-    nodes.push_back(route.told_by);
+  const Port::History& history = port->history();
+  PortsByNode::Listing named;
+  named.reserve(6 + 2 * port->routes.size() + history.previous_peers.size());
+  // The ports it names, as the steps of a proxy's death look for them.
+  named.emplace_back(port->peer_node_name, port->peer_port_name);
+  named.emplace_back(history.referring_node_name, history.referring_port_name);
+  named.emplace_back(history.basic_self_peer_node_name, history.basic_self_peer_port_name);
+  for (const Port::PreviousPeer& previous : history.previous_peers)
+    named.emplace_back(previous.node_name, previous.port_name);
+  named.emplace_back(history.basic_referrer_fed_from, kInvalidPortName);
+  for (const Port::Route& route : port->routes) {
+    named.emplace_back(route.node, kInvalidPortName);
+    named.emplace_back(route.told_by, kInvalidPortName);
   }
   NodeName after, before;
   bool has_before = false;
   if (port->message_queue.GetGap(&after, &has_before, &before)) {
-    nodes.push_back(after);
+    named.emplace_back(after, kInvalidPortName);
     if (has_before)
-      nodes.push_back(before);
+      named.emplace_back(before, kInvalidPortName);
+    // And every node it may hold parked messages from.
+    for (size_t i = 0; i < port->message_queue.num_sources(); ++i)
+      named.emplace_back(port->message_queue.source(i), kInvalidPortName);
   }
-  nodes.erase(std::remove(nodes.begin(), nodes.end(), kInvalidNodeName), nodes.end());
-  ports_by_node_.Update(port_name, &port->listed_under, std::move(nodes));
+  named.erase(std::remove_if(named.begin(), named.end(),
+                             [](const std::pair<NodeName, PortName>& entry) {
+                               return entry.first == kInvalidNodeName;
+                             }),
+              named.end());
+  ports_by_node_.Update(port_name, &port->listed_under, std::move(named),
+                        port->state == Port::kBuffering || port->state == Port::kProxying,
+                        port->message_queue.HasGap() && port->message_queue.has_more_sources());
 }
 
-std::vector<std::pair<PortName, scoped_refptr<Port>>> Node::PortsNaming_Locked(
-    const NodeName& node_name) {
+std::vector<Node::NamedPort> Node::LookUpVisited_Locked(const std::vector<PortName>& names) {
   ports_lock_.AssertAcquired();
-  std::vector<std::pair<PortName, scoped_refptr<Port>>> ports;
-  for (const PortName& name : ports_by_node_.Naming(node_name)) {
+  std::vector<NamedPort> ports;
+  for (const PortName& name : names) {
     auto it = ports_.find(name);
     if (it != ports_.end())
       ports.emplace_back(name, it->second);
   }
   ports_visited_by_losses_ += ports.size();
   return ports;
+}
+
+std::vector<Node::NamedPort> Node::PortsNaming_Locked(const NodeName& node_name) {
+  return LookUpVisited_Locked(ports_by_node_.Naming(node_name));
+}
+
+std::vector<Node::NamedPort> Node::PortsNamingPort_Locked(const NodeName& node_name,
+                                                         const PortName& port_name,
+                                                         bool proxies_naming_node) {
+  return LookUpVisited_Locked(
+      ports_by_node_.NamingPort(node_name, port_name, proxies_naming_node));
+}
+
+std::vector<Node::NamedPort> Node::PortsMayHoldFrom_Locked(const NodeName& node_name) {
+  return LookUpVisited_Locked(ports_by_node_.MayHoldFrom(node_name));
 }
 
 size_t Node::GetPortsVisitedByLossesForTesting() {
@@ -2185,8 +2217,6 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
 
   std::swap(port0->peer_node_name, port1->peer_node_name);
   std::swap(port0->peer_port_name, port1->peer_port_name);
-  UpdatePortsByNode(port0_ref.name(), port0);
-  UpdatePortsByNode(port1_ref.name(), port1);
   port0->local_peer = nullptr;
   port1->local_peer = nullptr;
   port0->mutable_history().merge_proxy = true;
@@ -2197,6 +2227,9 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
   port1->state = Port::kBuffering;
   if (port1->peer_closed)
     port1->remove_proxy_on_last_message = true;
+  // Listed as the proxies they now are.
+  UpdatePortsByNode(port0_ref.name(), port0);
+  UpdatePortsByNode(port1_ref.name(), port1);
 
   int rv0 = BeginProxying_Locked(LockedPort(port0), port0_ref.name());
   int rv1 = BeginProxying_Locked(LockedPort(port1), port1_ref.name());
@@ -2261,7 +2294,7 @@ void Node::WillSendPort(const LockedPort& port,
   // come from a lost node, or with its peer going there unseen by that
   // node, as if with its peer's loss; ended already with what waits behind
   // a gap, which the proxy left here would wait for.
-  const std::vector<Port::Route>& routes = port->history().routes;
+  const std::vector<Port::Route>& routes = port->routes;
   const bool to_basic_node = !limited_to_basic_forms_ && IsBasicPeer(to_node_name);
   const bool to_basic = ended && to_basic_node;
   if (to_basic && !port->peer_closed &&
@@ -2323,6 +2356,11 @@ int Node::AcceptPort(const PortName& port_name,
   port->peer_port_name = port_descriptor.peer_port_name;
   port->last_sequence_num_to_receive = port_descriptor.last_sequence_num_to_receive;
   port->peer_closed = port_descriptor.peer_closed;
+  // Checked against the losses and listed in one step under the node
+  // lock: a loss marks its node lost before it walks the ports listed under
+  // it, under that lock, so it either finds this port or was marked before
+  // the check.
+  ports_lock_.Acquire();
   // What was on its way to the old self comes through the proxy there.
   AddRoute(port.get(), port_descriptor.referring_node_name, source,
            IsLost(port_descriptor.referring_node_name), 0, true);
@@ -2365,13 +2403,18 @@ int Node::AcceptPort(const PortName& port_name,
   if (port_descriptor.referring_node_name == name_)
     port->local_forwarders.push_back(port_descriptor.referring_port_name);
 
-  int rv = AddPortWithName(port_name, port);
-  if (rv != OK)
+  int rv = AddPortWithName_Locked(port_name, port);
+  if (rv != OK) {
+    ports_lock_.Release();
     return rv;
+  }
   {
     base::AutoLock lock(port->lock);
     UpdatePortsByNode(port_name, port.get());
   }
+  ports_lock_.Release();
+  if (port_checked_hook_for_testing_)
+    port_checked_hook_for_testing_();
 
   delegate_->ForwardMessage(
       port_descriptor.referring_node_name,

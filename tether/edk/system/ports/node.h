@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -224,6 +225,11 @@ class Node {
   // only, in tests of the two together: it then handles a loss as such a
   // node does, making up for no peer's.
   void SetLimitedToBasicFormsForTesting() { limited_to_basic_forms_ = true; }
+  // Run, with no lock held, once a port arriving here has been checked
+  // against the nodes lost and the proxies announced dead.
+  void SetPortCheckedHookForTesting(std::function<void()> hook) {
+    port_checked_hook_for_testing_ = std::move(hook);
+  }
 
  private:
   // The events only a peer that reads the extended forms gets. Toward any
@@ -255,9 +261,18 @@ class Node {
   void UpdatePortsByNode(const PortName& port_name, Port* port);
   // A port here and its name.
   using NamedPort = std::pair<PortName, scoped_refptr<Port>>;
+  // Those of |names| still here, each looked up; counted as visited.
+  std::vector<NamedPort> LookUpVisited_Locked(const std::vector<PortName>& names);
   // The ports here that name |node_name|, each looked up; counted as
   // visited.
   std::vector<NamedPort> PortsNaming_Locked(const NodeName& node_name);
+  // The ports here that name |port_name| on |node_name| (PortsByNode), and
+  // the proxies naming the node when |proxies_naming_node|; counted so too.
+  std::vector<NamedPort> PortsNamingPort_Locked(const NodeName& node_name,
+                                                const PortName& port_name,
+                                                bool proxies_naming_node);
+  // The ports here that may hold messages from |node_name|; counted so too.
+  std::vector<NamedPort> PortsMayHoldFrom_Locked(const NodeName& node_name);
 
   // A port whose lock the caller holds.
   class LockedPort {
@@ -558,6 +573,7 @@ class Node {
                   const NodeName& source);
 
   int AddPortWithName(const PortName& port_name, const scoped_refptr<Port>& port);
+  int AddPortWithName_Locked(const PortName& port_name, const scoped_refptr<Port>& port);
   void ErasePort(const PortName& port_name);
   void ErasePort_Locked(const PortName& port_name);
   scoped_refptr<Port> GetPort_Locked(const PortName& port_name);
@@ -862,9 +878,9 @@ class Node {
   // ports with that peer end after what came in sequence, proxies among
   // them go and are announced dead.
   void DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name, const PortName& port_name);
-  // The ports here that a port here has for its peer: they can still get
+  // Those of |ports| that a port here has for its peer: they can still get
   // messages from this node.
-  std::unordered_set<PortName> LocalPeers_Locked();
+  std::unordered_set<PortName> LocalPeersAmong_Locked(const std::vector<NamedPort>& ports);
   // Erases the proxies named in |forwarders| that still forward to
   // |target|, and those that forward to them in turn, handing over the
   // messages they held and the acknowledgements they owed.
@@ -953,6 +969,7 @@ class Node {
   LossMemory<EventPassedOn> retries_passed_;
 
   bool limited_to_basic_forms_ = false;
+  std::function<void()> port_checked_hook_for_testing_;
 
   // Taken after any other lock, and alone.
   base::Lock extended_peers_lock_;

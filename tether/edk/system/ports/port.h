@@ -11,6 +11,7 @@
 #include "base/synchronization/lock.h"
 #include "tether/edk/system/ports/message_queue.h"
 #include "tether/edk/system/ports/name.h"
+#include "tether/edk/system/ports/ports_by_node.h"
 #include "tether/edk/system/ports/user_data.h"
 
 namespace tether {
@@ -73,7 +74,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // on the first write, so that a port that neither moves nor meets a loss
   // carries none; while it is absent, history() gives the defaults.
   struct History {
-    std::vector<Route> routes;
     // Made by a merge: what this proxy forwards to sends through the other
     // merged port first, so it cannot say where its messages start.
     bool merge_proxy = false;
@@ -152,6 +152,7 @@ class Port : public base::RefCountedThreadSafe<Port> {
   Port& operator=(const Port&) = delete;
 
   const History& history() const { return history_ ? *history_ : kNoHistory; }
+  bool HasHistoryForTesting() const { return history_ != nullptr; }
   History& mutable_history() {
     if (!history_)
       history_ = std::make_unique<History>();
@@ -165,9 +166,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // on an answer from a node that never gives it. Guarded by the node lock,
   // not |lock|.
   std::vector<PortName> local_forwarders;
-  // The nodes the node's PortsByNode lists this port under, sorted; kept
-  // under that one's lock.
-  std::vector<NodeName> listed_under;
+  // Where the node's PortsByNode lists this port; kept under that one's
+  // lock.
+  PortsByNode::Listing listed_under;
 
   // A line apart from the reference count, which a sender to this port
   // counts once a message while the port's reader takes the lock; what both
@@ -184,6 +185,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
   NodeName peer_node_name;
   PortName peer_port_name;
   uint64_t next_sequence_num_to_send;
+  // Where its messages can come from; every port has one from the start.
+  std::vector<Route> routes;
   // An ObserveProxyAck this port owes another proxy, sent when it is erased.
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> send_on_proxy_removal;
   scoped_refptr<UserData> user_data;

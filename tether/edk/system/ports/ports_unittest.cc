@@ -533,6 +533,67 @@ TEST_F(PortsNodeTest, TransferredPortContinuesThePipeAndItsProxyGoes) {
   EXPECT_EQ("back", Read(a_, w));
 }
 
+// A port that neither moves nor meets a loss keeps no history of its
+// pipe, wherever its peer is; one that came from elsewhere does.
+TEST_F(PortsNodeTest, OnlyAPortThatMovedKeepsAHistory) {
+  PortRef x, y, z, w;
+  CreateRemotePair(a_, &x, b_, &y);
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
+  EXPECT_EQ(OK, Send(a_, x, "to b"));
+  EXPECT_EQ(OK, Send(b_, y, "to a"));
+  EXPECT_EQ(OK, Send(a_, z, "to w"));
+  network_.DeliverAll();
+  EXPECT_EQ("to b", Read(b_, y));
+  EXPECT_EQ("to a", Read(a_, x));
+  EXPECT_EQ("to w", Read(a_, w));
+  EXPECT_EQ(OK, a_->node().ClosePort(w));
+  network_.DeliverAll();
+  for (const PortRef* port : {&x, &y, &z})
+    EXPECT_FALSE(port->port()->HasHistoryForTesting()) << port->name();
+
+  PortRef q, r, moved;
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&q, &r));
+  EXPECT_EQ(OK, Send(a_, x, "carrier", {q.name()}));
+  network_.DeliverAll();
+  ASSERT_TRUE(TakeCarriedPort(b_->node(), y, &moved));
+  EXPECT_TRUE(moved.port()->HasHistoryForTesting());
+}
+
+// A loss handled while a port arrives, once the port has been checked
+// against the nodes lost, still finds it: the pipe ends.
+TEST_F(PortsNodeTest, ALossWhileAPortArrivesEndsIt) {
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  auto carrier = NewUserMessage("carrier", {PortName(0xCC, 1)});
+  carrier->set_sequence_num(1);
+  carrier->set_source_node(b_->name());
+  GetMutableEventHeader(carrier.get())->port_name = x.name();
+  PortDescriptor* descriptor =
+      GetMutablePortDescriptors(GetMutableEventData<UserEventData>(carrier.get()));
+  descriptor->peer_node_name = c_->name();
+  descriptor->peer_port_name = PortName(0xCA, 1);
+  descriptor->referring_node_name = b_->name();
+  descriptor->referring_port_name = PortName(0xCB, 1);
+  descriptor->next_sequence_num_to_send = kInitialSequenceNum;
+  descriptor->next_sequence_num_to_receive = kInitialSequenceNum;
+  bool lost = false;
+  a_->node().SetPortCheckedHookForTesting([this, &lost] {
+    if (!lost)
+      a_->node().LostConnectionToNode(c_->name());
+    lost = true;
+  });
+  ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(carrier)));
+  a_->node().SetPortCheckedHookForTesting(nullptr);
+  ASSERT_TRUE(lost);
+  network_.DeliverAll();
+
+  PortRef arrived;
+  ASSERT_TRUE(TakeCarriedPort(a_->node(), x, &arrived));
+  PortStatus status;
+  ASSERT_EQ(OK, a_->node().GetStatus(arrived, &status));
+  EXPECT_TRUE(status.peer_closed);
+}
+
 // A moved port whose peer closed, closing with all that came still unread,
 // announces nothing: what it was told of has come, and there was no loss.
 TEST_F(PortsNodeTest, MovedPortClosingWithWhatCameUnreadAnnouncesNothing) {
@@ -1105,6 +1166,37 @@ TEST_F(PortsNodeTest, ALossVisitsOnlyThePortsNamingTheNode) {
   }
 }
 
+// A node lost while the ends of many local pipes were on their way to it
+// ends every pipe, each proxy left there looking only at the ports that
+// name it: the departure visits ports in proportion to the ends, not their
+// square.
+TEST_F(PortsNodeTest, ADepartureVisitsPortsInProportionToWhatItHeld) {
+  constexpr size_t kEnds = 200;
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  network_.Disconnect(b_->name());
+  std::vector<PortRef> kept(kEnds);
+  for (PortRef& end : kept) {
+    PortRef sent;
+    ASSERT_EQ(OK, a_->node().CreatePortPair(&end, &sent));
+    ASSERT_EQ(OK, Send(a_, x, "end", {sent.name()}));
+  }
+  network_.DeliverAll();
+  const size_t before = a_->node().GetPortsVisitedByLossesForTesting();
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+  network_.DeliverAll();
+  EXPECT_LE(a_->node().GetPortsVisitedByLossesForTesting() - before, 10 * kEnds);
+  for (const PortRef& end : kept) {
+    PortStatus status;
+    ASSERT_EQ(OK, a_->node().GetStatus(end, &status));
+    EXPECT_TRUE(status.peer_closed);
+    EXPECT_EQ(OK, a_->node().ClosePort(end));
+  }
+  EXPECT_EQ(OK, a_->node().ClosePort(x));
+  network_.DeliverAll();
+  EXPECT_EQ(0u, a_->node().GetPortCount());
+}
+
 // A node that was never a route of a port parks nothing that keeps the
 // port waiting once its peer is lost.
 TEST_F(PortsNodeTest, LostPeerClosesThoughANodeNeverARouteParkedPastIt) {
@@ -1406,8 +1498,12 @@ TEST_F(PortsNodeTest, WhetherAPortIsHeldIsAnsweredOnceAndTakenOnlyFromItsNode) {
 // front of it, but no more of it than one node may park: a peer that made
 // itself a route of a port keeps nothing that later departed peers parked
 // past that. The pipe holding it then ends after what came in sequence,
-// and its other end hears of it.
+// and its other end hears of it. Ending it looks only at the ports that
+// may hold what the node parked, however many others there are.
 TEST_F(PortsNodeTest, WhatLostNodesParkedIsBoundedTogether) {
+  std::vector<std::pair<PortRef, PortRef>> others(100);
+  for (auto& pipe : others)
+    ASSERT_EQ(OK, a_->node().CreatePortPair(&pipe.first, &pipe.second));
   for (bool in_bytes : {false, true}) {
     SCOPED_TRACE(in_bytes ? "bytes" : "descriptors");
     PortRef x, y, z;
@@ -1437,7 +1533,9 @@ TEST_F(PortsNodeTest, WhatLostNodesParkedIsBoundedTogether) {
       if (k == 1)
         first = a_->node().GetOutOfOrderBacklog(departed);
       EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(departed).messages);
+      const size_t visited = a_->node().GetPortsVisitedByLossesForTesting();
       EXPECT_EQ(OK, a_->node().LostConnectionToNode(departed));
+      EXPECT_LT(a_->node().GetPortsVisitedByLossesForTesting() - visited, others.size() / 4);
       network_.DeliverAll();
 
       // The first is kept; the second would pass the bound, and the pipe
@@ -1460,6 +1558,10 @@ TEST_F(PortsNodeTest, WhatLostNodesParkedIsBoundedTogether) {
     EXPECT_EQ(OK, a_->node().ClosePort(x));
     EXPECT_EQ(OK, c_->node().ClosePort(z));
     network_.DeliverAll();
+  }
+  for (auto& pipe : others) {
+    EXPECT_EQ(OK, a_->node().ClosePort(pipe.first));
+    EXPECT_EQ(OK, a_->node().ClosePort(pipe.second));
   }
 }
 
@@ -2025,7 +2127,7 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
         path_lost |= path_passes(route[loss.second]->name());
         if (routes_at_loss.empty()) {
           base::AutoLock lock(p.port()->lock);
-          for (const Port::Route& known : p.port()->history().routes)
+          for (const Port::Route& known : p.port()->routes)
             routes_at_loss.insert(known.node);
         }
         network.Lose(route[loss.second]->name());
