@@ -494,6 +494,29 @@ void Node::NoteRouteThrough(const PortName& port_name,
   UpdatePortsByNode(port_name, port);
 }
 
+void Node::TakeRouteOfMessage(const PortName& port_name,
+                              Port* port,
+                              const NodeName& source,
+                              uint64_t sequence_num) {
+  if (source == kInvalidNodeName || source == name_ || limited_to_basic_forms_)
+    return;
+  // A route there may have sent it: a forwarder, or one no later route is
+  // known to start by its number in front of.
+  const std::vector<Port::Route>& routes = port->history().routes;
+  for (size_t i = routes.size(); i-- > 0;) {
+    if (routes[i].node == source)
+      return;
+    if (!routes[i].forwarder && routes[i].first_sequence_num != 0 &&
+        routes[i].first_sequence_num <= sequence_num) {
+      if (HasRoute(port, source, ForwarderRoute))
+        return;
+      break;
+    }
+  }
+  AddRoute(port, source, kInvalidNodeName, IsLost(source), sequence_num);
+  UpdatePortsByNode(port_name, port);
+}
+
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
   return Recalls(dead_proxies_, std::make_pair(node_name, port_name));
 }

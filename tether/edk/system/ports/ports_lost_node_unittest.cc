@@ -964,7 +964,10 @@ class PipeWorld {
         side.state = Side::kGone;
         continue;
       }
-      sees_closed[s] = status.peer_closed || side.saw_closed;
+      // Told only when a read says so: with messages still expected the
+      // pipe stays readable-in-waiting, however its status reads, and a
+      // reader (or a data pipe, which goes by receiving_messages) waits.
+      sees_closed[s] = side.saw_closed || (status.peer_closed && !status.receiving_messages);
     }
     for (int s = 0; s < 2; ++s) {
       Side& side = sides_[s];
