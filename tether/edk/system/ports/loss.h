@@ -69,7 +69,12 @@ class Node;
 // below a route known to start past it, goes in front of that route
 // (AddRoute): kept in front of it, it would seem to send below that start,
 // what earlier routes sent. A receiving port's queue
-// keeps where what it holds came from. A proxy also takes a node nothing
+// keeps where what it holds came from, and a message from a node where no
+// route of the port could have sent it (a forwarder, or one no later route
+// is known to start in front of by its number) makes that node a route
+// from the message's number (TakeRouteOfMessage): what a node sends comes
+// in order, and a loss of a node the sender went to unnamed, or back to,
+// must find the port and count that route in its gap. A proxy also takes a node nothing
 // came through yet where what it waits for may come: its peer's node, when
 // a port here passes the proxy's own event there (AddAnswerRoute: the
 // answer comes from there, from the end the event re-points, and from a

@@ -3027,6 +3027,23 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // 0, what it forwarded, as P has ended after 2 with its peer's loss.
       {"a closing from a proxy of the port's earlier self, below what came past it",
        "n4 p3 q3 P>2 d32 T0 d23 d32 Q>1 d23 d31 T1 d31 Q+ Q+ d12 Pr d12 x1[0,0,0,0]", 2, false},
+
+      // Messages from a node the port had no route at, or none past a
+      // later one's start (TakeRouteOfMessage): the loss of that node ends
+      // the pipe after what came, both told. Without the rule the port
+      // counts its gap fillable by an earlier route and waits for ever,
+      // its status showing the peer closed but no read saying so.
+      // The pipe P on n1, Q on n3; Q moves to n2, sends 1-2 straight to P
+      // (2 carrying a port) and moves on to n0; n2 is lost with 2, and Q's
+      // self on n0 sends 3.
+      {"messages straight from a node nobody named, then lost",
+       "n4 p1 q3 Q>2 d32 T0 Q+ Q* Q>0 d20 x2[0,1,0,0] T1 Q+", 1, false},
+      // The pipe P on n0, Q on n3; Q sends 1 and P a port; Q moves to n2,
+      // P re-pointed there from 2, and back to n3, sends 2-3 straight to P
+      // and moves on to n1; n3 is lost with 3.
+      {"messages straight from a node the sender came back to, then lost",
+       "n4 p0 q3 Q+ P* Q>2 d32 d23 T0 d32 d20 Q>3 d23 d03 T1 Q+ Q+ Q>1 d31 x3[3,0,1,0] d31", 2,
+       false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
