@@ -345,8 +345,13 @@ class Node;
 //   past the bound on what lost nodes parked does it look at every port.
 // - A receiving port whose peer is lost (its node, or a proxy that died;
 //   also one re-pointed at a peer already lost, EndRepointedAtLost) ends
-//   after what it can read. The proxy it left, which waits for an answer
-//   only that peer could give, is told the far end is gone (LostProxyAck,
+//   after what it can read; when that peer is a proxy that died, its peer
+//   routes at the proxy's node send nothing more (DeadPeerSendsNoMore): the
+//   peer moved on from there, and a gap only they could fill would leave
+//   the port waiting on a node that says nothing more (should what the
+//   peer sent from there still be on its way, the pipe ends early, both
+//   told). The proxy it left, which waits for an answer only that peer
+//   could give, is told the far end is gone (LostProxyAck,
 //   kLostProxyAckPeerGone) and goes as a dead proxy does (see At
 //   LostProxyAck). One that had passed on a lost proxy's flagged event
 //   takes up its new self: see At ObserveProxy.

@@ -3044,6 +3044,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"messages straight from a node the sender came back to, then lost",
        "n4 p0 q3 Q+ P* Q>2 d32 d23 T0 d32 d20 Q>3 d23 d03 T1 Q+ Q+ Q>1 d31 x3[3,0,1,0] d31", 2,
        false},
+      // A gap at a peer's death that only the peer's own route at the dead
+      // proxy's node could fill (DeadPeerSendsNoMore): the pipe ends after
+      // what came in sequence, both told, rather than wait on that node.
+      // The pipe P on n2, Q on n4; Q moves to n1, sends 1 straight to P and
+      // moves on to n3 and n0, from where it sends 2 straight to P; n1 is
+      // lost with 1, and Q's proxy on n4, P's peer, dies.
+      {"a gap at the peer's death that only the dead peer's node could fill",
+       "n5 p2 q4 Q>1 d41 T0 Q+ Q>3 x1[0,0,0,1,0] d13 T1 Q>0 d30 T2 Q+", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
