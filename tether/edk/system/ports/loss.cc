@@ -40,8 +40,13 @@ size_t AddRoute(Port* port,
     }
   };
   give_way();
-  if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost)
+  if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost) {
+    // A start taken from a message bounds where the node began; an event
+    // may say it began earlier (TakeRouteOfMessage).
+    if (first_sequence_num != 0 && first_sequence_num < routes[at - 1].first_sequence_num)
+      routes[at - 1].first_sequence_num = first_sequence_num;
     return at - 1;
+  }
   // The node may have left the bounded list of lost ones; its lost route
   // here still says it sends nothing.
   lost |= HasRoute(port, node, LostRoute);

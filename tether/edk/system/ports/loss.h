@@ -74,7 +74,9 @@ class Node;
 // is known to start in front of by its number) makes that node a route
 // from the message's number (TakeRouteOfMessage): what a node sends comes
 // in order, and a loss of a node the sender went to unnamed, or back to,
-// must find the port and count that route in its gap. A proxy also takes a node nothing
+// must find the port and count that route in its gap. An event naming that
+// node next from an earlier number moves its start there (AddRoute): what
+// came says only where the node began at the latest. A proxy also takes a node nothing
 // came through yet where what it waits for may come: its peer's node, when
 // a port here passes the proxy's own event there (AddAnswerRoute: the
 // answer comes from there, from the end the event re-points, and from a

@@ -3052,6 +3052,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // lost with 1, and Q's proxy on n4, P's peer, dies.
       {"a gap at the peer's death that only the dead peer's node could fill",
        "n5 p2 q4 Q>1 d41 T0 Q+ Q>3 x1[0,0,0,1,0] d13 T1 Q>0 d30 T2 Q+", 0, false},
+      // A message straight from a node ahead of the event that names it
+      // from an earlier number: the route's start moves there, and the
+      // pipe, its peer lost, ends told. Without it the route seems to send
+      // only past the missing number, and the port waits.
+      // The pipe P on n3, Q on n0; P moves to n1 and Q to n4, where it
+      // sends 1, carrying a port, to P's proxy on n3 and 2 straight to P,
+      // ahead of the event that re-points P at Q from 1; n4 is lost.
+      {"a message straight from a node ahead of the event naming it from earlier",
+       "n5 p3 q0 P>1 d31 d13 d31 Q>4 d04 d40 d04 T1 d10 d43 Q* d04 Q+ d41 x4[0,0,0,1,0]", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
