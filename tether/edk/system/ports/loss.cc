@@ -1396,7 +1396,13 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
     const NodeName& replaced = port->history().adoptable_lost_node_name != kInvalidNodeName
                                    ? port->history().adoptable_lost_node_name
                                    : port->history().adoptable_proxy_node_name;
-    owed_can_come = !IsLost(owed_from) && owed_from == replaced;
+    // Nor from there once a later one came from there (OwedComesInOrder).
+    NodeName parked_from, before;
+    bool has_before = false;
+    const bool parked_there =
+        port->message_queue.GetGap(&parked_from, &has_before, &before) &&
+        (parked_from == kInvalidNodeName ? name_ : parked_from) == owed_from;
+    owed_can_come = !IsLost(owed_from) && owed_from == replaced && !parked_there;
   }
   // A proxy of the basic forms that the event named waits on an answer
   // that went with the dead one, and cannot ask again.

@@ -388,7 +388,10 @@ class Node;
 //   it named itself for, or the proxy its event named): the other side went
 //   from there straight to the new self, and what it sent in between, if
 //   anything, from there; the last message in sequence come from elsewhere,
-//   what followed may have come through nodes nobody named. That node, when
+//   what followed may have come through nodes nobody named. Nor when the
+//   first message parked behind the gap came from there too
+//   (OwedComesInOrder): what that node sends comes in order, so the missing
+//   one went elsewhere. That node, when
 //   no event named it, becomes a route: its loss must find the port. One
 //   whose missing messages cannot come ends instead. Whenever its pipe ends
 //   with its peer's loss (here, or at a node's loss; re-pointed at another

@@ -3061,6 +3061,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // ahead of the event that re-points P at Q from 1; n4 is lost.
       {"a message straight from a node ahead of the event naming it from earlier",
        "n5 p3 q0 P>1 d31 d13 d31 Q>4 d04 d40 d04 T1 d10 d43 Q* d04 Q+ d41 x4[0,0,0,1,0]", 0, false},
+      // A peer's death with a new self named straight: what that self did
+      // not send is owed from where the last message in sequence came, but
+      // not when a later one came from there too (OwedComesInOrder). The
+      // pipe ends after what came, both told, rather than go on with the
+      // self and wait.
+      // The pipe P on n0, Q on n2; each sends 1 carrying a port; Q moves to
+      // n1, sends 2 straight to P and moves back to n2; n1 is lost with 2;
+      // Q sends 3 straight to P from n2 and moves on to n3.
+      {"owed from a node that sent past the gap already",
+       "n4 p0 q2 Q* d20 Q>1 P* d02 d21 T0 d12 Q+ Q>2 x1[0,0,1,0] d13 d02 d12 T1 Q+ Q>3", 1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
