@@ -40,8 +40,13 @@ size_t AddRoute(Port* port,
     }
   };
   give_way();
-  if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost)
+  if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost) {
+    // A start taken from a message bounds where the node began; an event
+    // may say it began earlier (TakeRouteOfMessage).
+    if (first_sequence_num != 0 && first_sequence_num < routes[at - 1].first_sequence_num)
+      routes[at - 1].first_sequence_num = first_sequence_num;
     return at - 1;
+  }
   // The node may have left the bounded list of lost ones; its lost route
   // here still says it sends nothing.
   lost |= HasRoute(port, node, LostRoute);
@@ -491,6 +496,29 @@ void Node::NoteRouteThrough(const PortName& port_name,
     return;
   AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, IsLost(via),
            first_sequence_num);
+  UpdatePortsByNode(port_name, port);
+}
+
+void Node::TakeRouteOfMessage(const PortName& port_name,
+                              Port* port,
+                              const NodeName& source,
+                              uint64_t sequence_num) {
+  if (source == kInvalidNodeName || source == name_ || limited_to_basic_forms_)
+    return;
+  // A route there may have sent it: a forwarder, or one no later route is
+  // known to start by its number in front of.
+  const std::vector<Port::Route>& routes = port->history().routes;
+  for (size_t i = routes.size(); i-- > 0;) {
+    if (routes[i].node == source)
+      return;
+    if (!routes[i].forwarder && routes[i].first_sequence_num != 0 &&
+        routes[i].first_sequence_num <= sequence_num) {
+      if (HasRoute(port, source, ForwarderRoute))
+        return;
+      break;
+    }
+  }
+  AddRoute(port, source, kInvalidNodeName, IsLost(source), sequence_num);
   UpdatePortsByNode(port_name, port);
 }
 
@@ -1415,7 +1443,13 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
     const NodeName& replaced = port->history().adoptable_lost_node_name != kInvalidNodeName
                                    ? port->history().adoptable_lost_node_name
                                    : port->history().adoptable_proxy_node_name;
-    owed_can_come = !IsLost(owed_from) && owed_from == replaced;
+    // Nor from there once a later one came from there (OwedComesInOrder).
+    NodeName parked_from, before;
+    bool has_before = false;
+    const bool parked_there =
+        port->message_queue.GetGap(&parked_from, &has_before, &before) &&
+        (parked_from == kInvalidNodeName ? name_ : parked_from) == owed_from;
+    owed_can_come = !IsLost(owed_from) && owed_from == replaced && !parked_there;
   }
   // A proxy of the basic forms that the event named waits on an answer
   // that went with the dead one, and cannot ask again.
@@ -1462,6 +1496,9 @@ void Node::EndWithLostPeer(const LossAt& loss,
   // and so can what waits behind a gap another route can still fill. A
   // closure seen before may have promised more than can now come.
   port->mutable_history().peer_lost = true;
+  // The dead peer sends nothing more from its node (DeadPeerSendsNoMore).
+  if (!loss.node_lost && port->state == Port::kReceiving)
+    SpendRoutes(port, loss.node_name, PeerRoute);
   const uint64_t last = GapCanBeFilled(port, name_, loss.self_can_send)
                             ? port->message_queue.GetLastQueuedNum()
                             : port->message_queue.GetLastInSequenceNum();

@@ -69,7 +69,14 @@ class Node;
 // below a route known to start past it, goes in front of that route
 // (AddRoute): kept in front of it, it would seem to send below that start,
 // what earlier routes sent. A receiving port's queue
-// keeps where what it holds came from. A proxy also takes a node nothing
+// keeps where what it holds came from, and a message from a node where no
+// route of the port could have sent it (a forwarder, or one no later route
+// is known to start in front of by its number) makes that node a route
+// from the message's number (TakeRouteOfMessage): what a node sends comes
+// in order, and a loss of a node the sender went to unnamed, or back to,
+// must find the port and count that route in its gap. An event naming that
+// node next from an earlier number moves its start there (AddRoute): what
+// came says only where the node began at the latest. A proxy also takes a node nothing
 // came through yet where what it waits for may come: its peer's node, when
 // a port here passes the proxy's own event there (AddAnswerRoute: the
 // answer comes from there, from the end the event re-points, and from a
@@ -369,8 +376,13 @@ class Node;
 //   past the bound on what lost nodes parked does it look at every port.
 // - A receiving port whose peer is lost (its node, or a proxy that died;
 //   also one re-pointed at a peer already lost, EndRepointedAtLost) ends
-//   after what it can read. The proxy it left, which waits for an answer
-//   only that peer could give, is told the far end is gone (LostProxyAck,
+//   after what it can read; when that peer is a proxy that died, its peer
+//   routes at the proxy's node send nothing more (DeadPeerSendsNoMore): the
+//   peer moved on from there, and a gap only they could fill would leave
+//   the port waiting on a node that says nothing more (should what the
+//   peer sent from there still be on its way, the pipe ends early, both
+//   told). The proxy it left, which waits for an answer only that peer
+//   could give, is told the far end is gone (LostProxyAck,
 //   kLostProxyAckPeerGone) and goes as a dead proxy does (see At
 //   LostProxyAck). One that had passed on a lost proxy's flagged event
 //   takes up its new self: see At ObserveProxy.
@@ -408,7 +420,10 @@ class Node;
 //   it named itself for, or the proxy its event named): the other side went
 //   from there straight to the new self, and what it sent in between, if
 //   anything, from there; the last message in sequence come from elsewhere,
-//   what followed may have come through nodes nobody named. That node, when
+//   what followed may have come through nodes nobody named. Nor when the
+//   first message parked behind the gap came from there too
+//   (OwedComesInOrder): what that node sends comes in order, so the missing
+//   one went elsewhere. That node, when
 //   no event named it, becomes a route: its loss must find the port. One
 //   whose missing messages cannot come ends instead. Whenever its pipe ends
 //   with its peer's loss (here, or at a node's loss; re-pointed at another

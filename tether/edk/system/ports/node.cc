@@ -663,7 +663,10 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
       if (can_accept) {
         message_accepted = true;
-        NoteRouteThrough(port_name, port.get(), from, 0);
+        if (port->state == Port::kReceiving)
+          TakeRouteOfMessage(port_name, port.get(), from, sequence_num);
+        else
+          NoteRouteThrough(port_name, port.get(), from, 0);
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
         // Where what is around a gap came from is named too.
         const bool has_gap = port->message_queue.HasGap();

@@ -563,6 +563,12 @@ class Node {
                         Port* port,
                         const NodeName& source,
                         uint64_t first_sequence_num);
+  // The same for a receiving port (TakeRouteOfMessage): |source|, from
+  // |sequence_num|, the number of the first message that came from there.
+  void TakeRouteOfMessage(const PortName& port_name,
+                          Port* port,
+                          const NodeName& source,
+                          uint64_t sequence_num);
   // |source|, when known, is the node the closing came from.
   int OnObserveClosure(const PortName& port_name,
                        uint64_t last_sequence_num,

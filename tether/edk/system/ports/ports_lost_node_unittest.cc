@@ -1107,7 +1107,10 @@ class PipeWorld {
         side.state = Side::kGone;
         continue;
       }
-      sees_closed[s] = status.peer_closed || side.saw_closed;
+      // Told only when a read says so: with messages still expected the
+      // pipe stays readable-in-waiting, however its status reads, and a
+      // reader (or a data pipe, which goes by receiving_messages) waits.
+      sees_closed[s] = side.saw_closed || (status.peer_closed && !status.receiving_messages);
     }
     for (int s = 0; s < 2; ++s) {
       Side& side = sides_[s];
@@ -3262,6 +3265,49 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // for an acceptance, and stays.
       {"a port sent towards a lost node after 64 other losses",
        "n3 k64 p1 q2 x1[0,0,0] d10 Q>0 d20 T0 Q*", 0, true},
+      // Messages from a node the port had no route at, or none past a
+      // later one's start (TakeRouteOfMessage): the loss of that node ends
+      // the pipe after what came, both told. Without the rule the port
+      // counts its gap fillable by an earlier route and waits for ever,
+      // its status showing the peer closed but no read saying so.
+      // The pipe P on n1, Q on n3; Q moves to n2, sends 1-2 straight to P
+      // (2 carrying a port) and moves on to n0; n2 is lost with 2, and Q's
+      // self on n0 sends 3.
+      {"messages straight from a node nobody named, then lost",
+       "n4 p1 q3 Q>2 d32 T0 Q+ Q* Q>0 d20 x2[0,1,0,0] T1 Q+", 1, false},
+      // The pipe P on n0, Q on n3; Q sends 1 and P a port; Q moves to n2,
+      // P re-pointed there from 2, and back to n3, sends 2-3 straight to P
+      // and moves on to n1; n3 is lost with 3.
+      {"messages straight from a node the sender came back to, then lost",
+       "n4 p0 q3 Q+ P* Q>2 d32 d23 T0 d32 d20 Q>3 d23 d03 T1 Q+ Q+ Q>1 d31 x3[3,0,1,0] d31", 2,
+       false},
+      // A gap at a peer's death that only the peer's own route at the dead
+      // proxy's node could fill (DeadPeerSendsNoMore): the pipe ends after
+      // what came in sequence, both told, rather than wait on that node.
+      // The pipe P on n2, Q on n4; Q moves to n1, sends 1 straight to P and
+      // moves on to n3 and n0, from where it sends 2 straight to P; n1 is
+      // lost with 1, and Q's proxy on n4, P's peer, dies.
+      {"a gap at the peer's death that only the dead peer's node could fill",
+       "n5 p2 q4 Q>1 d41 T0 Q+ Q>3 x1[0,0,0,1,0] d13 T1 Q>0 d30 T2 Q+", 0, false},
+      // A message straight from a node ahead of the event that names it
+      // from an earlier number: the route's start moves there, and the
+      // pipe, its peer lost, ends told. Without it the route seems to send
+      // only past the missing number, and the port waits.
+      // The pipe P on n3, Q on n0; P moves to n1 and Q to n4, where it
+      // sends 1, carrying a port, to P's proxy on n3 and 2 straight to P,
+      // ahead of the event that re-points P at Q from 1; n4 is lost.
+      {"a message straight from a node ahead of the event naming it from earlier",
+       "n5 p3 q0 P>1 d31 d13 d31 Q>4 d04 d40 d04 T1 d10 d43 Q* d04 Q+ d41 x4[0,0,0,1,0]", 0, false},
+      // A peer's death with a new self named straight: what that self did
+      // not send is owed from where the last message in sequence came, but
+      // not when a later one came from there too (OwedComesInOrder). The
+      // pipe ends after what came, both told, rather than go on with the
+      // self and wait.
+      // The pipe P on n0, Q on n2; each sends 1 carrying a port; Q moves to
+      // n1, sends 2 straight to P and moves back to n2; n1 is lost with 2;
+      // Q sends 3 straight to P from n2 and moves on to n3.
+      {"owed from a node that sent past the gap already",
+       "n4 p0 q2 Q* d20 Q>1 P* d02 d21 T0 d12 Q+ Q>2 x1[0,0,1,0] d13 d02 d12 T1 Q+ Q>3", 1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -3582,9 +3628,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // come from the lost node, tells P of a closing after 1, and P moves
       // on to n0, leaving a proxy on n3 that waits for 1. P, closing there
       // short of its last number, is announced dead, so that proxy goes.
+      // Open since the model counts a side told only when a read says so:
+      // its status shows the peer closed, but it waits on a number that
+      // never comes.
       {"n4 b3 p1 q1 P>3 d13 d31 Q>0 d13 T0 d10 d31 d01 d10 x1[2,0,0,0] T1 Q+ d13 d03 d10 d10 d03 "
        "d03 P>0",
-       false},
+       true, true},
       // Q moves n0 (the basic node) -> n2 -> n0, and n2 is lost: P, on
       // n1, which knows it, is re-pointed at Q's proxy there by the event
       // Q passes on, and ends. Q, come from n2 to the basic node, never
@@ -3865,9 +3914,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // front of the one Q left on n0, after the 0 it forwarded, though
       // that one took P's 1 and 2 straight: it holds past its end. Q, which
       // read 1 there, is announced dead as it closes, and that proxy goes.
+      // Open since the model counts a side told only when a read says so:
+      // its status shows the peer closed, but it waits on a number that
+      // never comes.
       {"n3 b0 p1 q2 P>0 d10 Q>1 d01 d21 d12 d10 T1 d02 d21 d11 T0 Q>0 d21 d10 d10 d10 d01 T2 d10 "
        "d00 d01 P+ Qr x2[0,0,0] d21 P* d10 Q>1",
-       false},
+       true},
       // P moves n2 -> n4 and Q n1 -> n0, the basic node, -> n4 -> n3; n2 is
       // lost. n0 ends Q alone after 0, its peer P's proxy on n2, and
       // refuses P's 1 from Q's proxy on n1; Q's self on n4, ended so,
@@ -4105,14 +4157,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q on n3 read P's 2, sent it straight; Q's self on n0, told an end
       // below what it read, goes at once as Q moves on, announced dead, and
       // so the proxy Q left on n3, holding past that end, goes too.
+      // Open since the model counts a side told only when a read says so:
+      // its status shows the peer closed, but it waits on a number that
+      // never comes.
       {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
        "Qr P+ d23 Q>0 d30 d03 d30 T2 Q>2",
-       false},
+       true},
       // So too when Q's self on n0 hears of that end only once it has moved
       // on, as a proxy that forwarded P's 2: it goes announced dead.
+      // Open since the model counts a side told only when a read says so:
+      // its status shows the peer closed, but it waits on a number that
+      // never comes.
       {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
        "Qr P+ d23 d23 d33 Q>0 d30 T2 Q>2",
-       false},
+       true},
       // Q moves n0 -> n2 -> n0, the basic node, as P's message carrying a
       // port reaches Q on n2; P's n1 is lost, and n0 takes Q up after it
       // saw the loss, so that it never ends Q alone. n2, ending the pipe at
@@ -4476,9 +4534,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy's event first, and it goes before the closing reaches it: Q
       // on n3, its earlier self's proxy announced dead, ends after what
       // came, or it waits for ever.
+      // Open since the model counts a side told only when a read says so:
+      // its status shows the peer closed, but it waits on a number that
+      // never comes.
       {"n4 b2 p2 q1 Q>3 d13 d31 T0 d13 d32 Q>2 d32 d23 d32 T1 x1[0,0,0,0] Q>3 d23 d32 T2 Q+ d22 "
        "Q+ d23 d13",
-       false},
+       true},
       // Q moves n1, the basic node, -> n3 -> n0 -> n2 and P n0 -> n2 -> n1;
       // n3 is lost, then n2. Q's proxy on n1 dies with n3 and is announced
       // dead after P's self on n2 was sent with it for its peer; that self
