@@ -507,7 +507,7 @@ void Node::TakeRouteOfMessage(const PortName& port_name,
     return;
   // A route there may have sent it: a forwarder, or one no later route is
   // known to start by its number in front of.
-  const std::vector<Port::Route>& routes = port->history().routes;
+  const std::vector<Port::Route>& routes = port->routes;
   for (size_t i = routes.size(); i-- > 0;) {
     if (routes[i].node == source)
       return;
