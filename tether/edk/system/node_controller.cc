@@ -75,7 +75,8 @@ NodeController::NodeController(Core* core)
     : owner_core_(core),
       node_name_(GetRandomNodeName()),
       ports_node_(new ports::Node(node_name_, this)),
-      descriptor_budget_(new DescriptorBudget(DescriptorBudget::DefaultMaxPerNode())) {
+      descriptor_budget_(new DescriptorBudget(DescriptorBudget::DefaultMaxPerNode(),
+                                              DescriptorBudget::DefaultMaxTotal())) {
   DVLOG(1) << "Initializing node " << node_name_;
 }
 
@@ -301,6 +302,19 @@ void NodeController::AddPeer(const ports::NodeName& name,
     return;
   }
 
+  // A node is never a peer here and lost here at once: the ports node would
+  // close every port such a peer names, and it would never know. Refused,
+  // its channel closes, so that it loses this node too. (The introduction
+  // bound cannot instead drop the queue and keep the node: the ports that
+  // sent there would wait for ever for what was dropped.) A loss noted but
+  // not yet handled drops the peer when it is, in LoseUnreachableNodes.
+  if (ports_node_->WasLost(name)) {
+    LOG(ERROR) << "Refusing a peer this node has lost: " << name;
+    channel->ShutDown();
+    DropPeer(name, channel.get());
+    return;
+  }
+
   channel->SetRemoteNodeName(name);
 
   PeerQueue pending;
@@ -461,7 +475,39 @@ void NodeController::LoseUnreachableNodes() {
     if (ports_node_->WasLost(node))
       continue;
     ports_node_->LostConnectionToNode(node);
+    // Added since its loss was noted: it goes too, and sees the loss.
+    if (GetPeerChannel(node))
+      DropPeerOnIOThread(node);
   }
+}
+
+void NodeController::DropPeerOnIOThread(const ports::NodeName& name) {
+  if (io_task_runner_->RunsTasksOnCurrentThread()) {
+    DropPeer(name, nullptr);
+    return;
+  }
+  io_task_runner_->PostTask(FROM_HERE, base::Bind(&NodeController::DropPeer,
+                                                  base::Unretained(this), name, nullptr));
+}
+
+void NodeController::DropEvicted(const ports::NodeName& name) {
+  if (name == ports::kInvalidNodeName)
+    return;
+  LOG(ERROR) << "Dropping node " << name << ", which held the most descriptors here";
+  bool queued;
+  PeerQueue dropped;
+  {
+    base::AutoLock lock(peer_table_lock_);
+    queued = !peer_channels_.count(name) && queued_peer_messages_.count(name);
+    if (queued)
+      dropped = TakeQueuedMessages_Locked(name);
+  }
+  // What waited for its introduction is gone, and so is the node for the
+  // ports that sent it.
+  if (queued)
+    NoteUnreachable(name);
+  else if (GetPeerChannel(name))
+    DropPeerOnIOThread(name);
 }
 
 NodeController::PeerQueue NodeController::TakeQueuedMessages_Locked(const ports::NodeName& name) {
@@ -474,6 +520,8 @@ NodeController::PeerQueue NodeController::TakeQueuedMessages_Locked(const ports:
   queued_peer_messages_.erase(it);
   DCHECK_GE(queued_peer_messages_cost_, queue.cost);
   queued_peer_messages_cost_ -= queue.cost;
+  descriptor_budget_->GiveBack(name, queue.descriptors);
+  queue.descriptors = 0;
   return queue;
 }
 
@@ -485,12 +533,14 @@ size_t NodeController::QueueCost_Locked(const ports::NodeName& name,
 
 bool NodeController::Queue_Locked(const ports::NodeName& name,
                                   Channel::MessagePtr message,
-                                  size_t cost) {
+                                  size_t cost,
+                                  size_t descriptors) {
   peer_table_lock_.AssertAcquired();
   PeerQueue& queue = queued_peer_messages_[name];
   const bool first = queue.messages.empty();
   queue.messages.emplace(std::move(message));
   queue.cost += cost;
+  queue.descriptors += descriptors;
   queued_peer_messages_cost_ += cost;
   return first;
 }
@@ -504,7 +554,7 @@ scoped_refptr<NodeChannel> NodeController::PeerInOrder_Locked(const ports::NodeN
   if (!flushing_peers_.empty() && flushing_peers_.count(name)) {
     // Not bounded: the node is there, and AddPeer sends the queue on at once.
     const size_t cost = QueueCost_Locked(name, **message);
-    Queue_Locked(name, std::move(*message), cost);
+    Queue_Locked(name, std::move(*message), cost, 0);
     return nullptr;
   }
   return it->second;
@@ -554,6 +604,7 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
   // introduction.
   bool needs_introduction = false;
   bool over_limit = false;
+  ports::NodeName evicted;
   PeerQueue dropped;
   {
     base::AutoLock lock(peer_table_lock_);
@@ -561,12 +612,19 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
     // being sent.
     peer = PeerInOrder_Locked(name, &message);
     if (!peer && message) {
+      // Its descriptors are the process's as much as a peer's unread ones
+      // are: they count against the node they wait for.
       const size_t cost = QueueCost_Locked(name, *message);
-      if (queued_peer_messages_cost_ + cost > kMaxQueuedForIntroduction) {
-        over_limit = true;
+      const size_t descriptors = message->num_handles();
+      over_limit = queued_peer_messages_cost_ + cost > kMaxQueuedForIntroduction ||
+                   (descriptors && !descriptor_budget_->ChargeHeld(name, descriptors, &evicted));
+      if (over_limit) {
         dropped = TakeQueuedMessages_Locked(name);
+        // Noted before AddPeer can take the lock: it then refuses the node,
+        // or finds it lost.
+        NoteUnreachable(name);
       } else {
-        needs_introduction = Queue_Locked(name, std::move(message), cost);
+        needs_introduction = Queue_Locked(name, std::move(message), cost, descriptors);
       }
     }
   }
@@ -574,9 +632,9 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
     peer->PortsMessage(std::move(message));
     return;
   }
+  DropEvicted(evicted);
   if (over_limit) {
     LOG(ERROR) << "Too much waits for introductions; dropping node " << name;
-    NoteUnreachable(name);
     return;
   }
   if (!needs_introduction)
@@ -678,6 +736,8 @@ void NodeController::DropAllPeers() {
       all_peers.push_back(peer.second);
     peer_channels_.clear();
     pending_children_.clear();
+    for (const auto& queue : queued_peer_messages_)
+      descriptor_budget_->GiveBack(queue.first, queue.second.descriptors);
     queued_peer_messages_.clear();
     queued_peer_messages_cost_ = 0;
     flushing_peers_.clear();
@@ -1038,14 +1098,17 @@ void NodeController::OnPortsMessage(const ports::NodeName& from_node,
   // process needs for its own files and sockets.
   const size_t num_handles = message->num_handles();
   if (num_handles) {
-    if (!descriptor_budget_->Charge(from_node, num_handles)) {
+    ports::NodeName evicted;
+    std::unique_ptr<DescriptorCharge> charge =
+        descriptor_budget_->Charge(from_node, message->channel_message(), num_handles, &evicted);
+    DropEvicted(evicted);
+    if (!charge) {
       LOG(ERROR) << "Dropping peer " << from_node << " holding "
                  << descriptor_budget_->UsageOf(from_node) << " descriptors here";
       DropPeer(from_node, nullptr);
       return;
     }
-    message->set_descriptor_charge(std::unique_ptr<DescriptorCharge>(
-        new DescriptorCharge(descriptor_budget_, from_node, num_handles)));
+    message->set_descriptor_charge(std::move(charge));
   }
   ports::EventHeader event;
   memcpy(&event, message->header_bytes(), sizeof(event));

@@ -103,6 +103,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // The descriptors that messages from one peer may hold here, unread or
   // not yet sent on; a peer past it is dropped.
   void SetMaxDescriptorsPerPeerForTesting(size_t max) { descriptor_budget_->set_max_per_node(max); }
+  // What all peers together may make this node hold.
+  size_t GetDescriptorsHeldForPeersForTesting() { return descriptor_budget_->Total(); }
 
   // What this node says it reads beyond the basic wire in its handshakes
   // (NodeChannel::Capability flags); with 0 it shakes hands in the basic
@@ -149,6 +151,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   struct PeerQueue {
     OutgoingMessageQueue messages;
     size_t cost = 0;
+    // Counted against the node in |descriptor_budget_|.
+    size_t descriptors = 0;
   };
 
   scoped_refptr<NodeChannel> GetParentChannel();
@@ -180,12 +184,21 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // |name| is lost once the locks its sender may hold are released.
   void NoteUnreachable(const ports::NodeName& name);
   void LoseUnreachableNodes();
+  // DropPeer, from any thread: posted when not on the I/O task runner.
+  void DropPeerOnIOThread(const ports::NodeName& name);
+  // Drops the node the descriptor budget evicted, if any: a peer, or what
+  // waits for an introduction with the node.
+  void DropEvicted(const ports::NodeName& name);
   // Takes the queue of |name| out of |queued_peer_messages_|.
   PeerQueue TakeQueuedMessages_Locked(const ports::NodeName& name);
   // What |message| adds to the queued cost when queued for |name|.
   size_t QueueCost_Locked(const ports::NodeName& name, const Channel::Message& message);
-  // Appends |message| to the queue of |name|; whether it is the first.
-  bool Queue_Locked(const ports::NodeName& name, Channel::MessagePtr message, size_t cost);
+  // Appends |message| to the queue of |name|, with |descriptors| charged for
+  // it; whether it is the first.
+  bool Queue_Locked(const ports::NodeName& name,
+                    Channel::MessagePtr message,
+                    size_t cost,
+                    size_t descriptors);
   // The channel to |name|, or null. While AddPeer still sends the queue from
   // before its introduction, |*message| joins that queue instead and is
   // taken: one order per pair of nodes.

@@ -1,9 +1,12 @@
 #include "tether/edk/system/node_controller.h"
 
 #include <string.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@
 #include "gtest/gtest.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
 #include "tether/edk/system/message_for_transit.h"
+#include "tether/edk/system/platform_shared_buffer.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
 #include "tether/edk/test/node_channel_test_util.h"
@@ -173,6 +177,7 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     controller_.AddPeer(name, channel, false, capabilities);
   }
   bool IsPeer(const ports::NodeName& name) { return !!controller_.GetPeerChannel(name); }
+  void NoteUnreachable(const ports::NodeName& name) { controller_.NoteUnreachable(name); }
   NodeController::NodeMap& pending_children() { return controller_.pending_children_; }
   size_t queued_for(const ports::NodeName& name) {
     auto it = controller_.queued_peer_messages_.find(name);
@@ -243,6 +248,23 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     *temporary_name = PendingConnectionName();
     ASSERT_NE(ports::kInvalidNodeName, *temporary_name);
   }
+  // The next message in sequence from |from| to |to|, as the peer's ports
+  // node would send it, with |count| pipe ends attached.
+  void SendWithDescriptors(const ports::NodeName& from, const ports::PortRef& to, size_t count) {
+    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, count);
+    ports::GetMutableEventHeader(message.get())->port_name = to.name();
+    ports::GetMutableEventData<ports::UserEventData>(message.get())->sequence_num =
+        ++sequence_nums_[from];
+    ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector);
+    for (size_t i = 0; i < count; ++i) {
+      int ends[2];
+      ASSERT_EQ(0, pipe(ends));
+      close(ends[0]);
+      handles->push_back(PlatformHandle(ends[1]));
+    }
+    message->SetHandles(std::move(handles));
+    handlers()->OnPortsMessage(from, message->TakeChannelMessage());
+  }
   // A receiving port here whose peer is a port on |peer|.
   void NewPortWithPeer(const ports::NodeName& peer, ports::PortRef* port) {
     ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(port));
@@ -270,6 +292,7 @@ class NodeControllerHandlerTest : public NodeControllerTest {
 
   scoped_refptr<base::TestSimpleTaskRunner> runner_;
   NodeController controller_;
+  std::map<ports::NodeName, uint64_t> sequence_nums_;
 };
 
 TEST_F(NodeControllerHandlerTest, ADuplicatePeerNameKeepsTheFirstChannel) {
@@ -646,24 +669,8 @@ TEST_F(NodeControllerHandlerTest, APeersUnreadDescriptorsAreBounded) {
   ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(peer, &port));
   ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(other, &other_port));
   const int descriptors_before = test::CountOpenDescriptors();
-
-  // The next message in sequence from |from| to |to|, with |count| pipe
-  // ends attached.
-  std::map<ports::NodeName, uint64_t> sequence_nums;
-  auto send = [&](const ports::NodeName& from, const ports::PortRef& to, size_t count) {
-    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, count);
-    ports::GetMutableEventHeader(message.get())->port_name = to.name();
-    ports::GetMutableEventData<ports::UserEventData>(message.get())->sequence_num =
-        ++sequence_nums[from];
-    ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector);
-    for (size_t i = 0; i < count; ++i) {
-      int ends[2];
-      ASSERT_EQ(0, pipe(ends));
-      close(ends[0]);
-      handles->push_back(PlatformHandle(ends[1]));
-    }
-    message->SetHandles(std::move(handles));
-    handlers()->OnPortsMessage(from, message->TakeChannelMessage());
+  auto send = [this](const ports::NodeName& from, const ports::PortRef& to, size_t count) {
+    SendWithDescriptors(from, to, count);
   };
   for (int i = 0; i < 4; ++i)
     send(peer, port, 1);
@@ -687,6 +694,149 @@ TEST_F(NodeControllerHandlerTest, APeersUnreadDescriptorsAreBounded) {
   controller_.ClosePort(port);
   controller_.ClosePort(other_port);
   EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
+}
+
+// Holds the process's descriptor limit at |kLimit| for as long as it lives.
+class LowDescriptorLimit {
+ public:
+  static constexpr int kLimit = 1024;
+  LowDescriptorLimit() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit low = saved_;
+    low.rlim_cur = std::min<rlim_t>(kLimit, saved_.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &low);
+  }
+  ~LowDescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_;
+};
+
+// A controller made under a low process limit, which its budget takes.
+class NodeControllerLowLimitTest : public LowDescriptorLimit, public NodeControllerHandlerTest {};
+
+// Six peers, each below its own charge, cannot together take the process's
+// descriptors: past half the limit the one holding the most goes, with what
+// it held, and the process still has a shared buffer, a file and a socket
+// pair to make. A peer within its fair share goes on.
+TEST_F(NodeControllerLowLimitTest, PeersTogetherLeaveTheProcessItsDescriptors) {
+  constexpr size_t kPeers = 7, kSent = 250;
+  std::vector<ScopedPlatformHandle> remotes(kPeers);
+  std::vector<ports::PortRef> ports(kPeers);
+  auto name = [](size_t i) { return ports::NodeName(0x77, i + 1); };
+  for (size_t i = 0; i < kPeers; ++i) {
+    AddPeer(name(i), NewChannel(&remotes[i]));
+    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(name(i), &ports[i]));
+  }
+  ASSERT_LT(test::CountOpenDescriptors(), kLimit / 8);
+
+  int most_open = 0;
+  for (size_t i = 0; i + 1 < kPeers; ++i) {
+    for (size_t n = 0; n < kSent; ++n) {
+      ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(name(i), ports[i], 1));
+      if (n % 10 == 0)
+        most_open = std::max(most_open, test::CountOpenDescriptors());
+    }
+  }
+  runner_->RunUntilIdle();
+  EXPECT_LT(most_open, kLimit * 8 / 10);
+  EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
+  EXPECT_TRUE(IsPeer(name(kPeers - 2)));
+
+  EXPECT_TRUE(controller_.CreateSharedBuffer(4096));
+  int file = open("/dev/null", O_RDONLY);
+  EXPECT_GE(file, 0);
+  close(file);
+  int pair[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+  close(pair[0]);
+  close(pair[1]);
+
+  // Three hold descriptors, the last counted: 16 is well within a third.
+  ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(name(kPeers - 1), ports[kPeers - 1], 16));
+  EXPECT_TRUE(IsPeer(name(kPeers - 1)));
+  EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
+
+  for (const ports::PortRef& port : ports)
+    controller_.ClosePort(port);
+  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+}
+
+// What waits for an introduction counts its descriptors as well as its
+// bytes: past one node's charge that node is lost, and its messages'
+// descriptors are closed.
+TEST_F(NodeControllerHandlerTest, DescriptorsWaitingForAnIntroductionAreBounded) {
+  controller_.SetMaxDescriptorsPerPeerForTesting(4);
+  ScopedPlatformHandle remote;
+  const ports::NodeName broker(2, 2);
+  AddPeer(broker, NewChannel(&remote));
+  SetBroker(broker);
+  ports::PortRef port;
+  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(ports::NodeName(6, 6), &port));
+  const int descriptors_before = test::CountOpenDescriptors();
+
+  int sent = 0;
+  for (; sent < 100; ++sent) {
+    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, 1);
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    close(ends[0]);
+    ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector(1, PlatformHandle(ends[1])));
+    message->SetHandles(std::move(handles));
+    if (controller_.SendMessage(port, std::move(message)) != ports::OK)
+      break;
+  }
+  EXPECT_LE(sent, 5);
+  EXPECT_TRUE(PeerClosed(port));
+  EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+  EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
+  controller_.ClosePort(port);
+}
+
+// A node lost because what waited for its introduction passed the bound is
+// no peer when the broker's answer comes, whether the loss was handled
+// before or is handled after: its channel closes, so that it loses this
+// node too, rather than this node closing each pipe end it sends.
+TEST_F(NodeControllerHandlerTest, ANodeLostByTheIntroductionBoundIsNoPeer) {
+  base::MessageLoopForIO io_loop;
+  for (bool handled_before : {true, false}) {
+    SCOPED_TRACE(handled_before ? "loss handled before the answer" : "loss handled after");
+    ScopedPlatformHandle broker_remote;
+    const ports::NodeName broker(2, handled_before ? 1 : 2), lost(6, handled_before ? 1 : 2);
+    AddPeer(broker, NewChannel(&broker_remote));
+    SetBroker(broker);
+    if (handled_before) {
+      ports::PortRef port;
+      ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(lost, &port));
+      const std::string chunk(1 << 20, 'x');
+      for (int sent = 0; sent < 100 && !PeerClosed(port); ++sent)
+        controller_.SendMessage(port, NewUserMessage(chunk));
+      EXPECT_TRUE(PeerClosed(port));
+      controller_.ClosePort(port);
+    } else {
+      // As another thread's send past the bound leaves it.
+      SendNumbered(lost, 1);
+      NoteUnreachable(lost);
+    }
+    EXPECT_EQ(7, NextMessageType(broker_remote));
+
+    PlatformChannelPair introduced;
+    ScopedPlatformHandle lost_end = introduced.PassClientHandle();
+    handlers()->OnIntroduce(broker, lost, introduced.PassServerHandle(), 0);
+    controller_.AcceptIncomingMessages();
+    runner_->RunUntilIdle();
+    EXPECT_FALSE(IsPeer(lost));
+    EXPECT_TRUE(controller_.node()->WasLost(lost));
+    // Past what was sent before the drop, the end is closed.
+    char buffer[4096];
+    ssize_t read;
+    while ((read = recv(lost_end.get().handle, buffer, sizeof(buffer), MSG_DONTWAIT)) > 0) {
+    }
+    EXPECT_EQ(0, read);
+    EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+    handlers()->OnChannelError(broker, nullptr);
+  }
 }
 
 // What each node reads beyond the basic wire travels with the handshakes
