@@ -302,19 +302,6 @@ void NodeController::AddPeer(const ports::NodeName& name,
     return;
   }
 
-  // A node is never a peer here and lost here at once: the ports node would
-  // close every port such a peer names, and it would never know. Refused,
-  // its channel closes, so that it loses this node too. (The introduction
-  // bound cannot instead drop the queue and keep the node: the ports that
-  // sent there would wait for ever for what was dropped.) A loss noted but
-  // not yet handled drops the peer when it is, in LoseUnreachableNodes.
-  if (ports_node_->WasLost(name)) {
-    LOG(ERROR) << "Refusing a peer this node has lost: " << name;
-    channel->ShutDown();
-    DropPeer(name, channel.get());
-    return;
-  }
-
   channel->SetRemoteNodeName(name);
 
   PeerQueue pending;
@@ -336,6 +323,20 @@ void NodeController::AddPeer(const ports::NodeName& name,
     // order per pair of nodes.
     if (!pending.messages.empty())
       flushing_peers_.insert(name);
+  }
+
+  // A node is never a peer here and lost here at once: the ports node would
+  // close every port such a peer names, and it would never know. Refused,
+  // its channel closes, so that it loses this node too. (The introduction
+  // bound cannot instead drop the queue and keep the node: the ports that
+  // sent there would wait for ever for what was dropped.) Looked at once
+  // the peer is in the table: a loss handled after that finds the peer
+  // there and drops it (LoseUnreachableNodes), one before is seen here.
+  if (ports_node_->WasLost(name)) {
+    LOG(ERROR) << "Refusing a peer this node has lost: " << name;
+    channel->ShutDown();
+    DropPeer(name, channel.get());
+    return;
   }
   // Before anything new is sent there: what was queued is in the basic
   // form, which every node reads.
@@ -477,23 +478,19 @@ void NodeController::LoseUnreachableNodes() {
     ports_node_->LostConnectionToNode(node);
     // Added since its loss was noted: it goes too, and sees the loss.
     if (GetPeerChannel(node))
-      DropPeerOnIOThread(node);
+      PostDropPeer(node);
   }
 }
 
-void NodeController::DropPeerOnIOThread(const ports::NodeName& name) {
-  if (io_task_runner_->RunsTasksOnCurrentThread()) {
-    DropPeer(name, nullptr);
-    return;
-  }
+void NodeController::PostDropPeer(const ports::NodeName& name) {
   io_task_runner_->PostTask(FROM_HERE, base::Bind(&NodeController::DropPeer,
                                                   base::Unretained(this), name, nullptr));
 }
 
-void NodeController::DropEvicted(const ports::NodeName& name) {
+void NodeController::DropEvicted(const ports::NodeName& name, bool locks_may_be_held) {
   if (name == ports::kInvalidNodeName)
     return;
-  LOG(ERROR) << "Dropping node " << name << ", which held the most descriptors here";
+  LOG(ERROR) << "Evicting node " << name << ", which held the most descriptors here";
   bool queued;
   PeerQueue dropped;
   {
@@ -503,11 +500,14 @@ void NodeController::DropEvicted(const ports::NodeName& name) {
       dropped = TakeQueuedMessages_Locked(name);
   }
   // What waited for its introduction is gone, and so is the node for the
-  // ports that sent it.
+  // ports that sent it. A node that has gone has lost its descriptors and
+  // nothing more.
   if (queued)
     NoteUnreachable(name);
+  else if (GetPeerChannel(name) && locks_may_be_held)
+    PostDropPeer(name);
   else if (GetPeerChannel(name))
-    DropPeerOnIOThread(name);
+    DropPeer(name, nullptr);
 }
 
 NodeController::PeerQueue NodeController::TakeQueuedMessages_Locked(const ports::NodeName& name) {
@@ -632,7 +632,7 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
     peer->PortsMessage(std::move(message));
     return;
   }
-  DropEvicted(evicted);
+  DropEvicted(evicted, true);
   if (over_limit) {
     LOG(ERROR) << "Too much waits for introductions; dropping node " << name;
     return;
@@ -1101,7 +1101,7 @@ void NodeController::OnPortsMessage(const ports::NodeName& from_node,
     ports::NodeName evicted;
     std::unique_ptr<DescriptorCharge> charge =
         descriptor_budget_->Charge(from_node, message->channel_message(), num_handles, &evicted);
-    DropEvicted(evicted);
+    DropEvicted(evicted, false);
     if (!charge) {
       LOG(ERROR) << "Dropping peer " << from_node << " holding "
                  << descriptor_budget_->UsageOf(from_node) << " descriptors here";

@@ -184,11 +184,12 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // |name| is lost once the locks its sender may hold are released.
   void NoteUnreachable(const ports::NodeName& name);
   void LoseUnreachableNodes();
-  // DropPeer, from any thread: posted when not on the I/O task runner.
-  void DropPeerOnIOThread(const ports::NodeName& name);
-  // Drops the node the descriptor budget evicted, if any: a peer, or what
-  // waits for an introduction with the node.
-  void DropEvicted(const ports::NodeName& name);
+  // DropPeer, posted to the I/O task runner: from any thread, with any lock.
+  void PostDropPeer(const ports::NodeName& name);
+  // Drops the node the descriptor budget evicted, if any: a peer (posted
+  // when the caller may hold the ports node's locks), or what waits for an
+  // introduction with the node.
+  void DropEvicted(const ports::NodeName& name, bool locks_may_be_held);
   // Takes the queue of |name| out of |queued_peer_messages_|.
   PeerQueue TakeQueuedMessages_Locked(const ports::NodeName& name);
   // What |message| adds to the queued cost when queued for |name|.
