@@ -500,13 +500,17 @@ void NodeController::DropEvicted(const ports::NodeName& name, bool locks_may_be_
       dropped = TakeQueuedMessages_Locked(name);
   }
   // What waited for its introduction is gone, and so is the node for the
-  // ports that sent it. A node that has gone has lost its descriptors and
-  // nothing more.
-  if (queued)
+  // ports that sent it.
+  if (queued) {
     NoteUnreachable(name);
-  else if (GetPeerChannel(name) && locks_may_be_held)
+    return;
+  }
+  // A node that has gone loses its descriptors and nothing more.
+  if (!GetPeerChannel(name))
+    return;
+  if (locks_may_be_held)
     PostDropPeer(name);
-  else if (GetPeerChannel(name))
+  else
     DropPeer(name, nullptr);
 }
 
@@ -618,14 +622,10 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
       const size_t descriptors = message->num_handles();
       over_limit = queued_peer_messages_cost_ + cost > kMaxQueuedForIntroduction ||
                    (descriptors && !descriptor_budget_->ChargeHeld(name, descriptors, &evicted));
-      if (over_limit) {
+      if (over_limit)
         dropped = TakeQueuedMessages_Locked(name);
-        // Noted before AddPeer can take the lock: it then refuses the node,
-        // or finds it lost.
-        NoteUnreachable(name);
-      } else {
+      else
         needs_introduction = Queue_Locked(name, std::move(message), cost, descriptors);
-      }
     }
   }
   if (peer) {
@@ -635,6 +635,7 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
   DropEvicted(evicted, true);
   if (over_limit) {
     LOG(ERROR) << "Too much waits for introductions; dropping node " << name;
+    NoteUnreachable(name);
     return;
   }
   if (!needs_introduction)
