@@ -24,14 +24,18 @@ class DescriptorCharge;
 // wait for a node's introduction, by that node: a peer may not take the
 // process's descriptors through a pipe the app does not read yet.
 //
-// All holders together never hold more than the total, half the process's
-// limit, so the process always keeps the other half for its own channels,
-// shared buffers and files. A charge past the total evicts the one holding
-// the most, the charge counted: its messages' descriptors are closed, and
-// the node is dropped. Of n holders past the total that one holds more than
-// total / n, so a node holding no more than that, its fair share, is never
-// refused nor evicted by the total. Nothing is taken back from anyone
-// else, and only a full process costs a look at every holder.
+// Invariant: all holders together hold no more than the total, half the
+// process's limit (but for the moment between evicting a queue and its
+// holder dropping it), so the process keeps the other half for its own
+// channels, shared buffers and files. A charge past the total evicts the
+// one holding the most, the charge counted, ties against the charging
+// node: its messages' descriptors are closed (they read as malformed) and
+// the node is dropped; when that is the charging node, the charge is
+// refused. Of n holders past the total that one holds more than total / n,
+// so a node holding no more than that, its fair share, is never refused
+// nor evicted by the total. Only a full process costs a look at every
+// holder. Besides, each channel holds the descriptors of the one message
+// it is still reading.
 class DescriptorBudget : public base::RefCountedThreadSafe<DescriptorBudget> {
  public:
   // A quarter of the process's descriptor limit, at least 64 and at most

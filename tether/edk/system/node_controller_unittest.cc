@@ -742,6 +742,15 @@ TEST_F(NodeControllerLowLimitTest, PeersTogetherLeaveTheProcessItsDescriptors) {
   EXPECT_LT(most_open, kLimit * 8 / 10);
   EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
   EXPECT_TRUE(IsPeer(name(kPeers - 2)));
+  // Of those that went, the messages are there, their descriptors not.
+  size_t gone = 0;
+  while (gone < kPeers && IsPeer(name(gone)))
+    ++gone;
+  ASSERT_LT(gone, kPeers - 2);
+  ports::ScopedMessage evicted;
+  ASSERT_EQ(ports::OK, controller_.node()->GetMessage(ports[gone], &evicted, nullptr));
+  ASSERT_TRUE(evicted);
+  EXPECT_FALSE(static_cast<PortsMessage*>(evicted.get())->TakeHandles());
 
   EXPECT_TRUE(controller_.CreateSharedBuffer(4096));
   int file = open("/dev/null", O_RDONLY);
@@ -752,7 +761,7 @@ TEST_F(NodeControllerLowLimitTest, PeersTogetherLeaveTheProcessItsDescriptors) {
   close(pair[0]);
   close(pair[1]);
 
-  // Three hold descriptors, the last counted: 16 is well within a third.
+  // At most three hold descriptors, the last counted: 16 is within a third.
   ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(name(kPeers - 1), ports[kPeers - 1], 16));
   EXPECT_TRUE(IsPeer(name(kPeers - 1)));
   EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
