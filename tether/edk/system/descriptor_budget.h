@@ -104,6 +104,8 @@ class DescriptorCharge {
   DescriptorCharge& operator=(const DescriptorCharge&) = delete;
   ~DescriptorCharge();
 
+  size_t count() const { return count_; }
+
  private:
   friend class DescriptorBudget;
 

@@ -332,6 +332,8 @@ void NodeController::AddPeer(const ports::NodeName& name,
   // sent there would wait for ever for what was dropped.) Looked at once
   // the peer is in the table: a loss handled after that finds the peer
   // there and drops it (LoseUnreachableNodes), one before is seen here.
+  // An introduction asked for before the loss is refused in OnIntroduce,
+  // however little the ports node remembers.
   if (ports_node_->WasLost(name)) {
     LOG(ERROR) << "Refusing a peer this node has lost: " << name;
     channel->ShutDown();
@@ -373,8 +375,10 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
     if (it != peer_channels_.end()) {
       DVLOG(1) << "Dropped peer " << it->first;
       peer_channels_.erase(it);
+      TakeQueuedMessages_Locked(name);
+    } else {
+      TakeQueueOfLost_Locked(name);
     }
-    TakeQueuedMessages_Locked(name);
     flushing_peers_.erase(name);
     pending_children_.erase(name);
     RecordPeerCount(peer_channels_.size());
@@ -450,6 +454,8 @@ void NodeController::DropUnreachableNodes() {
     }
     for (const ports::NodeName& node : unreachable)
       dropped.push_back(TakeQueuedMessages_Locked(node));
+    // No answer is to come.
+    refused_introductions_.clear();
   }
   for (const ports::NodeName& node : unreachable)
     NoteUnreachable(node);
@@ -497,7 +503,7 @@ void NodeController::DropEvicted(const ports::NodeName& name, bool locks_may_be_
     base::AutoLock lock(peer_table_lock_);
     queued = !peer_channels_.count(name) && queued_peer_messages_.count(name);
     if (queued)
-      dropped = TakeQueuedMessages_Locked(name);
+      dropped = TakeQueueOfLost_Locked(name);
   }
   // What waited for its introduction is gone, and so is the node for the
   // ports that sent it.
@@ -526,6 +532,13 @@ NodeController::PeerQueue NodeController::TakeQueuedMessages_Locked(const ports:
   queued_peer_messages_cost_ -= queue.cost;
   descriptor_budget_->GiveBack(name, queue.descriptors);
   queue.descriptors = 0;
+  return queue;
+}
+
+NodeController::PeerQueue NodeController::TakeQueueOfLost_Locked(const ports::NodeName& name) {
+  PeerQueue queue = TakeQueuedMessages_Locked(name);
+  if (queue.introduction_asked)
+    refused_introductions_.insert(name);
   return queue;
 }
 
@@ -610,6 +623,7 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
   bool over_limit = false;
   ports::NodeName evicted;
   PeerQueue dropped;
+  scoped_refptr<NodeChannel> broker = GetBrokerChannel();
   {
     base::AutoLock lock(peer_table_lock_);
     // Added meanwhile: sent to, or behind its queue while that is still
@@ -622,10 +636,13 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
       const size_t descriptors = message->num_handles();
       over_limit = queued_peer_messages_cost_ + cost > kMaxQueuedForIntroduction ||
                    (descriptors && !descriptor_budget_->ChargeHeld(name, descriptors, &evicted));
-      if (over_limit)
-        dropped = TakeQueuedMessages_Locked(name);
-      else
+      if (over_limit) {
+        dropped = TakeQueueOfLost_Locked(name);
+      } else {
         needs_introduction = Queue_Locked(name, std::move(message), cost, descriptors);
+        if (needs_introduction && broker)
+          queued_peer_messages_[name].introduction_asked = true;
+      }
     }
   }
   if (peer) {
@@ -641,7 +658,6 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
   if (!needs_introduction)
     return;
 
-  scoped_refptr<NodeChannel> broker = GetBrokerChannel();
   if (broker) {
     broker->RequestIntroduction(name);
     return;
@@ -742,6 +758,7 @@ void NodeController::DropAllPeers() {
     queued_peer_messages_.clear();
     queued_peer_messages_cost_ = 0;
     flushing_peers_.clear();
+    refused_introductions_.clear();
   }
   for (auto& connection : peer_connections_by_name_) {
     if (connection.second.peer_channel)
@@ -1075,9 +1092,11 @@ void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
   std::vector<ports::NodeName> awaiting_introduction;
   {
     base::AutoLock lock(peer_table_lock_);
-    for (const auto& entry : queued_peer_messages_) {
-      if (!peer_channels_.count(entry.first))
+    for (auto& entry : queued_peer_messages_) {
+      if (!peer_channels_.count(entry.first) && !entry.second.introduction_asked) {
+        entry.second.introduction_asked = true;
         awaiting_introduction.push_back(entry.first);
+      }
     }
   }
   for (const ports::NodeName& name : awaiting_introduction)
@@ -1197,6 +1216,19 @@ void NodeController::OnIntroduce(const ports::NodeName& from_node,
     base::AutoLock lock(broker_info_lock_);
     if (from_node != broker_node_name_ || from_node == ports::kInvalidNodeName)
       return;
+  }
+
+  bool refused;
+  {
+    base::AutoLock lock(peer_table_lock_);
+    refused = refused_introductions_.erase(name) != 0;
+  }
+  if (refused && channel_handle.is_valid()) {
+    // Lost here while this was asked for: the channel's end closing tells
+    // the node, which would otherwise keep pipes this one has ended. What
+    // was queued for it since waits for the answer it asked for.
+    LOG(ERROR) << "Refusing the introduction of a node lost here: " << name;
+    return;
   }
 
   if (!channel_handle.is_valid()) {

@@ -153,6 +153,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
     size_t cost = 0;
     // Counted against the node in |descriptor_budget_|.
     size_t descriptors = 0;
+    // The broker has been asked to introduce the node.
+    bool introduction_asked = false;
   };
 
   scoped_refptr<NodeChannel> GetParentChannel();
@@ -192,6 +194,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   void DropEvicted(const ports::NodeName& name, bool locks_may_be_held);
   // Takes the queue of |name| out of |queued_peer_messages_|.
   PeerQueue TakeQueuedMessages_Locked(const ports::NodeName& name);
+  // The same for a queue dropped with the loss of |name|.
+  PeerQueue TakeQueueOfLost_Locked(const ports::NodeName& name);
   // What |message| adds to the queued cost when queued for |name|.
   size_t QueueCost_Locked(const ports::NodeName& name, const Channel::Message& message);
   // Appends |message| to the queue of |name|, with |descriptors| charged for
@@ -291,6 +295,10 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   size_t queued_peer_messages_cost_ = 0;
   // Peers whose introduction's queue AddPeer is still sending.
   std::unordered_set<ports::NodeName> flushing_peers_;
+  // Nodes lost here while their introduction was asked for: the broker's
+  // answer is refused, so that the node loses this one too. Kept only until
+  // that answer, or the broker, has gone.
+  std::unordered_set<ports::NodeName> refused_introductions_;
 
   base::Lock unreachable_lock_;
   std::unordered_set<ports::NodeName> unreachable_nodes_;

@@ -805,17 +805,25 @@ TEST_F(NodeControllerHandlerTest, DescriptorsWaitingForAnIntroductionAreBounded)
 
 // A node lost because what waited for its introduction passed the bound is
 // no peer when the broker's answer comes, whether the loss was handled
-// before or is handled after: its channel closes, so that it loses this
-// node too, rather than this node closing each pipe end it sends.
+// before or is handled after, and however little the ports node remembers:
+// its channel closes, so that it loses this node too, rather than this node
+// closing each pipe end it sends.
 TEST_F(NodeControllerHandlerTest, ANodeLostByTheIntroductionBoundIsNoPeer) {
   base::MessageLoopForIO io_loop;
-  for (bool handled_before : {true, false}) {
-    SCOPED_TRACE(handled_before ? "loss handled before the answer" : "loss handled after");
+  enum Case { kHandledBefore, kHandledAfter, kForgotten };
+  for (Case c : {kHandledBefore, kHandledAfter, kForgotten}) {
+    SCOPED_TRACE(c == kHandledBefore  ? "loss handled before the answer"
+                 : c == kHandledAfter ? "loss handled after"
+                                      : "loss forgotten by the ports node");
     ScopedPlatformHandle broker_remote;
-    const ports::NodeName broker(2, handled_before ? 1 : 2), lost(6, handled_before ? 1 : 2);
+    const ports::NodeName broker(2, c + 1), lost(6, c + 1);
     AddPeer(broker, NewChannel(&broker_remote));
     SetBroker(broker);
-    if (handled_before) {
+    if (c == kHandledAfter) {
+      // As another thread's send past the bound leaves it.
+      SendNumbered(lost, 1);
+      NoteUnreachable(lost);
+    } else {
       ports::PortRef port;
       ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(lost, &port));
       const std::string chunk(1 << 20, 'x');
@@ -823,10 +831,11 @@ TEST_F(NodeControllerHandlerTest, ANodeLostByTheIntroductionBoundIsNoPeer) {
         controller_.SendMessage(port, NewUserMessage(chunk));
       EXPECT_TRUE(PeerClosed(port));
       controller_.ClosePort(port);
-    } else {
-      // As another thread's send past the bound leaves it.
-      SendNumbered(lost, 1);
-      NoteUnreachable(lost);
+    }
+    if (c == kForgotten) {
+      for (uint64_t i = 1; i <= 100 && controller_.node()->WasLost(lost); ++i)
+        controller_.node()->LostConnectionToNode(ports::NodeName(9, i));
+      ASSERT_FALSE(controller_.node()->WasLost(lost));
     }
     EXPECT_EQ(7, NextMessageType(broker_remote));
 
@@ -836,15 +845,19 @@ TEST_F(NodeControllerHandlerTest, ANodeLostByTheIntroductionBoundIsNoPeer) {
     controller_.AcceptIncomingMessages();
     runner_->RunUntilIdle();
     EXPECT_FALSE(IsPeer(lost));
-    EXPECT_TRUE(controller_.node()->WasLost(lost));
+    if (c != kForgotten) {
+      EXPECT_TRUE(controller_.node()->WasLost(lost));
+    }
     // Past what was sent before the drop, the end is closed.
     char buffer[4096];
     ssize_t read;
     while ((read = recv(lost_end.get().handle, buffer, sizeof(buffer), MSG_DONTWAIT)) > 0) {
     }
     EXPECT_EQ(0, read);
-    EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+    // What was sent there since waits for its own introduction, which the
+    // broker's loss ends.
     handlers()->OnChannelError(broker, nullptr);
+    EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
   }
 }
 
