@@ -20,13 +20,14 @@ namespace edk {
 class DescriptorCharge;
 
 // The descriptors that messages from other nodes hold here until they are
-// read, sent on or destroyed, by the node they came from, and those that
+// read, sent on or destroyed, by the node they came from, those a channel
+// holds for a message it has not read whole, by its peer, and those that
 // wait for a node's introduction, by that node: a peer may not take the
 // process's descriptors through a pipe the app does not read yet.
 //
 // Invariant: all holders together hold no more than the total, half the
-// process's limit (but for the moment between evicting a queue and its
-// holder dropping it), so the process keeps the other half for its own
+// process's limit (but for the moment between evicting a node and its
+// dropping what no message here holds), so the process keeps the other half for its own
 // channels, shared buffers and files. A charge past the total evicts the
 // one holding the most, the charge counted, ties against the charging
 // node: its messages' descriptors are closed (they read as malformed) and
@@ -34,8 +35,7 @@ class DescriptorCharge;
 // refused. Of n holders past the total that one holds more than total / n,
 // so a node holding no more than that, its fair share, is never refused
 // nor evicted by the total. Only a full process costs a look at every
-// holder. Besides, each channel holds the descriptors of the one message
-// it is still reading.
+// holder.
 class DescriptorBudget : public base::RefCountedThreadSafe<DescriptorBudget> {
  public:
   // A quarter of the process's descriptor limit, at least 64 and at most

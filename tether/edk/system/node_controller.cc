@@ -1365,6 +1365,23 @@ void NodeController::OnAcceptPeer(const ports::NodeName& from_node,
   }
 }
 
+bool NodeController::OnPeerHoldingHandles(const ports::NodeName& from_node, size_t count) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  ports::NodeName evicted;
+  const bool held = descriptor_budget_->ChargeHeld(from_node, count, &evicted);
+  // Posted: the channel that asks is in the middle of a read.
+  DropEvicted(evicted, true);
+  if (!held) {
+    LOG(ERROR) << "Dropping peer " << from_node << " holding "
+               << descriptor_budget_->UsageOf(from_node) << " descriptors here";
+  }
+  return held;
+}
+
+void NodeController::OnPeerHandlesReleased(const ports::NodeName& from_node, size_t count) {
+  descriptor_budget_->GiveBack(from_node, count);
+}
+
 void NodeController::OnChannelError(const ports::NodeName& from_node, NodeChannel* channel) {
   if (io_task_runner_->RunsTasksOnCurrentThread()) {
     DropPeer(from_node, channel);

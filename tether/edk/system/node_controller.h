@@ -276,6 +276,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
                     uint32_t capabilities) override;
   void OnChannelError(const ports::NodeName& from_node, NodeChannel* channel) override;
   MachPortRelay* GetMachPortRelay() override;
+  bool OnPeerHoldingHandles(const ports::NodeName& from_node, size_t count) override;
+  void OnPeerHandlesReleased(const ports::NodeName& from_node, size_t count) override;
 
   Core* const owner_core_;
   const ports::NodeName node_name_;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,10 +18,12 @@
 #include "base/metrics/histogram_base.h"
 #include "base/metrics/histogram_samples.h"
 #include "base/metrics/statistics_recorder.h"
+#include "base/run_loop.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/test_simple_task_runner.h"
 #include "gtest/gtest.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
+#include "tether/edk/embedder/platform_channel_utils_posix.h"
 #include "tether/edk/system/message_for_transit.h"
 #include "tether/edk/system/platform_shared_buffer.h"
 #include "tether/edk/system/ports/event.h"
@@ -769,6 +772,64 @@ TEST_F(NodeControllerLowLimitTest, PeersTogetherLeaveTheProcessItsDescriptors) {
   for (const ports::PortRef& port : ports)
     controller_.ClosePort(port);
   EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+}
+
+// Peers stopped in the middle of a message carrying the most descriptors a
+// message may carry leave those in their channels: they count against each
+// peer as well, so that six of them cannot hold more than half the limit.
+// Past it a peer is refused, its channel closing with what it held.
+TEST_F(NodeControllerLowLimitTest, PeersStalledMidMessageLeaveTheProcessItsDescriptors) {
+  base::MessageLoopForIO io_loop;
+  constexpr size_t kPeers = 6, kHandles = 128;
+  const int descriptors_at_start = test::CountOpenDescriptors();
+  std::vector<ScopedPlatformHandle> remotes(kPeers);
+  std::vector<scoped_refptr<NodeChannel>> channels;
+  auto name = [](size_t i) { return ports::NodeName(0x78, i + 1); };
+  for (size_t i = 0; i < kPeers; ++i) {
+    channels.push_back(NewChannel(&remotes[i]));
+    AddPeer(name(i), channels.back());
+    channels.back()->Start();
+  }
+  runner_->RunUntilIdle();
+  const int descriptors_before = test::CountOpenDescriptors();
+
+  Channel::MessagePtr message = Channel::Message::Create(64, kHandles);
+  std::vector<char> bytes(static_cast<const char*>(message->data()),
+                          static_cast<const char*>(message->data()) + message->data_num_bytes());
+  Channel::Message::Header header;
+  memcpy(&header, bytes.data(), sizeof(header));
+  header.num_handles = kHandles;
+  memcpy(bytes.data(), &header, sizeof(header));
+  for (size_t i = 0; i < kPeers; ++i) {
+    std::vector<PlatformHandle> ends;
+    for (size_t n = 0; n < kHandles; ++n) {
+      int fds[2];
+      ASSERT_EQ(0, pipe(fds));
+      close(fds[0]);
+      ends.emplace_back(fds[1]);
+    }
+    // All but the last byte: the descriptors come, the message never ends.
+    iovec iov = {const_cast<char*>(bytes.data()), bytes.size() - 1};
+    ASSERT_EQ(static_cast<ssize_t>(iov.iov_len),
+              PlatformChannelSendmsgWithHandles(remotes[i].get(), &iov, 1, ends.data(),
+                                                ends.size()));
+    for (PlatformHandle& end : ends)
+      end.CloseIfNecessary();
+    base::RunLoop().RunUntilIdle();
+    runner_->RunUntilIdle();
+  }
+  EXPECT_LE(test::CountOpenDescriptors() - descriptors_before, kLimit / 2);
+  EXPECT_LT(test::CountOpenDescriptors(), kLimit * 8 / 10);
+  EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
+  EXPECT_TRUE(IsPeer(name(0)));
+  EXPECT_FALSE(IsPeer(name(kPeers - 1)));
+
+  for (const scoped_refptr<NodeChannel>& channel : channels)
+    channel->ShutDown();
+  runner_->RunUntilIdle();
+  remotes.clear();
+  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+  EXPECT_EQ(descriptors_at_start, test::CountOpenDescriptors());
 }
 
 // What waits for an introduction counts its descriptors as well as its
