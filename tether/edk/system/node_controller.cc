@@ -538,7 +538,7 @@ NodeController::PeerQueue NodeController::TakeQueuedMessages_Locked(const ports:
 NodeController::PeerQueue NodeController::TakeQueueOfLost_Locked(const ports::NodeName& name) {
   PeerQueue queue = TakeQueuedMessages_Locked(name);
   if (queue.introduction_asked)
-    refused_introductions_.insert(name);
+    ++refused_introductions_[name];
   return queue;
 }
 
@@ -1221,7 +1221,10 @@ void NodeController::OnIntroduce(const ports::NodeName& from_node,
   bool refused;
   {
     base::AutoLock lock(peer_table_lock_);
-    refused = refused_introductions_.erase(name) != 0;
+    auto it = refused_introductions_.find(name);
+    refused = it != refused_introductions_.end();
+    if (refused && !--it->second)
+      refused_introductions_.erase(it);
   }
   if (refused && channel_handle.is_valid()) {
     // Lost here while this was asked for: the channel's end closing tells

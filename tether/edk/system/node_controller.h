@@ -297,10 +297,10 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   size_t queued_peer_messages_cost_ = 0;
   // Peers whose introduction's queue AddPeer is still sending.
   std::unordered_set<ports::NodeName> flushing_peers_;
-  // Nodes lost here while their introduction was asked for: the broker's
-  // answer is refused, so that the node loses this one too. Kept only until
-  // that answer, or the broker, has gone.
-  std::unordered_set<ports::NodeName> refused_introductions_;
+  // Nodes lost here while their introduction was asked for, with how many
+  // such answers are to come: each is refused, so that the node loses this
+  // one too. Kept only until those answers, or the broker, have gone.
+  std::unordered_map<ports::NodeName, size_t> refused_introductions_;
 
   base::Lock unreachable_lock_;
   std::unordered_set<ports::NodeName> unreachable_nodes_;
