@@ -511,9 +511,8 @@ void NodeController::DropEvicted(const ports::NodeName& name, bool locks_may_be_
     NoteUnreachable(name);
     return;
   }
-  // A node that has gone loses its descriptors and nothing more.
-  if (!GetPeerChannel(name))
-    return;
+  // Also one not yet a peer (a child or a connection still shaking hands),
+  // whose channel holds what it counts.
   if (locks_may_be_held)
     PostDropPeer(name);
   else
