@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/bind.h"
@@ -253,11 +254,15 @@ class NodeControllerHandlerTest : public NodeControllerTest {
   }
   // The next message in sequence from |from| to |to|, as the peer's ports
   // node would send it, with |count| pipe ends attached.
-  void SendWithDescriptors(const ports::NodeName& from, const ports::PortRef& to, size_t count) {
+  // With |sequence_num| 0, the next in sequence.
+  void SendWithDescriptors(const ports::NodeName& from,
+                           const ports::PortRef& to,
+                           size_t count,
+                           uint64_t sequence_num = 0) {
     std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, count);
     ports::GetMutableEventHeader(message.get())->port_name = to.name();
     ports::GetMutableEventData<ports::UserEventData>(message.get())->sequence_num =
-        ++sequence_nums_[from];
+        sequence_num ? sequence_num : ++sequence_nums_[from];
     ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector);
     for (size_t i = 0; i < count; ++i) {
       int ends[2];
@@ -772,6 +777,67 @@ TEST_F(NodeControllerLowLimitTest, PeersTogetherLeaveTheProcessItsDescriptors) {
   for (const ports::PortRef& port : ports)
     controller_.ClosePort(port);
   EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+}
+
+// An app thread's send may evict a peer whose messages the I/O thread is
+// taking in, and parking, at that moment: each side reads what the other
+// leaves, and all is given back once the messages go.
+TEST_F(NodeControllerLowLimitTest, AnEvictionFromAnotherThreadKeepsTheCounts) {
+  controller_.SetMaxDescriptorsPerPeerForTesting(200);
+  const int descriptors_before = test::CountOpenDescriptors();
+  ScopedPlatformHandle broker_remote, peer_remote;
+  AddPeer(ports::NodeName(2, 2), NewChannel(&broker_remote));
+  SetBroker(ports::NodeName(2, 2));
+  const ports::NodeName peer(3, 3);
+  AddPeer(peer, NewChannel(&peer_remote));
+  ports::PortRef port;
+  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(peer, &port));
+  constexpr uint64_t kWaiting = 200;
+  std::vector<ports::PortRef> waiting(kWaiting);
+  for (uint64_t i = 0; i < kWaiting; ++i)
+    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(ports::NodeName(8, i + 1), &waiting[i]));
+
+  // Messages for nodes not yet introduced, 40 descriptors each, until what
+  // waits passes the total and the peer, holding the most, goes.
+  std::thread app([&] {
+    for (const ports::PortRef& to : waiting) {
+      for (int n = 0; n < 40; ++n) {
+        std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, 1);
+        int ends[2];
+        ASSERT_EQ(0, pipe(ends));
+        close(ends[0]);
+        message->SetHandles(
+            ScopedPlatformHandleVectorPtr(new PlatformHandleVector(1, PlatformHandle(ends[1]))));
+        controller_.SendMessage(to, std::move(message));
+      }
+    }
+  });
+  for (uint64_t n = 1; n <= 3000; n += 2) {
+    // Each pair out of order: the first is parked behind the gap.
+    ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(peer, port, 1, n + 1));
+    ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(peer, port, 1, n));
+    // Read now and then, so that the peer stays below its own limit.
+    if (n % 150 == 149) {
+      for (;;) {
+        ports::ScopedMessage message;
+        if (controller_.node()->GetMessage(port, &message, nullptr) != ports::OK || !message)
+          break;
+      }
+    }
+  }
+  app.join();
+  runner_->RunUntilIdle();
+
+  controller_.ClosePort(port);
+  for (const ports::PortRef& to : waiting)
+    controller_.ClosePort(to);
+  handlers()->OnChannelError(peer, nullptr);
+  handlers()->OnChannelError(ports::NodeName(2, 2), nullptr);
+  runner_->RunUntilIdle();
+  broker_remote.reset();
+  peer_remote.reset();
+  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+  EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
 }
 
 // Peers stopped in the middle of a message carrying the most descriptors a
