@@ -1375,7 +1375,8 @@ bool NodeController::OnPeerHoldingHandles(const ports::NodeName& from_node, size
   DropEvicted(evicted, true);
   if (!held) {
     LOG(ERROR) << "Dropping peer " << from_node << " holding "
-               << descriptor_budget_->UsageOf(from_node) << " descriptors here";
+               << descriptor_budget_->UsageOf(from_node) << " descriptors here and sending "
+               << count << " more";
   }
   return held;
 }

@@ -273,6 +273,32 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     message->SetHandles(std::move(handles));
     handlers()->OnPortsMessage(from, message->TakeChannelMessage());
   }
+  // All but the last byte of a message with |count| descriptors, from the
+  // far end |remote| of a started channel: they come, the message never
+  // ends. Returns once the channel has read them.
+  void SendStalledMessage(const ScopedPlatformHandle& remote, size_t count) {
+    Channel::MessagePtr message = Channel::Message::Create(64, count);
+    std::vector<char> bytes(static_cast<const char*>(message->data()),
+                            static_cast<const char*>(message->data()) + message->data_num_bytes());
+    Channel::Message::Header header;
+    memcpy(&header, bytes.data(), sizeof(header));
+    header.num_handles = static_cast<uint16_t>(count);
+    memcpy(bytes.data(), &header, sizeof(header));
+    std::vector<PlatformHandle> ends;
+    for (size_t n = 0; n < count; ++n) {
+      int fds[2];
+      ASSERT_EQ(0, pipe(fds));
+      close(fds[0]);
+      ends.emplace_back(fds[1]);
+    }
+    iovec iov = {bytes.data(), bytes.size() - 1};
+    ASSERT_EQ(static_cast<ssize_t>(iov.iov_len),
+              PlatformChannelSendmsgWithHandles(remote.get(), &iov, 1, ends.data(), ends.size()));
+    for (PlatformHandle& end : ends)
+      end.CloseIfNecessary();
+    base::RunLoop().RunUntilIdle();
+    runner_->RunUntilIdle();
+  }
   // A receiving port here whose peer is a port on |peer|.
   void NewPortWithPeer(const ports::NodeName& peer, ports::PortRef* port) {
     ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(port));
@@ -859,31 +885,8 @@ TEST_F(NodeControllerLowLimitTest, PeersStalledMidMessageLeaveTheProcessItsDescr
   runner_->RunUntilIdle();
   const int descriptors_before = test::CountOpenDescriptors();
 
-  Channel::MessagePtr message = Channel::Message::Create(64, kHandles);
-  std::vector<char> bytes(static_cast<const char*>(message->data()),
-                          static_cast<const char*>(message->data()) + message->data_num_bytes());
-  Channel::Message::Header header;
-  memcpy(&header, bytes.data(), sizeof(header));
-  header.num_handles = kHandles;
-  memcpy(bytes.data(), &header, sizeof(header));
-  for (size_t i = 0; i < kPeers; ++i) {
-    std::vector<PlatformHandle> ends;
-    for (size_t n = 0; n < kHandles; ++n) {
-      int fds[2];
-      ASSERT_EQ(0, pipe(fds));
-      close(fds[0]);
-      ends.emplace_back(fds[1]);
-    }
-    // All but the last byte: the descriptors come, the message never ends.
-    iovec iov = {const_cast<char*>(bytes.data()), bytes.size() - 1};
-    ASSERT_EQ(static_cast<ssize_t>(iov.iov_len),
-              PlatformChannelSendmsgWithHandles(remotes[i].get(), &iov, 1, ends.data(),
-                                                ends.size()));
-    for (PlatformHandle& end : ends)
-      end.CloseIfNecessary();
-    base::RunLoop().RunUntilIdle();
-    runner_->RunUntilIdle();
-  }
+  for (size_t i = 0; i < kPeers; ++i)
+    ASSERT_NO_FATAL_FAILURE(SendStalledMessage(remotes[i], kHandles));
   EXPECT_LE(test::CountOpenDescriptors() - descriptors_before, kLimit / 2);
   EXPECT_LT(test::CountOpenDescriptors(), kLimit * 8 / 10);
   EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
@@ -896,6 +899,39 @@ TEST_F(NodeControllerLowLimitTest, PeersStalledMidMessageLeaveTheProcessItsDescr
   remotes.clear();
   EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
   EXPECT_EQ(descriptors_at_start, test::CountOpenDescriptors());
+}
+
+// A child still shaking hands whose channel holds the most is evicted like
+// a peer: its channel goes with what it held.
+TEST_F(NodeControllerLowLimitTest, AChildNotYetAPeerIsEvictedToo) {
+  base::MessageLoopForIO io_loop;
+  controller_.SetMaxDescriptorsPerPeerForTesting(100);
+  const ports::NodeName token(0x79, 1);
+  ScopedPlatformHandle child_remote;
+  scoped_refptr<NodeChannel> child = NewChannel(&child_remote);
+  child->SetRemoteNodeName(token);
+  pending_children()[token] = child;
+  child->Start();
+  runner_->RunUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(SendStalledMessage(child_remote, 128));
+  child = nullptr;
+
+  constexpr size_t kPeers = 4;
+  std::vector<ScopedPlatformHandle> remotes(kPeers);
+  std::vector<ports::PortRef> ports(kPeers);
+  auto name = [](size_t i) { return ports::NodeName(0x7a, i + 1); };
+  for (size_t i = 0; i < kPeers; ++i) {
+    AddPeer(name(i), NewChannel(&remotes[i]));
+    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(name(i), &ports[i]));
+    for (int n = 0; n < 100; ++n)
+      ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(name(i), ports[i], 1));
+  }
+  runner_->RunUntilIdle();
+  EXPECT_EQ(0u, pending_children().count(token));
+  EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
+  for (const ports::PortRef& port : ports)
+    controller_.ClosePort(port);
+  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
 }
 
 // What waits for an introduction counts its descriptors as well as its
