@@ -299,6 +299,22 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     base::RunLoop().RunUntilIdle();
     runner_->RunUntilIdle();
   }
+  // Closes |ports|: what their messages held goes with them.
+  void ExpectClosingGivesAllBack(const std::vector<ports::PortRef>& ports) {
+    for (const ports::PortRef& port : ports)
+      controller_.ClosePort(port);
+    EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+  }
+  // As many peers as |remotes| has room for, named (|high|, 1) on, each
+  // with a port here whose peer is there.
+  void AddPeersWithPorts(uint64_t high,
+                         std::vector<ScopedPlatformHandle>* remotes,
+                         std::vector<ports::PortRef>* ports) {
+    for (size_t i = 0; i < remotes->size(); ++i) {
+      AddPeer(ports::NodeName(high, i + 1), NewChannel(&(*remotes)[i]));
+      ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(ports::NodeName(high, i + 1), &(*ports)[i]));
+    }
+  }
   // A receiving port here whose peer is a port on |peer|.
   void NewPortWithPeer(const ports::NodeName& peer, ports::PortRef* port) {
     ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(port));
@@ -758,10 +774,7 @@ TEST_F(NodeControllerLowLimitTest, PeersTogetherLeaveTheProcessItsDescriptors) {
   std::vector<ScopedPlatformHandle> remotes(kPeers);
   std::vector<ports::PortRef> ports(kPeers);
   auto name = [](size_t i) { return ports::NodeName(0x77, i + 1); };
-  for (size_t i = 0; i < kPeers; ++i) {
-    AddPeer(name(i), NewChannel(&remotes[i]));
-    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(name(i), &ports[i]));
-  }
+  ASSERT_NO_FATAL_FAILURE(AddPeersWithPorts(0x77, &remotes, &ports));
   ASSERT_LT(test::CountOpenDescriptors(), kLimit / 8);
 
   int most_open = 0;
@@ -800,9 +813,7 @@ TEST_F(NodeControllerLowLimitTest, PeersTogetherLeaveTheProcessItsDescriptors) {
   EXPECT_TRUE(IsPeer(name(kPeers - 1)));
   EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
 
-  for (const ports::PortRef& port : ports)
-    controller_.ClosePort(port);
-  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+  ExpectClosingGivesAllBack(ports);
 }
 
 // An app thread's send may evict a peer whose messages the I/O thread is
@@ -919,19 +930,15 @@ TEST_F(NodeControllerLowLimitTest, AChildNotYetAPeerIsEvictedToo) {
   constexpr size_t kPeers = 4;
   std::vector<ScopedPlatformHandle> remotes(kPeers);
   std::vector<ports::PortRef> ports(kPeers);
-  auto name = [](size_t i) { return ports::NodeName(0x7a, i + 1); };
+  ASSERT_NO_FATAL_FAILURE(AddPeersWithPorts(0x7a, &remotes, &ports));
   for (size_t i = 0; i < kPeers; ++i) {
-    AddPeer(name(i), NewChannel(&remotes[i]));
-    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(name(i), &ports[i]));
     for (int n = 0; n < 100; ++n)
-      ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(name(i), ports[i], 1));
+      ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(ports::NodeName(0x7a, i + 1), ports[i], 1));
   }
   runner_->RunUntilIdle();
   EXPECT_EQ(0u, pending_children().count(token));
   EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
-  for (const ports::PortRef& port : ports)
-    controller_.ClosePort(port);
-  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+  ExpectClosingGivesAllBack(ports);
 }
 
 // What waits for an introduction counts its descriptors as well as its
