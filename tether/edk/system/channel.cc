@@ -471,6 +471,16 @@ void Channel::OnError() {
     delegate->OnChannelError();
 }
 
+bool Channel::OnHoldingHandles(size_t count) {
+  Delegate* delegate = delegate_.load();
+  return !delegate || delegate->OnChannelHoldingHandles(count);
+}
+
+void Channel::OnHandlesReleased(size_t count) {
+  if (Delegate* delegate = delegate_.load())
+    delegate->OnChannelHandlesReleased(count);
+}
+
 bool Channel::OnControlMessage(Message::Header::MessageType /* message_type */,
                                const void* /* payload */,
                                size_t /* payload_size */,

@@ -153,6 +153,11 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
                                   size_t payload_size,
                                   ScopedPlatformHandleVectorPtr handles) = 0;
     virtual void OnChannelError() = 0;
+    // The channel has received |count| more descriptors, which it holds
+    // until their message is read whole; false refuses them, and the read
+    // fails. Then |count| of those it held are taken or closed.
+    virtual bool OnChannelHoldingHandles(size_t /* count */) { return true; }
+    virtual void OnChannelHandlesReleased(size_t /* count */) {}
   };
 
   // The POSIX transport over |platform_handle|; reading and writing happen on
@@ -186,6 +191,10 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
   // Frames and dispatches what has been read; false on a malformed stream.
   bool OnReadComplete(size_t bytes_read, size_t* next_read_size_hint);
   void OnError();
+  // What the transport holds for messages not yet read whole, told to the
+  // delegate; true without one.
+  bool OnHoldingHandles(size_t count);
+  void OnHandlesReleased(size_t count);
 
   // How many descriptors may already have come for the partly read message
   // at the head of the buffer: none when nothing is buffered, its declared

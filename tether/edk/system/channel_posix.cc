@@ -222,6 +222,17 @@ class ChannelPosix : public Channel,
                               const void* extra_header,
                               size_t extra_header_size,
                               ScopedPlatformHandleVectorPtr* handles) override {
+    const bool result =
+        TakeReadPlatformHandles(num_handles, extra_header, extra_header_size, handles);
+    // Before the message goes on, where its descriptors are counted anew.
+    ReleaseHandlesTaken();
+    return result;
+  }
+
+  bool TakeReadPlatformHandles(size_t num_handles,
+                               const void* extra_header,
+                               size_t extra_header_size,
+                               ScopedPlatformHandleVectorPtr* handles) {
     // No sender attaches more; the message could not even be rebuilt.
     if (num_handles > kMaxAttachedHandles)
       return false;
@@ -443,6 +454,16 @@ class ChannelPosix : public Channel,
       if (read_result > 0) {
         bytes_read = static_cast<size_t>(read_result);
         total_bytes_read += bytes_read;
+        // Descriptors of messages not yet read whole are the process's
+        // too: the delegate counts them against the peer.
+        if (incoming_platform_handles_.size() > handles_held_) {
+          if (!OnHoldingHandles(incoming_platform_handles_.size() - handles_held_)) {
+            CloseIncomingHandles();
+            read_error = true;
+            break;
+          }
+          handles_held_ = incoming_platform_handles_.size();
+        }
         if (!OnReadComplete(bytes_read, &next_read_size)) {
           read_error = true;
           break;
@@ -454,9 +475,7 @@ class ChannelPosix : public Channel,
         // peer's fault; queued, they would exhaust our descriptors.
         if (incoming_platform_handles_.size() > MaxHandlesOfPartialMessage()) {
           LOG(ERROR) << "Descriptors received beyond those their messages declare";
-          for (PlatformHandle& handle : incoming_platform_handles_)
-            handle.CloseIfNecessary();
-          incoming_platform_handles_.clear();
+          CloseIncomingHandles();
           read_error = true;
           break;
         }
@@ -480,6 +499,21 @@ class ChannelPosix : public Channel,
       read_watcher_.reset();
       OnError();
     }
+  }
+
+  // What the delegate was told is held and is no longer.
+  void ReleaseHandlesTaken() {
+    if (incoming_platform_handles_.size() >= handles_held_)
+      return;
+    OnHandlesReleased(handles_held_ - incoming_platform_handles_.size());
+    handles_held_ = incoming_platform_handles_.size();
+  }
+
+  void CloseIncomingHandles() {
+    for (PlatformHandle& handle : incoming_platform_handles_)
+      handle.CloseIfNecessary();
+    incoming_platform_handles_.clear();
+    ReleaseHandlesTaken();
   }
 
   // The peer is not served any more: nothing is queued or written for it,
@@ -701,6 +735,8 @@ class ChannelPosix : public Channel,
   // hold when they look at it.
   std::unique_ptr<base::MessageLoopForIO::FileDescriptorWatcher> write_watcher_;
   std::deque<PlatformHandle> incoming_platform_handles_;
+  // How many of them the delegate has been told of.
+  size_t handles_held_ = 0;
 
   base::Lock write_lock_;
   bool write_wait_pending_ = false;

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -207,11 +208,70 @@ void NodeChannel::Start() {
 }
 
 void NodeChannel::ShutDown() {
-  base::AutoLock lock(transport_lock_);
-  if (transport_) {
-    transport_->ShutDown();
-    transport_ = nullptr;
+  {
+    base::AutoLock lock(transport_lock_);
+    if (transport_) {
+      transport_->ShutDown();
+      transport_ = nullptr;
+    }
   }
+  ReleaseHeldHandles();
+}
+
+void NodeChannel::ReleaseHeldHandles() {
+  size_t held;
+  ports::NodeName holder;
+  {
+    base::AutoLock lock(held_handles_lock_);
+    handles_released_ = true;
+    held = held_handles_;
+    held_handles_ = 0;
+    holder = handles_holder_;
+  }
+  if (held)
+    delegate_->OnPeerHandlesReleased(holder, held);
+}
+
+bool NodeChannel::OnChannelHoldingHandles(size_t count) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  ports::NodeName holder;
+  {
+    base::AutoLock lock(held_handles_lock_);
+    if (handles_released_)
+      return false;
+    if (!held_handles_)
+      handles_holder_ = peer_node_name_;
+    holder = handles_holder_;
+  }
+  // The delegate may drop peers: no lock of ours is held across it.
+  if (!delegate_->OnPeerHoldingHandles(holder, count))
+    return false;
+  {
+    base::AutoLock lock(held_handles_lock_);
+    if (!handles_released_) {
+      held_handles_ += count;
+      return true;
+    }
+  }
+  // Shut down meanwhile.
+  delegate_->OnPeerHandlesReleased(holder, count);
+  return false;
+}
+
+void NodeChannel::OnChannelHandlesReleased(size_t count) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  ports::NodeName holder;
+  {
+    base::AutoLock lock(held_handles_lock_);
+    if (handles_released_)
+      return;
+    DCHECK_GE(held_handles_, count);
+    count = std::min(count, held_handles_);
+    held_handles_ -= count;
+    holder = handles_holder_;
+  }
+  if (count)
+    delegate_->OnPeerHandlesReleased(holder, count);
 }
 
 void NodeChannel::SetRemoteNodeName(const ports::NodeName& name) {

@@ -75,6 +75,12 @@ class NodeChannel : public base::RefCountedThreadSafe<NodeChannel>, public Chann
                               uint32_t capabilities) = 0;
     virtual void OnChannelError(const ports::NodeName& node, NodeChannel* channel) = 0;
     virtual MachPortRelay* GetMachPortRelay() = 0;
+    // The descriptors the channel holds for a message from |node| it has
+    // not read whole; false refuses them, and the channel fails.
+    virtual bool OnPeerHoldingHandles(const ports::NodeName& /* node */, size_t /* count */) {
+      return true;
+    }
+    virtual void OnPeerHandlesReleased(const ports::NodeName& /* node */, size_t /* count */) {}
   };
 
   // What a node reads beyond the basic wire, said in the handshake
@@ -162,6 +168,11 @@ class NodeChannel : public base::RefCountedThreadSafe<NodeChannel>, public Chann
                         size_t payload_size,
                         ScopedPlatformHandleVectorPtr handles) override;
   void OnChannelError() override;
+  bool OnChannelHoldingHandles(size_t count) override;
+  void OnChannelHandlesReleased(size_t count) override;
+
+  // Gives back what the transport held, which stops telling.
+  void ReleaseHeldHandles();
 
   void WriteChannelMessage(Channel::MessagePtr message);
 
@@ -174,6 +185,13 @@ class NodeChannel : public base::RefCountedThreadSafe<NodeChannel>, public Chann
 
   // I/O task runner only.
   ports::NodeName peer_node_name_;
+
+  // What the transport holds, counted against |handles_holder_|, the peer's
+  // name when the first of them came.
+  base::Lock held_handles_lock_;
+  size_t held_handles_ = 0;
+  ports::NodeName handles_holder_;
+  bool handles_released_ = false;
 
   base::Lock remote_process_lock_;
   base::ProcessHandle remote_process_handle_ = base::kNullProcessHandle;

@@ -75,7 +75,8 @@ NodeController::NodeController(Core* core)
     : owner_core_(core),
       node_name_(GetRandomNodeName()),
       ports_node_(new ports::Node(node_name_, this)),
-      descriptor_budget_(new DescriptorBudget(DescriptorBudget::DefaultMaxPerNode())) {
+      descriptor_budget_(new DescriptorBudget(DescriptorBudget::DefaultMaxPerNode(),
+                                              DescriptorBudget::DefaultMaxTotal())) {
   DVLOG(1) << "Initializing node " << node_name_;
 }
 
@@ -323,6 +324,22 @@ void NodeController::AddPeer(const ports::NodeName& name,
     if (!pending.messages.empty())
       flushing_peers_.insert(name);
   }
+
+  // A node is never a peer here and lost here at once: the ports node would
+  // close every port such a peer names, and it would never know. Refused,
+  // its channel closes, so that it loses this node too. (The introduction
+  // bound cannot instead drop the queue and keep the node: the ports that
+  // sent there would wait for ever for what was dropped.) Looked at once
+  // the peer is in the table: a loss handled after that finds the peer
+  // there and drops it (LoseUnreachableNodes), one before is seen here.
+  // An introduction asked for before the loss is refused in OnIntroduce,
+  // however little the ports node remembers.
+  if (ports_node_->WasLost(name)) {
+    LOG(ERROR) << "Refusing a peer this node has lost: " << name;
+    channel->ShutDown();
+    DropPeer(name, channel.get());
+    return;
+  }
   // Before anything new is sent there: what was queued is in the basic
   // form, which every node reads.
   ports_node_->SetPeerReadsExtendedEvents(
@@ -358,8 +375,10 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
     if (it != peer_channels_.end()) {
       DVLOG(1) << "Dropped peer " << it->first;
       peer_channels_.erase(it);
+      TakeQueuedMessages_Locked(name);
+    } else {
+      TakeQueueOfLost_Locked(name);
     }
-    TakeQueuedMessages_Locked(name);
     flushing_peers_.erase(name);
     pending_children_.erase(name);
     RecordPeerCount(peer_channels_.size());
@@ -435,6 +454,8 @@ void NodeController::DropUnreachableNodes() {
     }
     for (const ports::NodeName& node : unreachable)
       dropped.push_back(TakeQueuedMessages_Locked(node));
+    // No answer is to come.
+    refused_introductions_.clear();
   }
   for (const ports::NodeName& node : unreachable)
     NoteUnreachable(node);
@@ -461,7 +482,41 @@ void NodeController::LoseUnreachableNodes() {
     if (ports_node_->WasLost(node))
       continue;
     ports_node_->LostConnectionToNode(node);
+    // Added since its loss was noted: it goes too, and sees the loss.
+    if (GetPeerChannel(node))
+      PostDropPeer(node);
   }
+}
+
+void NodeController::PostDropPeer(const ports::NodeName& name) {
+  io_task_runner_->PostTask(FROM_HERE, base::Bind(&NodeController::DropPeer,
+                                                  base::Unretained(this), name, nullptr));
+}
+
+void NodeController::DropEvicted(const ports::NodeName& name, bool locks_may_be_held) {
+  if (name == ports::kInvalidNodeName)
+    return;
+  LOG(ERROR) << "Evicting node " << name << ", which held the most descriptors here";
+  bool queued;
+  PeerQueue dropped;
+  {
+    base::AutoLock lock(peer_table_lock_);
+    queued = !peer_channels_.count(name) && queued_peer_messages_.count(name);
+    if (queued)
+      dropped = TakeQueueOfLost_Locked(name);
+  }
+  // What waited for its introduction is gone, and so is the node for the
+  // ports that sent it.
+  if (queued) {
+    NoteUnreachable(name);
+    return;
+  }
+  // Also one not yet a peer (a child or a connection still shaking hands),
+  // whose channel holds what it counts.
+  if (locks_may_be_held)
+    PostDropPeer(name);
+  else
+    DropPeer(name, nullptr);
 }
 
 NodeController::PeerQueue NodeController::TakeQueuedMessages_Locked(const ports::NodeName& name) {
@@ -474,6 +529,15 @@ NodeController::PeerQueue NodeController::TakeQueuedMessages_Locked(const ports:
   queued_peer_messages_.erase(it);
   DCHECK_GE(queued_peer_messages_cost_, queue.cost);
   queued_peer_messages_cost_ -= queue.cost;
+  descriptor_budget_->GiveBack(name, queue.descriptors);
+  queue.descriptors = 0;
+  return queue;
+}
+
+NodeController::PeerQueue NodeController::TakeQueueOfLost_Locked(const ports::NodeName& name) {
+  PeerQueue queue = TakeQueuedMessages_Locked(name);
+  if (queue.introduction_asked)
+    ++refused_introductions_[name];
   return queue;
 }
 
@@ -485,12 +549,14 @@ size_t NodeController::QueueCost_Locked(const ports::NodeName& name,
 
 bool NodeController::Queue_Locked(const ports::NodeName& name,
                                   Channel::MessagePtr message,
-                                  size_t cost) {
+                                  size_t cost,
+                                  size_t descriptors) {
   peer_table_lock_.AssertAcquired();
   PeerQueue& queue = queued_peer_messages_[name];
   const bool first = queue.messages.empty();
   queue.messages.emplace(std::move(message));
   queue.cost += cost;
+  queue.descriptors += descriptors;
   queued_peer_messages_cost_ += cost;
   return first;
 }
@@ -504,7 +570,7 @@ scoped_refptr<NodeChannel> NodeController::PeerInOrder_Locked(const ports::NodeN
   if (!flushing_peers_.empty() && flushing_peers_.count(name)) {
     // Not bounded: the node is there, and AddPeer sends the queue on at once.
     const size_t cost = QueueCost_Locked(name, **message);
-    Queue_Locked(name, std::move(*message), cost);
+    Queue_Locked(name, std::move(*message), cost, 0);
     return nullptr;
   }
   return it->second;
@@ -554,19 +620,27 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
   // introduction.
   bool needs_introduction = false;
   bool over_limit = false;
+  ports::NodeName evicted;
   PeerQueue dropped;
+  scoped_refptr<NodeChannel> broker = GetBrokerChannel();
   {
     base::AutoLock lock(peer_table_lock_);
     // Added meanwhile: sent to, or behind its queue while that is still
     // being sent.
     peer = PeerInOrder_Locked(name, &message);
     if (!peer && message) {
+      // Its descriptors are the process's as much as a peer's unread ones
+      // are: they count against the node they wait for.
       const size_t cost = QueueCost_Locked(name, *message);
-      if (queued_peer_messages_cost_ + cost > kMaxQueuedForIntroduction) {
-        over_limit = true;
-        dropped = TakeQueuedMessages_Locked(name);
+      const size_t descriptors = message->num_handles();
+      over_limit = queued_peer_messages_cost_ + cost > kMaxQueuedForIntroduction ||
+                   (descriptors && !descriptor_budget_->ChargeHeld(name, descriptors, &evicted));
+      if (over_limit) {
+        dropped = TakeQueueOfLost_Locked(name);
       } else {
-        needs_introduction = Queue_Locked(name, std::move(message), cost);
+        needs_introduction = Queue_Locked(name, std::move(message), cost, descriptors);
+        if (needs_introduction && broker)
+          queued_peer_messages_[name].introduction_asked = true;
       }
     }
   }
@@ -574,6 +648,7 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
     peer->PortsMessage(std::move(message));
     return;
   }
+  DropEvicted(evicted, true);
   if (over_limit) {
     LOG(ERROR) << "Too much waits for introductions; dropping node " << name;
     NoteUnreachable(name);
@@ -582,7 +657,6 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
   if (!needs_introduction)
     return;
 
-  scoped_refptr<NodeChannel> broker = GetBrokerChannel();
   if (broker) {
     broker->RequestIntroduction(name);
     return;
@@ -678,9 +752,12 @@ void NodeController::DropAllPeers() {
       all_peers.push_back(peer.second);
     peer_channels_.clear();
     pending_children_.clear();
+    for (const auto& queue : queued_peer_messages_)
+      descriptor_budget_->GiveBack(queue.first, queue.second.descriptors);
     queued_peer_messages_.clear();
     queued_peer_messages_cost_ = 0;
     flushing_peers_.clear();
+    refused_introductions_.clear();
   }
   for (auto& connection : peer_connections_by_name_) {
     if (connection.second.peer_channel)
@@ -1014,9 +1091,11 @@ void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
   std::vector<ports::NodeName> awaiting_introduction;
   {
     base::AutoLock lock(peer_table_lock_);
-    for (const auto& entry : queued_peer_messages_) {
-      if (!peer_channels_.count(entry.first))
+    for (auto& entry : queued_peer_messages_) {
+      if (!peer_channels_.count(entry.first) && !entry.second.introduction_asked) {
+        entry.second.introduction_asked = true;
         awaiting_introduction.push_back(entry.first);
+      }
     }
   }
   for (const ports::NodeName& name : awaiting_introduction)
@@ -1038,14 +1117,17 @@ void NodeController::OnPortsMessage(const ports::NodeName& from_node,
   // process needs for its own files and sockets.
   const size_t num_handles = message->num_handles();
   if (num_handles) {
-    if (!descriptor_budget_->Charge(from_node, num_handles)) {
+    ports::NodeName evicted;
+    std::unique_ptr<DescriptorCharge> charge =
+        descriptor_budget_->Charge(from_node, message->channel_message(), num_handles, &evicted);
+    DropEvicted(evicted, false);
+    if (!charge) {
       LOG(ERROR) << "Dropping peer " << from_node << " holding "
                  << descriptor_budget_->UsageOf(from_node) << " descriptors here";
       DropPeer(from_node, nullptr);
       return;
     }
-    message->set_descriptor_charge(std::unique_ptr<DescriptorCharge>(
-        new DescriptorCharge(descriptor_budget_, from_node, num_handles)));
+    message->set_descriptor_charge(std::move(charge));
   }
   ports::EventHeader event;
   memcpy(&event, message->header_bytes(), sizeof(event));
@@ -1133,6 +1215,22 @@ void NodeController::OnIntroduce(const ports::NodeName& from_node,
     base::AutoLock lock(broker_info_lock_);
     if (from_node != broker_node_name_ || from_node == ports::kInvalidNodeName)
       return;
+  }
+
+  bool refused;
+  {
+    base::AutoLock lock(peer_table_lock_);
+    auto it = refused_introductions_.find(name);
+    refused = it != refused_introductions_.end();
+    if (refused && !--it->second)
+      refused_introductions_.erase(it);
+  }
+  if (refused && channel_handle.is_valid()) {
+    // Lost here while this was asked for: the channel's end closing tells
+    // the node, which would otherwise keep pipes this one has ended. What
+    // was queued for it since waits for the answer it asked for.
+    LOG(ERROR) << "Refusing the introduction of a node lost here: " << name;
+    return;
   }
 
   if (!channel_handle.is_valid()) {
@@ -1267,6 +1365,24 @@ void NodeController::OnAcceptPeer(const ports::NodeName& from_node,
     ports_node_->MergePorts(local_port, peer_name, port_name);
     AcceptIncomingMessages();
   }
+}
+
+bool NodeController::OnPeerHoldingHandles(const ports::NodeName& from_node, size_t count) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  ports::NodeName evicted;
+  const bool held = descriptor_budget_->ChargeHeld(from_node, count, &evicted);
+  // Posted: the channel that asks is in the middle of a read.
+  DropEvicted(evicted, true);
+  if (!held) {
+    LOG(ERROR) << "Dropping peer " << from_node << " holding "
+               << descriptor_budget_->UsageOf(from_node) << " descriptors here and sending "
+               << count << " more";
+  }
+  return held;
+}
+
+void NodeController::OnPeerHandlesReleased(const ports::NodeName& from_node, size_t count) {
+  descriptor_budget_->GiveBack(from_node, count);
 }
 
 void NodeController::OnChannelError(const ports::NodeName& from_node, NodeChannel* channel) {

@@ -103,6 +103,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // The descriptors that messages from one peer may hold here, unread or
   // not yet sent on; a peer past it is dropped.
   void SetMaxDescriptorsPerPeerForTesting(size_t max) { descriptor_budget_->set_max_per_node(max); }
+  // What all peers together may make this node hold.
+  size_t GetDescriptorsHeldForPeersForTesting() { return descriptor_budget_->Total(); }
 
   // What this node says it reads beyond the basic wire in its handshakes
   // (NodeChannel::Capability flags); with 0 it shakes hands in the basic
@@ -149,6 +151,10 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   struct PeerQueue {
     OutgoingMessageQueue messages;
     size_t cost = 0;
+    // Counted against the node in |descriptor_budget_|.
+    size_t descriptors = 0;
+    // The broker has been asked to introduce the node.
+    bool introduction_asked = false;
   };
 
   scoped_refptr<NodeChannel> GetParentChannel();
@@ -180,12 +186,24 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // |name| is lost once the locks its sender may hold are released.
   void NoteUnreachable(const ports::NodeName& name);
   void LoseUnreachableNodes();
+  // DropPeer, posted to the I/O task runner: from any thread, with any lock.
+  void PostDropPeer(const ports::NodeName& name);
+  // Drops the node the descriptor budget evicted, if any: a peer (posted
+  // when the caller may hold the ports node's locks), or what waits for an
+  // introduction with the node.
+  void DropEvicted(const ports::NodeName& name, bool locks_may_be_held);
   // Takes the queue of |name| out of |queued_peer_messages_|.
   PeerQueue TakeQueuedMessages_Locked(const ports::NodeName& name);
+  // The same for a queue dropped with the loss of |name|.
+  PeerQueue TakeQueueOfLost_Locked(const ports::NodeName& name);
   // What |message| adds to the queued cost when queued for |name|.
   size_t QueueCost_Locked(const ports::NodeName& name, const Channel::Message& message);
-  // Appends |message| to the queue of |name|; whether it is the first.
-  bool Queue_Locked(const ports::NodeName& name, Channel::MessagePtr message, size_t cost);
+  // Appends |message| to the queue of |name|, with |descriptors| charged for
+  // it; whether it is the first.
+  bool Queue_Locked(const ports::NodeName& name,
+                    Channel::MessagePtr message,
+                    size_t cost,
+                    size_t descriptors);
   // The channel to |name|, or null. While AddPeer still sends the queue from
   // before its introduction, |*message| joins that queue instead and is
   // taken: one order per pair of nodes.
@@ -258,6 +276,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
                     uint32_t capabilities) override;
   void OnChannelError(const ports::NodeName& from_node, NodeChannel* channel) override;
   MachPortRelay* GetMachPortRelay() override;
+  bool OnPeerHoldingHandles(const ports::NodeName& from_node, size_t count) override;
+  void OnPeerHandlesReleased(const ports::NodeName& from_node, size_t count) override;
 
   Core* const owner_core_;
   const ports::NodeName node_name_;
@@ -277,6 +297,10 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   size_t queued_peer_messages_cost_ = 0;
   // Peers whose introduction's queue AddPeer is still sending.
   std::unordered_set<ports::NodeName> flushing_peers_;
+  // Nodes lost here while their introduction was asked for, with how many
+  // such answers are to come: each is refused, so that the node loses this
+  // one too. Kept only until those answers, or the broker, have gone.
+  std::unordered_map<ports::NodeName, size_t> refused_introductions_;
 
   base::Lock unreachable_lock_;
   std::unordered_set<ports::NodeName> unreachable_nodes_;

@@ -1,12 +1,17 @@
 #include "tether/edk/system/node_controller.h"
 
 #include <string.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/bind.h"
@@ -14,11 +19,14 @@
 #include "base/metrics/histogram_base.h"
 #include "base/metrics/histogram_samples.h"
 #include "base/metrics/statistics_recorder.h"
+#include "base/run_loop.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/test_simple_task_runner.h"
 #include "gtest/gtest.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
+#include "tether/edk/embedder/platform_channel_utils_posix.h"
 #include "tether/edk/system/message_for_transit.h"
+#include "tether/edk/system/platform_shared_buffer.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
 #include "tether/edk/test/node_channel_test_util.h"
@@ -173,6 +181,7 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     controller_.AddPeer(name, channel, false, capabilities);
   }
   bool IsPeer(const ports::NodeName& name) { return !!controller_.GetPeerChannel(name); }
+  void NoteUnreachable(const ports::NodeName& name) { controller_.NoteUnreachable(name); }
   NodeController::NodeMap& pending_children() { return controller_.pending_children_; }
   size_t queued_for(const ports::NodeName& name) {
     auto it = controller_.queued_peer_messages_.find(name);
@@ -243,6 +252,69 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     *temporary_name = PendingConnectionName();
     ASSERT_NE(ports::kInvalidNodeName, *temporary_name);
   }
+  // The next message in sequence from |from| to |to|, as the peer's ports
+  // node would send it, with |count| pipe ends attached.
+  // With |sequence_num| 0, the next in sequence.
+  void SendWithDescriptors(const ports::NodeName& from,
+                           const ports::PortRef& to,
+                           size_t count,
+                           uint64_t sequence_num = 0) {
+    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, count);
+    ports::GetMutableEventHeader(message.get())->port_name = to.name();
+    ports::GetMutableEventData<ports::UserEventData>(message.get())->sequence_num =
+        sequence_num ? sequence_num : ++sequence_nums_[from];
+    ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector);
+    for (size_t i = 0; i < count; ++i) {
+      int ends[2];
+      ASSERT_EQ(0, pipe(ends));
+      close(ends[0]);
+      handles->push_back(PlatformHandle(ends[1]));
+    }
+    message->SetHandles(std::move(handles));
+    handlers()->OnPortsMessage(from, message->TakeChannelMessage());
+  }
+  // All but the last byte of a message with |count| descriptors, from the
+  // far end |remote| of a started channel: they come, the message never
+  // ends. Returns once the channel has read them.
+  void SendStalledMessage(const ScopedPlatformHandle& remote, size_t count) {
+    Channel::MessagePtr message = Channel::Message::Create(64, count);
+    std::vector<char> bytes(static_cast<const char*>(message->data()),
+                            static_cast<const char*>(message->data()) + message->data_num_bytes());
+    Channel::Message::Header header;
+    memcpy(&header, bytes.data(), sizeof(header));
+    header.num_handles = static_cast<uint16_t>(count);
+    memcpy(bytes.data(), &header, sizeof(header));
+    std::vector<PlatformHandle> ends;
+    for (size_t n = 0; n < count; ++n) {
+      int fds[2];
+      ASSERT_EQ(0, pipe(fds));
+      close(fds[0]);
+      ends.emplace_back(fds[1]);
+    }
+    iovec iov = {bytes.data(), bytes.size() - 1};
+    ASSERT_EQ(static_cast<ssize_t>(iov.iov_len),
+              PlatformChannelSendmsgWithHandles(remote.get(), &iov, 1, ends.data(), ends.size()));
+    for (PlatformHandle& end : ends)
+      end.CloseIfNecessary();
+    base::RunLoop().RunUntilIdle();
+    runner_->RunUntilIdle();
+  }
+  // Closes |ports|: what their messages held goes with them.
+  void ExpectClosingGivesAllBack(const std::vector<ports::PortRef>& ports) {
+    for (const ports::PortRef& port : ports)
+      controller_.ClosePort(port);
+    EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+  }
+  // As many peers as |remotes| has room for, named (|high|, 1) on, each
+  // with a port here whose peer is there.
+  void AddPeersWithPorts(uint64_t high,
+                         std::vector<ScopedPlatformHandle>* remotes,
+                         std::vector<ports::PortRef>* ports) {
+    for (size_t i = 0; i < remotes->size(); ++i) {
+      AddPeer(ports::NodeName(high, i + 1), NewChannel(&(*remotes)[i]));
+      ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(ports::NodeName(high, i + 1), &(*ports)[i]));
+    }
+  }
   // A receiving port here whose peer is a port on |peer|.
   void NewPortWithPeer(const ports::NodeName& peer, ports::PortRef* port) {
     ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(port));
@@ -270,6 +342,7 @@ class NodeControllerHandlerTest : public NodeControllerTest {
 
   scoped_refptr<base::TestSimpleTaskRunner> runner_;
   NodeController controller_;
+  std::map<ports::NodeName, uint64_t> sequence_nums_;
 };
 
 TEST_F(NodeControllerHandlerTest, ADuplicatePeerNameKeepsTheFirstChannel) {
@@ -646,24 +719,8 @@ TEST_F(NodeControllerHandlerTest, APeersUnreadDescriptorsAreBounded) {
   ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(peer, &port));
   ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(other, &other_port));
   const int descriptors_before = test::CountOpenDescriptors();
-
-  // The next message in sequence from |from| to |to|, with |count| pipe
-  // ends attached.
-  std::map<ports::NodeName, uint64_t> sequence_nums;
-  auto send = [&](const ports::NodeName& from, const ports::PortRef& to, size_t count) {
-    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, count);
-    ports::GetMutableEventHeader(message.get())->port_name = to.name();
-    ports::GetMutableEventData<ports::UserEventData>(message.get())->sequence_num =
-        ++sequence_nums[from];
-    ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector);
-    for (size_t i = 0; i < count; ++i) {
-      int ends[2];
-      ASSERT_EQ(0, pipe(ends));
-      close(ends[0]);
-      handles->push_back(PlatformHandle(ends[1]));
-    }
-    message->SetHandles(std::move(handles));
-    handlers()->OnPortsMessage(from, message->TakeChannelMessage());
+  auto send = [this](const ports::NodeName& from, const ports::PortRef& to, size_t count) {
+    SendWithDescriptors(from, to, count);
   };
   for (int i = 0; i < 4; ++i)
     send(peer, port, 1);
@@ -687,6 +744,291 @@ TEST_F(NodeControllerHandlerTest, APeersUnreadDescriptorsAreBounded) {
   controller_.ClosePort(port);
   controller_.ClosePort(other_port);
   EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
+}
+
+// Holds the process's descriptor limit at |kLimit| for as long as it lives.
+class LowDescriptorLimit {
+ public:
+  static constexpr int kLimit = 1024;
+  LowDescriptorLimit() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit low = saved_;
+    low.rlim_cur = std::min<rlim_t>(kLimit, saved_.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &low);
+  }
+  ~LowDescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_;
+};
+
+// A controller made under a low process limit, which its budget takes.
+class NodeControllerLowLimitTest : public LowDescriptorLimit, public NodeControllerHandlerTest {};
+
+// Six peers, each below its own charge, cannot together take the process's
+// descriptors: past half the limit the one holding the most goes, with what
+// it held, and the process still has a shared buffer, a file and a socket
+// pair to make. A peer within its fair share goes on.
+TEST_F(NodeControllerLowLimitTest, PeersTogetherLeaveTheProcessItsDescriptors) {
+  constexpr size_t kPeers = 7, kSent = 250;
+  std::vector<ScopedPlatformHandle> remotes(kPeers);
+  std::vector<ports::PortRef> ports(kPeers);
+  auto name = [](size_t i) { return ports::NodeName(0x77, i + 1); };
+  ASSERT_NO_FATAL_FAILURE(AddPeersWithPorts(0x77, &remotes, &ports));
+  ASSERT_LT(test::CountOpenDescriptors(), kLimit / 8);
+
+  int most_open = 0;
+  for (size_t i = 0; i + 1 < kPeers; ++i) {
+    for (size_t n = 0; n < kSent; ++n) {
+      ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(name(i), ports[i], 1));
+      if (n % 10 == 0)
+        most_open = std::max(most_open, test::CountOpenDescriptors());
+    }
+  }
+  runner_->RunUntilIdle();
+  EXPECT_LT(most_open, kLimit * 8 / 10);
+  EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
+  EXPECT_TRUE(IsPeer(name(kPeers - 2)));
+  // Of those that went, the messages are there, their descriptors not.
+  size_t gone = 0;
+  while (gone < kPeers && IsPeer(name(gone)))
+    ++gone;
+  ASSERT_LT(gone, kPeers - 2);
+  ports::ScopedMessage evicted;
+  ASSERT_EQ(ports::OK, controller_.node()->GetMessage(ports[gone], &evicted, nullptr));
+  ASSERT_TRUE(evicted);
+  EXPECT_FALSE(static_cast<PortsMessage*>(evicted.get())->TakeHandles());
+
+  EXPECT_TRUE(controller_.CreateSharedBuffer(4096));
+  int file = open("/dev/null", O_RDONLY);
+  EXPECT_GE(file, 0);
+  close(file);
+  int pair[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+  close(pair[0]);
+  close(pair[1]);
+
+  // At most three hold descriptors, the last counted: 16 is within a third.
+  ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(name(kPeers - 1), ports[kPeers - 1], 16));
+  EXPECT_TRUE(IsPeer(name(kPeers - 1)));
+  EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
+
+  ExpectClosingGivesAllBack(ports);
+}
+
+// An app thread's send may evict a peer whose messages the I/O thread is
+// taking in, and parking, at that moment: each side reads what the other
+// leaves, and all is given back once the messages go.
+TEST_F(NodeControllerLowLimitTest, AnEvictionFromAnotherThreadKeepsTheCounts) {
+  controller_.SetMaxDescriptorsPerPeerForTesting(200);
+  const int descriptors_before = test::CountOpenDescriptors();
+  ScopedPlatformHandle broker_remote, peer_remote;
+  AddPeer(ports::NodeName(2, 2), NewChannel(&broker_remote));
+  SetBroker(ports::NodeName(2, 2));
+  const ports::NodeName peer(3, 3);
+  AddPeer(peer, NewChannel(&peer_remote));
+  ports::PortRef port;
+  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(peer, &port));
+  constexpr uint64_t kWaiting = 200;
+  std::vector<ports::PortRef> waiting(kWaiting);
+  for (uint64_t i = 0; i < kWaiting; ++i)
+    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(ports::NodeName(8, i + 1), &waiting[i]));
+
+  // Messages for nodes not yet introduced, 40 descriptors each, until what
+  // waits passes the total and the peer, holding the most, goes.
+  std::thread app([&] {
+    for (const ports::PortRef& to : waiting) {
+      for (int n = 0; n < 40; ++n) {
+        std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, 1);
+        int ends[2];
+        ASSERT_EQ(0, pipe(ends));
+        close(ends[0]);
+        message->SetHandles(
+            ScopedPlatformHandleVectorPtr(new PlatformHandleVector(1, PlatformHandle(ends[1]))));
+        controller_.SendMessage(to, std::move(message));
+      }
+    }
+  });
+  for (uint64_t n = 1; n <= 3000; n += 2) {
+    // Each pair out of order: the first is parked behind the gap.
+    ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(peer, port, 1, n + 1));
+    ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(peer, port, 1, n));
+    // Read now and then, so that the peer stays below its own limit.
+    if (n % 150 == 149) {
+      for (;;) {
+        ports::ScopedMessage message;
+        if (controller_.node()->GetMessage(port, &message, nullptr) != ports::OK || !message)
+          break;
+      }
+    }
+  }
+  app.join();
+  runner_->RunUntilIdle();
+
+  controller_.ClosePort(port);
+  for (const ports::PortRef& to : waiting)
+    controller_.ClosePort(to);
+  handlers()->OnChannelError(peer, nullptr);
+  handlers()->OnChannelError(ports::NodeName(2, 2), nullptr);
+  runner_->RunUntilIdle();
+  broker_remote.reset();
+  peer_remote.reset();
+  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+  EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
+}
+
+// Peers stopped in the middle of a message carrying the most descriptors a
+// message may carry leave those in their channels: they count against each
+// peer as well, so that six of them cannot hold more than half the limit.
+// Past it a peer is refused, its channel closing with what it held.
+TEST_F(NodeControllerLowLimitTest, PeersStalledMidMessageLeaveTheProcessItsDescriptors) {
+  base::MessageLoopForIO io_loop;
+  constexpr size_t kPeers = 6, kHandles = 128;
+  const int descriptors_at_start = test::CountOpenDescriptors();
+  std::vector<ScopedPlatformHandle> remotes(kPeers);
+  std::vector<scoped_refptr<NodeChannel>> channels;
+  auto name = [](size_t i) { return ports::NodeName(0x78, i + 1); };
+  for (size_t i = 0; i < kPeers; ++i) {
+    channels.push_back(NewChannel(&remotes[i]));
+    AddPeer(name(i), channels.back());
+    channels.back()->Start();
+  }
+  runner_->RunUntilIdle();
+  const int descriptors_before = test::CountOpenDescriptors();
+
+  for (size_t i = 0; i < kPeers; ++i)
+    ASSERT_NO_FATAL_FAILURE(SendStalledMessage(remotes[i], kHandles));
+  EXPECT_LE(test::CountOpenDescriptors() - descriptors_before, kLimit / 2);
+  EXPECT_LT(test::CountOpenDescriptors(), kLimit * 8 / 10);
+  EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
+  EXPECT_TRUE(IsPeer(name(0)));
+  EXPECT_FALSE(IsPeer(name(kPeers - 1)));
+
+  for (const scoped_refptr<NodeChannel>& channel : channels)
+    channel->ShutDown();
+  runner_->RunUntilIdle();
+  remotes.clear();
+  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+  EXPECT_EQ(descriptors_at_start, test::CountOpenDescriptors());
+}
+
+// A child still shaking hands whose channel holds the most is evicted like
+// a peer: its channel goes with what it held.
+TEST_F(NodeControllerLowLimitTest, AChildNotYetAPeerIsEvictedToo) {
+  base::MessageLoopForIO io_loop;
+  controller_.SetMaxDescriptorsPerPeerForTesting(100);
+  const ports::NodeName token(0x79, 1);
+  ScopedPlatformHandle child_remote;
+  scoped_refptr<NodeChannel> child = NewChannel(&child_remote);
+  child->SetRemoteNodeName(token);
+  pending_children()[token] = child;
+  child->Start();
+  runner_->RunUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(SendStalledMessage(child_remote, 128));
+  child = nullptr;
+
+  constexpr size_t kPeers = 4;
+  std::vector<ScopedPlatformHandle> remotes(kPeers);
+  std::vector<ports::PortRef> ports(kPeers);
+  ASSERT_NO_FATAL_FAILURE(AddPeersWithPorts(0x7a, &remotes, &ports));
+  for (size_t i = 0; i < kPeers; ++i) {
+    for (int n = 0; n < 100; ++n)
+      ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(ports::NodeName(0x7a, i + 1), ports[i], 1));
+  }
+  runner_->RunUntilIdle();
+  EXPECT_EQ(0u, pending_children().count(token));
+  EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
+  ExpectClosingGivesAllBack(ports);
+}
+
+// What waits for an introduction counts its descriptors as well as its
+// bytes: past one node's charge that node is lost, and its messages'
+// descriptors are closed.
+TEST_F(NodeControllerHandlerTest, DescriptorsWaitingForAnIntroductionAreBounded) {
+  controller_.SetMaxDescriptorsPerPeerForTesting(4);
+  ScopedPlatformHandle remote;
+  const ports::NodeName broker(2, 2);
+  AddPeer(broker, NewChannel(&remote));
+  SetBroker(broker);
+  ports::PortRef port;
+  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(ports::NodeName(6, 6), &port));
+  const int descriptors_before = test::CountOpenDescriptors();
+
+  int sent = 0;
+  for (; sent < 100; ++sent) {
+    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, 1);
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    close(ends[0]);
+    ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector(1, PlatformHandle(ends[1])));
+    message->SetHandles(std::move(handles));
+    if (controller_.SendMessage(port, std::move(message)) != ports::OK)
+      break;
+  }
+  EXPECT_LE(sent, 5);
+  EXPECT_TRUE(PeerClosed(port));
+  EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+  EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
+  controller_.ClosePort(port);
+}
+
+// A node lost because what waited for its introduction passed the bound is
+// no peer when the broker's answer comes, whether the loss was handled
+// before or is handled after, and however little the ports node remembers:
+// its channel closes, so that it loses this node too, rather than this node
+// closing each pipe end it sends.
+TEST_F(NodeControllerHandlerTest, ANodeLostByTheIntroductionBoundIsNoPeer) {
+  base::MessageLoopForIO io_loop;
+  enum Case { kHandledBefore, kHandledAfter, kForgotten };
+  for (Case c : {kHandledBefore, kHandledAfter, kForgotten}) {
+    SCOPED_TRACE(c == kHandledBefore  ? "loss handled before the answer"
+                 : c == kHandledAfter ? "loss handled after"
+                                      : "loss forgotten by the ports node");
+    ScopedPlatformHandle broker_remote;
+    const ports::NodeName broker(2, c + 1), lost(6, c + 1);
+    AddPeer(broker, NewChannel(&broker_remote));
+    SetBroker(broker);
+    if (c == kHandledAfter) {
+      // As another thread's send past the bound leaves it.
+      SendNumbered(lost, 1);
+      NoteUnreachable(lost);
+    } else {
+      ports::PortRef port;
+      ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(lost, &port));
+      const std::string chunk(1 << 20, 'x');
+      for (int sent = 0; sent < 100 && !PeerClosed(port); ++sent)
+        controller_.SendMessage(port, NewUserMessage(chunk));
+      EXPECT_TRUE(PeerClosed(port));
+      controller_.ClosePort(port);
+    }
+    if (c == kForgotten) {
+      for (uint64_t i = 1; i <= 100 && controller_.node()->WasLost(lost); ++i)
+        controller_.node()->LostConnectionToNode(ports::NodeName(9, i));
+      ASSERT_FALSE(controller_.node()->WasLost(lost));
+    }
+    EXPECT_EQ(7, NextMessageType(broker_remote));
+
+    PlatformChannelPair introduced;
+    ScopedPlatformHandle lost_end = introduced.PassClientHandle();
+    handlers()->OnIntroduce(broker, lost, introduced.PassServerHandle(), 0);
+    controller_.AcceptIncomingMessages();
+    runner_->RunUntilIdle();
+    EXPECT_FALSE(IsPeer(lost));
+    if (c != kForgotten) {
+      EXPECT_TRUE(controller_.node()->WasLost(lost));
+    }
+    // Past what was sent before the drop, the end is closed.
+    char buffer[4096];
+    ssize_t read;
+    while ((read = recv(lost_end.get().handle, buffer, sizeof(buffer), MSG_DONTWAIT)) > 0) {
+    }
+    EXPECT_EQ(0, read);
+    // What was sent there since waits for its own introduction, which the
+    // broker's loss ends.
+    handlers()->OnChannelError(broker, nullptr);
+    EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+  }
 }
 
 // What each node reads beyond the basic wire travels with the handshakes

@@ -39,6 +39,10 @@ class PortsMessage : public ports::Message {
   static void operator delete(void* memory);
 
   size_t num_handles() const override {
+    // While charged, another thread's eviction may take the descriptors out
+    // of the channel message; the count charged stays as it was.
+    if (descriptor_charge_)
+      return descriptor_charge_->count();
     return channel_message_ ? channel_message_->num_handles() : 0;
   }
   bool has_handles() const { return num_handles() > 0; }
