@@ -1462,9 +1462,7 @@ TEST_F(PortsNodeTest, MadeUpObserveProxyStopsBetweenTwoNodes) {
 // on unmarked: made-up ones that come from it to a port here whose peer is
 // there, when that port came from there, names a new self there, or names
 // the port itself from a proxy there. The known limit (loss.h, toward such
-// a peer, At ObserveProxy): they go round for ever. The test's limited node
-// runs this node's own checks and drops the first two at its end; one that
-// passes every plain event on, as those forms have it, loops on all three.
+// a peer, At ObserveProxy): they go round for ever.
 TEST_F(PortsNodeTest, DISABLED_MadeUpObserveProxyStopsBetweenANodeAndABasicOne) {
   constexpr size_t kEvents = 1100;
   network_.set_basic_forms(true);
