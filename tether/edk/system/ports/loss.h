@@ -492,8 +492,10 @@ class Node;
 //   there, when the port came from there, or the event names a new self
 //   there or the port itself from a proxy there, goes between them for ever,
 //   as between two such nodes: honest ones come so, any number with nothing
-//   here changed in between (the events of the proxies of every earlier self,
-//   forwarded by the last one there), and such a peer hands each back
+//   here changed in between (those of the proxies of every earlier self,
+//   forwarded by the last one there, which sends its own again at each
+//   retry; those of the other end's, moving to and from there past a proxy
+//   there that the port points at), and such a peer hands each back
 //   unchanged, so only a memory of every one passed, as large as a peer
 //   cares to make it, could tell a returning one from a new one.
 // - A receiving port whose pipe ended with its peer's loss, re-pointed at a
