@@ -501,12 +501,18 @@ class Node;
 // - Such a peer passes events unmarked (the way marks): a receiving port
 //   here drops an honest one that came by it from other than the node of
 //   its earlier self or of the new self named, and the proxy it names stays,
-//   forwarding, until its pipe closes; and one that comes from such a node
-//   goes on, so that such a peer, passing on whatever it gets as those forms
-//   have it, and a port here that came from it, or an event naming a self
-//   there, pass a made-up one between them for ever, as two such nodes
-//   would. A limit of those forms, which say nothing of the way an event
-//   came.
+//   forwarding, until its pipe closes. A limit of those forms, which say
+//   nothing of the way an event came.
+// - A made-up plain one that such a peer passes to a port here whose peer is
+//   there, when the port came from there, or the event names a new self
+//   there or the port itself from a proxy there, goes between them for ever,
+//   as between two such nodes: honest ones come so, any number with nothing
+//   here changed in between (those of the proxies of every earlier self,
+//   forwarded by the last one there, which sends its own again at each
+//   retry; those of the other end's, moving to and from there past a proxy
+//   there that the port points at), and such a peer hands each back
+//   unchanged, so only a memory of every one passed, as large as a peer
+//   cares to make it, could tell a returning one from a new one.
 // - A receiving port whose pipe ended with its peer's loss, re-pointed at a
 //   lost proxy's new self, is announced dead besides telling it
 //   (RePointAtProxyTarget): the self may have moved on since it sent its

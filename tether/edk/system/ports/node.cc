@@ -1012,6 +1012,9 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
     return to_itself ? ObserveProxyStep::kDropToItself : ObserveProxyStep::kRePoint;
   if (is_peer)
     return proxy_lost ? ObserveProxyStep::kLostProxyOnItsWay : ObserveProxyStep::kDelayAck;
+  // Such a node passes on the rest as it came, as those forms have it.
+  if (limited_to_basic_forms_ && event.flags == 0)
+    return ObserveProxyStep::kPassOn;
   if (event.flags != 0 &&
       (*previous = FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name))) {
     return ObserveProxyStep::kPassedAlready;

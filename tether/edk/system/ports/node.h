@@ -222,8 +222,9 @@ class Node {
   void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
   bool PeerReadsExtendedEvents(const NodeName& node_name);
   // Makes this node stand for one that reads and sends the basic forms
-  // only, in tests of the two together: it then handles a loss as such a
-  // node does, making up for no peer's.
+  // only, in tests of the two together: it then handles a loss, and passes
+  // on an ObserveProxy it does not answer, as such a node does, making up
+  // for no peer's.
   void SetLimitedToBasicFormsForTesting() { limited_to_basic_forms_ = true; }
   // Run, with no lock held, once a port arriving here has been checked
   // against the nodes lost and the proxies announced dead.

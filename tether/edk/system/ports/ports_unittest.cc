@@ -1458,6 +1458,57 @@ TEST_F(PortsNodeTest, MadeUpObserveProxyStopsBetweenTwoNodes) {
   }
 }
 
+// The same toward a peer limited to the basic forms, which passes events
+// on unmarked: made-up ones that come from it to a port here whose peer is
+// there, when that port came from there, names a new self there, or names
+// the port itself from a proxy there. The known limit (loss.h, toward such
+// a peer, At ObserveProxy): they go round for ever.
+TEST_F(PortsNodeTest, DISABLED_MadeUpObserveProxyStopsBetweenANodeAndABasicOne) {
+  constexpr size_t kEvents = 1100;
+  network_.set_basic_forms(true);
+  b_->node().SetLimitedToBasicFormsForTesting();
+  a_->node().SetPeerReadsExtendedEvents(b_->name(), false);
+  b_->node().SetPeerReadsExtendedEvents(a_->name(), false);
+  c_->node().SetPeerReadsExtendedEvents(b_->name(), false);
+  b_->node().SetPeerReadsExtendedEvents(c_->name(), false);
+  enum Setup { kCameFromThere, kNamesASelfThere, kNamesThePortFromThere };
+  uint64_t made = 0;
+  for (Setup setup : {kCameFromThere, kNamesASelfThere, kNamesThePortFromThere}) {
+    SCOPED_TRACE(setup);
+    PortRef x, y;
+    if (setup == kCameFromThere) {
+      PortRef ba, ab, sent;
+      CreateRemotePair(b_, &ba, a_, &ab);
+      ASSERT_EQ(OK, b_->node().CreatePortPair(&sent, &y));
+      ASSERT_EQ(OK, Send(b_, ba, "x", {sent.name()}));
+      network_.DeliverAll(1000);
+      ASSERT_TRUE(TakeCarriedPort(a_->node(), ab, &x));
+      network_.DeliverAll(1000);
+    } else {
+      CreateRemotePair(a_, &x, b_, &y);
+    }
+    for (size_t i = 0; i < kEvents; ++i) {
+      ObserveProxyEventData data = {};
+      data.proxy_node_name = setup == kNamesThePortFromThere ? b_->name() : c_->name();
+      data.proxy_port_name = PortName(0xF, ++made);
+      data.proxy_to_node_name = setup == kNamesASelfThere ? b_->name()
+                                : setup == kNamesThePortFromThere ? a_->name()
+                                                                  : c_->name();
+      data.proxy_to_port_name =
+          setup == kNamesThePortFromThere ? x.name() : PortName(0xF, ++made);
+      ASSERT_EQ(OK, a_->node().AcceptMessage(ObserveProxyFrom(
+                        b_->name(), x.name(), data, kShortObserveProxyEventDataSize)));
+    }
+    EXPECT_LE(network_.DeliverAll(100 * kEvents), 4 * kEvents);
+
+    EXPECT_EQ(OK, Send(a_, x, "x"));
+    EXPECT_EQ(OK, Send(b_, y, "y"));
+    EXPECT_LT(network_.DeliverAll(100 * kEvents), 100u);
+    EXPECT_EQ("x", Read(b_, y));
+    EXPECT_EQ("y", Read(a_, x));
+  }
+}
+
 // Asked whether it holds a port it does not, a node answers the asker
 // alone, once; that answer ends a port only when it asked, and only from
 // its peer's node.
