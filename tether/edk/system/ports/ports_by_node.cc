@@ -15,96 +15,114 @@ void SortUnique(std::vector<T>* values) {
   values->erase(std::unique(values->begin(), values->end()), values->end());
 }
 
-using Named = std::pair<NodeName, PortName>;
+using Named = PortsByNode::Named;
 
-std::vector<NodeName> NodesOf(const std::vector<Named>& named) {
-  std::vector<NodeName> nodes;
-  for (const Named& entry : named) {
-    if (nodes.empty() || nodes.back() != entry.first)
-      nodes.push_back(entry.first);
-  }
-  return nodes;
+bool NamedLess(const Named& a, const Named& b) {
+  if (a.first.v1 != b.first.v1)
+    return a.first.v1 < b.first.v1;
+  if (a.first.v2 != b.first.v2)
+    return a.first.v2 < b.first.v2;
+  if (a.second.v1 != b.second.v1)
+    return a.second.v1 < b.second.v1;
+  return a.second.v2 < b.second.v2;
+}
+
+// The first entry past |i|'s node.
+size_t NextNode(const std::vector<Named>& named, size_t i) {
+  const NodeName node = named[i].first;
+  while (i < named.size() && named[i].first == node)
+    ++i;
+  return i;
 }
 
 }  // namespace
+
+bool PortsByNode::EntryLess::operator()(const Entry& a, const Entry& b) const {
+  if (a.node != b.node || a.named != b.named)
+    return NamedLess({a.node, a.named}, {b.node, b.named});
+  return a.port < b.port;
+}
 
 PortsByNode::PortsByNode() = default;
 PortsByNode::~PortsByNode() = default;
 
 void PortsByNode::Update(const PortName& port,
                          Listing* listed,
-                         Listing now,
+                         std::vector<Named>* now,
                          bool proxy,
                          bool many_sources) {
-  SortUnique(&now);
+  std::sort(now->begin(), now->end(), NamedLess);
+  now->erase(std::unique(now->begin(), now->end()), now->end());
   // A node a port is named on needs no entry of its own; such an entry
   // sorts first among that node's.
   size_t kept = 0;
-  for (size_t i = 0; i < now.size(); ++i) {
-    if (now[i].second != kInvalidPortName || i + 1 == now.size() ||
-        now[i + 1].first != now[i].first) {
-      now[kept++] = now[i];
+  for (size_t i = 0; i < now->size(); ++i) {
+    const Named& entry = (*now)[i];
+    if (entry.second != kInvalidPortName || i + 1 == now->size() ||
+        (*now)[i + 1].first != entry.first) {
+      (*now)[kept++] = entry;
     }
   }
-  now.resize(kept);
+  now->resize(kept);
   base::AutoLock lock(lock_);
-  if (many_sources)
-    many_sources_.insert(port);
-  else if (!many_sources_.empty())
-    many_sources_.erase(port);
-  // Whether it was listed as a proxy is known by its first node alone.
-  const bool was_proxy = !listed->empty() && proxies_.count({listed->front().first, port});
-  if (*listed == now && was_proxy == proxy)
+  if (listed->many_sources != many_sources) {
+    if (many_sources)
+      many_sources_.insert(port);
+    else
+      many_sources_.erase(port);
+    listed->many_sources = many_sources;
+  }
+  const std::vector<Named>& old = listed->named;
+  if (old == *now && listed->proxy == proxy)
     return;
-  const std::vector<NodeName> old_nodes = NodesOf(*listed);
-  const std::vector<NodeName> new_nodes = NodesOf(now);
-  const auto in = [](const std::vector<NodeName>& nodes, const NodeName& node) {
-    return std::binary_search(nodes.begin(), nodes.end(), node);
-  };
-  for (const NodeName& node : old_nodes) {
-    const bool stays = in(new_nodes, node);
-    if (was_proxy && (!proxy || !stays))
-      proxies_.erase({node, port});
-    if (stays)
-      continue;
-    auto it = ports_.find(node);
-    if (it == ports_.end())
-      continue;
-    it->second.erase(port);
-    if (it->second.empty())
-      ports_.erase(it);
-  }
-  for (const NodeName& node : new_nodes) {
-    const bool was = in(old_nodes, node);
-    if (proxy && (!was_proxy || !was))
-      proxies_.insert({node, port});
-    if (!was)
-      ports_[node].insert(port);
-  }
-  for (const Named& entry : *listed) {
-    if (entry.second != kInvalidPortName && !std::binary_search(now.begin(), now.end(), entry))
-      by_port_.erase(std::make_tuple(entry.first, entry.second, port));
-  }
-  for (const Named& entry : now) {
-    if (entry.second != kInvalidPortName &&
-        !std::binary_search(listed->begin(), listed->end(), entry)) {
-      by_port_.insert(std::make_tuple(entry.first, entry.second, port));
+  // Both sorted: one walk finds what went and what came.
+  for (size_t i = 0, j = 0; i < old.size() || j < now->size();) {
+    if (j == now->size() || (i < old.size() && NamedLess(old[i], (*now)[j]))) {
+      entries_.erase({old[i].first, old[i].second, port});
+      ++i;
+    } else if (i == old.size() || NamedLess((*now)[j], old[i])) {
+      entries_.insert({(*now)[j].first, (*now)[j].second, port});
+      ++j;
+    } else {
+      ++i;
+      ++j;
     }
   }
-  // At its size: every port holds one.
-  listed->assign(now.begin(), now.end());
+  // And its nodes as a proxy, likewise.
+  const size_t old_end = listed->proxy ? old.size() : 0;
+  const size_t now_end = proxy ? now->size() : 0;
+  for (size_t i = 0, j = 0; i < old_end || j < now_end;) {
+    if (j == now_end || (i < old_end && old[i].first < (*now)[j].first)) {
+      proxies_.erase({old[i].first, port});
+      i = NextNode(old, i);
+    } else if (i == old_end || (*now)[j].first < old[i].first) {
+      proxies_.insert({(*now)[j].first, port});
+      j = NextNode(*now, j);
+    } else {
+      i = NextNode(old, i);
+      j = NextNode(*now, j);
+    }
+  }
+  listed->named = *now;
+  listed->proxy = proxy;
 }
 
 void PortsByNode::Remove(const PortName& port, Listing* listed) {
-  Update(port, listed, Listing(), false);
+  std::vector<Named> none;
+  Update(port, listed, &none, false);
 }
 
 std::vector<PortName> PortsByNode::Naming(const NodeName& node) {
-  base::AutoLock lock(lock_);
-  auto it = ports_.find(node);
-  if (it == ports_.end())
-    return {};
-  return std::vector<PortName>(it->second.begin(), it->second.end());
+  std::vector<PortName> naming;
+  {
+    base::AutoLock lock(lock_);
+    for (auto it = entries_.lower_bound({node, kInvalidPortName, kInvalidPortName});
+         it != entries_.end() && it->node == node; ++it) {
+      naming.push_back(it->port);
+    }
+  }
+  SortUnique(&naming);
+  return naming;
 }
 
 std::vector<PortName> PortsByNode::MayHoldFrom(const NodeName& node) {
@@ -123,9 +141,9 @@ std::vector<PortName> PortsByNode::NamingPort(const NodeName& node,
   std::vector<PortName> naming;
   {
     base::AutoLock lock(lock_);
-    for (auto it = by_port_.lower_bound(std::make_tuple(node, port, PortName()));
-         it != by_port_.end() && std::get<0>(*it) == node && std::get<1>(*it) == port; ++it) {
-      naming.push_back(std::get<2>(*it));
+    for (auto it = entries_.lower_bound({node, port, kInvalidPortName});
+         it != entries_.end() && it->node == node && it->named == port; ++it) {
+      naming.push_back(it->port);
     }
     for (auto it = proxies_.lower_bound({node, PortName()});
          proxies_naming_node && it != proxies_.end() && it->first == node; ++it) {

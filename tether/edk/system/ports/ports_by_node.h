@@ -4,9 +4,6 @@
 #include <stddef.h>
 
 #include <set>
-#include <tuple>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,23 +23,30 @@ namespace ports {
 // what the process holds. Its lock is taken last, under any other.
 class PortsByNode {
  public:
-  // The nodes and the ports on them a port names, sorted, without
-  // repeats; a node it names no port on has kInvalidPortName.
-  using Listing = std::vector<std::pair<NodeName, PortName>>;
+  using Named = std::pair<NodeName, PortName>;
+  // What a port is listed under, which the port keeps under this lock: the
+  // nodes and the ports on them it names, sorted, without repeats (a node
+  // it names no port on has kInvalidPortName); whether as a proxy; and
+  // whether as holding messages from more nodes than it names.
+  struct Listing {
+    std::vector<Named> named;
+    bool proxy = false;
+    bool many_sources = false;
+  };
 
   PortsByNode();
   PortsByNode(const PortsByNode&) = delete;
   PortsByNode& operator=(const PortsByNode&) = delete;
   ~PortsByNode();
 
-  // Lists |port| as naming |now| alone, and under its nodes as a proxy
-  // too when |proxy| (buffering or proxying); |*listed| is what it named,
-  // which the port keeps under this lock. A node may be in |now| as a node,
-  // as the node of a port, or both. |many_sources|: it holds messages from
-  // more nodes than it names.
+  // Lists |port| as naming |*now| alone, and under its nodes as a proxy
+  // too when |proxy| (buffering or proxying). A node may be in |*now| as a
+  // node, as the node of a port, or both; |*now| is left sorted and is the
+  // caller's to reuse. |many_sources|: it holds messages from more nodes
+  // than it names.
   void Update(const PortName& port,
               Listing* listed,
-              Listing now,
+              std::vector<Named>* now,
               bool proxy,
               bool many_sources = false);
   void Remove(const PortName& port, Listing* listed);
@@ -58,11 +62,20 @@ class PortsByNode {
   std::vector<PortName> MayHoldFrom(const NodeName& node);
 
  private:
+  // (node, port named there or kInvalidPortName, port here).
+  struct Entry {
+    NodeName node;
+    PortName named;
+    PortName port;
+  };
+  struct EntryLess {
+    bool operator()(const Entry& a, const Entry& b) const;
+  };
+
   base::Lock lock_;
-  std::unordered_map<NodeName, std::unordered_set<PortName>> ports_;
-  // (node, port named there, port here), ordered so that those naming one
-  // port on one node are side by side.
-  std::set<std::tuple<NodeName, PortName, PortName>> by_port_;
+  // One entry a pair a port names, ordered so that those naming one node,
+  // and among them those naming one port on it, are side by side.
+  std::set<Entry, EntryLess> entries_;
   // (node, proxy here naming it).
   std::set<std::pair<NodeName, PortName>> proxies_;
   std::set<PortName> many_sources_;
