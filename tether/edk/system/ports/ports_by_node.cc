@@ -1,6 +1,7 @@
 #include "tether/edk/system/ports/ports_by_node.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace tether {
@@ -17,14 +18,9 @@ void SortUnique(std::vector<T>* values) {
 
 using Named = PortsByNode::Named;
 
-bool NamedLess(const Named& a, const Named& b) {
-  if (a.first.v1 != b.first.v1)
-    return a.first.v1 < b.first.v1;
-  if (a.first.v2 != b.first.v2)
-    return a.first.v2 < b.first.v2;
-  if (a.second.v1 != b.second.v1)
-    return a.second.v1 < b.second.v1;
-  return a.second.v2 < b.second.v2;
+inline bool NamedLess(const Named& a, const Named& b) {
+  return std::tie(a.first.v1, a.first.v2, a.second.v1, a.second.v2) <
+         std::tie(b.first.v1, b.first.v2, b.second.v1, b.second.v2);
 }
 
 // The first entry past |i|'s node.
@@ -37,12 +33,6 @@ size_t NextNode(const std::vector<Named>& named, size_t i) {
 
 }  // namespace
 
-bool PortsByNode::EntryLess::operator()(const Entry& a, const Entry& b) const {
-  if (a.node != b.node || a.named != b.named)
-    return NamedLess({a.node, a.named}, {b.node, b.named});
-  return a.port < b.port;
-}
-
 PortsByNode::PortsByNode() = default;
 PortsByNode::~PortsByNode() = default;
 
@@ -51,7 +41,8 @@ void PortsByNode::Update(const PortName& port,
                          std::vector<Named>* now,
                          bool proxy,
                          bool many_sources) {
-  std::sort(now->begin(), now->end(), NamedLess);
+  std::sort(now->begin(), now->end(),
+            [](const Named& a, const Named& b) { return NamedLess(a, b); });
   now->erase(std::unique(now->begin(), now->end()), now->end());
   // A node a port is named on needs no entry of its own; such an entry
   // sorts first among that node's.
@@ -75,28 +66,45 @@ void PortsByNode::Update(const PortName& port,
   const std::vector<Named>& old = listed->named;
   if (old == *now && listed->proxy == proxy)
     return;
-  // Both sorted: one walk finds what went and what came.
+  // Both sorted: one walk finds the pairs that went and came, another the
+  // nodes.
   for (size_t i = 0, j = 0; i < old.size() || j < now->size();) {
     if (j == now->size() || (i < old.size() && NamedLess(old[i], (*now)[j]))) {
-      entries_.erase({old[i].first, old[i].second, port});
+      if (old[i].second != kInvalidPortName)
+        by_port_.erase({old[i].first, old[i].second, port});
       ++i;
     } else if (i == old.size() || NamedLess((*now)[j], old[i])) {
-      entries_.insert({(*now)[j].first, (*now)[j].second, port});
+      if ((*now)[j].second != kInvalidPortName)
+        by_port_.insert({(*now)[j].first, (*now)[j].second, port});
       ++j;
     } else {
       ++i;
       ++j;
     }
   }
-  // And its nodes as a proxy, likewise.
-  const size_t old_end = listed->proxy ? old.size() : 0;
-  const size_t now_end = proxy ? now->size() : 0;
-  for (size_t i = 0, j = 0; i < old_end || j < now_end;) {
-    if (j == now_end || (i < old_end && old[i].first < (*now)[j].first)) {
-      proxies_.erase({old[i].first, port});
+  for (size_t i = 0, j = 0; i < old.size() || j < now->size();) {
+    if (j == now->size() || (i < old.size() && old[i].first < (*now)[j].first)) {
+      const NodeName& node = old[i].first;
+      if (listed->proxy)
+        proxies_.erase({node, port});
+      auto it = ports_.find(node);
+      if (it != ports_.end()) {
+        it->second.erase(port);
+        if (it->second.empty())
+          ports_.erase(it);
+      }
       i = NextNode(old, i);
-    } else if (i == old_end || (*now)[j].first < old[i].first) {
-      proxies_.insert({(*now)[j].first, port});
+    } else if (i == old.size() || (*now)[j].first < old[i].first) {
+      if (proxy)
+        proxies_.insert({(*now)[j].first, port});
+      ports_[(*now)[j].first].insert(port);
+      j = NextNode(*now, j);
+    } else if (listed->proxy != proxy) {
+      if (proxy)
+        proxies_.insert({old[i].first, port});
+      else
+        proxies_.erase({old[i].first, port});
+      i = NextNode(old, i);
       j = NextNode(*now, j);
     } else {
       i = NextNode(old, i);
@@ -113,16 +121,11 @@ void PortsByNode::Remove(const PortName& port, Listing* listed) {
 }
 
 std::vector<PortName> PortsByNode::Naming(const NodeName& node) {
-  std::vector<PortName> naming;
-  {
-    base::AutoLock lock(lock_);
-    for (auto it = entries_.lower_bound({node, kInvalidPortName, kInvalidPortName});
-         it != entries_.end() && it->node == node; ++it) {
-      naming.push_back(it->port);
-    }
-  }
-  SortUnique(&naming);
-  return naming;
+  base::AutoLock lock(lock_);
+  auto it = ports_.find(node);
+  if (it == ports_.end())
+    return {};
+  return std::vector<PortName>(it->second.begin(), it->second.end());
 }
 
 std::vector<PortName> PortsByNode::MayHoldFrom(const NodeName& node) {
@@ -141,8 +144,8 @@ std::vector<PortName> PortsByNode::NamingPort(const NodeName& node,
   std::vector<PortName> naming;
   {
     base::AutoLock lock(lock_);
-    for (auto it = entries_.lower_bound({node, port, kInvalidPortName});
-         it != entries_.end() && it->node == node && it->named == port; ++it) {
+    for (auto it = by_port_.lower_bound({node, port, kInvalidPortName});
+         it != by_port_.end() && it->node == node && it->named == port; ++it) {
       naming.push_back(it->port);
     }
     for (auto it = proxies_.lower_bound({node, PortName()});

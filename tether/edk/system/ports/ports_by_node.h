@@ -4,6 +4,9 @@
 #include <stddef.h>
 
 #include <set>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -62,20 +65,25 @@ class PortsByNode {
   std::vector<PortName> MayHoldFrom(const NodeName& node);
 
  private:
-  // (node, port named there or kInvalidPortName, port here).
   struct Entry {
     NodeName node;
     PortName named;
     PortName port;
   };
   struct EntryLess {
-    bool operator()(const Entry& a, const Entry& b) const;
+    bool operator()(const Entry& a, const Entry& b) const {
+      return std::tie(a.node.v1, a.node.v2, a.named.v1, a.named.v2, a.port.v1, a.port.v2) <
+             std::tie(b.node.v1, b.node.v2, b.named.v1, b.named.v2, b.port.v1, b.port.v2);
+    }
   };
 
   base::Lock lock_;
-  // One entry a pair a port names, ordered so that those naming one node,
-  // and among them those naming one port on it, are side by side.
-  std::set<Entry, EntryLess> entries_;
+  // Whatever a port names there. Kept as it is: a loss walks these in
+  // their own order.
+  std::unordered_map<NodeName, std::unordered_set<PortName>> ports_;
+  // (node, port named there, port here), ordered so that those naming one
+  // port on one node are side by side.
+  std::set<Entry, EntryLess> by_port_;
   // (node, proxy here naming it).
   std::set<std::pair<NodeName, PortName>> proxies_;
   std::set<PortName> many_sources_;
