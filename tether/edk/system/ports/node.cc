@@ -2043,7 +2043,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   port->lock.AssertAcquired();
   const Port::History& history = port->history();
   // Kept for the next call on this thread: no allocation a call.
-  thread_local std::vector<PortsByNode::Named> named;
+  thread_local PortsByNode::Listing named;
   named.clear();
   const auto add = [](const NodeName& node, const PortName& port_there) {
     if (node != kInvalidNodeName)
@@ -2073,6 +2073,9 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   ports_by_node_.Update(port_name, &port->listed_under, &named,
                         port->state == Port::kBuffering || port->state == Port::kProxying,
                         port->message_queue.HasGap() && port->message_queue.has_more_sources());
+  // Not held past a port of many sources.
+  if (named.capacity() > 64)
+    PortsByNode::Listing().swap(named);
 }
 
 std::vector<Node::NamedPort> Node::LookUpVisited_Locked(const std::vector<PortName>& names) {

@@ -38,7 +38,7 @@ PortsByNode::~PortsByNode() = default;
 
 void PortsByNode::Update(const PortName& port,
                          Listing* listed,
-                         std::vector<Named>* now,
+                         Listing* now,
                          bool proxy,
                          bool many_sources) {
   std::sort(now->begin(), now->end(),
@@ -56,15 +56,14 @@ void PortsByNode::Update(const PortName& port,
   }
   now->resize(kept);
   base::AutoLock lock(lock_);
-  if (listed->many_sources != many_sources) {
-    if (many_sources)
-      many_sources_.insert(port);
-    else
-      many_sources_.erase(port);
-    listed->many_sources = many_sources;
-  }
-  const std::vector<Named>& old = listed->named;
-  if (old == *now && listed->proxy == proxy)
+  if (many_sources)
+    many_sources_.insert(port);
+  else if (!many_sources_.empty())
+    many_sources_.erase(port);
+  // Whether it was listed as a proxy is known by its first node alone.
+  const bool was_proxy = !listed->empty() && proxies_.count({listed->front().first, port});
+  const Listing& old = *listed;
+  if (old == *now && was_proxy == proxy)
     return;
   // Both sorted: one walk finds the pairs that went and came, another the
   // nodes.
@@ -85,7 +84,7 @@ void PortsByNode::Update(const PortName& port,
   for (size_t i = 0, j = 0; i < old.size() || j < now->size();) {
     if (j == now->size() || (i < old.size() && old[i].first < (*now)[j].first)) {
       const NodeName& node = old[i].first;
-      if (listed->proxy)
+      if (was_proxy)
         proxies_.erase({node, port});
       auto it = ports_.find(node);
       if (it != ports_.end()) {
@@ -99,7 +98,7 @@ void PortsByNode::Update(const PortName& port,
         proxies_.insert({(*now)[j].first, port});
       ports_[(*now)[j].first].insert(port);
       j = NextNode(*now, j);
-    } else if (listed->proxy != proxy) {
+    } else if (was_proxy != proxy) {
       if (proxy)
         proxies_.insert({old[i].first, port});
       else
@@ -111,12 +110,12 @@ void PortsByNode::Update(const PortName& port,
       j = NextNode(*now, j);
     }
   }
-  listed->named = *now;
-  listed->proxy = proxy;
+  // At its size: every port holds one.
+  listed->assign(now->begin(), now->end());
 }
 
 void PortsByNode::Remove(const PortName& port, Listing* listed) {
-  std::vector<Named> none;
+  Listing none;
   Update(port, listed, &none, false);
 }
 

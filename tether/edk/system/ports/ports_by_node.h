@@ -27,15 +27,9 @@ namespace ports {
 class PortsByNode {
  public:
   using Named = std::pair<NodeName, PortName>;
-  // What a port is listed under, which the port keeps under this lock: the
-  // nodes and the ports on them it names, sorted, without repeats (a node
-  // it names no port on has kInvalidPortName); whether as a proxy; and
-  // whether as holding messages from more nodes than it names.
-  struct Listing {
-    std::vector<Named> named;
-    bool proxy = false;
-    bool many_sources = false;
-  };
+  // The nodes and the ports on them a port names, sorted, without
+  // repeats; a node it names no port on has kInvalidPortName.
+  using Listing = std::vector<Named>;
 
   PortsByNode();
   PortsByNode(const PortsByNode&) = delete;
@@ -43,13 +37,14 @@ class PortsByNode {
   ~PortsByNode();
 
   // Lists |port| as naming |*now| alone, and under its nodes as a proxy
-  // too when |proxy| (buffering or proxying). A node may be in |*now| as a
+  // too when |proxy| (buffering or proxying); |*listed| is what it named,
+  // which the port keeps under this lock. A node may be in |*now| as a
   // node, as the node of a port, or both; |*now| is left sorted and is the
   // caller's to reuse. |many_sources|: it holds messages from more nodes
   // than it names.
   void Update(const PortName& port,
               Listing* listed,
-              std::vector<Named>* now,
+              Listing* now,
               bool proxy,
               bool many_sources = false);
   void Remove(const PortName& port, Listing* listed);
