@@ -2048,37 +2048,40 @@ void Node::ErasePort_Locked(const PortName& port_name) {
 void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   port->lock.AssertAcquired();
   const Port::History& history = port->history();
-  PortsByNode::Listing named;
-  named.reserve(6 + 2 * port->routes.size() + history.previous_peers.size());
+  // Kept for the next call on this thread: no allocation a call.
+  thread_local PortsByNode::Listing named;
+  named.clear();
+  const auto add = [](const NodeName& node, const PortName& port_there) {
+    if (node != kInvalidNodeName)
+      named.emplace_back(node, port_there);
+  };
   // The ports it names, as the steps of a proxy's death look for them.
-  named.emplace_back(port->peer_node_name, port->peer_port_name);
-  named.emplace_back(history.referring_node_name, history.referring_port_name);
-  named.emplace_back(history.basic_self_peer_node_name, history.basic_self_peer_port_name);
+  add(port->peer_node_name, port->peer_port_name);
+  add(history.referring_node_name, history.referring_port_name);
+  add(history.basic_self_peer_node_name, history.basic_self_peer_port_name);
   for (const Port::PreviousPeer& previous : history.previous_peers)
-    named.emplace_back(previous.node_name, previous.port_name);
-  named.emplace_back(history.basic_referrer_fed_from, kInvalidPortName);
+    add(previous.node_name, previous.port_name);
+  add(history.basic_referrer_fed_from, kInvalidPortName);
   for (const Port::Route& route : port->routes) {
-    named.emplace_back(route.node, kInvalidPortName);
-    named.emplace_back(route.told_by, kInvalidPortName);
+    add(route.node, kInvalidPortName);
+    add(route.told_by, kInvalidPortName);
   }
   NodeName after, before;
   bool has_before = false;
   if (port->message_queue.GetGap(&after, &has_before, &before)) {
-    named.emplace_back(after, kInvalidPortName);
+    add(after, kInvalidPortName);
     if (has_before)
-      named.emplace_back(before, kInvalidPortName);
+      add(before, kInvalidPortName);
     // And every node it may hold parked messages from.
     for (size_t i = 0; i < port->message_queue.num_sources(); ++i)
-      named.emplace_back(port->message_queue.source(i), kInvalidPortName);
+      add(port->message_queue.source(i), kInvalidPortName);
   }
-  named.erase(std::remove_if(named.begin(), named.end(),
-                             [](const std::pair<NodeName, PortName>& entry) {
-                               return entry.first == kInvalidNodeName;
-                             }),
-              named.end());
-  ports_by_node_.Update(port_name, &port->listed_under, std::move(named),
+  ports_by_node_.Update(port_name, &port->listed_under, &named,
                         port->state == Port::kBuffering || port->state == Port::kProxying,
                         port->message_queue.HasGap() && port->message_queue.has_more_sources());
+  // Not held past a port of many sources.
+  if (named.capacity() > 64)
+    PortsByNode::Listing().swap(named);
 }
 
 std::vector<Node::NamedPort> Node::LookUpVisited_Locked(const std::vector<PortName>& names) {

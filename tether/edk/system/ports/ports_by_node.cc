@@ -1,6 +1,7 @@
 #include "tether/edk/system/ports/ports_by_node.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace tether {
@@ -15,15 +16,19 @@ void SortUnique(std::vector<T>* values) {
   values->erase(std::unique(values->begin(), values->end()), values->end());
 }
 
-using Named = std::pair<NodeName, PortName>;
+using Named = PortsByNode::Named;
 
-std::vector<NodeName> NodesOf(const std::vector<Named>& named) {
-  std::vector<NodeName> nodes;
-  for (const Named& entry : named) {
-    if (nodes.empty() || nodes.back() != entry.first)
-      nodes.push_back(entry.first);
-  }
-  return nodes;
+inline bool NamedLess(const Named& a, const Named& b) {
+  return std::tie(a.first.v1, a.first.v2, a.second.v1, a.second.v2) <
+         std::tie(b.first.v1, b.first.v2, b.second.v1, b.second.v2);
+}
+
+// The first entry past |i|'s node.
+size_t NextNode(const std::vector<Named>& named, size_t i) {
+  const NodeName node = named[i].first;
+  while (i < named.size() && named[i].first == node)
+    ++i;
+  return i;
 }
 
 }  // namespace
@@ -33,20 +38,23 @@ PortsByNode::~PortsByNode() = default;
 
 void PortsByNode::Update(const PortName& port,
                          Listing* listed,
-                         Listing now,
+                         Listing* now,
                          bool proxy,
                          bool many_sources) {
-  SortUnique(&now);
+  std::sort(now->begin(), now->end(),
+            [](const Named& a, const Named& b) { return NamedLess(a, b); });
+  now->erase(std::unique(now->begin(), now->end()), now->end());
   // A node a port is named on needs no entry of its own; such an entry
   // sorts first among that node's.
   size_t kept = 0;
-  for (size_t i = 0; i < now.size(); ++i) {
-    if (now[i].second != kInvalidPortName || i + 1 == now.size() ||
-        now[i + 1].first != now[i].first) {
-      now[kept++] = now[i];
+  for (size_t i = 0; i < now->size(); ++i) {
+    const Named& entry = (*now)[i];
+    if (entry.second != kInvalidPortName || i + 1 == now->size() ||
+        (*now)[i + 1].first != entry.first) {
+      (*now)[kept++] = entry;
     }
   }
-  now.resize(kept);
+  now->resize(kept);
   base::AutoLock lock(lock_);
   if (many_sources)
     many_sources_.insert(port);
@@ -54,49 +62,61 @@ void PortsByNode::Update(const PortName& port,
     many_sources_.erase(port);
   // Whether it was listed as a proxy is known by its first node alone.
   const bool was_proxy = !listed->empty() && proxies_.count({listed->front().first, port});
-  if (*listed == now && was_proxy == proxy)
+  const Listing& old = *listed;
+  if (old == *now && was_proxy == proxy)
     return;
-  const std::vector<NodeName> old_nodes = NodesOf(*listed);
-  const std::vector<NodeName> new_nodes = NodesOf(now);
-  const auto in = [](const std::vector<NodeName>& nodes, const NodeName& node) {
-    return std::binary_search(nodes.begin(), nodes.end(), node);
-  };
-  for (const NodeName& node : old_nodes) {
-    const bool stays = in(new_nodes, node);
-    if (was_proxy && (!proxy || !stays))
-      proxies_.erase({node, port});
-    if (stays)
-      continue;
-    auto it = ports_.find(node);
-    if (it == ports_.end())
-      continue;
-    it->second.erase(port);
-    if (it->second.empty())
-      ports_.erase(it);
+  // Both sorted: one walk finds the pairs that went and came, another the
+  // nodes.
+  for (size_t i = 0, j = 0; i < old.size() || j < now->size();) {
+    if (j == now->size() || (i < old.size() && NamedLess(old[i], (*now)[j]))) {
+      if (old[i].second != kInvalidPortName)
+        by_port_.erase({old[i].first, old[i].second, port});
+      ++i;
+    } else if (i == old.size() || NamedLess((*now)[j], old[i])) {
+      if ((*now)[j].second != kInvalidPortName)
+        by_port_.insert({(*now)[j].first, (*now)[j].second, port});
+      ++j;
+    } else {
+      ++i;
+      ++j;
+    }
   }
-  for (const NodeName& node : new_nodes) {
-    const bool was = in(old_nodes, node);
-    if (proxy && (!was_proxy || !was))
-      proxies_.insert({node, port});
-    if (!was)
-      ports_[node].insert(port);
-  }
-  for (const Named& entry : *listed) {
-    if (entry.second != kInvalidPortName && !std::binary_search(now.begin(), now.end(), entry))
-      by_port_.erase(std::make_tuple(entry.first, entry.second, port));
-  }
-  for (const Named& entry : now) {
-    if (entry.second != kInvalidPortName &&
-        !std::binary_search(listed->begin(), listed->end(), entry)) {
-      by_port_.insert(std::make_tuple(entry.first, entry.second, port));
+  for (size_t i = 0, j = 0; i < old.size() || j < now->size();) {
+    if (j == now->size() || (i < old.size() && old[i].first < (*now)[j].first)) {
+      const NodeName& node = old[i].first;
+      if (was_proxy)
+        proxies_.erase({node, port});
+      auto it = ports_.find(node);
+      if (it != ports_.end()) {
+        it->second.erase(port);
+        if (it->second.empty())
+          ports_.erase(it);
+      }
+      i = NextNode(old, i);
+    } else if (i == old.size() || (*now)[j].first < old[i].first) {
+      if (proxy)
+        proxies_.insert({(*now)[j].first, port});
+      ports_[(*now)[j].first].insert(port);
+      j = NextNode(*now, j);
+    } else if (was_proxy != proxy) {
+      if (proxy)
+        proxies_.insert({old[i].first, port});
+      else
+        proxies_.erase({old[i].first, port});
+      i = NextNode(old, i);
+      j = NextNode(*now, j);
+    } else {
+      i = NextNode(old, i);
+      j = NextNode(*now, j);
     }
   }
   // At its size: every port holds one.
-  listed->assign(now.begin(), now.end());
+  listed->assign(now->begin(), now->end());
 }
 
 void PortsByNode::Remove(const PortName& port, Listing* listed) {
-  Update(port, listed, Listing(), false);
+  Listing none;
+  Update(port, listed, &none, false);
 }
 
 std::vector<PortName> PortsByNode::Naming(const NodeName& node) {
@@ -123,9 +143,9 @@ std::vector<PortName> PortsByNode::NamingPort(const NodeName& node,
   std::vector<PortName> naming;
   {
     base::AutoLock lock(lock_);
-    for (auto it = by_port_.lower_bound(std::make_tuple(node, port, PortName()));
-         it != by_port_.end() && std::get<0>(*it) == node && std::get<1>(*it) == port; ++it) {
-      naming.push_back(std::get<2>(*it));
+    for (auto it = by_port_.lower_bound({node, port, kInvalidPortName});
+         it != by_port_.end() && it->node == node && it->named == port; ++it) {
+      naming.push_back(it->port);
     }
     for (auto it = proxies_.lower_bound({node, PortName()});
          proxies_naming_node && it != proxies_.end() && it->first == node; ++it) {

@@ -26,23 +26,25 @@ namespace ports {
 // what the process holds. Its lock is taken last, under any other.
 class PortsByNode {
  public:
+  using Named = std::pair<NodeName, PortName>;
   // The nodes and the ports on them a port names, sorted, without
   // repeats; a node it names no port on has kInvalidPortName.
-  using Listing = std::vector<std::pair<NodeName, PortName>>;
+  using Listing = std::vector<Named>;
 
   PortsByNode();
   PortsByNode(const PortsByNode&) = delete;
   PortsByNode& operator=(const PortsByNode&) = delete;
   ~PortsByNode();
 
-  // Lists |port| as naming |now| alone, and under its nodes as a proxy
+  // Lists |port| as naming |*now| alone, and under its nodes as a proxy
   // too when |proxy| (buffering or proxying); |*listed| is what it named,
-  // which the port keeps under this lock. A node may be in |now| as a node,
-  // as the node of a port, or both. |many_sources|: it holds messages from
-  // more nodes than it names.
+  // which the port keeps under this lock. A node may be in |*now| as a
+  // node, as the node of a port, or both; |*now| is left sorted and is the
+  // caller's to reuse. |many_sources|: it holds messages from more nodes
+  // than it names.
   void Update(const PortName& port,
               Listing* listed,
-              Listing now,
+              Listing* now,
               bool proxy,
               bool many_sources = false);
   void Remove(const PortName& port, Listing* listed);
@@ -58,11 +60,25 @@ class PortsByNode {
   std::vector<PortName> MayHoldFrom(const NodeName& node);
 
  private:
+  struct Entry {
+    NodeName node;
+    PortName named;
+    PortName port;
+  };
+  struct EntryLess {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return std::tie(a.node.v1, a.node.v2, a.named.v1, a.named.v2, a.port.v1, a.port.v2) <
+             std::tie(b.node.v1, b.node.v2, b.named.v1, b.named.v2, b.port.v1, b.port.v2);
+    }
+  };
+
   base::Lock lock_;
+  // Whatever a port names there. Kept as it is: a loss walks these in
+  // their own order.
   std::unordered_map<NodeName, std::unordered_set<PortName>> ports_;
   // (node, port named there, port here), ordered so that those naming one
   // port on one node are side by side.
-  std::set<std::tuple<NodeName, PortName, PortName>> by_port_;
+  std::set<Entry, EntryLess> by_port_;
   // (node, proxy here naming it).
   std::set<std::pair<NodeName, PortName>> proxies_;
   std::set<PortName> many_sources_;
