@@ -1,6 +1,9 @@
 #include "media/base/stream_parser_buffer.h"
 
+#include <memory>
+
 #include "base/logging.h"
+#include "media/base/decrypt_config.h"
 
 namespace media {
 
@@ -56,6 +59,27 @@ StreamParserBuffer::StreamParserBuffer(const uint8_t* data,
 }
 
 StreamParserBuffer::~StreamParserBuffer() = default;
+
+scoped_refptr<StreamParserBuffer> StreamParserBuffer::Clone() const {
+  DCHECK(!end_of_stream());
+  scoped_refptr<StreamParserBuffer> copy =
+      CopyFrom(data(), static_cast<int>(data_size()), side_data(),
+               static_cast<int>(side_data_size()), is_key_frame(), type_, track_id_);
+  copy->DecoderBuffer::set_timestamp(timestamp());
+  copy->set_duration(duration());
+  copy->set_discard_padding(discard_padding());
+  copy->set_splice_timestamp(splice_timestamp());
+  if (decrypt_config()) {
+    copy->set_decrypt_config(std::make_unique<DecryptConfig>(
+        decrypt_config()->key_id(), decrypt_config()->iv(), decrypt_config()->subsamples()));
+  }
+  copy->decode_timestamp_ = decode_timestamp_;
+  copy->config_id_ = config_id_;
+  copy->preroll_buffer_ = preroll_buffer_;
+  copy->is_duration_estimated_ = is_duration_estimated_;
+  copy->longest_possible_duration_ = longest_possible_duration_;
+  return copy;
+}
 
 DecodeTimestamp StreamParserBuffer::GetDecodeTimestamp() const {
   if (decode_timestamp_ == kNoDecodeTimestamp())

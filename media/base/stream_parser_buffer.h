@@ -38,6 +38,10 @@ class StreamParserBuffer : public DecoderBuffer {
                                                     DemuxerStream::Type type,
                                                     TrackId track_id);
 
+  // A copy of this buffer, preroll shared, that later changes to this one
+  // do not reach: what a reader takes while the stream may still settle it.
+  scoped_refptr<StreamParserBuffer> Clone() const;
+
   // The decode timestamp, or the presentation timestamp when none was set.
   DecodeTimestamp GetDecodeTimestamp() const;
   void SetDecodeTimestamp(DecodeTimestamp timestamp);

@@ -917,6 +917,9 @@ TEST_F(FFmpegReferenceMediaSourceTest, VorbisThroughAppendWindowKeepsItsLength) 
       {"vorbis-96k-30ms-clusters.webm", 1012, 2246},
       {"vorbis-11k-30ms-clusters.webm", 1050, 2284},
       {"vorbis-96k-30ms-clusters_enc-a.webm", 1003, 2237},
+      // The windows the fault was first seen through.
+      {"vorbis-96k-30ms-clusters.webm", 1020, 2254},
+      {"vorbis-96k-30ms-clusters_enc-a.webm", 1040, 2274},
   };
   const int64_t kTickUs = 1000;
   for (const Window& w : kWindows) {

@@ -732,6 +732,41 @@ TEST_P(FrameProcessorTest, GapAfterEstimatedDuration) {
   }
 }
 
+// Bounds and gaps at the extremes a file can give (a Vorbis long block at
+// 1 Hz, a gap of an hour, a window ending an hour into a frame) end a group
+// only beyond the bound, and trim or drop nothing the next frame does not.
+TEST_P(FrameProcessorTest, EstimatedFramesAtExtremeBoundsAndGaps) {
+  const struct {
+    const char* audio;
+    int64_t longest_possible_ms;  // 0: none.
+    int64_t window_end_ms;        // 0: none.
+    const char* ranges;
+    const char* ranges_in_sequence;  // A discontinuity closes the gap.
+  } kCases[] = {
+      {"0K 10KE 3600000K", 8192000, 0, "{ [0,3600010) }", "{ [0,3600010) }"},
+      {"0K 10KE 3600000K", 120, 0, "{ [0,12) [3600000,3600010) }", "{ [0,22) }"},
+      {"0K 10KE 3600000K", 8192000, 1800000, "{ [0,1800000) }", "{ [0,1800000) }"},
+      {"0K 10KE 3600000K", 0, 0, "{ [0,12) [3600000,3600010) }", "{ [0,22) }"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.audio) + " bound " + std::to_string(c.longest_possible_ms) +
+                 " window end " + std::to_string(c.window_end_ms));
+    ResetFrameProcessor();
+    AddTestTracks(kHasAudioFlag);
+    frame_processor_->SetSequenceMode(GetParam());
+    longest_possible_duration_ = c.longest_possible_ms
+                                     ? base::TimeDelta::FromMilliseconds(c.longest_possible_ms)
+                                     : kNoTimestamp;
+    append_window_end_ = c.window_end_ms ? base::TimeDelta::FromMilliseconds(c.window_end_ms)
+                                         : kInfiniteDuration;
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_)).Times(testing::AnyNumber());
+    ProcessFrames(c.audio, "");
+    CheckExpectedRangesByTimestamp(audio_.get(), GetParam() ? c.ranges_in_sequence : c.ranges);
+    testing::Mock::VerifyAndClearExpectations(&callbacks_);
+  }
+  append_window_end_ = kInfiniteDuration;
+}
+
 // An estimated duration trims nothing at the window end: the next frame,
 // though outside the window, tells where the frame ends, and it is trimmed
 // there, whether its estimate ended inside the window or not. A next frame

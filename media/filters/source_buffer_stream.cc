@@ -920,6 +920,16 @@ void SourceBufferStream::SetSelectedRange(SourceBufferRange* range) {
 
 SourceBufferStream::Status SourceBufferStream::GetNextBuffer(
     scoped_refptr<StreamParserBuffer>* out_buffer) {
+  const Status status = GetNextBufferUnsettled(out_buffer);
+  // The next append may still settle an estimated duration in place, while
+  // the reader decodes what it took: it takes a copy.
+  if (status == kSuccess && (*out_buffer)->is_duration_estimated())
+    *out_buffer = (*out_buffer)->Clone();
+  return status;
+}
+
+SourceBufferStream::Status SourceBufferStream::GetNextBufferUnsettled(
+    scoped_refptr<StreamParserBuffer>* out_buffer) {
   DVLOG(2) << __func__ << " " << TypeName();
   if (!pending_buffer_) {
     const Status status = GetNextBufferInternal(out_buffer);

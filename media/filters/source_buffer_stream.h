@@ -157,6 +157,8 @@ class SourceBufferStream {
   // Where reading can go on from |start_timestamp|, and in which |range|.
   DecodeTimestamp FindNewSelectedRangeSeekTimestamp(DecodeTimestamp start_timestamp,
                                                     RangeList::iterator* range);
+  // GetNextBuffer() before it copies an estimated buffer.
+  Status GetNextBufferUnsettled(scoped_refptr<StreamParserBuffer>* out_buffer);
   Status GetNextBufferInternal(scoped_refptr<StreamParserBuffer>* out_buffer);
   bool SetPendingBuffer(scoped_refptr<StreamParserBuffer>* out_buffer);
   Status HandleNextBufferWithPreroll(scoped_refptr<StreamParserBuffer>* out_buffer);

@@ -2184,6 +2184,24 @@ TEST_F(SourceBufferStreamTest, Audio_NoSpliceTrimmingOfEstimatedDuration) {
   CheckUntrimmedBuffersEvery2Ms(5);
 }
 
+// A buffer read before the next append settles its estimate is the reader's:
+// the append changes only the stream's copy.
+TEST_F(SourceBufferStreamTest, Audio_SettlingEstimatedDurationSparesReadBuffer) {
+  SetAudioStream();
+  SeekToMs(0);
+  AppendGroup("0K 2K 4D3EK");
+  scoped_refptr<StreamParserBuffer> read[3];
+  for (auto& buffer : read)
+    ASSERT_EQ(SourceBufferStream::kSuccess, stream_->GetNextBuffer(&buffer));
+  AppendGroup("6K 8K");
+  EXPECT_EQ(Ms(4), read[2]->timestamp());
+  EXPECT_EQ(Ms(3), read[2]->duration());
+  EXPECT_EQ(DecoderBuffer::DiscardPadding(), read[2]->discard_padding());
+  CheckExpectedRangesByTimestamp("{ [0,10) }");
+  SeekToMs(0);
+  CheckUntrimmedBuffersEvery2Ms(5);
+}
+
 TEST_F(SourceBufferStreamTest, Audio_SpliceFrame_NoSplice) {
   SetAudioStream();
   SeekToMs(0);

@@ -74,9 +74,15 @@ class VorbisDurationParserTest : public testing::Test {
   WebMClusterParser ClusterParser(const scoped_refptr<MediaLog>& media_log,
                                   int64_t timecode_scale = 1000000,
                                   const std::string& key_id = std::string()) const {
+    return ClusterParser(media_log, timecode_scale, key_id, codec_private());
+  }
+  WebMClusterParser ClusterParser(const scoped_refptr<MediaLog>& media_log,
+                                  int64_t timecode_scale,
+                                  const std::string& key_id,
+                                  const std::vector<uint8_t>& codec_private) const {
     return WebMClusterParser(timecode_scale, kAudioTrackNum, kNoTimestamp, 2, kNoTimestamp,
                              WebMTracksParser::TextTracks(), std::set<int64_t>(), key_id,
-                             std::string(), kCodecVorbis, media_log, codec_private());
+                             std::string(), kCodecVorbis, media_log, codec_private);
   }
 
   const std::vector<std::vector<uint8_t>> records_;
@@ -307,6 +313,64 @@ TEST_F(VorbisDurationParserTest, EncryptedEstimatesCarryTheLongestPacket) {
   EXPECT_TRUE(buffers[kAudioTrackNum].front()->is_duration_estimated());
   EXPECT_EQ(base::TimeDelta::FromMilliseconds(64),
             buffers[kAudioTrackNum].front()->longest_possible_duration());
+}
+
+// Headers at the limits they may take (a rate of 1 Hz or 2^31 - 1 Hz, both
+// blocks of 64 or 8192 samples), with blocks at the ticks a file may give,
+// and a BlockDuration of an hour: every duration is a time a buffer may
+// carry, the bound a long block.
+TEST_F(VorbisDurationParserTest, ClusterParserTakesHeadersAtTheirLimits) {
+  const size_t kRate = 3 + 12, kExponents = 3 + 28;
+  const struct {
+    uint32_t rate;
+    uint8_t exponents;
+    int64_t timecode_scale;
+    std::vector<int> block_ticks;
+    int64_t longest_us;
+  } kCases[] = {
+      {1, 0xdd, 1000000000, {0, 2048, 6144}, 8192000000},
+      {1, 0xdd, 1000000, {0, 1, 2}, 8192000000},
+      {0x7fffffff, 0x66, 1000, {0, 0, 0}, 0},
+      {0x7fffffff, 0xd6, 1000, {0, 1, 2}, 4},
+      {44100, 0xdd, 1000000, {0, 16000, 32767}, 185760},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, exponents " + std::to_string(c.exponents));
+    std::vector<uint8_t> headers = codec_private();
+    for (int i = 0; i < 4; ++i)
+      headers[kRate + i] = static_cast<uint8_t>(c.rate >> (8 * i));
+    headers[kExponents] = c.exponents;
+    scoped_refptr<testing::NiceMock<MockMediaLog>> media_log(
+        new testing::NiceMock<MockMediaLog>());
+    WebMClusterParser parser = ClusterParser(media_log, c.timecode_scale, std::string(), headers);
+    // The second block has a BlockDuration of an hour; the last none.
+    ClusterBuilder cluster_builder;
+    cluster_builder.SetClusterTimecode(0);
+    for (size_t i = 0; i < c.block_ticks.size(); ++i) {
+      if (i == 1) {
+        cluster_builder.AddBlockGroup(
+            kAudioTrackNum, c.block_ticks[i],
+            static_cast<int>(std::min<int64_t>(3600000000000 / c.timecode_scale, 0x7fffffff)),
+            0x80, true, records_[i + 1].data(), static_cast<int>(records_[i + 1].size()));
+      } else {
+        cluster_builder.AddSimpleBlock(kAudioTrackNum, c.block_ticks[i], 0x80,
+                                       records_[i + 1].data(),
+                                       static_cast<int>(records_[i + 1].size()));
+      }
+    }
+    const std::unique_ptr<Cluster> cluster = cluster_builder.Finish();
+    EXPECT_EQ(cluster->size(), parser.Parse(cluster->data(), cluster->size()));
+    StreamParser::BufferQueueMap buffers;
+    parser.GetBuffers(&buffers);
+    ASSERT_EQ(c.block_ticks.size(), buffers[kAudioTrackNum].size());
+    for (const auto& buffer : buffers[kAudioTrackNum]) {
+      EXPECT_GE(buffer->duration(), base::TimeDelta());
+      EXPECT_LT(buffer->duration(), kInfiniteDuration);
+    }
+    const scoped_refptr<StreamParserBuffer>& last = buffers[kAudioTrackNum].back();
+    EXPECT_TRUE(last->is_duration_estimated());
+    EXPECT_EQ(base::TimeDelta::FromMicroseconds(c.longest_us), last->longest_possible_duration());
+  }
 }
 
 }  // namespace
