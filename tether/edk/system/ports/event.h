@@ -74,6 +74,13 @@ constexpr uint32_t kObserveProxyFlagFromMovedSelf = 16;
 // lost: proxy_to names that node, which its answer may have gone with, and
 // the proxy itself as the port.
 constexpr uint32_t kObserveProxyFlagAnswerLostAt = 32;
+// Sent to the port a port was re-pointed at, named as proxy_to, by that
+// port, named as the proxy: a node that does not hold it answers so
+// (kObserveProxyFlagNotHeld), one that does drops it.
+constexpr uint32_t kObserveProxyFlagAskHeld = 512;
+// That answer, to the port that asked, naming as the proxy the port its
+// node does not hold.
+constexpr uint32_t kObserveProxyFlagNotHeld = 1024;
 // A flagged event passed on this often has gone round its cycle and found
 // nobody pointing at the proxy.
 constexpr uint32_t kMaxFlaggedObserveProxyHops = 32;

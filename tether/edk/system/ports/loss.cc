@@ -498,6 +498,41 @@ bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
   return Recalls(dead_proxies_, std::make_pair(node_name, port_name));
 }
 
+void Node::MarkAnnouncedDead(const NodeName& node_name, const PortName& port_name) {
+  NoteADeath();
+  PortRef port_ref;
+  if (node_name != name_ || GetPort(port_name, &port_ref) != OK)
+    return;
+  base::AutoLock lock(port_ref.port()->lock);
+  port_ref.port()->mutable_history().announced_dead = true;
+}
+
+bool Node::HoldsLive(const PortName& port_name) {
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return false;
+  base::AutoLock lock(port_ref.port()->lock);
+  return !port_ref.port()->history().announced_dead;
+}
+
+bool Node::AnnouncedDeadHere(const PortName& port_name) {
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return false;
+  base::AutoLock lock(port_ref.port()->lock);
+  return port_ref.port()->history().announced_dead;
+}
+
+void Node::NoteADeath() {
+  base::AutoLock lock(lost_nodes_lock_);
+  saw_a_death_ = true;
+}
+
+bool Node::SawADeath() {
+  base::AutoLock lock(lost_nodes_lock_);
+  return saw_a_death_;
+}
+
 bool Node::IsLost(const NodeName& node_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return lost_nodes_.Has(node_name);
@@ -511,6 +546,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   }
   {
     base::AutoLock lock(lost_nodes_lock_);
+    saw_a_death_ = true;
     // Once each: a node lost again must not push others out of memory.
     lost_nodes_.Take([&node_name](const NodeName& known) { return known == node_name; });
     lost_nodes_.Remember(node_name);
@@ -1460,7 +1496,7 @@ void Node::TellReferrerPeerGone(const LossAt&,
       // It may forward more than it is told is the last, which this
       // port, once moved on or closed, no longer refuses. Once: the
       // ports the announcement ends may end this one again.
-      if (!IsDeadProxy(name_, entry.first))
+      if (!port->history().announced_dead)
         out->left_basic_proxy.push_back(entry.first);
     }
   }
@@ -1575,7 +1611,7 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // proxy it left there and announce it itself, sooner, ahead of a port
   // still on its way there pointing at that proxy.
   for (const PortName& name : out->announced_for_other_end) {
-    if (!IsDeadProxy(name_, name))
+    if (!AnnouncedDeadHere(name))
       AnnounceDeadProxy(name_, name);
   }
   for (const PeerLoss::DeathToTell& death : out->deaths_told_straight)
@@ -1733,6 +1769,7 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
 
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {
   Remember(&dead_proxies_, node_name, port_name);
+  MarkAnnouncedDead(node_name, port_name);
   delegate_->BroadcastMessage(NewDeadProxyEvent(node_name, port_name));
   // Acted on here too: the broker hears nothing of its own broadcast.
   EndProxiesClosedInto(node_name, port_name);

@@ -249,6 +249,16 @@ class Node;
 //   or knew lost, tells that proxy which node (kObserveProxyFlagAnswerLostAt,
 //   TellAnswerLostAt; the port named there the proxy itself: a node drops a
 //   peer whose event for a port names none): see At the flags.
+// - A receiving port re-pointed, once this node saw a node lost or a proxy
+//   announced dead (re-pointed at a port since gone), at a new self here or
+//   on a node that reads more asks
+//   that node whether it still holds the self (AskPeerHeld,
+//   kObserveProxyFlagAskHeld), and ends as at the self's announcement when
+//   it does not, or holds it announced dead (kObserveProxyFlagNotHeld,
+//   OnPeerNotHeld): the event may have been on its way when the self died,
+//   and that node, not how many deaths this one remembers, says so. At a
+//   self on a node of the basic forms, which cannot say, what this node
+//   remembers dead stands in, a listed limit.
 // At ObserveProxyAck (OnObserveProxyAck):
 // - The answer spends the routes at its node, and may leave the proxy to
 //   end at its gap: see the spent and gap rules. One come after the proxy
@@ -320,6 +330,12 @@ class Node;
 //   remembers it as dead): that proxy goes as a dead one does, and the
 //   port, moved on to a node of the basic forms, which keeps no memory of
 //   dead proxies, would hear of it from nobody.
+// - One whose peer is here or on a node that reads more, not remembered
+//   dead, asks that peer's node whether it holds the peer once this node
+//   saw a death, and ends as re-pointed at a port since gone (see At
+//   ObserveProxy): the announcement may be past what this node remembers.
+//   What it remembers still acts at once, as the port may move on to a
+//   node of the basic forms before the answer comes.
 // At a port's closing (ClosePort):
 // - Local proxies that forward to a port which closes go, with what they
 //   hold and the ports it carries (EraseLocalForwarders_Locked).
@@ -378,6 +394,9 @@ class Node;
 // EndPortsPointingAtDeadProxy, EndProxiesClosedInto,
 // DestroyAllPortsWithPeer):
 // - A receiving port whose peer it is ends: see At a node's loss.
+// - A port here announced dead, by this node or another, is marked so on
+//   itself (MarkAnnouncedDead), for as long as it stands: whether it was is
+//   asked of it, not of the last announcements this node remembers.
 // - A dead proxy carried only what its peer port sent. That port, when a
 //   new self on the other side named itself to it straight (an event from
 //   that node, first hop from that self; kept by PassObserveProxyOn) and

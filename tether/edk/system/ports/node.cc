@@ -523,8 +523,10 @@ bool Node::ForwardLostProxyAck(const NodeName& to,
     return false;
   // Told its far end is gone, the proxy goes as a dead one does: a port
   // that comes here pointing at it before its announcement ends at once.
-  if (last_sequence_num == kLostProxyAckPeerGone)
+  if (last_sequence_num == kLostProxyAckPeerGone) {
     Remember(&dead_proxies_, to, port_name);
+    NoteADeath();
+  }
   ObserveProxyAckEventData ack;
   ack.last_sequence_num = last_sequence_num;
   delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kLostProxyAck, ack));
@@ -792,9 +794,27 @@ int Node::OnObserveProxy(const PortName& port_name,
       return OK;
     }
     Remember(&dead_proxies_, event.proxy_node_name, event.proxy_port_name);
+    MarkAnnouncedDead(event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
     EndProxiesClosedInto(event.proxy_node_name, event.proxy_port_name);
     TellSelfDeadWherePassed(event.proxy_node_name, event.proxy_port_name);
+    return OK;
+  }
+
+  if (event.flags & kObserveProxyFlagAskHeld) {
+    // The port that asks points at one gone from here, or announced dead:
+    // it ends as at a dead peer's announcement.
+    if (!limited_to_basic_forms_ && source != kInvalidNodeName && source != name_ &&
+        event.proxy_node_name == source && event.proxy_to_node_name == name_ &&
+        event.proxy_to_port_name == port_name && !HoldsLive(port_name)) {
+      ObserveProxyEventData answer = {};
+      answer.proxy_node_name = name_;
+      answer.proxy_port_name = port_name;
+      answer.proxy_to_node_name = source;
+      answer.proxy_to_port_name = event.proxy_port_name;
+      answer.flags = kObserveProxyFlagNotHeld;
+      ForwardObserveProxy(source, event.proxy_port_name, answer);
+    }
     return OK;
   }
 
@@ -826,6 +846,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
     return OK;
   }
+  if (event.flags & kObserveProxyFlagNotHeld)
+    return OnPeerNotHeld(port_ref, event, source);
   if (event.flags & kObserveProxyFlagForwardedAll)
     return OnProxyForwardedAll(port_ref, event);
   if (event.flags & kObserveProxyFlagAnswerLostAt)
@@ -1127,9 +1149,17 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   UpdatePortsByNode(port_name, port);
   out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
                    !port->peer_closed && !limited_to_basic_forms_;
+  // Whether the new self is still there is asked of its node (At
+  // ObserveProxy, "re-pointed at a port since gone"); a node of the basic
+  // forms cannot say, and what this node remembers dead stands in.
+  const bool asks = event.proxy_to_node_name == name_ ||
+                    PeerReadsExtendedEvents(event.proxy_to_node_name);
   out->peer_lost = !limited_to_basic_forms_ &&
                    (HasRoute(port, event.proxy_to_node_name, LostRoute) ||
-                    IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name));
+                    (!asks && IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name)));
+  out->ask_peer_held = !limited_to_basic_forms_ && !out->peer_lost && asks && SawADeath();
+  if (out->ask_peer_held || port->history().peer_named_by != kInvalidNodeName)
+    port->mutable_history().peer_named_by = out->ask_peer_held ? from : kInvalidNodeName;
   // Its pipe ended: the new self hears of it too, else it would wait
   // on this end for ever if the pipe ended with a loss, and so does
   // every self after it, which the closing sent before may reach only
@@ -1209,7 +1239,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // this port is, goes at that broadcast, which ends whoever points at it.
   if (!limited_to_basic_forms_ && event.flags == 0 && to_itself &&
       port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
-      IsDeadProxy(name_, port_name)) {
+      port->history().announced_dead) {
     return false;
   }
   const bool forwarded =
@@ -1620,9 +1650,52 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     EndPipeAtProxy(port_ref.name());
   if (out->peer_lost) {
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
-  } else if (out->check_gap) {
-    EndRepointedAtGap(port_ref);
+    return;
   }
+  if (out->ask_peer_held)
+    AskPeerHeld(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
+  if (out->check_gap)
+    EndRepointedAtGap(port_ref);
+}
+
+void Node::AskPeerHeld(const PortRef& port_ref,
+                       const NodeName& node_name,
+                       const PortName& port_name,
+                       const NodeName& source) {
+  if (node_name != name_) {
+    ObserveProxyEventData ask = {};
+    ask.proxy_node_name = name_;
+    ask.proxy_port_name = port_ref.name();
+    ask.proxy_to_node_name = node_name;
+    ask.proxy_to_port_name = port_name;
+    ask.flags = kObserveProxyFlagAskHeld;
+    ForwardObserveProxy(node_name, port_name, ask);
+    return;
+  }
+  if (!HoldsLive(port_name))
+    EndRepointedAtLost(port_ref, node_name, port_name, source);
+}
+
+int Node::OnPeerNotHeld(const PortRef& port_ref,
+                        const ObserveProxyEventData& event,
+                        const NodeName& source) {
+  NodeName named_by;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    // Only the node of the peer speaks for it, and only while the port
+    // still points at it.
+    if (source != event.proxy_node_name || port->peer_node_name != event.proxy_node_name ||
+        port->peer_port_name != event.proxy_port_name ||
+        port->history().peer_named_by == kInvalidNodeName) {
+      return OK;
+    }
+    named_by = port->history().peer_named_by;
+    port->mutable_history().peer_named_by = kInvalidNodeName;
+  }
+  EndRepointedAtLost(port_ref, event.proxy_node_name, event.proxy_port_name,
+                     named_by == name_ ? kInvalidNodeName : named_by);
+  return OK;
 }
 
 void Node::EndRepointedAtGap(const PortRef& port_ref) {
@@ -2258,6 +2331,13 @@ int Node::AcceptPort(const PortName& port_name,
   const bool peer_gone =
       peer_node_lost ||
       IsDeadProxy(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
+  // Past what this node remembers, its node is asked, as at a re-pointing
+  // (a node of the basic forms cannot say). What it remembers acts at
+  // once: the port may move on to such a node before the answer comes.
+  const bool ask_peer_held =
+      !peer_gone && !limited_to_basic_forms_ && SawADeath() &&
+      (port_descriptor.peer_node_name == name_ ||
+       PeerReadsExtendedEvents(port_descriptor.peer_node_name));
   // Come from a proxy on a node of the basic forms announced dead already,
   // which that node does not act on: as if announced now.
   const bool referrer_gone =
@@ -2276,6 +2356,8 @@ int Node::AcceptPort(const PortName& port_name,
       port_descriptor.peer_closed && !limited_to_basic_forms_ &&
       port_descriptor.referring_node_name != name_ &&
       !PeerReadsExtendedEvents(port_descriptor.referring_node_name);
+  if (ask_peer_held)
+    history.peer_named_by = name_;
 
   // Silent until the message carrying it has been read.
   port->message_queue.set_signalable(false);
@@ -2300,6 +2382,10 @@ int Node::AcceptPort(const PortName& port_name,
   else if (referrer_gone)
     DestroyAllPortsWithPeer(port_descriptor.referring_node_name,
                             port_descriptor.referring_port_name);
+  if (ask_peer_held) {
+    AskPeerHeld(PortRef(port_name, port), port_descriptor.peer_node_name,
+                port_descriptor.peer_port_name, kInvalidNodeName);
+  }
   return OK;
 }
 

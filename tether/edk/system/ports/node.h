@@ -508,6 +508,27 @@ class Node {
   // more comes, unless a route of it can still send.
   void AnswerRetryLostAt(const PortName& proxy_name);
   bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
+  // Whether this node has seen a node lost or a proxy announced dead, or
+  // told one its far end is gone.
+  bool SawADeath();
+  void NoteADeath();
+  // Notes a death, and marks |port_name|, when it stands here, as
+  // announced dead.
+  void MarkAnnouncedDead(const NodeName& node_name, const PortName& port_name);
+  // Whether this node holds |port_name|, not announced dead; whether it
+  // holds it announced dead.
+  bool HoldsLive(const PortName& port_name);
+  bool AnnouncedDeadHere(const PortName& port_name);
+  // Asks the node of |port_ref|'s new peer whether it still holds it; one
+  // here is looked up at once.
+  void AskPeerHeld(const PortRef& port_ref,
+                   const NodeName& node_name,
+                   const PortName& port_name,
+                   const NodeName& source);
+  // The answer of a node that does not hold the peer |port_name| asked of.
+  int OnPeerNotHeld(const PortRef& port_ref,
+                    const ObserveProxyEventData& event,
+                    const NodeName& source);
   // Ends, after their last message in sequence, the pipes of the ports
   // holding what |node_name| parked, and drops what waits behind their gap.
   void EndPipesHoldingParkedFrom(const NodeName& node_name);
@@ -612,6 +633,9 @@ class Node {
     bool answer_only = false;
     // Re-pointed at a node already lost.
     bool peer_lost = false;
+    // Re-pointed once this node saw a loss: its new peer's node is asked
+    // whether it still holds it.
+    bool ask_peer_held = false;
     // The port, re-pointed at a new self of the basic forms after its pipe
     // ended, is announced dead.
     bool announce_dead = false;
@@ -874,8 +898,12 @@ class Node {
   // lost is known lost. Taken after any other lock, and alone.
   base::Lock lost_nodes_lock_;
   LossMemory<NodeName> lost_nodes_;
+  // Whether a node was lost or a proxy announced dead: from then on a port
+  // re-pointed at a new self asks whether that self's node holds it.
+  bool saw_a_death_ = false;
   // Proxies announced dead, here or by a broadcast, so that a port
-  // re-pointed at one by an event that was on its way ends too.
+  // re-pointed at one on a node of the basic forms by an event that was on
+  // its way ends too (those nodes cannot answer whether they hold it).
   LossMemory<std::pair<NodeName, PortName>> dead_proxies_;
   // Proxies on nodes of the basic forms that a proxy here dead with its
   // peer came from: they go at its announcement.

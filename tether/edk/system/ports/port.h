@@ -139,6 +139,12 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // For a port whose earlier self's proxy is on a node of the basic
     // forms: the node of the proxy that one replaced, which forwarded to it.
     NodeName basic_referrer_fed_from;
+    // The node whose event re-pointed this port at its peer, while it asks
+    // that peer's node whether it still holds it (kObserveProxyFlagAskHeld).
+    NodeName peer_named_by;
+    // Announced dead, here or by another node, while it stands here: a port
+    // that asks whether this node holds it is told it does not.
+    bool announced_dead = false;
   };
 
   Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);

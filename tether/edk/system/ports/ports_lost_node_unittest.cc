@@ -978,6 +978,31 @@ class PipeWorld {
                   ": " + std::string(1, side.tag) + " is " + PortText(side.port.name()));
   }
 
+  // Node |node|, live, hears from the broker that |count| proxies there
+  // died, as when a node is lost with that many proxies there pointing at
+  // it: announcements of ports no port here points at.
+  void HearProxiesDead(int node, int count) {
+    if (network_.lost(node))
+      return;
+    Record("A" + std::to_string(node) + ":" + std::to_string(count));
+    network_.Note("n" + std::to_string(node) + " hears " + std::to_string(count) +
+                  " proxies on n0 announced dead");
+    for (int i = 0; i < count; ++i) {
+      std::unique_ptr<TestMessage> event(
+          new TestMessage(sizeof(EventHeader) + kShortObserveProxyEventDataSize));
+      GetMutableEventHeader(event.get())->type = EventType::kObserveProxy;
+      GetMutableEventHeader(event.get())->port_name = kInvalidPortName;
+      ObserveProxyEventData data = {};
+      data.proxy_node_name = NodeNameOf(0);
+      data.proxy_port_name = PortName(1, 1000000 + ++dead_announced_);
+      memcpy(static_cast<void*>(GetMutableEventData<ObserveProxyEventData>(event.get())), &data,
+             kShortObserveProxyEventDataSize);
+      if (node != 0)
+        event->set_source_node(NodeNameOf(0));
+      network_.node(node).AcceptMessage(std::move(event));
+    }
+  }
+
   // Reads what the side can.
   void Read(Side& side) {
     if (!CanAct(side))
@@ -1232,6 +1257,8 @@ class PipeWorld {
   }
 
   ModelNetwork network_;
+  // The proxies made up for HearProxiesDead so far.
+  uint64_t dead_announced_ = 0;
   // Off once everything closes: the script ends there.
   bool recording_ = true;
   std::vector<std::string> script_;
@@ -1450,6 +1477,8 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
       world.DeliverFrom(node_at(1), node_at(2));
     } else if ((token[0] == 'h' || token[0] == 'u') && node_at(1) >= 0 && node_at(2) >= 0) {
       world.network().Hold(node_at(1), node_at(2), token[0] == 'h');
+    } else if (token[0] == 'A' && node_at(1) >= 0 && token.find(':') != std::string::npos) {
+      world.HearProxiesDead(node_at(1), atoi(token.c_str() + token.find(':') + 1));
     } else if (token == ".") {
       world.DeliverOne(turn++);
     } else if (token[0] == 'x' && node_at(1) > 0 && !world.network().lost(node_at(1))) {
@@ -3237,6 +3266,48 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     ExpectScriptEndsWell(c.script, c.p_reads, 0, c.open, true);
+  }
+}
+
+// A port re-pointed at a proxy announced dead by an event still on its way,
+// or arriving with its peer on one, ends however many other proxies were
+// announced dead after it (An:k: node n hears k more announcements): it
+// asks the proxy's node, which no longer holds it, rather than what its
+// own node remembers.
+TEST(PortsScheduleTest, APortPointedAtADeadProxyLateEndsAfterAnyNumberOfAnnouncements) {
+  QuietLogs quiet;
+  const struct {
+    const char* script;
+    // The node that hears the announcements, and what follows them.
+    int node;
+    const char* then;
+  } kCases[] = {
+      // Q moves n3 -> n0 -> n1 and n1 is lost with Q's carrier; the event
+      // for the proxy on n3 re-points P at the proxy on n0, beside it.
+      {"n4 p0 q3 Q>0 d30 T0 d03 d30 Q>1 x1[0,0,0,0] d10", 0, ""},
+      // Q moves n4 -> n0 -> n2 and n2 is lost; the event for the proxy on n4
+      // re-points P, on n1, at the proxy on n0 after n1 heard it is dead.
+      {"n5 p1 q4 P+ d14 Q>0 d40 d04 T0 Q>2 d02 d20 d40 d40 d02 d02 d02 d21 x2[0,1,0,0,0] d20 "
+       "d01",
+       1, ""},
+      // Q moves n1 -> n2 -> n0 and on to n1, of the basic forms, which is
+      // lost; n0 announces Q's proxy there dead at n2's flagged event, then
+      // P there is re-pointed at it, before n0 sees the loss.
+      {"n3 b1 p0 q1 Q>2 d12 d21 T0 d12 d20 Q>0 d20 d02 T1 d20 Q>1 x1[0,0,0] d12 d20", 0, ""},
+      // Q moves n0 -> n1 and n1 is lost with Q's carrier; P moves n2 -> n0,
+      // which announced Q's proxy there dead.
+      {"n3 p2 q0 Q>1 x1[0,0,0] d10", 0, "P>0"},
+      // Q moves n0 -> n3 and n3 is lost with Q's carrier; P moves n1 -> n2,
+      // which heard Q's proxy on n0 is dead.
+      {"n4 p1 q0 Q>3 x3[0,0,0,0] d30 P>2 d02", 2, ""},
+  };
+  for (const auto& c : kCases) {
+    for (int count : {65, 1000}) {
+      const std::string script = std::string(c.script) + " A" + std::to_string(c.node) + ":" +
+                                 std::to_string(count) + (*c.then ? " " : "") + c.then;
+      SCOPED_TRACE(script);
+      ExpectScriptEndsWell(script);
+    }
   }
 }
 

@@ -1366,6 +1366,42 @@ TEST_F(PortsNodeTest, MadeUpObserveProxyStopsBetweenTwoNodes) {
   }
 }
 
+// Asked whether it holds a port it does not, a node answers the asker
+// alone, once; that answer ends a port only when it asked, and only from
+// its peer's node.
+TEST_F(PortsNodeTest, WhetherAPortIsHeldIsAnsweredOnceAndTakenOnlyFromItsNode) {
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  ObserveProxyEventData ask = {};
+  ask.proxy_node_name = c_->name();
+  ask.proxy_port_name = PortName(0xF, 1);
+  ask.proxy_to_node_name = b_->name();
+  ask.proxy_to_port_name = PortName(0xF, 2);
+  ask.flags = kObserveProxyFlagAskHeld;
+  ASSERT_EQ(OK,
+            b_->node().AcceptMessage(ObserveProxyFrom(c_->name(), ask.proxy_to_port_name, ask)));
+  // Held there, it is not answered.
+  ask.proxy_to_port_name = y.name();
+  ASSERT_EQ(OK, b_->node().AcceptMessage(ObserveProxyFrom(c_->name(), y.name(), ask)));
+  EXPECT_EQ(1u, network_.DeliverAll(100));
+
+  ObserveProxyEventData answer = {};
+  answer.proxy_node_name = b_->name();
+  answer.proxy_port_name = y.name();
+  answer.proxy_to_node_name = a_->name();
+  answer.proxy_to_port_name = x.name();
+  answer.flags = kObserveProxyFlagNotHeld;
+  for (const NodeName& from : {c_->name(), b_->name()})
+    ASSERT_EQ(OK, a_->node().AcceptMessage(ObserveProxyFrom(from, x.name(), answer)));
+  EXPECT_EQ(0u, network_.DeliverAll(100));
+  PortStatus status;
+  ASSERT_EQ(OK, a_->node().GetStatus(x, &status));
+  EXPECT_FALSE(status.peer_closed);
+  EXPECT_EQ(OK, Send(a_, x, "x"));
+  network_.DeliverAll(100);
+  EXPECT_EQ("x", Read(b_, y));
+}
+
 // What lost nodes parked stays while a live route can fill the gap in
 // front of it, but no more of it than one node may park: a peer that made
 // itself a route of a port keeps nothing that later departed peers parked
