@@ -399,6 +399,13 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
   ForwardLostProxyAck(name_, proxy_name, kInvalidSequenceNum);
 }
 
+void Node::AnswerRetryStopped(const ObserveProxyEventData& event) {
+  if (event.proxy_node_name == name_)
+    AnswerRetryLostAt(event.proxy_port_name);
+  else
+    ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
+}
+
 void Node::TellAnswerLostAt(const NodeName& proxy_node_name,
                             const PortName& proxy_port_name,
                             const NodeName& to) {

@@ -509,6 +509,10 @@ class Node;
 //   LostProxyAck): the closing goes the way the peer was, and from a
 //   proxy, re-pointed past it by that one's own event, the self, or the
 //   one it moved on to, points at the peer ended here, which tells nobody.
+//   A retry that stops so has its proxy told that nothing more comes, as
+//   one passed on to a node known lost (RetryStoppedIsAnswered): the peer
+//   may be a lost node, unmarked, which this node need not remember lost,
+//   and the proxy would wait for an answer nobody gives.
 // - A plain ObserveProxy naming a new self on a node this node knows lost
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed

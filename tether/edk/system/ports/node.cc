@@ -1636,6 +1636,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     // hears of the end from nobody else: it ends after what came.
     if (ProxyLost(event))
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name, kInvalidSequenceNum);
+    else if (event.flags & kObserveProxyFlagRetry)
+      AnswerRetryStopped(event);  // RetryStoppedIsAnswered
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);
     else

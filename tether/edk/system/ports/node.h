@@ -507,6 +507,9 @@ class Node {
   // Tells a proxy here whose retry went to a node known lost that nothing
   // more comes, unless a route of it can still send.
   void AnswerRetryLostAt(const PortName& proxy_name);
+  // Answers the proxy whose retry |event| stops here, as one passed on to
+  // a node known lost (RetryStoppedIsAnswered).
+  void AnswerRetryStopped(const ObserveProxyEventData& event);
   bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
   // Whether this node has seen a node lost or a proxy announced dead, or
   // told one its far end is gone.

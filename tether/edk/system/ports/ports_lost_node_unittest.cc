@@ -2650,13 +2650,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // answer for Q's proxy on n0, and n3 with P after it ended the pipe.
       // That proxy's retry reaches Q's ended end, which passes it to n3: the
       // proxy must go, though P's first node still lives.
-      // Open since the model unmarks a lost node as the node controller
-      // does: the proxy's retry, flagged, is not passed to n3, unmarked, and
-      // nothing else lets the proxy go.
+      // Since the model unmarks a lost node as the node controller does,
+      // the retry, flagged, stops at Q's end before n3, unmarked: it is
+      // answered that nothing more comes (RetryStoppedIsAnswered).
       {"a proxy whose retry reaches the ended end, its answer lost",
        "n4 p2 q0 P>1 Q>2 d21 d12 T0 d21 d02 d20 T1 d02 d22 d21 P>3 d10 d13 d31 Q+ d13 d02 d32 Q+ "
        "x1[0,0,0,0] d13 d23 d32 d32 x3[0,0,0,0] d12 Q>0",
-       0, true},
+       0, false},
       // P moves n1 -> n0 -> n4 and Q n2 -> n0 -> n3 -> n4: n1 is lost once
       // both are on n0, and n2 after Q sent 1 and moved on.
       {"both ends met on one node, each one's first node lost after",
@@ -3240,12 +3240,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // node leaves them so.
       // P on n1 sends while Q moves n3 -> n2 -> n3 -> n2; n1 is lost. A
       // retry for Q's first proxy, on n3, reaches n2 at a port whose peer
-      // was on n1: unmarked, n1 reads as a node of the basic forms, the
-      // retry stops there, and the proxy, never answered, stays.
+      // was on n1: unmarked, n1 reads as a node of the basic forms, and the
+      // retry stops there; the proxy is answered that nothing more comes
+      // (RetryStoppedIsAnswered), else it would stay.
       {"a retry stopped at a port whose peer's node is lost and so unmarked",
        "n4 p1 q3 P+ d13 Q>2 d32 d23 T0 P+ d32 P+ d13 Qr Q>3 P+ d23 d32 d23 d31 d13 d32 d32 T1 Q* "
        "d32 d23 d23 d23 d13 Q>2 P+ P+ d32 d23 d31 d12 d23 d31 d12 x1[0,0,1,0] d32 d13 d10 d30 d03",
-       0, true},
+       0, false},
       // The pipe on n0; Q moves to n2 and on to n1, which is lost with 64
       // companions after passing the event of Q's proxy on n2 to P. That
       // event re-points P at Q's self on n1 once n0's memory of lost nodes
