@@ -410,7 +410,11 @@ class Node;
 //   anything, from there; the last message in sequence come from elsewhere,
 //   what followed may have come through nodes nobody named. That node, when
 //   no event named it, becomes a route: its loss must find the port. One
-//   whose missing messages cannot come ends instead. Whenever its pipe ends
+//   whose missing messages cannot come ends instead, and so does one whose
+//   self's node is no longer marked as reading more
+//   (NamedSelfUnmarkedIsLost): the self named itself from a node so
+//   marked, which is unmarked only once dropped, and this node need not
+//   remember it lost. Whenever its pipe ends
 //   with its peer's loss (here, or at a node's loss; re-pointed at another
 //   self since, it still keeps the one named), it tells such a self of the
 //   end through the proxy it replaced, as it does a self that names itself

@@ -38,7 +38,8 @@ namespace {
 //    after, is gone;
 //  - a node other than the broker that writes to a node it knows lost asks
 //    the broker for it, and is told once more that it is lost; the broker
-//    tells itself again only when it next loses a peer;
+//    tells itself again when it next loses a peer, and at once when its
+//    ports node no longer holds that node lost;
 //  - with many losses at once (a schedule's "k" of K), a node is lost with
 //    K short-lived companions, each holding, for every other live node, the
 //    far end of a pipe from there and the new self of a pipe end sent from
@@ -240,6 +241,12 @@ class ModelNetwork {
       WentWithLostNode(*message);
       if (from == 0) {
         broker_owes_retelling_.insert(to);
+        // As the node controller loses again a node it cannot reach, once
+        // its ports node no longer holds it lost.
+        if (!asking_[0][to] && !node(0).WasLost(NodeNameOf(to))) {
+          asking_[0][to] = true;
+          Push(0, 0, Item{Item::kToldLost, nullptr, to});
+        }
       } else if (!asking_[from][to]) {
         asking_[from][to] = true;
         Push(from, 0, Item{Item::kAskForLost, nullptr, to});
@@ -3236,8 +3243,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p3 q3 P>2 d32 T0 d23 d32 Q>1 d23 d31 T1 d31 Q+ Q+ d12 Pr d12 x1[0,0,0,0]", 2, false},
 
       // Found by the model once it unmarked a lost node as the node
-      // controller does, and lost many nodes at once ("k"); open while the
-      // node leaves them so.
+      // controller does, and lost many nodes at once ("k").
       // P on n1 sends while Q moves n3 -> n2 -> n3 -> n2; n1 is lost. A
       // retry for Q's first proxy, on n3, reaches n2 at a port whose peer
       // was on n1: unmarked, n1 reads as a node of the basic forms, and the
@@ -3248,21 +3254,31 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d32 d23 d23 d23 d13 Q>2 P+ P+ d32 d23 d31 d12 d23 d31 d12 x1[0,0,1,0] d32 d13 d10 d30 d03",
        0, false},
       // The pipe on n0; Q moves to n2 and on to n1, which is lost with 64
-      // companions after passing the event of Q's proxy on n2 to P. That
-      // event re-points P at Q's self on n1 once n0's memory of lost nodes
-      // has let n1 go: P waits on it for ever.
+      // companions after passing the event of Q's proxy on n2 to P: P keeps
+      // Q's self on n1, named straight from there, to go on with should
+      // that proxy die. It dies once n0's memory of lost nodes has let n1
+      // go; n1, unmarked, was dropped, and P ends rather than wait on a
+      // self there (NamedSelfUnmarkedIsLost).
       {"a port re-pointed at a lost node's port after 64 other losses",
-       "n5 k64 p0 q0 Q>2 d02 T0 Q>1 d21 d12 d21 x1[2,0,0,0,0]", 0, true},
+       "n5 k64 p0 q0 Q>2 d02 T0 Q>1 d21 d12 d21 x1[2,0,0,0,0]", 0, false},
       // Q's node n2 is lost with 64 companions; n0 hears of it, and then P
-      // comes there from n1, pointing at Q on n2: n0's memory has let n2 go,
-      // and P waits on it for ever.
+      // comes there from n1, pointing at Q's proxy on n0, which died with
+      // n2 past what n0 remembers dead: asked whether it holds that proxy
+      // (AskPeerHeld), n0 does not, and P ends.
       {"a port accepted pointing at a lost node after 64 other losses",
-       "n3 k64 p1 q0 Q>2 x2[0,0,0] d20 P>0", 0, true},
+       "n3 k64 p1 q0 Q>2 x2[0,0,0] d20 P>0", 0, false},
       // P's node n1 is lost with 64 companions; Q comes to n0 after n0 heard
-      // of it and sends a pipe's end towards P: that end's proxy waits on n1
-      // for an acceptance, and stays.
+      // of it and sends a pipe's end towards P. n0, the broker, writing to
+      // n1 once its ports node no longer holds it lost, loses it again, as
+      // the node controller does, and that end's proxy, which would wait on
+      // n1 for an acceptance, goes.
       {"a port sent towards a lost node after 64 other losses",
-       "n3 k64 p1 q2 x1[0,0,0] d10 Q>0 d20 T0 Q*", 0, true},
+       "n3 k64 p1 q2 x1[0,0,0] d10 Q>0 d20 T0 Q*", 0, false},
+      // P's node n2 is lost with 64 companions; Q moves n0 -> n1 -> n0 and
+      // sends a pipe's end towards P from n0: lost again as above, the
+      // end's proxy goes.
+      {"a port sent towards a lost node from the node it came back to",
+       "n3 k64 p2 q0 x2[1,0,0] Q>1 d20 d01 T0 Q>0 d10 d10 T1 Q*", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
