@@ -1445,6 +1445,12 @@ void Node::RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* 
   port->mutable_history().adoptable_node_name = kInvalidNodeName;
   out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                     port->next_sequence_num_to_send - 1);
+  // Whether the self still stands is asked of its node, not of what this
+  // node remembers dead (NamedSelfIsAsked).
+  const NodeName& told_by = port->history().adoptable_told_by;
+  port->mutable_history().peer_named_by = told_by == kInvalidNodeName ? name_ : told_by;
+  out->peers_to_ask.push_back(
+      {PortRef(entry.first, port), port->peer_node_name, port->peer_port_name, told_by});
 }
 
 // At a node's loss, "A receiving port whose peer is lost", and a proxy
@@ -1610,6 +1616,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     EndBasicProxy(proxy);
   for (const auto& ack : out->lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
+  for (const PeerLoss::PeerToAsk& ask : out->peers_to_ask)
+    AskPeerHeld(ask.port, ask.node, ask.self, ask.told_by);
   for (const PortRef& proxy : out->proxies_to_remove)
     TryRemoveProxy(proxy);
   // The proxy left on a node of the basic forms goes, as those forms have

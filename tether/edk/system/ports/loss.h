@@ -414,7 +414,10 @@ class Node;
 //   self's node is no longer marked as reading more
 //   (NamedSelfUnmarkedIsLost): the self named itself from a node so
 //   marked, which is unmarked only once dropped, and this node need not
-//   remember it lost. Whenever its pipe ends
+//   remember it lost. Gone on with it, the port asks the self's node
+//   whether it still holds it (NamedSelfIsAsked, as AskPeerHeld at
+//   ObserveProxy): the self may have died past what this node remembers
+//   dead. Whenever its pipe ends
 //   with its peer's loss (here, or at a node's loss; re-pointed at another
 //   self since, it still keeps the one named), it tells such a self of the
 //   end through the proxy it replaced, as it does a self that names itself

@@ -765,6 +765,16 @@ class Node {
     std::vector<PipeEnd> basic_proxies;
     // To a port on a node: the last number sent, or kLostProxyAckPeerGone.
     std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
+    // A port gone on with a self that named itself to it, that self, and
+    // the node whose event named it: the self's node is asked whether it
+    // holds it.
+    struct PeerToAsk {
+      PortRef port;
+      NodeName node;
+      PortName self;
+      NodeName told_by;
+    };
+    std::vector<PeerToAsk> peers_to_ask;
     // Proxies here that die with their peer: erased under the lock,
     // announced after.
     std::vector<PortName> dead_proxies_to_broadcast;

@@ -3279,6 +3279,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // end's proxy goes.
       {"a port sent towards a lost node from the node it came back to",
        "n3 k64 p2 q0 x2[1,0,0] Q>1 d20 d01 T0 Q>0 d10 d10 T1 Q*", 0, false},
+      // Q moves n0 -> n3 -> n4 -> n1; n1 is lost with 64 companions. P on
+      // n3 keeps Q's self on n4, which named itself straight from there;
+      // that self dies with n1, where it went, and then Q's proxy on n0,
+      // P's peer, past what n3 remembers dead: P goes on with the dead
+      // self, which n4, asked (NamedSelfIsAsked), no longer holds, and P
+      // ends.
+      {"a port gone on with a self that died past what its node remembers",
+       "n5 k64 p3 q0 Q>3 d03 T0 Q>4 d34 d43 d34 T1 Q>1 x1[0,0,0,1,0]", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
