@@ -258,12 +258,7 @@ class Node;
 //   OnPeerNotHeld): the event may have been on its way when the self died,
 //   and that node, not how many deaths this one remembers, says so. At a
 //   self on a node of the basic forms, which cannot say, what this node
-//   remembers dead stands in, a listed limit. Such a node, or a lost one
-//   unmarked and past what this node remembers, is written instead an
-//   event naming no port there (PortAccepted for the port's own name,
-//   dropped by a live node) unless the event came from it, whose loss
-//   comes behind it (UnmarkedPeerNodeIsWrittenTo): a write to a node no
-//   longer there is answered by its loss, told again, which ends the port.
+//   remembers dead stands in, a listed limit.
 // At ObserveProxyAck (OnObserveProxyAck):
 // - The answer spends the routes at its node, and may leave the proxy to
 //   end at its gap: see the spent and gap rules. One come after the proxy
@@ -340,9 +335,7 @@ class Node;
 //   saw a death, and ends as re-pointed at a port since gone (see At
 //   ObserveProxy): the announcement may be past what this node remembers.
 //   What it remembers still acts at once, as the port may move on to a
-//   node of the basic forms before the answer comes. A peer on a node not
-//   marked is written to instead, unless the port came from there
-//   (UnmarkedPeerNodeIsWrittenTo, see At ObserveProxy).
+//   node of the basic forms before the answer comes.
 // At a port's closing (ClosePort):
 // - Local proxies that forward to a port which closes go, with what they
 //   hold and the ports it carries (EraseLocalForwarders_Locked).
