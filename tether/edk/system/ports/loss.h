@@ -258,7 +258,12 @@ class Node;
 //   OnPeerNotHeld): the event may have been on its way when the self died,
 //   and that node, not how many deaths this one remembers, says so. At a
 //   self on a node of the basic forms, which cannot say, what this node
-//   remembers dead stands in, a listed limit.
+//   remembers dead stands in, a listed limit. Such a node, or a lost one
+//   unmarked and past what this node remembers, is written instead an
+//   event naming no port there (PortAccepted for the port's own name,
+//   dropped by a live node) unless the event came from it, whose loss
+//   comes behind it (UnmarkedPeerNodeIsWrittenTo): a write to a node no
+//   longer there is answered by its loss, told again, which ends the port.
 // At ObserveProxyAck (OnObserveProxyAck):
 // - The answer spends the routes at its node, and may leave the proxy to
 //   end at its gap: see the spent and gap rules. One come after the proxy

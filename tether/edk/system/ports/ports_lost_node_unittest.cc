@@ -3287,6 +3287,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // ends.
       {"a port gone on with a self that died past what its node remembers",
        "n5 k64 p3 q0 Q>3 d03 T0 Q>4 d34 d43 d34 T1 Q>1 x1[0,0,0,1,0]", 0, false},
+      // The pipe on n1; P moves to n3, Q to n2, which is lost with 64
+      // companions; n3 hears of it, and then the event of Q's proxy on n1,
+      // from n1, re-points P at Q's self on n2, past what n3 remembers
+      // lost: n2, not marked, is written to (UnmarkedPeerNodeIsWrittenTo),
+      // lost again, and P ends.
+      {"a port re-pointed at a self on a node lost past what its node remembers",
+       "n4 k64 p1 q1 P>3 d13 Q+ T0 P* Q+ Q>2 d12 d21 T1 Q+ Q+ d31 d21 d12 d13 d21 d13 d13 d31 d12 "
+       "d31 d12 d21 x2[0,2,0,0] d13 d23",
+       4, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
