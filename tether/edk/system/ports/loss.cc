@@ -404,6 +404,13 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
   ForwardLostProxyAck(name_, proxy_name, kInvalidSequenceNum);
 }
 
+void Node::AnswerRetryStopped(const ObserveProxyEventData& event) {
+  if (event.proxy_node_name == name_)
+    AnswerRetryLostAt(event.proxy_port_name);
+  else
+    ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
+}
+
 void Node::TellAnswerLostAt(const NodeName& proxy_node_name,
                             const PortName& proxy_port_name,
                             const NodeName& to) {
@@ -1452,13 +1459,16 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
     owed_can_come = !IsLost(owed_from) && owed_from == replaced && !parked_there;
   }
   // A proxy of the basic forms that the event named waits on an answer
-  // that went with the dead one, and cannot ask again.
+  // that went with the dead one, and cannot ask again. The self named
+  // itself from a node marked as reading more, unmarked only once dropped
+  // (NamedSelfUnmarkedIsLost).
   const NodeName& named_proxy = port->history().adoptable_proxy_node_name;
   if (!loss.node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
       !port->peer_closed && owed_can_come &&
       (named_proxy == kInvalidNodeName || PeerReadsExtendedEvents(named_proxy)) &&
       port->history().adoptable_node_name != kInvalidNodeName &&
       port->history().adoptable_node_name != loss.node_name &&
+      PeerReadsExtendedEvents(port->history().adoptable_node_name) &&
       !IsLost(port->history().adoptable_node_name) &&
       !IsDeadProxy(port->history().adoptable_node_name, port->history().adoptable_port_name)) {
     // Owed from a node no event named: its loss must find this port.
@@ -1480,6 +1490,12 @@ void Node::RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* 
   port->mutable_history().adoptable_node_name = kInvalidNodeName;
   out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                     port->next_sequence_num_to_send - 1);
+  // Whether the self still stands is asked of its node, not of what this
+  // node remembers dead (NamedSelfIsAsked).
+  const NodeName& told_by = port->history().adoptable_told_by;
+  port->mutable_history().peer_named_by = told_by == kInvalidNodeName ? name_ : told_by;
+  out->peers_to_ask.push_back(
+      {PortRef(entry.first, port), port->peer_node_name, port->peer_port_name, told_by});
 }
 
 // At a node's loss, "A receiving port whose peer is lost", and a proxy
@@ -1648,6 +1664,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     EndBasicProxy(proxy);
   for (const auto& ack : out->lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
+  for (const PeerLoss::PeerToAsk& ask : out->peers_to_ask)
+    AskPeerHeld(ask.port, ask.node, ask.self, ask.told_by);
   for (const PortRef& proxy : out->proxies_to_remove)
     TryRemoveProxy(proxy);
   // The proxy left on a node of the basic forms goes, as those forms have

@@ -265,7 +265,12 @@ class Node;
 //   OnPeerNotHeld): the event may have been on its way when the self died,
 //   and that node, not how many deaths this one remembers, says so. At a
 //   self on a node of the basic forms, which cannot say, what this node
-//   remembers dead stands in, a listed limit.
+//   remembers dead stands in, a listed limit. Such a node, or a lost one
+//   unmarked and past what this node remembers, is written instead an
+//   event naming no port there (PortAccepted for the port's own name,
+//   dropped by a live node) unless the event came from it, whose loss
+//   comes behind it (UnmarkedPeerNodeIsWrittenTo): a write to a node no
+//   longer there is answered by its loss, told again, which ends the port.
 // At ObserveProxyAck (OnObserveProxyAck):
 // - The answer spends the routes at its node, and may leave the proxy to
 //   end at its gap: see the spent and gap rules. One come after the proxy
@@ -425,7 +430,14 @@ class Node;
 //   (OwedComesInOrder): what that node sends comes in order, so the missing
 //   one went elsewhere. That node, when
 //   no event named it, becomes a route: its loss must find the port. One
-//   whose missing messages cannot come ends instead. Whenever its pipe ends
+//   whose missing messages cannot come ends instead, and so does one whose
+//   self's node is no longer marked as reading more
+//   (NamedSelfUnmarkedIsLost): the self named itself from a node so
+//   marked, which is unmarked only once dropped, and this node need not
+//   remember it lost. Gone on with it, the port asks the self's node
+//   whether it still holds it (NamedSelfIsAsked, as AskPeerHeld at
+//   ObserveProxy): the self may have died past what this node remembers
+//   dead. Whenever its pipe ends
 //   with its peer's loss (here, or at a node's loss; re-pointed at another
 //   self since, it still keeps the one named), it tells such a self of the
 //   end through the proxy it replaced, as it does a self that names itself
@@ -530,6 +542,10 @@ class Node;
 //   LostProxyAck): the closing goes the way the peer was, and from a
 //   proxy, re-pointed past it by that one's own event, the self, or the
 //   one it moved on to, points at the peer ended here, which tells nobody.
+//   A retry that stops so has its proxy told that nothing more comes, as
+//   one passed on to a node known lost (RetryStoppedIsAnswered): the peer
+//   may be a lost node, unmarked, which this node need not remember lost,
+//   and the proxy would wait for an answer nobody gives.
 // - A plain ObserveProxy naming a new self on a node this node knows lost
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed

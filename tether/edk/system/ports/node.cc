@@ -1163,9 +1163,12 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   out->peer_lost = !limited_to_basic_forms_ &&
                    (HasRoute(port, event.proxy_to_node_name, LostRoute) ||
                     (!asks && IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name)));
-  out->ask_peer_held = !limited_to_basic_forms_ && !out->peer_lost && asks && SawADeath();
-  if (out->ask_peer_held || port->history().peer_named_by != kInvalidNodeName)
-    port->mutable_history().peer_named_by = out->ask_peer_held ? from : kInvalidNodeName;
+  // One not marked is written to instead, unless the event came from it,
+  // whose loss comes behind it (UnmarkedPeerNodeIsWrittenTo).
+  out->ask_peer_held = !limited_to_basic_forms_ && !out->peer_lost && SawADeath() &&
+                       (asks || from != event.proxy_to_node_name);
+  if ((out->ask_peer_held && asks) || port->history().peer_named_by != kInvalidNodeName)
+    port->mutable_history().peer_named_by = out->ask_peer_held && asks ? from : kInvalidNodeName;
   // Its pipe ended: the new self hears of it too, else it would wait
   // on this end for ever if the pipe ended with a loss, and so does
   // every self after it, which the closing sent before may reach only
@@ -1642,6 +1645,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     // hears of the end from nobody else: it ends after what came.
     if (ProxyLost(event))
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name, kInvalidSequenceNum);
+    else if (event.flags & kObserveProxyFlagRetry)
+      AnswerRetryStopped(event);  // RetryStoppedIsAnswered
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);
     else
@@ -1668,6 +1673,14 @@ void Node::AskPeerHeld(const PortRef& port_ref,
                        const NodeName& node_name,
                        const PortName& port_name,
                        const NodeName& source) {
+  if (node_name != name_ && !PeerReadsExtendedEvents(node_name)) {
+    // Such a node cannot say, but one no longer there, written to, is lost
+    // again, as any write there is answered: the event, for a port of this
+    // name, finds none on a live node (UnmarkedPeerNodeIsWrittenTo).
+    if (!IsLost(node_name))
+      delegate_->ForwardMessage(node_name, NewEvent(port_ref.name(), EventType::kPortAccepted, 0));
+    return;
+  }
   if (node_name != name_) {
     ObserveProxyEventData ask = {};
     ask.proxy_node_name = name_;

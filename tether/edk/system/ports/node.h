@@ -523,6 +523,9 @@ class Node {
   // Tells a proxy here whose retry went to a node known lost that nothing
   // more comes, unless a route of it can still send.
   void AnswerRetryLostAt(const PortName& proxy_name);
+  // Answers the proxy whose retry |event| stops here, as one passed on to
+  // a node known lost (RetryStoppedIsAnswered).
+  void AnswerRetryStopped(const ObserveProxyEventData& event);
   bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
   // Whether this node has seen a node lost or a proxy announced dead, or
   // told one its far end is gone.
@@ -785,6 +788,16 @@ class Node {
     std::vector<PipeEnd> basic_proxies;
     // To a port on a node: the last number sent, or kLostProxyAckPeerGone.
     std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
+    // A port gone on with a self that named itself to it, that self, and
+    // the node whose event named it: the self's node is asked whether it
+    // holds it.
+    struct PeerToAsk {
+      PortRef port;
+      NodeName node;
+      PortName self;
+      NodeName told_by;
+    };
+    std::vector<PeerToAsk> peers_to_ask;
     // Proxies here that die with their peer: erased under the lock,
     // announced after.
     std::vector<PortName> dead_proxies_to_broadcast;

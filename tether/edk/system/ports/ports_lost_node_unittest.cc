@@ -38,7 +38,8 @@ namespace {
 //    after, is gone;
 //  - a node other than the broker that writes to a node it knows lost asks
 //    the broker for it, and is told once more that it is lost; the broker
-//    tells itself again only when it next loses a peer;
+//    tells itself again when it next loses a peer, and at once when its
+//    ports node no longer holds that node lost;
 //  - with many losses at once (a schedule's "k" of K), a node is lost with
 //    K short-lived companions, each holding, for every other live node, the
 //    far end of a pipe from there and the new self of a pipe end sent from
@@ -240,6 +241,12 @@ class ModelNetwork {
       WentWithLostNode(*message);
       if (from == 0) {
         broker_owes_retelling_.insert(to);
+        // As the node controller loses again a node it cannot reach, once
+        // its ports node no longer holds it lost.
+        if (!asking_[0][to] && !node(0).WasLost(NodeNameOf(to))) {
+          asking_[0][to] = true;
+          Push(0, 0, Item{Item::kToldLost, nullptr, to});
+        }
       } else if (!asking_[from][to]) {
         asking_[from][to] = true;
         Push(from, 0, Item{Item::kAskForLost, nullptr, to});
@@ -2653,13 +2660,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // answer for Q's proxy on n0, and n3 with P after it ended the pipe.
       // That proxy's retry reaches Q's ended end, which passes it to n3: the
       // proxy must go, though P's first node still lives.
-      // Open since the model unmarks a lost node as the node controller
-      // does: the proxy's retry, flagged, is not passed to n3, unmarked, and
-      // nothing else lets the proxy go.
+      // Since the model unmarks a lost node as the node controller does,
+      // the retry, flagged, stops at Q's end before n3, unmarked: it is
+      // answered that nothing more comes (RetryStoppedIsAnswered).
       {"a proxy whose retry reaches the ended end, its answer lost",
        "n4 p2 q0 P>1 Q>2 d21 d12 T0 d21 d02 d20 T1 d02 d22 d21 P>3 d10 d13 d31 Q+ d13 d02 d32 Q+ "
        "x1[0,0,0,0] d13 d23 d32 d32 x3[0,0,0,0] d12 Q>0",
-       0, true},
+       0, false},
       // P moves n1 -> n0 -> n4 and Q n2 -> n0 -> n3 -> n4: n1 is lost once
       // both are on n0, and n2 after Q sent 1 and moved on.
       {"both ends met on one node, each one's first node lost after",
@@ -3239,32 +3246,59 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p3 q3 P>2 d32 T0 d23 d32 Q>1 d23 d31 T1 d31 Q+ Q+ d12 Pr d12 x1[0,0,0,0]", 2, false},
 
       // Found by the model once it unmarked a lost node as the node
-      // controller does, and lost many nodes at once ("k"); open while the
-      // node leaves them so.
+      // controller does, and lost many nodes at once ("k").
       // P on n1 sends while Q moves n3 -> n2 -> n3 -> n2; n1 is lost. A
       // retry for Q's first proxy, on n3, reaches n2 at a port whose peer
-      // was on n1: unmarked, n1 reads as a node of the basic forms, the
-      // retry stops there, and the proxy, never answered, stays.
+      // was on n1: unmarked, n1 reads as a node of the basic forms, and the
+      // retry stops there; the proxy is answered that nothing more comes
+      // (RetryStoppedIsAnswered), else it would stay.
       {"a retry stopped at a port whose peer's node is lost and so unmarked",
        "n4 p1 q3 P+ d13 Q>2 d32 d23 T0 P+ d32 P+ d13 Qr Q>3 P+ d23 d32 d23 d31 d13 d32 d32 T1 Q* "
        "d32 d23 d23 d23 d13 Q>2 P+ P+ d32 d23 d31 d12 d23 d31 d12 x1[0,0,1,0] d32 d13 d10 d30 d03",
-       0, true},
+       0, false},
       // The pipe on n0; Q moves to n2 and on to n1, which is lost with 64
-      // companions after passing the event of Q's proxy on n2 to P. That
-      // event re-points P at Q's self on n1 once n0's memory of lost nodes
-      // has let n1 go: P waits on it for ever.
+      // companions after passing the event of Q's proxy on n2 to P: P keeps
+      // Q's self on n1, named straight from there, to go on with should
+      // that proxy die. It dies once n0's memory of lost nodes has let n1
+      // go; n1, unmarked, was dropped, and P ends rather than wait on a
+      // self there (NamedSelfUnmarkedIsLost).
       {"a port re-pointed at a lost node's port after 64 other losses",
-       "n5 k64 p0 q0 Q>2 d02 T0 Q>1 d21 d12 d21 x1[2,0,0,0,0]", 0, true},
+       "n5 k64 p0 q0 Q>2 d02 T0 Q>1 d21 d12 d21 x1[2,0,0,0,0]", 0, false},
       // Q's node n2 is lost with 64 companions; n0 hears of it, and then P
-      // comes there from n1, pointing at Q on n2: n0's memory has let n2 go,
-      // and P waits on it for ever.
+      // comes there from n1, pointing at Q's proxy on n0, which died with
+      // n2 past what n0 remembers dead: asked whether it holds that proxy
+      // (AskPeerHeld), n0 does not, and P ends.
       {"a port accepted pointing at a lost node after 64 other losses",
-       "n3 k64 p1 q0 Q>2 x2[0,0,0] d20 P>0", 0, true},
+       "n3 k64 p1 q0 Q>2 x2[0,0,0] d20 P>0", 0, false},
       // P's node n1 is lost with 64 companions; Q comes to n0 after n0 heard
-      // of it and sends a pipe's end towards P: that end's proxy waits on n1
-      // for an acceptance, and stays.
+      // of it and sends a pipe's end towards P. n0, the broker, writing to
+      // n1 once its ports node no longer holds it lost, loses it again, as
+      // the node controller does, and that end's proxy, which would wait on
+      // n1 for an acceptance, goes.
       {"a port sent towards a lost node after 64 other losses",
-       "n3 k64 p1 q2 x1[0,0,0] d10 Q>0 d20 T0 Q*", 0, true},
+       "n3 k64 p1 q2 x1[0,0,0] d10 Q>0 d20 T0 Q*", 0, false},
+      // P's node n2 is lost with 64 companions; Q moves n0 -> n1 -> n0 and
+      // sends a pipe's end towards P from n0: lost again as above, the
+      // end's proxy goes.
+      {"a port sent towards a lost node from the node it came back to",
+       "n3 k64 p2 q0 x2[1,0,0] Q>1 d20 d01 T0 Q>0 d10 d10 T1 Q*", 0, false},
+      // Q moves n0 -> n3 -> n4 -> n1; n1 is lost with 64 companions. P on
+      // n3 keeps Q's self on n4, which named itself straight from there;
+      // that self dies with n1, where it went, and then Q's proxy on n0,
+      // P's peer, past what n3 remembers dead: P goes on with the dead
+      // self, which n4, asked (NamedSelfIsAsked), no longer holds, and P
+      // ends.
+      {"a port gone on with a self that died past what its node remembers",
+       "n5 k64 p3 q0 Q>3 d03 T0 Q>4 d34 d43 d34 T1 Q>1 x1[0,0,0,1,0]", 0, false},
+      // The pipe on n1; P moves to n3, Q to n2, which is lost with 64
+      // companions; n3 hears of it, and then the event of Q's proxy on n1,
+      // from n1, re-points P at Q's self on n2, past what n3 remembers
+      // lost: n2, not marked, is written to (UnmarkedPeerNodeIsWrittenTo),
+      // lost again, and P ends.
+      {"a port re-pointed at a self on a node lost past what its node remembers",
+       "n4 k64 p1 q1 P>3 d13 Q+ T0 P* Q+ Q>2 d12 d21 T1 Q+ Q+ d31 d21 d12 d13 d21 d13 d13 d31 d12 "
+       "d31 d12 d21 x2[0,2,0,0] d13 d23",
+       4, false},
       // Messages from a node the port had no route at, or none past a
       // later one's start (TakeRouteOfMessage): the loss of that node ends
       // the pipe after what came, both told. Without the rule the port

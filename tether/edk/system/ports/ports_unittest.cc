@@ -72,7 +72,13 @@ class TestNetwork {
       basic->set_source_node(message->source_node());
       message = std::move(basic);
     }
+    ++posted_[to];
     queue_.emplace(to, std::move(message));
+  }
+  // How many events were written to |node|, here or not.
+  size_t posted_to(const NodeName& node) const {
+    auto it = posted_.find(node);
+    return it == posted_.end() ? 0 : it->second;
   }
   // Every ObserveProxy goes in the basic form from now on.
   void set_basic_forms(bool basic) { basic_forms_ = basic; }
@@ -111,6 +117,7 @@ class TestNetwork {
   std::vector<std::unique_ptr<TestNode>> nodes_;
   std::queue<std::pair<NodeName, ScopedMessage>> queue_;
   std::vector<NodeName> disconnected_;
+  std::map<NodeName, size_t> posted_;
   bool basic_forms_ = false;
   size_t broadcasts_ = 0;
 };
@@ -1543,6 +1550,32 @@ TEST_F(PortsNodeTest, WhetherAPortIsHeldIsAnsweredOnceAndTakenOnlyFromItsNode) {
   EXPECT_EQ(OK, Send(a_, x, "x"));
   network_.DeliverAll(100);
   EXPECT_EQ("x", Read(b_, y));
+}
+
+// A port re-pointed at a self on a node not marked, lost past what its
+// node remembers, writes that node an event no port there takes: told
+// again that the node cannot be reached, as a node controller is of a
+// write there, the port ends.
+TEST_F(PortsNodeTest, APortRePointedAtANodeLostPastMemoryWritesToIt) {
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  const NodeName lost(0x1F, 0);
+  ASSERT_EQ(OK, a_->node().LostConnectionToNode(lost));
+  for (uint64_t i = 0; i < 64; ++i)
+    ASSERT_EQ(OK, a_->node().LostConnectionToNode(NodeName(0x100 + i, 0)));
+  ASSERT_FALSE(a_->node().WasLost(lost));
+  ObserveProxyEventData data = {};
+  data.proxy_node_name = b_->name();
+  data.proxy_port_name = y.name();
+  data.proxy_to_node_name = lost;
+  data.proxy_to_port_name = PortName(0x1F, 1);
+  data.proxy_to_first_sequence_num = 1;
+  ASSERT_EQ(OK, a_->node().AcceptMessage(ObserveProxyFrom(c_->name(), x.name(), data)));
+  EXPECT_EQ(1u, network_.posted_to(lost));
+  ASSERT_EQ(OK, a_->node().LostConnectionToNode(lost));
+  PortStatus status;
+  ASSERT_EQ(OK, a_->node().GetStatus(x, &status));
+  EXPECT_TRUE(status.peer_closed);
 }
 
 // What lost nodes parked stays while a live route can fill the gap in
