@@ -85,6 +85,14 @@ class VorbisDurationParserTest : public testing::Test {
                              std::string(), kCodecVorbis, media_log, codec_private);
   }
 
+  // What |parser| makes of |cluster|, read whole: the audio track's buffers.
+  static StreamParser::BufferQueue ParseAudio(WebMClusterParser* parser, const Cluster& cluster) {
+    EXPECT_EQ(cluster.size(), parser->Parse(cluster.data(), cluster.size()));
+    StreamParser::BufferQueueMap buffers;
+    parser->GetBuffers(&buffers);
+    return buffers[kAudioTrackNum];
+  }
+
   const std::vector<std::vector<uint8_t>> records_;
   const std::vector<int> durations_ms_;
 };
@@ -194,14 +202,11 @@ TEST_F(VorbisDurationParserTest, ClusterParserEndsClusterOnPacketDuration) {
                   DoAddEventLogString(WebMSimpleBlockDurationEstimated(kOtherSpacingMs)));
     }
     const std::unique_ptr<Cluster> cluster = cluster_builder.Finish();
-    EXPECT_EQ(cluster->size(), parser.Parse(cluster->data(), cluster->size()));
-
-    StreamParser::BufferQueueMap buffers;
-    parser.GetBuffers(&buffers);
-    ASSERT_EQ(kBlocks, buffers[kAudioTrackNum].size());
+    const StreamParser::BufferQueue audio = ParseAudio(&parser, *cluster);
+    ASSERT_EQ(kBlocks, audio.size());
     EXPECT_EQ(base::TimeDelta::FromMilliseconds(packet_times ? durations_ms_[kBlocks - 1]
                                                              : kOtherSpacingMs),
-              buffers[kAudioTrackNum].back()->duration());
+              audio.back()->duration());
   }
 }
 
@@ -237,12 +242,10 @@ TEST_F(VorbisDurationParserTest, ClusterParserCarriesPacketsAcrossClusters) {
                : estimated ? shortest_ms : durations_ms_[i];
     if (estimated)
       EXPECT_CALL(*media_log, DoAddEventLogString(WebMSimpleBlockDurationEstimated(expected_ms)));
-    EXPECT_EQ(cluster->size(), parser.Parse(cluster->data(), cluster->size()));
-    StreamParser::BufferQueueMap buffers;
-    parser.GetBuffers(&buffers);
-    ASSERT_EQ(1u, buffers[kAudioTrackNum].size());
+    const StreamParser::BufferQueue audio = ParseAudio(&parser, *cluster);
+    ASSERT_EQ(1u, audio.size());
     EXPECT_EQ(base::TimeDelta::FromMilliseconds(expected_ms),
-              buffers[kAudioTrackNum].back()->duration());
+              audio.back()->duration());
     testing::Mock::VerifyAndClearExpectations(media_log.get());
     if (!estimated)
       shortest_ms = shortest_ms ? std::min(shortest_ms, durations_ms_[i]) : durations_ms_[i];
@@ -279,11 +282,9 @@ TEST_F(VorbisDurationParserTest, ClusterParserEndsClusterOnPrecisePacketDuration
                                      static_cast<int>(records_[i + 1].size()));
     }
     const std::unique_ptr<Cluster> cluster = cluster_builder.Finish();
-    EXPECT_EQ(cluster->size(), parser.Parse(cluster->data(), cluster->size()));
-    StreamParser::BufferQueueMap buffers;
-    parser.GetBuffers(&buffers);
-    ASSERT_EQ(c.block_ticks.size(), buffers[kAudioTrackNum].size());
-    const scoped_refptr<StreamParserBuffer>& last = buffers[kAudioTrackNum].back();
+    const StreamParser::BufferQueue audio = ParseAudio(&parser, *cluster);
+    ASSERT_EQ(c.block_ticks.size(), audio.size());
+    const scoped_refptr<StreamParserBuffer>& last = audio.back();
     EXPECT_EQ(base::TimeDelta::FromMicroseconds(c.last_duration_us), last->duration());
     EXPECT_TRUE(last->is_duration_estimated());
     EXPECT_EQ(base::TimeDelta::FromMilliseconds(64), last->longest_possible_duration());
@@ -306,13 +307,11 @@ TEST_F(VorbisDurationParserTest, EncryptedEstimatesCarryTheLongestPacket) {
   const std::unique_ptr<Cluster> cluster = cluster_builder.Finish();
   EXPECT_CALL(*media_log, DoAddEventLogString(WebMSimpleBlockDurationEstimated(
                               WebMClusterParser::kDefaultAudioBufferDurationInMs)));
-  EXPECT_EQ(cluster->size(), parser.Parse(cluster->data(), cluster->size()));
-  StreamParser::BufferQueueMap buffers;
-  parser.GetBuffers(&buffers);
-  ASSERT_EQ(1u, buffers[kAudioTrackNum].size());
-  EXPECT_TRUE(buffers[kAudioTrackNum].front()->is_duration_estimated());
+  const StreamParser::BufferQueue audio = ParseAudio(&parser, *cluster);
+  ASSERT_EQ(1u, audio.size());
+  EXPECT_TRUE(audio.front()->is_duration_estimated());
   EXPECT_EQ(base::TimeDelta::FromMilliseconds(64),
-            buffers[kAudioTrackNum].front()->longest_possible_duration());
+            audio.front()->longest_possible_duration());
 }
 
 // Headers at the limits they may take (a rate of 1 Hz or 2^31 - 1 Hz, both
@@ -359,15 +358,13 @@ TEST_F(VorbisDurationParserTest, ClusterParserTakesHeadersAtTheirLimits) {
       }
     }
     const std::unique_ptr<Cluster> cluster = cluster_builder.Finish();
-    EXPECT_EQ(cluster->size(), parser.Parse(cluster->data(), cluster->size()));
-    StreamParser::BufferQueueMap buffers;
-    parser.GetBuffers(&buffers);
-    ASSERT_EQ(c.block_ticks.size(), buffers[kAudioTrackNum].size());
-    for (const auto& buffer : buffers[kAudioTrackNum]) {
+    const StreamParser::BufferQueue audio = ParseAudio(&parser, *cluster);
+    ASSERT_EQ(c.block_ticks.size(), audio.size());
+    for (const auto& buffer : audio) {
       EXPECT_GE(buffer->duration(), base::TimeDelta());
       EXPECT_LT(buffer->duration(), kInfiniteDuration);
     }
-    const scoped_refptr<StreamParserBuffer>& last = buffers[kAudioTrackNum].back();
+    const scoped_refptr<StreamParserBuffer>& last = audio.back();
     EXPECT_TRUE(last->is_duration_estimated());
     EXPECT_EQ(base::TimeDelta::FromMicroseconds(c.longest_us), last->longest_possible_duration());
   }
