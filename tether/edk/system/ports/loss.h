@@ -518,13 +518,15 @@ class Node;
 // - A made-up plain one that such a peer passes to a port here whose peer is
 //   there, when the port came from there, or the event names a new self
 //   there or the port itself from a proxy there, goes between them for ever,
-//   as between two such nodes: honest ones come so, any number with nothing
-//   here changed in between (those of the proxies of every earlier self,
-//   forwarded by the last one there, which sends its own again at each
-//   retry; those of the other end's, moving to and from there past a proxy
-//   there that the port points at), and such a peer hands each back
-//   unchanged, so only a memory of every one passed, as large as a peer
-//   cares to make it, could tell a returning one from a new one.
+//   as between two such nodes, a listed limit: an honest one comes so and
+//   must go back there, where the port's peer, a proxy, stops it (an earlier
+//   self's proxy's event, forwarded by the last one there; that of a proxy
+//   of the other end's that moved back there, the port pointing at an
+//   earlier one there; a merge there), while the other end, there in its
+//   stead, hands the made-up one back unchanged; the proxy and self it
+//   names being elsewhere, nothing this node holds tells that end from a
+//   proxy, nor a returning event from a new one (the same proxy's again at
+//   each retry), so only a memory of every one passed could stop it.
 // - A receiving port whose pipe ended with its peer's loss, re-pointed at a
 //   lost proxy's new self, is announced dead besides telling it
 //   (RePointAtProxyTarget): the self may have moved on since it sent its

@@ -3477,6 +3477,78 @@ TEST(PortsScheduleTest, AThousandMovesAmongThreeNodesDeliverAllAndLeaveTwoPorts)
     EXPECT_EQ(0u, network.node(i).GetPortCount()) << i;
 }
 
+// Honest events of the three shapes made-up ones go round in between a new
+// node and one limited to the basic forms (n1): an ObserveProxy from n1 to
+// a port on n0 whose peer is there, which goes back there, where a proxy,
+// the port's peer, stops it and goes. It comes from the node the port came
+// from, naming a proxy and a self elsewhere (P moves n2 -> n3 -> n1 -> n0
+// before its first proxy's event comes); names a self there (Q moves n1 ->
+// n2 -> n3 -> n1, its last proxy's event first); or names the port itself
+// from a proxy there (a merge on n1). Only the two ends are left, and they
+// talk.
+TEST(PortsScheduleTest, HonestEventsFromABasicNodeToAPortWhosePeerIsThereGoBack) {
+  enum Shape { kFromWhereItCame, kNamingASelfThere, kNamingThePortFromThere };
+  for (Shape shape : {kFromWhereItCame, kNamingASelfThere, kNamingThePortFromThere}) {
+    SCOPED_TRACE(shape);
+    ModelNetwork network(4, 1, nullptr);
+    network.set_max_events(1000);
+    auto remote_pair = [&network](int n0, PortRef* p0, int n1, PortRef* p1) {
+      ASSERT_EQ(OK, network.node(n0).CreateUninitializedPort(p0));
+      ASSERT_EQ(OK, network.node(n1).CreateUninitializedPort(p1));
+      ASSERT_EQ(OK, network.node(n0).InitializePort(*p0, NodeNameOf(n1), p1->name()));
+      ASSERT_EQ(OK, network.node(n1).InitializePort(*p1, NodeNameOf(n0), p0->name()));
+    };
+    // Only the carrier's channel delivers, until it is taken up.
+    std::vector<std::pair<int, PortRef>> carriers;
+    auto move = [&](PortRef* port, int at, int to) {
+      PortRef from_end, to_end;
+      remote_pair(at, &from_end, to, &to_end);
+      ASSERT_EQ(OK, network.node(at).SendMessage(from_end, NewUserMessage("C", {port->name()})));
+      while (network.DeliverFrom(at, to)) {
+      }
+      ASSERT_TRUE(TakeCarriedPort(network.node(to), to_end, port));
+      carriers.push_back({at, from_end});
+      carriers.push_back({to, to_end});
+    };
+    PortRef p, q;
+    if (shape == kFromWhereItCame) {
+      remote_pair(2, &p, 1, &q);
+      move(&p, 2, 3);
+      move(&p, 3, 1);
+      move(&p, 1, 0);
+    } else if (shape == kNamingASelfThere) {
+      remote_pair(0, &p, 1, &q);
+      move(&q, 1, 2);
+      move(&q, 2, 3);
+      move(&q, 3, 1);
+      // The last proxy's event comes round to P while P points at the first,
+      // which passes it to the one it stops at; then the first one's event.
+      for (const auto& link : {std::make_pair(1, 3), {3, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 1},
+                               {1, 2}, {2, 3}, {3, 1}, {1, 0}}) {
+        network.DeliverFrom(link.first, link.second);
+      }
+    } else {
+      PortRef merged, m0;
+      remote_pair(0, &p, 1, &merged);
+      ASSERT_EQ(OK, network.node(1).CreatePortPair(&m0, &q));
+      ASSERT_EQ(OK, network.node(1).MergeLocalPorts(merged, m0));
+    }
+    for (const auto& carrier : carriers)
+      EXPECT_EQ(OK, network.node(carrier.first).ClosePort(carrier.second));
+    network.DeliverAll();
+    ASSERT_FALSE(network.storm());
+    size_t ports = 0;
+    for (int i = 0; i < 4; ++i)
+      ports += network.node(i).GetPortCount();
+    EXPECT_EQ(2u, ports);
+    EXPECT_EQ(OK, network.node(0).SendMessage(p, NewUserMessage("P")));
+    EXPECT_EQ(OK, network.node(1).SendMessage(q, NewUserMessage("Q")));
+    network.DeliverAll();
+    EXPECT_EQ("P", ReadAll(network.node(1), q));
+    EXPECT_EQ("Q", ReadAll(network.node(0), p));
+  }
+}
+
 // A node limited to the basic forms (n1 unless named) with new ones: ends moving to and
 // from it, closing, and losses of it and of others.
 TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {

@@ -1469,7 +1469,9 @@ TEST_F(PortsNodeTest, MadeUpObserveProxyStopsBetweenTwoNodes) {
 // on unmarked: made-up ones that come from it to a port here whose peer is
 // there, when that port came from there, names a new self there, or names
 // the port itself from a proxy there. The known limit (loss.h, toward such
-// a peer, At ObserveProxy): they go round for ever.
+// a peer, At ObserveProxy): they go round for ever, as honest ones of each
+// shape must go back there
+// (PortsScheduleTest.HonestEventsFromABasicNodeToAPortWhosePeerIsThereGoBack).
 TEST_F(PortsNodeTest, DISABLED_MadeUpObserveProxyStopsBetweenANodeAndABasicOne) {
   constexpr size_t kEvents = 1100;
   network_.set_basic_forms(true);
