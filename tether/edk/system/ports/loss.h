@@ -519,14 +519,16 @@ class Node;
 //   there, when the port came from there, or the event names a new self
 //   there or the port itself from a proxy there, goes between them for ever,
 //   as between two such nodes, a listed limit: an honest one comes so and
-//   must go back there, where the port's peer, a proxy, stops it (an earlier
-//   self's proxy's event, forwarded by the last one there; that of a proxy
-//   of the other end's that moved back there, the port pointing at an
-//   earlier one there; a merge there), while the other end, there in its
-//   stead, hands the made-up one back unchanged; the proxy and self it
-//   names being elsewhere, nothing this node holds tells that end from a
-//   proxy, nor a returning event from a new one (the same proxy's again at
-//   each retry), so only a memory of every one passed could stop it.
+//   must go back there, where the port's peer, or the proxy there it
+//   forwards to, points at the proxy named and stops it (an earlier self's
+//   proxy's event, forwarded by the last one there; that of a proxy of the
+//   other end's that moved back there, the port pointing at an earlier one
+//   there; a merge there), while the other end there points at no such
+//   proxy and hands the made-up one back unchanged; what the ports there
+//   point at, the proxy and self named elsewhere, is nothing this node
+//   holds, nor does anything here tell a returning event from a new one
+//   (the same proxy's comes again at each retry), so only a memory of every
+//   one passed could stop it.
 // - A receiving port whose pipe ended with its peer's loss, re-pointed at a
 //   lost proxy's new self, is announced dead besides telling it
 //   (RePointAtProxyTarget): the self may have moved on since it sent its
