@@ -1459,16 +1459,13 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
     owed_can_come = !IsLost(owed_from) && owed_from == replaced && !parked_there;
   }
   // A proxy of the basic forms that the event named waits on an answer
-  // that went with the dead one, and cannot ask again. The self named
-  // itself from a node marked as reading more, unmarked only once dropped
-  // (NamedSelfUnmarkedIsLost).
+  // that went with the dead one, and cannot ask again.
   const NodeName& named_proxy = port->history().adoptable_proxy_node_name;
   if (!loss.node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
       !port->peer_closed && owed_can_come &&
       (named_proxy == kInvalidNodeName || PeerReadsExtendedEvents(named_proxy)) &&
       port->history().adoptable_node_name != kInvalidNodeName &&
       port->history().adoptable_node_name != loss.node_name &&
-      PeerReadsExtendedEvents(port->history().adoptable_node_name) &&
       !IsLost(port->history().adoptable_node_name) &&
       !IsDeadProxy(port->history().adoptable_node_name, port->history().adoptable_port_name)) {
     // Owed from a node no event named: its loss must find this port.

@@ -428,20 +428,16 @@ class Node;
 //   what followed may have come through nodes nobody named. Nor when the
 //   first message parked behind the gap came from there too
 //   (OwedComesInOrder): what that node sends comes in order, so the missing
-//   one went elsewhere. That node, when
-//   no event named it, becomes a route: its loss must find the port. One
-//   whose missing messages cannot come ends instead, and so does one whose
-//   self's node is no longer marked as reading more
-//   (NamedSelfUnmarkedIsLost): the self named itself from a node so
-//   marked, which is unmarked only once dropped, and this node need not
-//   remember it lost. Gone on with it, the port asks the self's node
+//   one went elsewhere. That node, when no event named it, becomes a
+//   route: its loss must find the port. One whose missing messages cannot
+//   come ends instead. Gone on with it, the port asks the self's node
 //   whether it still holds it (NamedSelfIsAsked, as AskPeerHeld at
 //   ObserveProxy): the self may have died past what this node remembers
-//   dead. Whenever its pipe ends
-//   with its peer's loss (here, or at a node's loss; re-pointed at another
-//   self since, it still keeps the one named), it tells such a self of the
-//   end through the proxy it replaced, as it does a self that names itself
-//   so after the end (PassObserveProxyOn).
+//   dead. Whenever its pipe ends with its peer's loss (here, or at a
+//   node's loss; re-pointed at another self since, it still keeps the one
+//   named), it tells such a self of the end through the proxy it replaced,
+//   as it does a self that names itself so after the end
+//   (PassObserveProxyOn).
 // - So too, a proxy still waiting for its answer asks again when a port on
 //   a node its messages came from is announced dead: its sender may have
 //   moved on from there, and the answer gone with a node it never heard of.

@@ -3260,8 +3260,9 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // companions after passing the event of Q's proxy on n2 to P: P keeps
       // Q's self on n1, named straight from there, to go on with should
       // that proxy die. It dies once n0's memory of lost nodes has let n1
-      // go; n1, unmarked, was dropped, and P ends rather than wait on a
-      // self there (NamedSelfUnmarkedIsLost).
+      // go; P goes on with that self and asks n1 whether it holds it
+      // (NamedSelfIsAsked): n1, unmarked, is written to, lost again, and P
+      // ends.
       {"a port re-pointed at a lost node's port after 64 other losses",
        "n5 k64 p0 q0 Q>2 d02 T0 Q>1 d21 d12 d21 x1[2,0,0,0,0]", 0, false},
       // Q's node n2 is lost with 64 companions; n0 hears of it, and then P
