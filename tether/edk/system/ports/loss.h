@@ -230,11 +230,6 @@ class Node;
 //   for ever. Not when that self is on a node of the basic forms, which
 //   re-points nobody at a loss: whoever pointed at the proxy may still
 //   point at it, ended alone, and only this event re-points it past.
-// - A plain one for a proxy this node knows dead that reaches a receiving
-//   port re-pointed past that proxy is dropped (kPastDeadProxy): that port
-//   was the one pointing at it, nobody does now, the proxy waits for no
-//   answer, and passed on, the event would go between the ends for
-//   nothing.
 // - A flagged ObserveProxy is bounded in hops (CountObserveProxyHop); a
 //   retry passed on as far as that goes to the proxy's peer, as one come round
 //   (kRetryToProxyPeer): passed between the ends, it found nobody pointing

@@ -939,9 +939,6 @@ int Node::OnObserveProxy(const PortName& port_name,
         // passed on, this would find nobody and go round for ever.
         DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
         break;
-      case ObserveProxyStep::kPastDeadProxy:
-        DVLOG(2) << "Dropping ObserveProxy for a dead proxy passed already";
-        break;
       case ObserveProxyStep::kPassedAnEnd: {
         // The other end passed it on: an earlier self of this one was
         // re-pointed past the lost proxy and kept what it sent through it,
@@ -1018,14 +1015,6 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
   if (event.flags != 0 &&
       (*previous = FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name))) {
     return ObserveProxyStep::kPassedAlready;
-  }
-  // A plain one for a dead proxy that this port was re-pointed past:
-  // nobody points at that proxy now, nor does it wait for an answer, and
-  // passed on, the event would go between the ends for nothing.
-  if (event.flags == 0 && receiving &&
-      FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name) &&
-      IsDeadProxy(event.proxy_node_name, event.proxy_port_name)) {
-    return ObserveProxyStep::kPastDeadProxy;
   }
   // Past the new self a retry names, re-pointed past it or its later self
   // reached other than from it, more than a hop on: the port that pointed

@@ -1851,8 +1851,8 @@ TEST(PortsScheduleTest, EventsPastTheirProxyStopShortOfTheHopBound) {
        "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 Q>0 d40 d02 d20 d04 d40 T1 d40 d04 d40 d02 "
        "P>1 d21 x2[0,0,0,0,0] d23 d24"},
       // A plain event for a dead proxy that reaches the port once pointing
-      // at it, re-pointed past it since, stops there: nobody points at the
-      // proxy.
+      // at it, re-pointed past it since: passed on, it stops at the other
+      // end, as an honest one passes each end once.
       // Q moves n2 -> n4, sends 1-3 to P on n0 and moves on to n3; n4 is
       // lost. P goes on with Q's self on n3 as Q's proxy on n2 dies; that
       // proxy's event, from n4, reaches P after.
