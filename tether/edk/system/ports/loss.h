@@ -224,12 +224,6 @@ class Node;
 //   kInvalidSequenceNum), and so is a retry: see At LostProxyAck (for the
 //   ports here pointing at that proxy, see toward such a peer, At
 //   ObserveProxy).
-// - A plain one for a proxy on a node the port has a lost route to is
-//   dropped (kFromLostRoute): that proxy's new self has re-pointed whoever
-//   pointed at it, and passed on, the event would find nobody and go round
-//   for ever. Not when that self is on a node of the basic forms, which
-//   re-points nobody at a loss: whoever pointed at the proxy may still
-//   point at it, ended alone, and only this event re-points it past.
 // - A flagged ObserveProxy is bounded in hops (CountObserveProxyHop); a
 //   retry passed on as far as that goes to the proxy's peer, as one come round
 //   (kRetryToProxyPeer): passed between the ends, it found nobody pointing

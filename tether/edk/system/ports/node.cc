@@ -934,11 +934,6 @@ int Node::OnObserveProxy(const PortName& port_name,
         ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                             port->history().first_sequence_num_sent_here - 1);
         break;
-      case ObserveProxyStep::kFromLostRoute:
-        // The lost proxy's new self has re-pointed whoever pointed at it;
-        // passed on, this would find nobody and go round for ever.
-        DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
-        break;
       case ObserveProxyStep::kPassedAnEnd: {
         // The other end passed it on: an earlier self of this one was
         // re-pointed past the lost proxy and kept what it sent through it,
@@ -1032,9 +1027,6 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       port->peer_port_name == event.proxy_to_port_name) {
     return ObserveProxyStep::kEarlierSelfKeptIt;
   }
-  if (event.flags == 0 && HasRoute(port, event.proxy_node_name, LostRoute) &&
-      PeerReadsExtendedEvents(event.proxy_to_node_name))
-    return ObserveProxyStep::kFromLostRoute;
   if (proxy_lost && (event.flags & kObserveProxyFlagPassedAnEnd) && receiving &&
       port->history().first_sequence_num_sent_here > 0) {
     return ObserveProxyStep::kPassedAnEnd;

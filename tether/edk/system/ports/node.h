@@ -302,7 +302,6 @@ class Node {
     kDelayAck,           // the peer, at a port that moves on itself
     kPassedAlready,      // a proxy the port was re-pointed past
     kEarlierSelfKeptIt,  // a lost proxy an earlier self was re-pointed past
-    kFromLostRoute,      // a proxy on a node the port lost a route to
     kPassedAnEnd,        // a lost proxy's event the other end passed on
     kPassOn,             // on round the cycle
     kRetryToProxyPeer,   // a retry passed on as far as any goes
