@@ -144,8 +144,7 @@ class Node;
 // - A proxy takes the node it came through as a route, and a receiving port
 //   with a lost route looks at its gap: see the route and gap rules above.
 // At ObserveProxy (OnObserveProxy; steps: ObserveProxyStepAt,
-// RePointAtProxyTarget, PassObserveProxyOn, FinishObserveProxy,
-// EndRepointedAtGap):
+// RePointAtProxyTarget, PassObserveProxyOn, FinishObserveProxy):
 // - A plain one goes on only the way an honest one goes (PlainEventGoesOn),
 //   marked with the way it came (kObserveProxyWayFlags): from the proxy to
 //   its new self; from there to the self's peer, or, moved on, along its
@@ -199,9 +198,6 @@ class Node;
 //   made: the self, a proxy that may itself have ended the pipe in front of
 //   a gap, goes at it, and whoever sends to it hears of the end only when
 //   it is announced dead.
-// - A receiving port re-pointed while a route of its is lost, whose gap the
-//   new self's first number leaves to lost routes alone, ends after what
-//   came (EndRepointedAtGap).
 // - A new self that names itself to a receiving port straight, before or
 //   after its pipe ended: see At a dead proxy's announcement.
 // - A proxy's new self that passes on the event naming it, or sends one for

@@ -1134,8 +1134,6 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     SpendRoutes(port, from, PeerRoute, named);
   }
   UpdatePortsByNode(port_name, port);
-  out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
-                   !port->peer_closed && !limited_to_basic_forms_;
   // Whether the new self is still there is asked of its node (At
   // ObserveProxy, "re-pointed at a port since gone"); a node of the basic
   // forms cannot say, and what this node remembers dead stands in.
@@ -1433,7 +1431,6 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
     port->mutable_history().basic_referrer_fed_from = event.proxy_node_name;
     UpdatePortsByNode(port_name, port);
     if (IsLost(event.proxy_node_name) && SpendForwarder(port, event.proxy_to_node_name)) {
-      out->check_gap = port->state == Port::kReceiving && !port->peer_closed;
       // Still waiting for its answer, which may have gone with that node.
       // In front of a peer of the basic forms, which it cannot ask again
       // and which may have ended alone, it ends the pipe where it is.
@@ -1646,8 +1643,6 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   }
   if (out->ask_peer_held)
     AskPeerHeld(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
-  if (out->check_gap)
-    EndRepointedAtGap(port_ref);
 }
 
 void Node::AskPeerHeld(const PortRef& port_ref,
@@ -1696,23 +1691,6 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
   EndRepointedAtLost(port_ref, event.proxy_node_name, event.proxy_port_name,
                      named_by == name_ ? kInvalidNodeName : named_by);
   return OK;
-}
-
-void Node::EndRepointedAtGap(const PortRef& port_ref) {
-  // The new self's first number may leave in front of the gap only lost
-  // routes.
-  Port* port = port_ref.port();
-  std::vector<PipeEnd> ended;
-  std::vector<ScopedMessage> unreadable;
-  {
-    base::AutoLock lock(port->lock);
-    if (port->state != Port::kReceiving || port->peer_closed || !MayMissMessages(port) ||
-        GapCanBeFilled(port, name_, true)) {
-      return;
-    }
-    EndAfterInSequence(port, &ended, &unreadable);
-  }
-  FinishEndingAtGap(port_ref, false, ended, unreadable);
 }
 
 int Node::OnObserveProxyAck(const PortName& port_name,

@@ -414,8 +414,6 @@ class Node {
                           const ObserveProxyEventData& event,
                           const NodeName& source,
                           ObserveProxyOutcome* out);
-  // Ends a port just re-pointed whose gap only lost routes could fill.
-  void EndRepointedAtGap(const PortRef& port_ref);
   int OnObserveProxyAck(const PortName& port_name,
                         uint64_t last_sequence_num,
                         const NodeName& source);
@@ -640,9 +638,6 @@ class Node {
   };
   struct ObserveProxyOutcome {
     std::vector<PipeEnd> ended;
-    // A receiving port re-pointed with a lost route: its gap may no longer
-    // fill.
-    bool check_gap = false;
     std::vector<ScopedMessage> unreadable_messages;
     // A proxy on a node of the basic forms told its pipe ended as of a
     // closing; invalid names when there is none.
