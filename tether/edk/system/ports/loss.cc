@@ -1793,16 +1793,7 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
   // The port it forwards to waits for what cannot come: it hears of the
   // end as of a closing after what came. The proxy stays until whoever
   // sends to it is re-pointed past it, so that a loss further on still
-  // reaches them. Whoever sent what waits behind the gap points at it:
-  // its node stays a route, whose loss, no closing to come from there,
-  // has the proxy ask again.
-  NodeName parked_from, before;
-  bool has_before;
-  if (port->message_queue.GetGap(&parked_from, &has_before, &before) &&
-      parked_from != kInvalidNodeName && parked_from != name_ && !HasRoute(port, parked_from) &&
-      !IsLost(parked_from)) {
-    AddRoute(port, parked_from, kInvalidNodeName, false);
-  }
+  // reaches them.
   uint64_t last = port->message_queue.GetLastInSequenceNum();
   if (port->peer_closed && port->last_sequence_num_to_receive < last)
     last = port->last_sequence_num_to_receive;

@@ -125,20 +125,15 @@ class Node;
 // side that named itself to a receiving port straight is told too
 // (AddPipeEnds): it may point at that port past its peer. At a proxy, the
 // port it forwards to is told, and the proxy stays until whoever sends to
-// it is re-pointed past it, or closes. The node what waits behind its gap
-// came from, alive, stays a route (EndProxyInFrontOfGap), as for a message
-// come through it: its sender points at the proxy, and should it be lost,
-// no closing comes from there, so the proxy asks again (its own event may
-// have found the port it forwards to gone since the closing it sent). A
-// proxy told its last number waits on its routes only (ProxyWaitsInVain),
-// less spent ones (those its answer came behind among them), those from the
-// first whose first number lies past the next one it waits for on (they
-// send only later numbers, as a receiving port's span ends there), and
-// those a later route starting at or before that number follows (they sent
-// only what came); with none of them left to send, the pipe ends rather
-// than wait, when its answer comes, a loss takes a route or a route is
-// spent (a forwarder that forwarded all it will, or whose retry came
-// round).
+// it is re-pointed past it, or closes. A proxy told its last number waits
+// on its routes only (ProxyWaitsInVain), less spent ones (those its answer
+// came behind among them), those from the first whose first number lies
+// past the next one it waits for on (they send only later numbers, as a
+// receiving port's span ends there), and those a later route starting at
+// or before that number follows (they sent only what came); with none of
+// them left to send, the pipe ends rather than wait, when its answer
+// comes, a loss takes a route or a route is spent (a forwarder that
+// forwarded all it will, or whose retry came round).
 //
 // At a message (OnUserMessage):
 // - A proxy takes the node it came through as a route, and a receiving port
