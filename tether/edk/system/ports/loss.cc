@@ -1468,9 +1468,6 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
       port->history().adoptable_node_name != loss.node_name &&
       !IsLost(port->history().adoptable_node_name) &&
       !IsDeadProxy(port->history().adoptable_node_name, port->history().adoptable_port_name)) {
-    // Owed from a node no event named: its loss must find this port.
-    if (owed && !HasRoute(port, owed_from))
-      AddRoute(port, owed_from, kInvalidNodeName, false);
     RePointAtNamedSelf(entry, first, out);
     return true;
   }

@@ -408,9 +408,8 @@ class Node;
 //   what followed may have come through nodes nobody named. Nor when the
 //   first message parked behind the gap came from there too
 //   (OwedComesInOrder): what that node sends comes in order, so the missing
-//   one went elsewhere. That node, when no event named it, becomes a
-//   route: its loss must find the port. One whose missing messages cannot
-//   come ends instead. Gone on with it, the port asks the self's node
+//   one went elsewhere. One whose missing messages cannot come ends
+//   instead. Gone on with it, the port asks the self's node
 //   whether it still holds it (NamedSelfIsAsked, as AskPeerHeld at
 //   ObserveProxy): the self may have died past what this node remembers
 //   dead. Whenever its pipe ends with its peer's loss (here, or at a
