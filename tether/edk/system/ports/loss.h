@@ -667,15 +667,11 @@ class Node;
 //   there had forwarded all (kept to the others, a pipe was found waiting).
 //   Carried on by a proxy or a merge, it goes on as it is. The proxy it
 //   leaves goes as one whose pipe ended with its peer's loss: the closing
-//   may stop at proxies still waiting on that loss. One whose pipe ended
-//   already, with messages parked behind a gap, ends after what came in
-//   sequence as it goes there: the proxy it leaves would wait on the gap,
-//   which no later loss need look at again (what is missing may have come
-//   from a node it never had for a route, whose self there sends no word
-//   of that loss). The proxy left by one whose peer is a proxy on such a
-//   node that a proxy here, dead with its peer, came from goes so too:
-//   that proxy goes at the announcement, and a node of those forms, keeping
-//   no memory of it, would take the port up pointing at it.
+//   may stop at proxies still waiting on that loss. The proxy left by one
+//   whose peer is a proxy on such a node that a proxy here, dead with its
+//   peer, came from goes so too: that proxy goes at the announcement, and a
+//   node of those forms, keeping no memory of it, would take the port up
+//   pointing at it.
 // - One that would be announced so as it closes (LeavesReferrerWaiting) but
 //   moves on to such a node instead, whose new self closes unannounced,
 //   ends the pipe where it is, after what it forwarded, and is announced

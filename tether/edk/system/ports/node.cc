@@ -2271,10 +2271,9 @@ void Node::WillSendPort(const LockedPort& port,
 
   CHECK(port->state == Port::kReceiving);
   // Going on to a node of the basic forms, which re-points nobody at a
-  // loss and looks at no gap again, the pipe ends here after what came:
-  // come from a lost node, or with its peer going there unseen by that
-  // node, as if with its peer's loss; ended already with what waits behind
-  // a gap, which the proxy left here would wait for.
+  // loss, the pipe ends here after what came when it came from a lost
+  // node, or with its peer going there unseen by that node, as if with its
+  // peer's loss.
   const std::vector<Port::Route>& routes = port->routes;
   const bool to_basic_node = !limited_to_basic_forms_ && IsBasicPeer(to_node_name);
   const bool to_basic = ended && to_basic_node;
@@ -2285,8 +2284,6 @@ void Node::WillSendPort(const LockedPort& port,
                std::make_pair(port->peer_node_name, port->peer_port_name)))) {
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;
-  } else if (to_basic && port->peer_closed && port->message_queue.HasGap()) {
-    EndAfterInSequence(port.get(), ended, unreadable);
   }
   port->state = Port::kBuffering;
   port->local_peer = nullptr;

@@ -4672,10 +4672,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p0 q3 Q>0 d30 d03 d30 d00 x3[0,0,0,0,0] d30 T0 Q>4 d04 T1 Q>2 d42 T2 x4[1,0,0,0,0]",
        false},
       // The pipe on n2; Q sends 1 from n1, then 2 from n4, and comes back
-      // to n2; n1 is lost with 1. P ends at the death of Q's first proxy,
-      // keeping 2 behind the gap, which Q's self on n2 seems to fill, and
-      // moves on to n0, the basic node: P's proxy on n2 would wait for 1
-      // for ever, or it ends after what came as P goes.
+      // to n2; n1 is lost with 1. P ends at the death of Q's first proxy
+      // and moves on to n0, the basic node: P's proxy on n2 must not wait
+      // for 1.
       {"n5 b0 p2 q2 Q>1 d21 T0 Q+ Q>4 d14 x1[0,0,0,0,0] T1 Q+ Q>2 d42 d42 d12 d24 d42 d22 d24 P>0",
        false},
       // P on n0; Q moves n2 -> n4, the basic node, sends 1, then n4 -> n1,
