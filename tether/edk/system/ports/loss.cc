@@ -1298,16 +1298,10 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
     out->ports_to_notify.push_back(PortRef(entry.first, port));
     // The proxy it left on such a node hears of the end as with the
     // peer's loss: moved on, this port's proxy goes once it has forwarded
-    // all, and the event that one sends finds nobody to answer it. Once
-    // announced dead, whichever way.
+    // all, and the event that one sends finds nobody to answer it.
     const PipeEnd referrer = LiveRemoteReferrerOf(port);
-    if (IsBasicPeer(referrer.peer_node_name)) {
+    if (IsBasicPeer(referrer.peer_node_name))
       TellReferrerPeerGone(loss, entry, out);
-      if (!out->announced_instead.empty() && out->announced_instead.back() == entry.first &&
-          !out->left_basic_proxy.empty() && out->left_basic_proxy.back() == entry.first) {
-        out->left_basic_proxy.pop_back();
-      }
-    }
     return true;
   }
   return false;
