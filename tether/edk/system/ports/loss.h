@@ -524,13 +524,10 @@ class Node;
 // - A plain ObserveProxy naming a new self on a node this node knows lost
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed
-//   at the lost self it would wait on it for ever. So does one for a proxy
-//   this node knows dead that names a self other than the port it reaches:
-//   that peer, pointing at the proxy, ended alone at its announcement, and
-//   re-pointed past it tells that self nothing (should the event reach it
-//   first, the pipe ends early, both told). So does one naming a self
-//   other than that port which this node knows dead: re-pointed at it after
-//   its announcement, the peer would wait on it for ever, as on a lost one.
+//   at the lost self it would wait on it for ever. So does one naming a
+//   self other than the port it reaches which this node knows dead:
+//   re-pointed at it after its announcement, the peer would wait on it for
+//   ever, as on a lost one.
 //   Re-pointed at the port itself, the peer points at one that tells it,
 //   and its node's loss ends it. One that goes on, naming a self elsewhere,
 //   is remembered: should this node learn after of that self's death

@@ -1209,18 +1209,15 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   AnswerAtLostPeer(port_name, port, event, source, out);
   // A peer of the basic forms would take up a new self on a node known
   // lost and wait on it for ever: the event stops here as a flagged one does.
-  // So for a proxy announced dead, naming another self: that peer, pointing
-  // at it, ended alone at the announcement, and re-pointed past it tells
-  // that self nothing. So for one naming a self announced dead: re-pointed
-  // at it after the broadcast, that peer would wait on it as on a lost one.
-  // Re-pointed here, it points at a port that tells it.
+  // So for one naming another self announced dead: re-pointed at it after
+  // the broadcast, that peer would wait on it as on a lost one. Re-pointed
+  // here, it points at a port that tells it.
   const bool to_itself = NamesItself(event, name_, port_name);
   const bool to_lost_at_basic_peer =
       !limited_to_basic_forms_ && port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name) &&
       (IsLost(event.proxy_to_node_name) ||
-       (!to_itself && (IsDeadProxy(event.proxy_node_name, event.proxy_port_name) ||
-                       IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name))));
+       (!to_itself && IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name)));
   // Announced dead here: that peer, re-pointed at this port after the
   // broadcast, would hear of the end from nobody, so a plain event goes no
   // further (a flagged one stops below). The proxy it is for, whose peer

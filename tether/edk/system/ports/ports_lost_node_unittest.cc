@@ -4181,9 +4181,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // P on n2, the basic node; Q moves n3 -> n1 -> n2 -> n0 and n3 is
       // lost. The proxy on n1, P's peer, is announced dead, which ends P
-      // alone; its event, which Q on n0 passes on, would re-point P past it
-      // at Q's self on n2, and so at Q, which P would tell nothing: the
-      // event stops at Q, and the pipe ends there.
+      // alone; its event, which Q on n0 passes on, re-points P past it at
+      // Q's self on n2, and so at Q, which P would tell nothing: P must
+      // hear of the end all the same.
       {"n5 b2 p2 q3 Q>1 d31 d13 T0 d31 d12 Q>2 d12 T1 d21 x3[0,0,0,0,0] Q>0 d12 d31 d10 d20 d20 "
        "d02 d02 d20 d02 d02 d22",
        false},
