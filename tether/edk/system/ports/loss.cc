@@ -955,7 +955,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
   // at that one. Its new self goes with this node. One still an end is told
   // first: it hears of the end from the closing alone.
   const bool basic_peer = IsBasicPeer(peer.peer_node_name) &&
-                          !IsDeadProxy(peer.peer_node_name, peer.peer_port_name) &&
                           HasPortFrom(peer.peer_node_name, peer.peer_port_name);
   if (basic_peer)
     AnnounceDeadTellingItsNode(peer.peer_node_name, peer.peer_port_name);
