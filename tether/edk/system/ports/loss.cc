@@ -991,8 +991,7 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   // closing: EndPipeAtProxy), and ports here pointing at it end.
   if (peer_announced) {
     EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
-  } else if (IsBasicPeer(peer.peer_node_name) &&
-             !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
+  } else if (IsBasicPeer(peer.peer_node_name)) {
     AnnounceDeadAndEndHere(peer.peer_node_name, peer.peer_port_name);
   }
 }
