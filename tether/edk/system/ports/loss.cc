@@ -1403,8 +1403,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
         // Whoever was re-pointed past it points at a peer of the basic
         // forms, which passes the closing on and tells nobody behind
         // it: that peer is ended in its node's stead.
-        if (!PeerReadsExtendedEvents(port->peer_node_name) &&
-            !IsDeadProxy(port->peer_node_name, port->peer_port_name))
+        if (!PeerReadsExtendedEvents(port->peer_node_name))
           out->basic_proxies.push_back(end);
         else
           out->ended.push_back(end);
