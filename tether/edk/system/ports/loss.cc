@@ -1457,8 +1457,7 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
       (named_proxy == kInvalidNodeName || PeerReadsExtendedEvents(named_proxy)) &&
       port->history().adoptable_node_name != kInvalidNodeName &&
       port->history().adoptable_node_name != loss.node_name &&
-      !IsLost(port->history().adoptable_node_name) &&
-      !IsDeadProxy(port->history().adoptable_node_name, port->history().adoptable_port_name)) {
+      !IsLost(port->history().adoptable_node_name)) {
     RePointAtNamedSelf(entry, first, out);
     return true;
   }
