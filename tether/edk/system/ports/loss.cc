@@ -955,7 +955,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
   // at that one. Its new self goes with this node. One still an end is told
   // first: it hears of the end from the closing alone.
   const bool basic_peer = IsBasicPeer(peer.peer_node_name) &&
-                          !IsDeadProxy(peer.peer_node_name, peer.peer_port_name) &&
                           HasPortFrom(peer.peer_node_name, peer.peer_port_name);
   if (basic_peer)
     AnnounceDeadTellingItsNode(peer.peer_node_name, peer.peer_port_name);
@@ -992,8 +991,7 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   // closing: EndPipeAtProxy), and ports here pointing at it end.
   if (peer_announced) {
     EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
-  } else if (IsBasicPeer(peer.peer_node_name) &&
-             !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
+  } else if (IsBasicPeer(peer.peer_node_name)) {
     AnnounceDeadAndEndHere(peer.peer_node_name, peer.peer_port_name);
   }
 }
@@ -1298,16 +1296,10 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
     out->ports_to_notify.push_back(PortRef(entry.first, port));
     // The proxy it left on such a node hears of the end as with the
     // peer's loss: moved on, this port's proxy goes once it has forwarded
-    // all, and the event that one sends finds nobody to answer it. Once
-    // announced dead, whichever way.
+    // all, and the event that one sends finds nobody to answer it.
     const PipeEnd referrer = LiveRemoteReferrerOf(port);
-    if (IsBasicPeer(referrer.peer_node_name)) {
+    if (IsBasicPeer(referrer.peer_node_name))
       TellReferrerPeerGone(loss, entry, out);
-      if (!out->announced_instead.empty() && out->announced_instead.back() == entry.first &&
-          !out->left_basic_proxy.empty() && out->left_basic_proxy.back() == entry.first) {
-        out->left_basic_proxy.pop_back();
-      }
-    }
     return true;
   }
   return false;
@@ -1411,8 +1403,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
         // Whoever was re-pointed past it points at a peer of the basic
         // forms, which passes the closing on and tells nobody behind
         // it: that peer is ended in its node's stead.
-        if (!PeerReadsExtendedEvents(port->peer_node_name) &&
-            !IsDeadProxy(port->peer_node_name, port->peer_port_name))
+        if (!PeerReadsExtendedEvents(port->peer_node_name))
           out->basic_proxies.push_back(end);
         else
           out->ended.push_back(end);
@@ -1459,21 +1450,14 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
     owed_can_come = !IsLost(owed_from) && owed_from == replaced && !parked_there;
   }
   // A proxy of the basic forms that the event named waits on an answer
-  // that went with the dead one, and cannot ask again. The self named
-  // itself from a node marked as reading more, unmarked only once dropped
-  // (NamedSelfUnmarkedIsLost).
+  // that went with the dead one, and cannot ask again.
   const NodeName& named_proxy = port->history().adoptable_proxy_node_name;
   if (!loss.node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
       !port->peer_closed && owed_can_come &&
       (named_proxy == kInvalidNodeName || PeerReadsExtendedEvents(named_proxy)) &&
       port->history().adoptable_node_name != kInvalidNodeName &&
       port->history().adoptable_node_name != loss.node_name &&
-      PeerReadsExtendedEvents(port->history().adoptable_node_name) &&
-      !IsLost(port->history().adoptable_node_name) &&
-      !IsDeadProxy(port->history().adoptable_node_name, port->history().adoptable_port_name)) {
-    // Owed from a node no event named: its loss must find this port.
-    if (owed && !HasRoute(port, owed_from))
-      AddRoute(port, owed_from, kInvalidNodeName, false);
+      !IsLost(port->history().adoptable_node_name)) {
     RePointAtNamedSelf(entry, first, out);
     return true;
   }
@@ -1796,16 +1780,7 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
   // The port it forwards to waits for what cannot come: it hears of the
   // end as of a closing after what came. The proxy stays until whoever
   // sends to it is re-pointed past it, so that a loss further on still
-  // reaches them. Whoever sent what waits behind the gap points at it:
-  // its node stays a route, whose loss, no closing to come from there,
-  // has the proxy ask again.
-  NodeName parked_from, before;
-  bool has_before;
-  if (port->message_queue.GetGap(&parked_from, &has_before, &before) &&
-      parked_from != kInvalidNodeName && parked_from != name_ && !HasRoute(port, parked_from) &&
-      !IsLost(parked_from)) {
-    AddRoute(port, parked_from, kInvalidNodeName, false);
-  }
+  // reaches them.
   uint64_t last = port->message_queue.GetLastInSequenceNum();
   if (port->peer_closed && port->last_sequence_num_to_receive < last)
     last = port->last_sequence_num_to_receive;

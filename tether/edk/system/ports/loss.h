@@ -125,27 +125,21 @@ class Node;
 // side that named itself to a receiving port straight is told too
 // (AddPipeEnds): it may point at that port past its peer. At a proxy, the
 // port it forwards to is told, and the proxy stays until whoever sends to
-// it is re-pointed past it, or closes. The node what waits behind its gap
-// came from, alive, stays a route (EndProxyInFrontOfGap), as for a message
-// come through it: its sender points at the proxy, and should it be lost,
-// no closing comes from there, so the proxy asks again (its own event may
-// have found the port it forwards to gone since the closing it sent). A
-// proxy told its last number waits on its routes only (ProxyWaitsInVain),
-// less spent ones (those its answer came behind among them), those from the
-// first whose first number lies past the next one it waits for on (they
-// send only later numbers, as a receiving port's span ends there), and
-// those a later route starting at or before that number follows (they sent
-// only what came); with none of them left to send, the pipe ends rather
-// than wait, when its answer comes, a loss takes a route or a route is
-// spent (a forwarder that forwarded all it will, or whose retry came
-// round).
+// it is re-pointed past it, or closes. A proxy told its last number waits
+// on its routes only (ProxyWaitsInVain), less spent ones (those its answer
+// came behind among them), those from the first whose first number lies
+// past the next one it waits for on (they send only later numbers, as a
+// receiving port's span ends there), and those a later route starting at
+// or before that number follows (they sent only what came); with none of
+// them left to send, the pipe ends rather than wait, when its answer
+// comes, a loss takes a route or a route is spent (a forwarder that
+// forwarded all it will, or whose retry came round).
 //
 // At a message (OnUserMessage):
 // - A proxy takes the node it came through as a route, and a receiving port
 //   with a lost route looks at its gap: see the route and gap rules above.
 // At ObserveProxy (OnObserveProxy; steps: ObserveProxyStepAt,
-// RePointAtProxyTarget, PassObserveProxyOn, FinishObserveProxy,
-// EndRepointedAtGap):
+// RePointAtProxyTarget, PassObserveProxyOn, FinishObserveProxy):
 // - A plain one goes on only the way an honest one goes (PlainEventGoesOn),
 //   marked with the way it came (kObserveProxyWayFlags): from the proxy to
 //   its new self; from there to the self's peer, or, moved on, along its
@@ -199,9 +193,6 @@ class Node;
 //   made: the self, a proxy that may itself have ended the pipe in front of
 //   a gap, goes at it, and whoever sends to it hears of the end only when
 //   it is announced dead.
-// - A receiving port re-pointed while a route of its is lost, whose gap the
-//   new self's first number leaves to lost routes alone, ends after what
-//   came (EndRepointedAtGap).
 // - A new self that names itself to a receiving port straight, before or
 //   after its pipe ended: see At a dead proxy's announcement.
 // - A proxy's new self that passes on the event naming it, or sends one for
@@ -224,17 +215,6 @@ class Node;
 //   kInvalidSequenceNum), and so is a retry: see At LostProxyAck (for the
 //   ports here pointing at that proxy, see toward such a peer, At
 //   ObserveProxy).
-// - A plain one for a proxy on a node the port has a lost route to is
-//   dropped (kFromLostRoute): that proxy's new self has re-pointed whoever
-//   pointed at it, and passed on, the event would find nobody and go round
-//   for ever. Not when that self is on a node of the basic forms, which
-//   re-points nobody at a loss: whoever pointed at the proxy may still
-//   point at it, ended alone, and only this event re-points it past.
-// - A plain one for a proxy this node knows dead that reaches a receiving
-//   port re-pointed past that proxy is dropped (kPastDeadProxy): that port
-//   was the one pointing at it, nobody does now, the proxy waits for no
-//   answer, and passed on, the event would go between the ends for
-//   nothing.
 // - A flagged ObserveProxy is bounded in hops (CountObserveProxyHop); a
 //   retry passed on as far as that goes to the proxy's peer, as one come round
 //   (kRetryToProxyPeer): passed between the ends, it found nobody pointing
@@ -428,20 +408,15 @@ class Node;
 //   what followed may have come through nodes nobody named. Nor when the
 //   first message parked behind the gap came from there too
 //   (OwedComesInOrder): what that node sends comes in order, so the missing
-//   one went elsewhere. That node, when
-//   no event named it, becomes a route: its loss must find the port. One
-//   whose missing messages cannot come ends instead, and so does one whose
-//   self's node is no longer marked as reading more
-//   (NamedSelfUnmarkedIsLost): the self named itself from a node so
-//   marked, which is unmarked only once dropped, and this node need not
-//   remember it lost. Gone on with it, the port asks the self's node
+//   one went elsewhere. One whose missing messages cannot come ends
+//   instead. Gone on with it, the port asks the self's node
 //   whether it still holds it (NamedSelfIsAsked, as AskPeerHeld at
 //   ObserveProxy): the self may have died past what this node remembers
-//   dead. Whenever its pipe ends
-//   with its peer's loss (here, or at a node's loss; re-pointed at another
-//   self since, it still keeps the one named), it tells such a self of the
-//   end through the proxy it replaced, as it does a self that names itself
-//   so after the end (PassObserveProxyOn).
+//   dead. Whenever its pipe ends with its peer's loss (here, or at a
+//   node's loss; re-pointed at another self since, it still keeps the one
+//   named), it tells such a self of the end through the proxy it replaced,
+//   as it does a self that names itself so after the end
+//   (PassObserveProxyOn).
 // - So too, a proxy still waiting for its answer asks again when a port on
 //   a node its messages came from is announced dead: its sender may have
 //   moved on from there, and the answer gone with a node it never heard of.
@@ -553,13 +528,10 @@ class Node;
 // - A plain ObserveProxy naming a new self on a node this node knows lost
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed
-//   at the lost self it would wait on it for ever. So does one for a proxy
-//   this node knows dead that names a self other than the port it reaches:
-//   that peer, pointing at the proxy, ended alone at its announcement, and
-//   re-pointed past it tells that self nothing (should the event reach it
-//   first, the pipe ends early, both told). So does one naming a self
-//   other than that port which this node knows dead: re-pointed at it after
-//   its announcement, the peer would wait on it for ever, as on a lost one.
+//   at the lost self it would wait on it for ever. So does one naming a
+//   self other than the port it reaches which this node knows dead:
+//   re-pointed at it after its announcement, the peer would wait on it for
+//   ever, as on a lost one.
 //   Re-pointed at the port itself, the peer points at one that tells it,
 //   and its node's loss ends it. One that goes on, naming a self elsewhere,
 //   is remembered: should this node learn after of that self's death
@@ -696,15 +668,11 @@ class Node;
 //   there had forwarded all (kept to the others, a pipe was found waiting).
 //   Carried on by a proxy or a merge, it goes on as it is. The proxy it
 //   leaves goes as one whose pipe ended with its peer's loss: the closing
-//   may stop at proxies still waiting on that loss. One whose pipe ended
-//   already, with messages parked behind a gap, ends after what came in
-//   sequence as it goes there: the proxy it leaves would wait on the gap,
-//   which no later loss need look at again (what is missing may have come
-//   from a node it never had for a route, whose self there sends no word
-//   of that loss). The proxy left by one whose peer is a proxy on such a
-//   node that a proxy here, dead with its peer, came from goes so too:
-//   that proxy goes at the announcement, and a node of those forms, keeping
-//   no memory of it, would take the port up pointing at it.
+//   may stop at proxies still waiting on that loss. The proxy left by one
+//   whose peer is a proxy on such a node that a proxy here, dead with its
+//   peer, came from goes so too: that proxy goes at the announcement, and a
+//   node of those forms, keeping no memory of it, would take the port up
+//   pointing at it.
 // - One that would be announced so as it closes (LeavesReferrerWaiting) but
 //   moves on to such a node instead, whose new self closes unannounced,
 //   ends the pipe where it is, after what it forwarded, and is announced

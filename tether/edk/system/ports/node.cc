@@ -934,14 +934,6 @@ int Node::OnObserveProxy(const PortName& port_name,
         ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                             port->history().first_sequence_num_sent_here - 1);
         break;
-      case ObserveProxyStep::kFromLostRoute:
-        // The lost proxy's new self has re-pointed whoever pointed at it;
-        // passed on, this would find nobody and go round for ever.
-        DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
-        break;
-      case ObserveProxyStep::kPastDeadProxy:
-        DVLOG(2) << "Dropping ObserveProxy for a dead proxy passed already";
-        break;
       case ObserveProxyStep::kPassedAnEnd: {
         // The other end passed it on: an earlier self of this one was
         // re-pointed past the lost proxy and kept what it sent through it,
@@ -1019,14 +1011,6 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       (*previous = FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name))) {
     return ObserveProxyStep::kPassedAlready;
   }
-  // A plain one for a dead proxy that this port was re-pointed past:
-  // nobody points at that proxy now, nor does it wait for an answer, and
-  // passed on, the event would go between the ends for nothing.
-  if (event.flags == 0 && receiving &&
-      FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name) &&
-      IsDeadProxy(event.proxy_node_name, event.proxy_port_name)) {
-    return ObserveProxyStep::kPastDeadProxy;
-  }
   // Past the new self a retry names, re-pointed past it or its later self
   // reached other than from it, more than a hop on: the port that pointed
   // at the proxy was re-pointed past it, and nobody does now. Passed on,
@@ -1043,9 +1027,6 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       port->peer_port_name == event.proxy_to_port_name) {
     return ObserveProxyStep::kEarlierSelfKeptIt;
   }
-  if (event.flags == 0 && HasRoute(port, event.proxy_node_name, LostRoute) &&
-      PeerReadsExtendedEvents(event.proxy_to_node_name))
-    return ObserveProxyStep::kFromLostRoute;
   if (proxy_lost && (event.flags & kObserveProxyFlagPassedAnEnd) && receiving &&
       port->history().first_sequence_num_sent_here > 0) {
     return ObserveProxyStep::kPassedAnEnd;
@@ -1153,8 +1134,6 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     SpendRoutes(port, from, PeerRoute, named);
   }
   UpdatePortsByNode(port_name, port);
-  out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
-                   !port->peer_closed && !limited_to_basic_forms_;
   // Whether the new self is still there is asked of its node (At
   // ObserveProxy, "re-pointed at a port since gone"); a node of the basic
   // forms cannot say, and what this node remembers dead stands in.
@@ -1230,18 +1209,15 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   AnswerAtLostPeer(port_name, port, event, source, out);
   // A peer of the basic forms would take up a new self on a node known
   // lost and wait on it for ever: the event stops here as a flagged one does.
-  // So for a proxy announced dead, naming another self: that peer, pointing
-  // at it, ended alone at the announcement, and re-pointed past it tells
-  // that self nothing. So for one naming a self announced dead: re-pointed
-  // at it after the broadcast, that peer would wait on it as on a lost one.
-  // Re-pointed here, it points at a port that tells it.
+  // So for one naming another self announced dead: re-pointed at it after
+  // the broadcast, that peer would wait on it as on a lost one. Re-pointed
+  // here, it points at a port that tells it.
   const bool to_itself = NamesItself(event, name_, port_name);
   const bool to_lost_at_basic_peer =
       !limited_to_basic_forms_ && port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name) &&
       (IsLost(event.proxy_to_node_name) ||
-       (!to_itself && (IsDeadProxy(event.proxy_node_name, event.proxy_port_name) ||
-                       IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name))));
+       (!to_itself && IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name)));
   // Announced dead here: that peer, re-pointed at this port after the
   // broadcast, would hear of the end from nobody, so a plain event goes no
   // further (a flagged one stops below). The proxy it is for, whose peer
@@ -1452,7 +1428,6 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
     port->mutable_history().basic_referrer_fed_from = event.proxy_node_name;
     UpdatePortsByNode(port_name, port);
     if (IsLost(event.proxy_node_name) && SpendForwarder(port, event.proxy_to_node_name)) {
-      out->check_gap = port->state == Port::kReceiving && !port->peer_closed;
       // Still waiting for its answer, which may have gone with that node.
       // In front of a peer of the basic forms, which it cannot ask again
       // and which may have ended alone, it ends the pipe where it is.
@@ -1665,8 +1640,6 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   }
   if (out->ask_peer_held)
     AskPeerHeld(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
-  if (out->check_gap)
-    EndRepointedAtGap(port_ref);
 }
 
 void Node::AskPeerHeld(const PortRef& port_ref,
@@ -1715,23 +1688,6 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
   EndRepointedAtLost(port_ref, event.proxy_node_name, event.proxy_port_name,
                      named_by == name_ ? kInvalidNodeName : named_by);
   return OK;
-}
-
-void Node::EndRepointedAtGap(const PortRef& port_ref) {
-  // The new self's first number may leave in front of the gap only lost
-  // routes.
-  Port* port = port_ref.port();
-  std::vector<PipeEnd> ended;
-  std::vector<ScopedMessage> unreadable;
-  {
-    base::AutoLock lock(port->lock);
-    if (port->state != Port::kReceiving || port->peer_closed || !MayMissMessages(port) ||
-        GapCanBeFilled(port, name_, true)) {
-      return;
-    }
-    EndAfterInSequence(port, &ended, &unreadable);
-  }
-  FinishEndingAtGap(port_ref, false, ended, unreadable);
 }
 
 int Node::OnObserveProxyAck(const PortName& port_name,
@@ -2312,10 +2268,9 @@ void Node::WillSendPort(const LockedPort& port,
 
   CHECK(port->state == Port::kReceiving);
   // Going on to a node of the basic forms, which re-points nobody at a
-  // loss and looks at no gap again, the pipe ends here after what came:
-  // come from a lost node, or with its peer going there unseen by that
-  // node, as if with its peer's loss; ended already with what waits behind
-  // a gap, which the proxy left here would wait for.
+  // loss, the pipe ends here after what came when it came from a lost
+  // node, or with its peer going there unseen by that node, as if with its
+  // peer's loss.
   const std::vector<Port::Route>& routes = port->routes;
   const bool to_basic_node = !limited_to_basic_forms_ && IsBasicPeer(to_node_name);
   const bool to_basic = ended && to_basic_node;
@@ -2326,8 +2281,6 @@ void Node::WillSendPort(const LockedPort& port,
                std::make_pair(port->peer_node_name, port->peer_port_name)))) {
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;
-  } else if (to_basic && port->peer_closed && port->message_queue.HasGap()) {
-    EndAfterInSequence(port.get(), ended, unreadable);
   }
   port->state = Port::kBuffering;
   port->local_peer = nullptr;

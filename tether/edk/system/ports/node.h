@@ -302,8 +302,6 @@ class Node {
     kDelayAck,           // the peer, at a port that moves on itself
     kPassedAlready,      // a proxy the port was re-pointed past
     kEarlierSelfKeptIt,  // a lost proxy an earlier self was re-pointed past
-    kFromLostRoute,      // a proxy on a node the port lost a route to
-    kPastDeadProxy,      // a dead proxy the port was re-pointed past
     kPassedAnEnd,        // a lost proxy's event the other end passed on
     kPassOn,             // on round the cycle
     kRetryToProxyPeer,   // a retry passed on as far as any goes
@@ -416,8 +414,6 @@ class Node {
                           const ObserveProxyEventData& event,
                           const NodeName& source,
                           ObserveProxyOutcome* out);
-  // Ends a port just re-pointed whose gap only lost routes could fill.
-  void EndRepointedAtGap(const PortRef& port_ref);
   int OnObserveProxyAck(const PortName& port_name,
                         uint64_t last_sequence_num,
                         const NodeName& source);
@@ -642,9 +638,6 @@ class Node {
   };
   struct ObserveProxyOutcome {
     std::vector<PipeEnd> ended;
-    // A receiving port re-pointed with a lost route: its gap may no longer
-    // fill.
-    bool check_gap = false;
     std::vector<ScopedMessage> unreadable_messages;
     // A proxy on a node of the basic forms told its pipe ended as of a
     // closing; invalid names when there is none.

@@ -1851,8 +1851,8 @@ TEST(PortsScheduleTest, EventsPastTheirProxyStopShortOfTheHopBound) {
        "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 Q>0 d40 d02 d20 d04 d40 T1 d40 d04 d40 d02 "
        "P>1 d21 x2[0,0,0,0,0] d23 d24"},
       // A plain event for a dead proxy that reaches the port once pointing
-      // at it, re-pointed past it since, stops there: nobody points at the
-      // proxy.
+      // at it, re-pointed past it since: passed on, it stops at the other
+      // end, as an honest one passes each end once.
       // Q moves n2 -> n4, sends 1-3 to P on n0 and moves on to n3; n4 is
       // lost. P goes on with Q's self on n3 as Q's proxy on n2 dies; that
       // proxy's event, from n4, reaches P after.
@@ -3260,8 +3260,9 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // companions after passing the event of Q's proxy on n2 to P: P keeps
       // Q's self on n1, named straight from there, to go on with should
       // that proxy die. It dies once n0's memory of lost nodes has let n1
-      // go; n1, unmarked, was dropped, and P ends rather than wait on a
-      // self there (NamedSelfUnmarkedIsLost).
+      // go; P goes on with that self and asks n1 whether it holds it
+      // (NamedSelfIsAsked): n1, unmarked, is written to, lost again, and P
+      // ends.
       {"a port re-pointed at a lost node's port after 64 other losses",
        "n5 k64 p0 q0 Q>2 d02 T0 Q>1 d21 d12 d21 x1[2,0,0,0,0]", 0, false},
       // Q's node n2 is lost with 64 companions; n0 hears of it, and then P
@@ -4252,9 +4253,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // P on n2, the basic node; Q moves n3 -> n1 -> n2 -> n0 and n3 is
       // lost. The proxy on n1, P's peer, is announced dead, which ends P
-      // alone; its event, which Q on n0 passes on, would re-point P past it
-      // at Q's self on n2, and so at Q, which P would tell nothing: the
-      // event stops at Q, and the pipe ends there.
+      // alone; its event, which Q on n0 passes on, re-points P past it at
+      // Q's self on n2, and so at Q, which P would tell nothing: P must
+      // hear of the end all the same.
       {"n5 b2 p2 q3 Q>1 d31 d13 T0 d31 d12 Q>2 d12 T1 d21 x3[0,0,0,0,0] Q>0 d12 d31 d10 d20 d20 "
        "d02 d02 d20 d02 d02 d22",
        false},
@@ -4743,10 +4744,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p0 q3 Q>0 d30 d03 d30 d00 x3[0,0,0,0,0] d30 T0 Q>4 d04 T1 Q>2 d42 T2 x4[1,0,0,0,0]",
        false},
       // The pipe on n2; Q sends 1 from n1, then 2 from n4, and comes back
-      // to n2; n1 is lost with 1. P ends at the death of Q's first proxy,
-      // keeping 2 behind the gap, which Q's self on n2 seems to fill, and
-      // moves on to n0, the basic node: P's proxy on n2 would wait for 1
-      // for ever, or it ends after what came as P goes.
+      // to n2; n1 is lost with 1. P ends at the death of Q's first proxy
+      // and moves on to n0, the basic node: P's proxy on n2 must not wait
+      // for 1.
       {"n5 b0 p2 q2 Q>1 d21 T0 Q+ Q>4 d14 x1[0,0,0,0,0] T1 Q+ Q>2 d42 d42 d12 d24 d42 d22 d24 P>0",
        false},
       // P on n0; Q moves n2 -> n4, the basic node, sends 1, then n4 -> n1,
