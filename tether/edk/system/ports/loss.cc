@@ -1425,6 +1425,17 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
   }
 }
 
+// At ObserveClosure, "A receiving port told its last number ends when it
+// misses what a lost proxy's new self did not send" (LostSelfOwedEnds).
+bool MissedMayHaveGoneWithLostSelf(const Port* port) {
+  const NodeName& lost = port->history().adoptable_lost_node_name;
+  const uint64_t first = port->history().adoptable_first_sequence_num;
+  return port->state == Port::kReceiving && lost != kInvalidNodeName &&
+         (first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1) &&
+         !port->message_queue.HoldsParkedFrom(lost) &&
+         std::none_of(port->routes.begin(), port->routes.end(), ForwardingRoute);
+}
+
 // At a dead proxy's announcement, "A dead proxy carried only what its peer
 // port sent": true when the port went on with the self named.
 bool Node::GoOnWithNamedSelf(const LossAt& loss,

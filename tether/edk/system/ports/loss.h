@@ -311,6 +311,12 @@ class Node;
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no route
 //   still there can send them on the word of a live node.
+// - A receiving port told its last number ends after what came when it
+//   misses what a lost proxy's new self named to it did not send, nothing
+//   parked from that proxy's node and no forwarder left to bring it
+//   (LostSelfOwedEnds, MissedMayHaveGoneWithLostSelf): the other side's
+//   earlier selves sent it, maybe from the lost node, and a live peer route
+//   in front of it would leave the port waiting on a node that side left.
 // - A new self of the other side that named itself to a receiving port
 //   straight is told too when a closing a loss made reaches that port:
 //   passed on to the peer, it never reaches that self. So is a lost
@@ -965,6 +971,11 @@ bool MayMissMessages(const Port* port);
 // Whether |port|'s pipe ended with a loss: its peer's, or at a gap only
 // lost routes could fill.
 bool PipeEndedByLoss(const Port* port);
+
+// Whether a receiving port misses messages from in front of the first
+// number of a lost proxy's new self named to it, none parked from that
+// proxy's node and no forwarder left: they may have gone with it.
+bool MissedMayHaveGoneWithLostSelf(const Port* port);
 
 // Whether a route of the span above can still send |port|'s first missing
 // number; true when it misses none. This node is a route while

@@ -1881,6 +1881,12 @@ int Node::OnObserveClosure(const PortName& port_name,
       last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
       port->last_sequence_num_to_receive = last_sequence_num;
     }
+    // So too what a lost proxy's new self did not send, with nothing to
+    // say it did not go with that proxy's node (LostSelfOwedEnds).
+    if (WaitsForMore(port) && MissedMayHaveGoneWithLostSelf(port)) {
+      last_sequence_num = port->message_queue.GetLastInSequenceNum();
+      port->last_sequence_num_to_receive = last_sequence_num;
+    }
 
     DVLOG(2) << "ObserveClosure at " << PortAt{port_name, name_} << " (state=" << port->state
              << ") pointing to " << PortAt{port->peer_port_name, port->peer_node_name}

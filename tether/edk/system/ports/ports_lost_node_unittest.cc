@@ -3342,6 +3342,32 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // Q sends 3 straight to P from n2 and moves on to n3.
       {"owed from a node that sent past the gap already",
        "n4 p0 q2 Q* d20 Q>1 P* d02 d21 T0 d12 Q+ Q>2 x1[0,0,1,0] d13 d02 d12 T1 Q+ Q>3", 1, false},
+      // What a lost proxy's new self did not send, nothing parked from the
+      // lost node and no forwarder to bring it (LostSelfOwedEnds): at the
+      // closing, the pipe ends after what came, both told, rather than wait
+      // on a live node the other side left.
+      // The pipe P on n0, Q on n3; Q sends 1 carrying a port, moves to n2,
+      // back to n3, sends 2 and moves on to n1; n3 is lost with 2. P's peer,
+      // Q's proxy on n2, dies after Q's self on n1 named itself to P for
+      // the one lost on n3, from 3; P goes on with it.
+      {"going on with a named self past a dead proxy's node",
+       "n5 p0 q3 Q* Q>2 d32 d23 d32 T0 Q>3 d23 d30 T1 Q+ Q>1 x3[0,1,3,0,0]", 1, false},
+      // The same with P's peer dead, P not going on: the pipe P on n0, Q on
+      // n1; Q moves to n3 and sends 1, to n4 and sends 2, and to n2; n4 is
+      // lost with 2; Q sends 3 from n2. Q's self there names itself to P
+      // for the one lost on n4, from 3, and P's peer, Q's first proxy on n1,
+      // dies.
+      {"a peer's death, missing what a lost proxy's new self did not send",
+       "n5 p0 q1 Q>3 d13 T0 Q+ Q>4 d34 T1 Q+ Q>2 d42 T2 x4[0,0,0,0,0] Q*", 1, false},
+      // And with P's peer a live proxy: the pipe P on n4, Q on n2; P sends two
+      // messages carrying ports; Q moves to n0, to n3, where it sends 1,
+      // and to n1; n3 is lost with 1. Q's self on n1 names itself for the
+      // one lost on n3, from 2, to P, which passes it on to Q's first proxy
+      // on n2; Q's side ends there, and its closing names 1.
+      {"a closing, missing what a lost proxy's new self did not send",
+       "n5 p4 q2 Q>0 P* P* d20 d42 T0 d24 Q>3 d42 d42 d03 d30 d24 T1 d02 d20 Q* d24 Q>1 d42 "
+       "x3[0,1,0,0,0] d31 d20",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
