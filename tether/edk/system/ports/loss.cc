@@ -1422,6 +1422,14 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
           out->proxies_gone.push_back(PortRef(entry.first, port));
       }
     }
+  } else if (port->state == Port::kReceiving && (WaitsForMore(port) || MayMissMessages(port)) &&
+             !loss.node_lost &&
+             port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+    // Its gap waits on its peer's node, which is not marked: lost past what
+    // this node remembers, it is lost again as it is written to
+    // (UnmarkedPeerNodeIsWrittenTo).
+    out->peers_to_ask.push_back({PortRef(entry.first, port), port->peer_node_name,
+                                 port->peer_port_name, kInvalidNodeName});
   }
 }
 

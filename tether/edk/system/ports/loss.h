@@ -453,7 +453,10 @@ class Node;
 //   moved on from there, and the answer gone with a node it never heard of.
 // - A port whose earlier self's proxy dies (announced, here or by its node)
 //   takes nothing more through it, and ends after what came when only lost
-//   routes could fill its gap. So does a port re-pointed past a self of the
+//   routes could fill its gap; receiving, should it still wait on a peer
+//   whose node is not marked, it writes that node (see At ObserveProxy,
+//   UnmarkedPeerNodeIsWrittenTo): lost past what this node remembers, that
+//   node would otherwise seem a route that can still send. So does a port re-pointed past a self of the
 //   other side that is announced dead, its peer not on that node, with its
 //   routes there that a lost node alone named and nothing came by: only
 //   that word, saying they start by the missing number, kept them, and the

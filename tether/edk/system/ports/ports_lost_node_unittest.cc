@@ -3368,6 +3368,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q2 Q>0 P* P* d20 d42 T0 d24 Q>3 d42 d42 d03 d30 d24 T1 d02 d20 Q* d24 Q>1 d42 "
        "x3[0,1,0,0,0] d31 d20",
        0, false},
+      // A receiving port whose earlier self's proxy dies, waiting on a peer
+      // whose node, unmarked, this node no longer holds lost, writes that
+      // node (UnmarkedPeerNodeIsWrittenTo) and ends as it is lost again.
+      // The pipe P on n2, Q on n3, each loss with 32 others; Q moves to n1;
+      // P sends 1 through Q's proxy on n3, 2 and 3 straight, and 4; n3 is
+      // lost with 2. Q, ended after 1, moves on to n0 before its proxy on
+      // n1 forwards 1; n2 is lost, and that proxy, ending in front of its
+      // gap, goes with 1.
+      {"a port waiting on a peer whose loss its node no longer holds",
+       "n5 k32 p2 q3 Q>1 d31 d13 P+ d31 P+ d23 d12 T0 P+ x3[0,1,0,0,0] d21 P+ d31 d31 Q>0 "
+       "x2[89,4,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
