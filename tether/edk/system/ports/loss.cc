@@ -318,7 +318,11 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   for (size_t i = 0; i < end; ++i) {
     const Port::Route& route = routes[i];
     if ((i >= begin || (route.forwarder && !last_in_span)) && !route.lost && !route.spent &&
-        (route.node != self || self_can_send) && (!route.teller_lost || starts_by(i, missing))) {
+        (route.node != self || self_can_send) &&
+        // A lost teller's start counts, but not one a proxy of the port's
+        // earlier self passed on (PassedOnByEarlierSelf).
+        (!route.teller_lost ||
+         (starts_by(i, missing) && !HasRoute(port, route.told_by, ForwarderRoute)))) {
       return true;
     }
   }

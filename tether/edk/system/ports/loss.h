@@ -43,7 +43,9 @@ class Node;
 // send: its node lives, it is not spent (below), and its word is not only a
 // lost node's: the node that named it lives, or the route was said to start
 // at or before the missing number (a lost node's word must not keep what it
-// parked). At a loss this node is such a route only while a port here
+// parked), not by a proxy of the port's earlier self, passing on the other
+// side's event, whose number says what that side sent the proxy
+// (PassedOnByEarlierSelf). At a loss this node is such a route only while a port here
 // points at the port (LossAt::self_can_send); at the other events it is one
 // whatever points here.
 //

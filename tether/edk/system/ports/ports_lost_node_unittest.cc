@@ -3380,6 +3380,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 k32 p2 q3 Q>1 d31 d13 P+ d31 P+ d23 d12 T0 P+ x3[0,1,0,0,0] d21 P+ d31 d31 Q>0 "
        "x2[89,4,0,0,0]",
        0, false},
+      // A route's start in the other side's event that a proxy of the
+      // port's earlier self passed on says what that side sent the proxy
+      // (PassedOnByEarlierSelf): its node lost, that word keeps no gap open.
+      // The pipe P on n1, Q on n2; Q moves to n1 and back to n2; P sends 1
+      // carrying a port and moves to n2, and Q sends 1 to P's proxy on n1;
+      // n1 is lost with it, and Q, moved on to n4, is lost too. P's proxy
+      // had passed on the event naming Q's self on n2 from 1.
+      {"a start a proxy of the port's earlier self passed on, its node lost",
+       "n5 p1 q2 Q>1 d21 T0 d12 Q>2 d12 d21 d21 T1 d12 P* d12 P>2 d12 d21 d12 Q+ d12 d21 d12 "
+       "x1[0,0,0,0,0] Q>4 d12 d24 x4[0,0,1,0,0] d43 d22 d22",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
