@@ -314,7 +314,8 @@ class Node;
 //   messages whose route no start names, ends after what came when no route
 //   still there can send them on the word of a live node.
 // - A receiving port told its last number ends after what came when it
-//   misses what a lost proxy's new self named to it did not send, nothing
+//   misses what a lost proxy's new self named to it (kept, or taken up once
+//   its pipe ended) did not send, nothing
 //   parked from that proxy's node and no forwarder left to bring it
 //   (LostSelfOwedEnds, MissedMayHaveGoneWithLostSelf): the other side's
 //   earlier selves sent it, maybe from the lost node, and a live peer route

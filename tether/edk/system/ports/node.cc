@@ -1142,6 +1142,12 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
   port->mutable_history().adoptable_goes_on = false;
+  // Taken up, a lost proxy's new self still says what it did not send
+  // (LostSelfOwedEnds).
+  if (adopt && proxy_lost && port->state == Port::kReceiving) {
+    port->mutable_history().adoptable_lost_node_name = event.proxy_node_name;
+    port->mutable_history().adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
+  }
   // The event may have been on its way when that node was lost.
   const size_t named =
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),

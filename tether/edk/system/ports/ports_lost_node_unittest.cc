@@ -3391,6 +3391,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p1 q2 Q>1 d21 T0 d12 Q>2 d12 d21 d21 T1 d12 P* d12 P>2 d12 d21 d12 Q+ d12 d21 d12 "
        "x1[0,0,0,0,0] Q>4 d12 d24 x4[0,0,1,0,0] d43 d22 d22",
        0, false},
+      // What a lost proxy's new self did not send, that self taken up after
+      // the pipe ended (LostSelfOwedEnds): the pipe P and Q on n0; P sends
+      // 1 carrying a port; Q moves to n2, sends 1 and 2, moves to n3, sends
+      // 3, and moves on to n1, sending 4; n3 is lost with 3. P's peer, Q's
+      // proxy on n0, dies, and P waits for 3 from n2; then Q's self on n1
+      // names itself to P for the one lost on n3, from 4.
+      {"a lost proxy's new self taken up after the end, missing what it did not send",
+       "n5 p0 q0 P* d00 Q>2 d00 d02 T0 Q+ Q+ Q>3 d20 d23 d20 T1 Q+ d02 Q>1 d20 d02 x3[0,1,0,0,0] "
+       "d31 d30 T2 d34 Q+ d10",
+       2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
