@@ -318,7 +318,11 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   for (size_t i = 0; i < end; ++i) {
     const Port::Route& route = routes[i];
     if ((i >= begin || (route.forwarder && !last_in_span)) && !route.lost && !route.spent &&
-        (route.node != self || self_can_send) && (!route.teller_lost || starts_by(i, missing))) {
+        (route.node != self || self_can_send) &&
+        // A lost teller's start counts, but not one a proxy of the port's
+        // earlier self passed on (PassedOnByEarlierSelf).
+        (!route.teller_lost ||
+         (starts_by(i, missing) && !HasRoute(port, route.told_by, ForwarderRoute)))) {
       return true;
     }
   }
@@ -1413,7 +1417,26 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
           out->proxies_gone.push_back(PortRef(entry.first, port));
       }
     }
+  } else if (port->state == Port::kReceiving && (WaitsForMore(port) || MayMissMessages(port)) &&
+             !loss.node_lost &&
+             port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+    // Its gap waits on its peer's node, which is not marked: lost past what
+    // this node remembers, it is lost again as it is written to
+    // (UnmarkedPeerNodeIsWrittenTo).
+    out->peers_to_ask.push_back({PortRef(entry.first, port), port->peer_node_name,
+                                 port->peer_port_name, kInvalidNodeName});
   }
+}
+
+// At ObserveClosure, "A receiving port told its last number ends when it
+// misses what a lost proxy's new self did not send" (LostSelfOwedEnds).
+bool MissedMayHaveGoneWithLostSelf(const Port* port) {
+  const NodeName& lost = port->history().adoptable_lost_node_name;
+  const uint64_t first = port->history().adoptable_first_sequence_num;
+  return port->state == Port::kReceiving && lost != kInvalidNodeName &&
+         (first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1) &&
+         !port->message_queue.HoldsParkedFrom(lost) &&
+         std::none_of(port->routes.begin(), port->routes.end(), ForwardingRoute);
 }
 
 // At a dead proxy's announcement, "A dead proxy carried only what its peer

@@ -43,9 +43,11 @@ class Node;
 // send: its node lives, it is not spent (below), and its word is not only a
 // lost node's: the node that named it lives, or the route was said to start
 // at or before the missing number (a lost node's word must not keep what it
-// parked). At a loss this node is such a route only while a port here
-// points at the port (LossAt::self_can_send); at the other events it is one
-// whatever points here.
+// parked), but not by a proxy of the port's earlier self passing on the
+// other side's event: that number says what the other side sent the proxy
+// (PassedOnByEarlierSelf). At a loss this node is such a route only while a
+// port here points at the port (LossAt::self_can_send); at the other events
+// it is one whatever points here.
 //
 // For every pipe with an end on a live node, after any losses in any order:
 // either each live end reads all the other sent, in order, or the pipe ends
@@ -291,6 +293,13 @@ class Node;
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no route
 //   still there can send them on the word of a live node.
+// - A receiving port told its last number ends after what came when it
+//   misses what a lost proxy's new self named to it (kept, or taken up once
+//   its pipe ended) did not send, nothing parked from that proxy's node and
+//   no forwarder left to bring it (LostSelfOwedEnds,
+//   MissedMayHaveGoneWithLostSelf): the other side's earlier selves sent
+//   it, maybe from the lost node, and a live peer route in front of it
+//   would leave the port waiting on a node that side left.
 // - A new self of the other side that named itself to a receiving port
 //   straight is told too when a closing a loss made reaches that port:
 //   passed on to the peer, it never reaches that self. So is a lost
@@ -422,7 +431,11 @@ class Node;
 //   moved on from there, and the answer gone with a node it never heard of.
 // - A port whose earlier self's proxy dies (announced, here or by its node)
 //   takes nothing more through it, and ends after what came when only lost
-//   routes could fill its gap. So does a port re-pointed past a self of the
+//   routes could fill its gap; receiving, should it still wait on a peer
+//   whose node is not marked, it writes that node (see At ObserveProxy,
+//   UnmarkedPeerNodeIsWrittenTo): lost past what this node remembers, that
+//   node would otherwise seem a route that can still send. So does a port
+//   re-pointed past a self of the
 //   other side that is announced dead, its peer not on that node, with its
 //   routes there that a lost node alone named and nothing came by: only
 //   that word, saying they start by the missing number, kept them, and the
@@ -937,6 +950,11 @@ bool MayMissMessages(const Port* port);
 // Whether |port|'s pipe ended with a loss: its peer's, or at a gap only
 // lost routes could fill.
 bool PipeEndedByLoss(const Port* port);
+
+// Whether a receiving port misses messages from in front of the first
+// number of a lost proxy's new self named to it, none parked from that
+// proxy's node and no forwarder left: they may have gone with it.
+bool MissedMayHaveGoneWithLostSelf(const Port* port);
 
 // Whether a route of the span above can still send |port|'s first missing
 // number; true when it misses none. This node is a route while

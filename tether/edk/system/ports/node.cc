@@ -1123,6 +1123,12 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
   port->mutable_history().adoptable_goes_on = false;
+  // Taken up, a lost proxy's new self still says what it did not send
+  // (LostSelfOwedEnds).
+  if (adopt && proxy_lost && port->state == Port::kReceiving) {
+    port->mutable_history().adoptable_lost_node_name = event.proxy_node_name;
+    port->mutable_history().adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
+  }
   // The event may have been on its way when that node was lost.
   const size_t named =
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
@@ -1835,6 +1841,12 @@ int Node::OnObserveClosure(const PortName& port_name,
     if (port->has_lost_route && !port->message_queue.HasGap() && WaitsForMore(port) &&
         !GapCanBeFilled(port, name_, true)) {
       last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
+      port->last_sequence_num_to_receive = last_sequence_num;
+    }
+    // So too what a lost proxy's new self did not send, with nothing to
+    // say it did not go with that proxy's node (LostSelfOwedEnds).
+    if (WaitsForMore(port) && MissedMayHaveGoneWithLostSelf(port)) {
+      last_sequence_num = port->message_queue.GetLastInSequenceNum();
       port->last_sequence_num_to_receive = last_sequence_num;
     }
 

@@ -3343,6 +3343,65 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // Q sends 3 straight to P from n2 and moves on to n3.
       {"owed from a node that sent past the gap already",
        "n4 p0 q2 Q* d20 Q>1 P* d02 d21 T0 d12 Q+ Q>2 x1[0,0,1,0] d13 d02 d12 T1 Q+ Q>3", 1, false},
+      // What a lost proxy's new self did not send, nothing parked from the
+      // lost node and no forwarder to bring it (LostSelfOwedEnds): at the
+      // closing, the pipe ends after what came, both told, rather than wait
+      // on a live node the other side left.
+      // The pipe P on n0, Q on n3; Q sends 1 carrying a port, moves to n2,
+      // back to n3, sends 2 and moves on to n1; n3 is lost with 2. P's peer,
+      // Q's proxy on n2, dies after Q's self on n1 named itself to P for
+      // the one lost on n3, from 3; P goes on with it.
+      {"going on with a named self past a dead proxy's node",
+       "n5 p0 q3 Q* Q>2 d32 d23 d32 T0 Q>3 d23 d30 T1 Q+ Q>1 x3[0,1,3,0,0]", 1, false},
+      // The same with P's peer dead, P not going on: the pipe P on n0, Q on
+      // n1; Q moves to n3 and sends 1, to n4 and sends 2, and to n2; n4 is
+      // lost with 2; Q sends 3 from n2. Q's self there names itself to P
+      // for the one lost on n4, from 3, and P's peer, Q's first proxy on n1,
+      // dies.
+      {"a peer's death, missing what a lost proxy's new self did not send",
+       "n5 p0 q1 Q>3 d13 T0 Q+ Q>4 d34 T1 Q+ Q>2 d42 T2 x4[0,0,0,0,0] Q*", 1, false},
+      // And with P's peer a live proxy: the pipe P on n4, Q on n2; P sends two
+      // messages carrying ports; Q moves to n0, to n3, where it sends 1,
+      // and to n1; n3 is lost with 1. Q's self on n1 names itself for the
+      // one lost on n3, from 2, to P, which passes it on to Q's first proxy
+      // on n2; Q's side ends there, and its closing names 1.
+      {"a closing, missing what a lost proxy's new self did not send",
+       "n5 p4 q2 Q>0 P* P* d20 d42 T0 d24 Q>3 d42 d42 d03 d30 d24 T1 d02 d20 Q* d24 Q>1 d42 "
+       "x3[0,1,0,0,0] d31 d20",
+       0, false},
+      // A receiving port whose earlier self's proxy dies, waiting on a peer
+      // whose node, unmarked, this node no longer holds lost, writes that
+      // node (UnmarkedPeerNodeIsWrittenTo) and ends as it is lost again.
+      // The pipe P on n2, Q on n3, each loss with 32 others; Q moves to n1;
+      // P sends 1 through Q's proxy on n3, 2 and 3 straight, and 4; n3 is
+      // lost with 2. Q, ended after 1, moves on to n0 before its proxy on
+      // n1 forwards 1; n2 is lost, and that proxy, ending in front of its
+      // gap, goes with 1.
+      {"a port waiting on a peer whose loss its node no longer holds",
+       "n5 k32 p2 q3 Q>1 d31 d13 P+ d31 P+ d23 d12 T0 P+ x3[0,1,0,0,0] d21 P+ d31 d31 Q>0 "
+       "x2[89,4,0,0,0]",
+       0, false},
+      // A route's start in the other side's event that a proxy of the
+      // port's earlier self passed on says what that side sent the proxy
+      // (PassedOnByEarlierSelf): its node lost, that word keeps no gap open.
+      // The pipe P on n1, Q on n2; Q moves to n1 and back to n2; P sends 1
+      // carrying a port and moves to n2, and Q sends 1 to P's proxy on n1;
+      // n1 is lost with it, and Q, moved on to n4, is lost too. P's proxy
+      // had passed on the event naming Q's self on n2 from 1.
+      {"a start a proxy of the port's earlier self passed on, its node lost",
+       "n5 p1 q2 Q>1 d21 T0 d12 Q>2 d12 d21 d21 T1 d12 P* d12 P>2 d12 d21 d12 Q+ d12 d21 d12 "
+       "x1[0,0,0,0,0] Q>4 d12 d24 x4[0,0,1,0,0] d43 d22 d22",
+       0, false},
+      // What a lost proxy's new self did not send, that self taken up after
+      // the pipe ended (LostSelfOwedEnds): the pipe P and Q on n0; P sends
+      // 1 carrying a port; Q moves to n2, sends 1 and 2, moves to n3, sends
+      // 3, and moves on to n1, sending 4; n3 is lost with 3. P's peer, Q's
+      // proxy on n0, dies, and P waits for 3 from n2; then Q's self on n1
+      // names itself to P for the one lost on n3, from 4.
+      {"a lost proxy's new self taken up after the end, missing what it did not send",
+       "n5 p0 q0 P* d00 Q>2 d00 d02 T0 Q+ Q+ Q>3 d20 d23 d20 T1 Q+ d02 Q>1 d20 d02 x3[0,1,0,0,0] "
+       "d31 d30 T2 d34 Q+ d10",
+       2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
