@@ -651,6 +651,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortName> ended_proxies;
+  std::vector<PortName> announced;
   // The event the proxy |port| left on the lost node would have sent.
   const auto lost_proxy_event = [&](const Port* port, const PortName& port_name,
                                     bool from_moved_self) {
@@ -705,9 +706,21 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       port->mutable_history().referring_node_name = kInvalidNodeName;
       // A peer that reads the basic forms only cannot be re-pointed, nor
       // say what it sent through the lost proxy: the pipe ends here after
-      // what came in sequence, and the peer is told as of a closing.
+      // what came in sequence, and the port is announced dead rather than
+      // the peer told as of a closing (CameFromLostToBasicPeer), whose
+      // number may count what went with the lost node: the peer ends alone
+      // at the loss while it points there, and after what came at the
+      // announcement once re-pointed here.
       if (port->state == Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
-        EndAfterInSequence(port, &ended, &unreadable_messages);
+        std::vector<PipeEnd> own;
+        EndAfterInSequence(port, &own, &unreadable_messages);
+        for (const PipeEnd& end : own) {
+          if (end.peer_node_name != port->peer_node_name ||
+              end.peer_port_name != port->peer_port_name) {
+            ended.push_back(end);
+          }
+        }
+        announced.push_back(entry.first);
         // As with the peer's loss: the other side may point here unseen,
         // and the closing, sent the way that peer was, not reach it.
         port->mutable_history().peer_lost = true;
@@ -732,6 +745,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
+  for (const PortName& port_name : announced)
+    AnnounceDeadProxy(name_, port_name);
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& proxy : closed_ahead)
     EndProxyAtItsClosing(proxy.first, proxy.second);
@@ -942,12 +957,15 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   return OK;
 }
 
-void Node::EndPipeAtProxy(const PortName& proxy_name) {
+void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead) {
   PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
+    selfs_peer = {proxy.port()->history().basic_self_peer_node_name,
+                  proxy.port()->history().basic_self_peer_port_name, 0};
   }
   // A peer of the basic forms that has moved on to this node since, a
   // proxy there that the closing removes, is announced dead ahead of it, to
@@ -959,7 +977,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
                           HasPortFrom(peer.peer_node_name, peer.peer_port_name);
   if (basic_peer)
     AnnounceDeadTellingItsNode(peer.peer_node_name, peer.peer_port_name);
-  OnObserveClosure(proxy_name, 0);
+  if (self_hears_peer_dead && selfs_peer.peer_node_name != kInvalidNodeName &&
+      peer.peer_node_name != kInvalidNodeName) {
+    delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
+                                                                     selfs_peer.peer_port_name));
+  } else {
+    OnObserveClosure(proxy_name, 0);
+  }
   EndProxyAtItsClosing(proxy_name, peer, basic_peer);
 }
 
@@ -1711,10 +1735,12 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     if (peer.peer_node_name != name_ || GivenPeerEnded(name_, peer.peer_port_name))
       AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
   }
-  // The pipe ends at such a proxy as if closed where it is, and whoever
-  // points at it ends.
+  // The pipe ends at such a proxy, and whoever points at it ends; the self
+  // hears its peer announced dead, straight, not a closing
+  // (BasicSelfHearsPeerDead): ended alone already, it refused what came
+  // after, which the closing would count.
   for (const PortName& proxy_name : out->basic_self_ended)
-    EndPipeAtProxy(proxy_name);
+    EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/true);
 
   for (const PortName& name : referenced_port_names) {
     PortRef ref;

@@ -531,6 +531,12 @@ class Node;
 //   event, and the closing follows it to a node that may be lost too; a
 //   later self on such a node, pointing at the port, hears of the end from
 //   nobody else.
+// - A receiving port whose pipe ended, re-pointed at a new self on such a
+//   node by an event from that node, past a proxy on a lost node it sent
+//   something, is announced dead in place of telling that self
+//   (EndedAtBasicSelf): the self points at the port, and a closing counting
+//   what went to that proxy would leave it waiting; come from elsewhere, the
+//   self moved on, the closing, which follows it, goes as before.
 // - One re-pointed past a proxy on such a node at a new self that reads
 //   more tells that self of the end as of a closing a loss made: its answer
 //   to that proxy may go with this node, and
@@ -655,6 +661,10 @@ class Node;
 //   would never hear. Told or not, a proxy a closing removes is announced
 //   dead should the node it passed the closing on to be lost: the answer
 //   that one waits for may have gone with that node.
+// - A receiving port passes a closing that came straight from its peer on
+//   such a node back to it no more (NoClosingBackToBasicPeer): that peer,
+//   ended, takes any number it hears as its end, and this port's count may
+//   hold what a proxy on the way refused.
 // - A proxy told by such a node it forwards to, other than the node that
 //   refers to it, that the pipe ended, after a loss that took one of its
 //   routes, waits for nothing more: the pipe ended there, where a new node
@@ -713,9 +723,17 @@ class Node;
 //   it forwarded), and goes once its peer is announced dead.
 // - One come ended from such a proxy that goes on before that proxy's
 //   closing came: see At ObserveClosure.
+// - One whose pipe ended with a loss goes there ended after what it read
+//   (EndedGoesToBasicAfterRead): should this node, whose proxy holds the
+//   rest, be lost too, that node, its port pointing at the lost peer,
+//   waits for it.
 // At a node's loss:
-// - A port that came from the lost node ends as if closed where it is, telling
-//   that peer (a proxy ends as below: its messages came from that node), and a
+// - A port that came from the lost node ends as if closed where it is, and is
+//   announced dead in place of telling that peer (CameFromLostToBasicPeer):
+//   that peer ends alone at the loss while it points there, and after what
+//   came at the announcement once re-pointed here, where a closing's number
+//   may count what went with the lost node (a proxy ends as below: its
+//   messages came from that node). A
 //   proxy it left, when its peer is lost, hears a closing instead of
 //   LostProxyAck; the port is announced dead besides, once, since that proxy
 //   may forward more than the closing said, which the port, moved on or closed,
@@ -834,14 +852,17 @@ class Node;
 //   moved on unseen to such a node, pointing at the proxy.
 // At a dead proxy's announcement:
 // - A proxy waiting for its answer whose new self is on such a node ends
-//   the pipe where it is, as if closed there, and goes as a dead one does,
-//   when the peer that self has, as the events the proxy passed it left it
-//   (WillSendPort, PassObserveProxyOn), is announced dead, or its node is
-//   lost: that node ends the self alone, or, re-pointing it there once it
-//   saw the loss, of which it keeps no memory, leaves it waiting on the
-//   lost node; and the answer, which that peer would have passed on, never
-//   comes. The self may have moved on unseen, a proxy the closing
-//   removes: it is announced dead after the proxy, as at a node's loss.
+//   the pipe where it is and goes as a dead one does, when the peer that
+//   self has, as the events the proxy passed it left it (WillSendPort,
+//   PassObserveProxyOn), is announced dead, or its node is lost: that node
+//   ends the self alone, or, re-pointing it there once it saw the loss, of
+//   which it keeps no memory, leaves it waiting on the lost node; and the
+//   answer, which that peer would have passed on, never comes. The self's
+//   node hears that peer announced dead, straight, in place of a closing
+//   (BasicSelfHearsPeerDead): ended alone already, the self refused what
+//   the proxy forwarded after, which the closing would count. The self may
+//   have moved on unseen: it is announced dead after the proxy, as at a
+//   node's loss.
 // - A port re-pointed past such a proxy at such a peer, last: see At a
 //   node's loss.
 // - A port whose dead peer passed on a new self's event for a proxy on such

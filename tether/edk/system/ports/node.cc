@@ -1127,6 +1127,10 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       port->state == Port::kReceiving && !port->peer_closed && !limited_to_basic_forms_ &&
       !adopt && !PeerReadsExtendedEvents(event.proxy_to_node_name) &&
       from != event.proxy_to_node_name && !HasRoute(port, from, ForwarderRoute);
+  // Sent the proxy something, on a node since lost: what reached the new
+  // self is not known here.
+  const bool sent_to_lost_proxy =
+      port->next_sequence_num_to_send > FirstSentToPeer(port) && IsLost(event.proxy_node_name);
   RememberPreviousPeer(port);
   port->mutable_history().basic_self_points_here = basic_self_moved_on;
   port->peer_node_name = event.proxy_to_node_name;
@@ -1199,7 +1203,17 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // from this port's announcement.
   if (pipe_ended && port->state == Port::kReceiving && port->history().peer_lost && proxy_lost)
     out->announce_dead = true;
-  if (pipe_ended) {
+  // A new self of the basic forms whose event came from its node, pointing
+  // here, ends at this port's announcement after what came, not at a
+  // closing (EndedAtBasicSelf): what went to the lost proxy would leave it
+  // waiting for a number past what it can read.
+  const bool announce_to_basic_self =
+      pipe_ended && port->state == Port::kReceiving && sent_to_lost_proxy &&
+      from == port->peer_node_name && port->peer_node_name != name_ &&
+      !PeerReadsExtendedEvents(port->peer_node_name);
+  if (announce_to_basic_self)
+    out->announce_dead = true;
+  if (pipe_ended && !announce_to_basic_self) {
     // Past a proxy on a node of the basic forms, which waits on this node
     // for its answer: the self it left tells it of the end should that go
     // with this node.
@@ -1872,6 +1886,15 @@ int Node::OnObserveClosure(const PortName& port_name,
                              !PeerReadsExtendedEvents(source) && !limited_to_basic_forms_;
     if (ended_ahead && port->has_lost_route)
       last_sequence_num = passed;
+    // Not back to a peer of the basic forms it came from straight
+    // (NoClosingBackToBasicPeer): that peer, ended, takes any number it is
+    // told as its end, and this port's count may hold what a proxy on the
+    // way refused.
+    if (port->state == Port::kReceiving && source != kInvalidNodeName && source != name_ &&
+        source == port->peer_node_name && !PeerReadsExtendedEvents(source) &&
+        !limited_to_basic_forms_) {
+      pass_on = false;
+    }
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
     // What it still waits for may only lost routes have been able to send:
@@ -2326,6 +2349,14 @@ void Node::WillSendPort(const LockedPort& port,
                std::make_pair(port->peer_node_name, port->peer_port_name)))) {
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;
+  } else if (to_basic && port->peer_closed && PipeEndedByLoss(port.get()) &&
+             port->last_sequence_num_to_receive >= port->message_queue.next_sequence_num()) {
+    // Ended by a loss, it goes ended after what it read
+    // (EndedGoesToBasicAfterRead): should this node, whose proxy holds the
+    // rest, be lost too, that node waits for it, its port pointing at the
+    // lost peer.
+    port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
+    port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive, unreadable);
   } else if (to_basic && port->peer_closed && port->message_queue.HasGap()) {
     EndAfterInSequence(port.get(), ended, unreadable);
   }

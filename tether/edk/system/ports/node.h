@@ -441,8 +441,10 @@ class Node {
   // Ends the pipe at the proxy |proxy_name| here as if closed where it is:
   // it goes as a dead proxy does, so that whoever points at it ends; one
   // gone already is announced dead, and its peer of the basic forms after
-  // it.
-  void EndPipeAtProxy(const PortName& proxy_name);
+  // it. With |self_hears_peer_dead|, the port it forwards to, on a node of
+  // the basic forms, hears its own peer announced dead instead of the
+  // closing.
+  void EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead = false);
   // The hops |event| will have made once passed on, or 0 when a flagged
   // one has made too many.
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event);
