@@ -652,6 +652,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortName> ended_proxies;
   std::vector<PortName> announced;
+  std::vector<PeerLoss::DeathToTell> told_straight;
   // The event the proxy |port| left on the lost node would have sent.
   const auto lost_proxy_event = [&](const Port* port, const PortName& port_name,
                                     bool from_moved_self) {
@@ -721,6 +722,12 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           }
         }
         announced.push_back(entry.first);
+        // Its node hears straight too, behind the events this port passed
+        // on to it, which may re-point the peer here or at the proxy this
+        // port left on the lost node, after the broadcast or the loss came.
+        told_straight.push_back(
+            {port->peer_node_name, node_name, port->history().referring_port_name});
+        told_straight.push_back({port->peer_node_name, name_, entry.first});
         // As with the peer's loss: the other side may point here unseen,
         // and the closing, sent the way that peer was, not reach it.
         port->mutable_history().peer_lost = true;
@@ -747,6 +754,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   TellPipesEnded(ended);
   for (const PortName& port_name : announced)
     AnnounceDeadProxy(name_, port_name);
+  for (const PeerLoss::DeathToTell& death : told_straight)
+    delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& proxy : closed_ahead)
     EndProxyAtItsClosing(proxy.first, proxy.second);
@@ -1415,7 +1424,22 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
   if (basic_sender_may_have_ended || !GapCanBeFilled(port, name_, loss.self_can_send) ||
       ProxyWaitsInVain(port)) {
     if (port->state == Port::kReceiving) {
-      EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
+      // What its earlier selves sent a peer of the basic forms went by
+      // other nodes, maybe lost, and that peer may have ended alone short
+      // of it: it hears this port announced dead in place of the closing
+      // (EarlierSelvesSentToBasicPeer), and its node straight.
+      const bool announce = !port->peer_closed && port->peer_node_name != name_ &&
+                            !PeerReadsExtendedEvents(port->peer_node_name) &&
+                            port->history().first_sequence_num_sent_here > 1;
+      const NodeName peer_node_name = port->peer_node_name;
+      std::vector<PipeEnd> own;
+      EndAfterInSequence(port, &own, &out->unreadable_messages);
+      if (announce && !own.empty()) {
+        own.erase(own.begin());
+        out->announced_instead.push_back(entry.first);
+        out->deaths_told_straight.push_back({peer_node_name, name_, entry.first});
+      }
+      out->ended.insert(out->ended.end(), own.begin(), own.end());
       out->ports_to_notify.push_back(PortRef(entry.first, port));
     } else {
       NodeName parked_from, before;

@@ -1281,7 +1281,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   }
   if (forwarded || limited_to_basic_forms_)
     return forwarded;
-  EndWhereStoppedAtBasicPeer(port, out);
+  EndWhereStoppedAtBasicPeer(port, event, out);
   return false;
 }
 
@@ -1540,7 +1540,10 @@ void Node::TellPeerAgainAtOwnEnd(const Port* port,
                                  ObserveProxyOutcome* out) {
   // Its own end, ended already: the closing it sent may have gone with the
   // node its self moved on from.
-  if (FromMovedSelfsOwnEnd(event) && port->state == Port::kReceiving && port->peer_closed)
+  // Not a peer of the basic forms it was announced dead to instead: that
+  // stands for the closing, whose count the peer may have refused.
+  if (FromMovedSelfsOwnEnd(event) && port->state == Port::kReceiving && port->peer_closed &&
+      !(port->history().announced_dead && !PeerReadsExtendedEvents(port->peer_node_name)))
     out->ended.push_back(PipeEndOf(port));
 }
 
@@ -1611,7 +1614,10 @@ void Node::NotePlainEventPassedOn(const PortName& port_name,
 
 // Basic forms, At ObserveProxy, "A flagged ObserveProxy that cannot go on
 // to such a peer" and "A plain ObserveProxy naming a new self on a node".
-void Node::EndWhereStoppedAtBasicPeer(Port* port, ObserveProxyOutcome* out) {
+void Node::EndWhereStoppedAtBasicPeer(Port* port,
+                                      const ObserveProxyEventData& event,
+                                      ObserveProxyOutcome* out) {
+  const bool flagged = event.flags != 0;
   // An event that cannot go on to a peer reading the basic forms only,
   // flagged (that peer ends alone at the loss) or naming a self on a node
   // known lost (that peer would wait on it for ever): the pipe ends here, a
@@ -1619,11 +1625,35 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port, ObserveProxyOutcome* out) {
   out->stopped_at_basic_peer = true;
   out->stopped_at_proxy = port->state != Port::kReceiving;
   if (out->stopped_at_proxy) {
+    // Forwarding to a port of such a node whose peer is the lost proxy,
+    // which that node may have ended alone, refusing what came after: its
+    // node hears that peer announced dead, straight, in place of the
+    // closing (BasicSelfHearsPeerDead).
+    const Port::History& history = port->history();
+    if (flagged && history.basic_self_peer_node_name == event.proxy_node_name &&
+        history.basic_self_peer_port_name == event.proxy_port_name &&
+        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+      out->selfs_peer_dead_to = port->peer_node_name;
+      out->selfs_peer = {event.proxy_node_name, event.proxy_port_name, 0};
+      return;
+    }
     out->ended.push_back(
         {port->peer_node_name, port->peer_port_name, port->message_queue.next_sequence_num() - 1});
     return;
   }
+  // Flagged, the peer may have ended alone at the loss, short of what
+  // this port sent it: it hears this port announced dead, and its node
+  // straight, behind the events passed on there, in place of the closing
+  // (StoppedFlaggedAtBasicPeer).
+  const bool announce = flagged && !port->peer_closed;
+  const NodeName peer_node_name = port->peer_node_name;
+  const size_t first_end = out->ended.size();
   EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
+  if (announce && out->ended.size() > first_end) {
+    out->ended.erase(out->ended.begin() + first_end);
+    out->announce_dead = true;
+    out->dead_told_to = peer_node_name;
+  }
   // The proxy it left waits for an answer from that peer.
   const PipeEnd referrer = LiveRemoteReferrerOf(port);
   if (referrer.peer_node_name != kInvalidNodeName) {
@@ -1668,6 +1698,13 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   }
   if (out->announce_dead)
     AnnounceDeadProxy(name_, port_ref.name());
+  if (out->selfs_peer_dead_to != kInvalidNodeName) {
+    delegate_->ForwardMessage(out->selfs_peer_dead_to,
+                              NewDeadProxyEvent(out->selfs_peer.peer_node_name,
+                                                out->selfs_peer.peer_port_name));
+  }
+  if (out->dead_told_to != kInvalidNodeName)
+    delegate_->ForwardMessage(out->dead_told_to, NewDeadProxyEvent(name_, port_ref.name()));
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
   ForwardObserveProxies(out->retries);

@@ -411,7 +411,9 @@ class Node {
                               const Port* port,
                               const ObserveProxyEventData& event);
   // Once it could not go on to a peer of the basic forms.
-  void EndWhereStoppedAtBasicPeer(Port* port, ObserveProxyOutcome* out);
+  void EndWhereStoppedAtBasicPeer(Port* port,
+                                  const ObserveProxyEventData& event,
+                                  ObserveProxyOutcome* out);
   void FinishObserveProxy(const PortRef& port_ref,
                           const ObserveProxyEventData& event,
                           const NodeName& source,
@@ -665,8 +667,13 @@ class Node {
     // whether it still holds it.
     bool ask_peer_held = false;
     // The port, re-pointed at a new self of the basic forms after its pipe
-    // ended, is announced dead.
+    // ended, is announced dead; to this node straight too when valid.
     bool announce_dead = false;
+    NodeName dead_told_to = kInvalidNodeName;
+    // The node of the port a proxy here forwards to, on a node of the basic
+    // forms, told straight that the port's peer is dead, invalid when none.
+    NodeName selfs_peer_dead_to = kInvalidNodeName;
+    PipeEnd selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
     // A flagged event that could not go on to a basic peer, and whether it
     // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;

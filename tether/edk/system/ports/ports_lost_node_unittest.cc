@@ -4779,6 +4779,28 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's proxy on n1: P passes it back to Q no more, with a count
       // holding the 1 it sent that proxy, which ended short of it.
       {"n5 b0 p4 q3 Q>1 d31 d13 T0 Q>0 d31 d10 d10 d01 d04 P* d10 x3[0,0,0,0,0]", false},
+      // Q sends 1 from n2 to P on the basic node (n1), moves n2 -> n0 -> n1
+      // -> n0, and n2 is lost with that 1. Q's proxy on n1 is announced
+      // dead, and Q, ending at the gap that leaves, is announced dead in
+      // place of telling P a closing after 1.
+      {"n3 b1 p1 q2 Q+ Q>0 d20 T0 x2[0,0,0] Q>1 d01 T1 Q>0", false},
+      // Q moves n3 -> n1 -> n2, and n1 is lost with the event re-pointing
+      // P, on the basic node (n4), at Q's proxy there, which Q passes on
+      // as n2 learns of the loss. Q, ended, is announced dead to P's node
+      // straight, and so is that proxy, behind the event: P, re-pointed at
+      // it after the loss, would wait for ever.
+      {"n5 b4 p4 q3 Q>1 d31 d13 T0 Q>2 d31 d12 x1[0,0,1,0,0] T1", false},
+      // Q moves n1 -> n2 -> n0 and sends 1 straight to P on the basic node
+      // (n3), which ended alone at n1's loss and refuses it. The lost
+      // proxy's event stops at Q, which is announced dead in place of
+      // telling P a closing after 1, and again in place of the repeat.
+      {"n4 b3 p3 q1 P* Q>2 d12 d31 T0 Q>0 d20 T1 x1[0,0,0,0] Q+", false},
+      // P moves n0 -> the basic node (n3); Q sends 1 from n1 and moves to
+      // n2, and n1 is lost. P's proxy on n0 forwards the 1, which P, ended
+      // alone at the loss, refuses; the lost proxy's event stops at that
+      // proxy, and P's node hears its peer announced dead, not a closing
+      // after 1.
+      {"n5 b3 p0 q1 P>3 Q* Q>2 d12 x1[1,0,0,0,0] d03 d13 d10 d30 d03", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
