@@ -655,6 +655,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortName> ended_proxies;
+  std::vector<PortName> announced;
+  std::vector<PeerLoss::DeathToTell> told_straight;
   // The event the proxy |port| left on the lost node would have sent.
   const auto lost_proxy_event = [&](const Port* port, const PortName& port_name,
                                     bool from_moved_self) {
@@ -709,9 +711,27 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       port->mutable_history().referring_node_name = kInvalidNodeName;
       // A peer that reads the basic forms only cannot be re-pointed, nor
       // say what it sent through the lost proxy: the pipe ends here after
-      // what came in sequence, and the peer is told as of a closing.
+      // what came in sequence, and the port is announced dead rather than
+      // the peer told as of a closing (CameFromLostToBasicPeer), whose
+      // number may count what went with the lost node: the peer ends alone
+      // at the loss while it points there, and after what came at the
+      // announcement once re-pointed here.
       if (port->state == Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
-        EndAfterInSequence(port, &ended, &unreadable_messages);
+        std::vector<PipeEnd> own;
+        EndAfterInSequence(port, &own, &unreadable_messages);
+        for (const PipeEnd& end : own) {
+          if (end.peer_node_name != port->peer_node_name ||
+              end.peer_port_name != port->peer_port_name) {
+            ended.push_back(end);
+          }
+        }
+        announced.push_back(entry.first);
+        // Its node hears straight too, behind the events this port passed
+        // on to it, which may re-point the peer here or at the proxy this
+        // port left on the lost node, after the broadcast or the loss came.
+        told_straight.push_back(
+            {port->peer_node_name, node_name, port->history().referring_port_name});
+        told_straight.push_back({port->peer_node_name, name_, entry.first});
         // As with the peer's loss: the other side may point here unseen,
         // and the closing, sent the way that peer was, not reach it.
         port->mutable_history().peer_lost = true;
@@ -736,6 +756,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
+  for (const PortName& port_name : announced)
+    AnnounceDeadProxy(name_, port_name);
+  for (const PeerLoss::DeathToTell& death : told_straight)
+    delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& proxy : closed_ahead)
     EndProxyAtItsClosing(proxy.first, proxy.second);
@@ -946,12 +970,15 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   return OK;
 }
 
-void Node::EndPipeAtProxy(const PortName& proxy_name) {
+void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead) {
   PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
+    selfs_peer = {proxy.port()->history().basic_self_peer_node_name,
+                  proxy.port()->history().basic_self_peer_port_name, 0};
   }
   // A peer of the basic forms that has moved on to this node since, a
   // proxy there that the closing removes, is announced dead ahead of it, to
@@ -962,7 +989,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
                           HasPortFrom(peer.peer_node_name, peer.peer_port_name);
   if (basic_peer)
     AnnounceDeadTellingItsNode(peer.peer_node_name, peer.peer_port_name);
-  OnObserveClosure(proxy_name, 0);
+  if (self_hears_peer_dead && selfs_peer.peer_node_name != kInvalidNodeName &&
+      peer.peer_node_name != kInvalidNodeName) {
+    delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
+                                                                     selfs_peer.peer_port_name));
+  } else {
+    OnObserveClosure(proxy_name, 0);
+  }
   EndProxyAtItsClosing(proxy_name, peer, basic_peer);
 }
 
@@ -1387,7 +1420,22 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
   if (basic_sender_may_have_ended || !GapCanBeFilled(port, name_, loss.self_can_send) ||
       ProxyWaitsInVain(port)) {
     if (port->state == Port::kReceiving) {
-      EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
+      // What its earlier selves sent a peer of the basic forms went by
+      // other nodes, maybe lost, and that peer may have ended alone short
+      // of it: it hears this port announced dead in place of the closing
+      // (EarlierSelvesSentToBasicPeer), and its node straight.
+      const bool announce = !port->peer_closed && port->peer_node_name != name_ &&
+                            !PeerReadsExtendedEvents(port->peer_node_name) &&
+                            port->history().first_sequence_num_sent_here > 1;
+      const NodeName peer_node_name = port->peer_node_name;
+      std::vector<PipeEnd> own;
+      EndAfterInSequence(port, &own, &out->unreadable_messages);
+      if (announce && !own.empty()) {
+        own.erase(own.begin());
+        out->announced_instead.push_back(entry.first);
+        out->deaths_told_straight.push_back({peer_node_name, name_, entry.first});
+      }
+      out->ended.insert(out->ended.end(), own.begin(), own.end());
       out->ports_to_notify.push_back(PortRef(entry.first, port));
     } else {
       NodeName parked_from, before;
@@ -1718,10 +1766,12 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     if (peer.peer_node_name != name_ || GivenPeerEnded(name_, peer.peer_port_name))
       AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
   }
-  // The pipe ends at such a proxy as if closed where it is, and whoever
-  // points at it ends.
+  // The pipe ends at such a proxy, and whoever points at it ends; the self
+  // hears its peer announced dead, straight, not a closing
+  // (BasicSelfHearsPeerDead): ended alone already, it refused what came
+  // after, which the closing would count.
   for (const PortName& proxy_name : out->basic_self_ended)
-    EndPipeAtProxy(proxy_name);
+    EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/true);
 
   for (const PortName& name : referenced_port_names) {
     PortRef ref;

@@ -523,6 +523,12 @@ class Node;
 //   event, and the closing follows it to a node that may be lost too; a
 //   later self on such a node, pointing at the port, hears of the end from
 //   nobody else.
+// - A receiving port whose pipe ended, re-pointed at a new self on such a
+//   node by an event from that node, past a proxy on a lost node it sent
+//   something, is announced dead in place of telling that self
+//   (EndedAtBasicSelf): the self points at the port, and a closing counting
+//   what went to that proxy would leave it waiting; come from elsewhere, the
+//   self moved on, the closing, which follows it, goes as before.
 // - One re-pointed past a proxy on such a node at a new self that reads
 //   more tells that self of the end as of a closing a loss made: its answer
 //   to that proxy may go with this node, and
@@ -534,7 +540,12 @@ class Node;
 //   LostProxyAck): the closing goes the way the peer was, and from a
 //   proxy, re-pointed past it by that one's own event, the self, or the
 //   one it moved on to, points at the peer ended here, which tells nobody.
-//   A retry that stops so has its proxy told that nothing more comes, as
+//   That peer, which may have ended alone at the loss short of what came
+//   after, hears in place of the closing: a receiving port here announced
+//   dead, to its node straight too, and as the event's own end passes no
+//   repeat on (StoppedFlaggedAtBasicPeer); from a proxy whose peer there
+//   points at the lost proxy, that one announced dead, straight
+//   (BasicSelfHearsPeerDead). A retry that stops so has its proxy told that nothing more comes, as
 //   one passed on to a node known lost (RetryStoppedIsAnswered): the peer
 //   may be a lost node, unmarked, which this node need not remember lost,
 //   and the proxy would wait for an answer nobody gives.
@@ -644,6 +655,10 @@ class Node;
 //   would never hear. Told or not, a proxy a closing removes is announced
 //   dead should the node it passed the closing on to be lost: the answer
 //   that one waits for may have gone with that node.
+// - A receiving port passes a closing that came straight from its peer on
+//   such a node back to it no more (NoClosingBackToBasicPeer): that peer,
+//   ended, takes any number it hears as its end, and this port's count may
+//   hold what a proxy on the way refused.
 // - A proxy told by such a node it forwards to, other than the node that
 //   refers to it, that the pipe ended, after a loss that took one of its
 //   routes, waits for nothing more: the pipe ended there, where a new node
@@ -698,10 +713,20 @@ class Node;
 //   it forwarded), and goes once its peer is announced dead.
 // - One come ended from such a proxy that goes on before that proxy's
 //   closing came: see At ObserveClosure.
+// - One whose pipe ended with a loss goes there ended after what it read
+//   (EndedGoesToBasicAfterRead): should this node, whose proxy holds the
+//   rest, be lost too, that node, its port pointing at the lost peer,
+//   waits for it.
 // At a node's loss:
-// - A port that came from the lost node ends as if closed where it is, telling
-//   that peer (a proxy ends as below: its messages came from that node), and a
-//   proxy it left, when its peer is lost, hears a closing instead of
+// - A port that came from the lost node ends as if closed where it is, and is
+//   announced dead in place of telling that peer (CameFromLostToBasicPeer):
+//   that peer ends alone at the loss while it points there, and after what
+//   came at the announcement once re-pointed here, where a closing's number
+//   may count what went with the lost node (a proxy ends as below: its
+//   messages came from that node); the peer's node hears straight too that
+//   the port and the proxy it left on the lost node are dead, behind the
+//   events the port passed on there, which may re-point the peer at either
+//   after the broadcast or the loss came. A proxy it left, when its peer is lost, hears a closing instead of
 //   LostProxyAck; the port is announced dead besides, once, since that proxy
 //   may forward more than the closing said, which the port, moved on or closed,
 //   no longer refuses: the proxy goes once its peer is announced dead. A port
@@ -818,15 +843,22 @@ class Node;
 //   the closing it sent that peer may have gone with the node, the peer
 //   moved on unseen to such a node, pointing at the proxy.
 // At a dead proxy's announcement:
+// - A receiving port that ends at a gap a loss or a death leaves, whose earlier selves sent such a peer something, is announced
+//   dead, and to that peer's node straight, in place of telling it
+//   (EarlierSelvesSentToBasicPeer): what they sent went by other nodes,
+//   maybe lost, and the peer may have ended alone short of it.
 // - A proxy waiting for its answer whose new self is on such a node ends
-//   the pipe where it is, as if closed there, and goes as a dead one does,
-//   when the peer that self has, as the events the proxy passed it left it
-//   (WillSendPort, PassObserveProxyOn), is announced dead, or its node is
-//   lost: that node ends the self alone, or, re-pointing it there once it
-//   saw the loss, of which it keeps no memory, leaves it waiting on the
-//   lost node; and the answer, which that peer would have passed on, never
-//   comes. The self may have moved on unseen, a proxy the closing
-//   removes: it is announced dead after the proxy, as at a node's loss.
+//   the pipe where it is and goes as a dead one does, when the peer that
+//   self has, as the events the proxy passed it left it (WillSendPort,
+//   PassObserveProxyOn), is announced dead, or its node is lost: that node
+//   ends the self alone, or, re-pointing it there once it saw the loss, of
+//   which it keeps no memory, leaves it waiting on the lost node; and the
+//   answer, which that peer would have passed on, never comes. The self's
+//   node hears that peer announced dead, straight, in place of a closing
+//   (BasicSelfHearsPeerDead): ended alone already, the self refused what
+//   the proxy forwarded after, which the closing would count. The self may
+//   have moved on unseen: it is announced dead after the proxy, as at a
+//   node's loss.
 // - A port re-pointed past such a proxy at such a peer, last: see At a
 //   node's loss.
 // - A port whose dead peer passed on a new self's event for a proxy on such

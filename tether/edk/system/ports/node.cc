@@ -1108,6 +1108,10 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       port->state == Port::kReceiving && !port->peer_closed && !limited_to_basic_forms_ &&
       !adopt && !PeerReadsExtendedEvents(event.proxy_to_node_name) &&
       from != event.proxy_to_node_name && !HasRoute(port, from, ForwarderRoute);
+  // Sent the proxy something, on a node since lost: what reached the new
+  // self is not known here.
+  const bool sent_to_lost_proxy =
+      port->next_sequence_num_to_send > FirstSentToPeer(port) && IsLost(event.proxy_node_name);
   RememberPreviousPeer(port);
   port->mutable_history().basic_self_points_here = basic_self_moved_on;
   port->peer_node_name = event.proxy_to_node_name;
@@ -1184,7 +1188,17 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // from this port's announcement.
   if (pipe_ended && port->state == Port::kReceiving && port->history().peer_lost && proxy_lost)
     out->announce_dead = true;
-  if (pipe_ended) {
+  // A new self of the basic forms whose event came from its node, pointing
+  // here, ends at this port's announcement after what came, not at a
+  // closing (EndedAtBasicSelf): what went to the lost proxy would leave it
+  // waiting for a number past what it can read.
+  const bool announce_to_basic_self =
+      pipe_ended && port->state == Port::kReceiving && sent_to_lost_proxy &&
+      from == port->peer_node_name && port->peer_node_name != name_ &&
+      !PeerReadsExtendedEvents(port->peer_node_name);
+  if (announce_to_basic_self)
+    out->announce_dead = true;
+  if (pipe_ended && !announce_to_basic_self) {
     // Past a proxy on a node of the basic forms, which waits on this node
     // for its answer: the self it left tells it of the end should that go
     // with this node.
@@ -1249,7 +1263,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   }
   if (forwarded || limited_to_basic_forms_)
     return forwarded;
-  EndWhereStoppedAtBasicPeer(port, out);
+  EndWhereStoppedAtBasicPeer(port, event, out);
   return false;
 }
 
@@ -1507,7 +1521,10 @@ void Node::TellPeerAgainAtOwnEnd(const Port* port,
                                  ObserveProxyOutcome* out) {
   // Its own end, ended already: the closing it sent may have gone with the
   // node its self moved on from.
-  if (FromMovedSelfsOwnEnd(event) && port->state == Port::kReceiving && port->peer_closed)
+  // Not a peer of the basic forms it was announced dead to instead: that
+  // stands for the closing, whose count the peer may have refused.
+  if (FromMovedSelfsOwnEnd(event) && port->state == Port::kReceiving && port->peer_closed &&
+      !(port->history().announced_dead && !PeerReadsExtendedEvents(port->peer_node_name)))
     out->ended.push_back(PipeEndOf(port));
 }
 
@@ -1578,7 +1595,10 @@ void Node::NotePlainEventPassedOn(const PortName& port_name,
 
 // Basic forms, At ObserveProxy, "A flagged ObserveProxy that cannot go on
 // to such a peer" and "A plain ObserveProxy naming a new self on a node".
-void Node::EndWhereStoppedAtBasicPeer(Port* port, ObserveProxyOutcome* out) {
+void Node::EndWhereStoppedAtBasicPeer(Port* port,
+                                      const ObserveProxyEventData& event,
+                                      ObserveProxyOutcome* out) {
+  const bool flagged = event.flags != 0;
   // An event that cannot go on to a peer reading the basic forms only,
   // flagged (that peer ends alone at the loss) or naming a self on a node
   // known lost (that peer would wait on it for ever): the pipe ends here, a
@@ -1586,11 +1606,35 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port, ObserveProxyOutcome* out) {
   out->stopped_at_basic_peer = true;
   out->stopped_at_proxy = port->state != Port::kReceiving;
   if (out->stopped_at_proxy) {
+    // Forwarding to a port of such a node whose peer is the lost proxy,
+    // which that node may have ended alone, refusing what came after: its
+    // node hears that peer announced dead, straight, in place of the
+    // closing (BasicSelfHearsPeerDead).
+    const Port::History& history = port->history();
+    if (flagged && history.basic_self_peer_node_name == event.proxy_node_name &&
+        history.basic_self_peer_port_name == event.proxy_port_name &&
+        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+      out->selfs_peer_dead_to = port->peer_node_name;
+      out->selfs_peer = {event.proxy_node_name, event.proxy_port_name, 0};
+      return;
+    }
     out->ended.push_back(
         {port->peer_node_name, port->peer_port_name, port->message_queue.next_sequence_num() - 1});
     return;
   }
+  // Flagged, the peer may have ended alone at the loss, short of what
+  // this port sent it: it hears this port announced dead, and its node
+  // straight, behind the events passed on there, in place of the closing
+  // (StoppedFlaggedAtBasicPeer).
+  const bool announce = flagged && !port->peer_closed;
+  const NodeName peer_node_name = port->peer_node_name;
+  const size_t first_end = out->ended.size();
   EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
+  if (announce && out->ended.size() > first_end) {
+    out->ended.erase(out->ended.begin() + first_end);
+    out->announce_dead = true;
+    out->dead_told_to = peer_node_name;
+  }
   // The proxy it left waits for an answer from that peer.
   const PipeEnd referrer = LiveRemoteReferrerOf(port);
   if (referrer.peer_node_name != kInvalidNodeName) {
@@ -1635,6 +1679,13 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   }
   if (out->announce_dead)
     AnnounceDeadProxy(name_, port_ref.name());
+  if (out->selfs_peer_dead_to != kInvalidNodeName) {
+    delegate_->ForwardMessage(out->selfs_peer_dead_to,
+                              NewDeadProxyEvent(out->selfs_peer.peer_node_name,
+                                                out->selfs_peer.peer_port_name));
+  }
+  if (out->dead_told_to != kInvalidNodeName)
+    delegate_->ForwardMessage(out->dead_told_to, NewDeadProxyEvent(name_, port_ref.name()));
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
   ForwardObserveProxies(out->retries);
@@ -1834,6 +1885,15 @@ int Node::OnObserveClosure(const PortName& port_name,
                              !PeerReadsExtendedEvents(source) && !limited_to_basic_forms_;
     if (ended_ahead && port->has_lost_route)
       last_sequence_num = passed;
+    // Not back to a peer of the basic forms it came from straight
+    // (NoClosingBackToBasicPeer): that peer, ended, takes any number it is
+    // told as its end, and this port's count may hold what a proxy on the
+    // way refused.
+    if (port->state == Port::kReceiving && source != kInvalidNodeName && source != name_ &&
+        source == port->peer_node_name && !PeerReadsExtendedEvents(source) &&
+        !limited_to_basic_forms_) {
+      pass_on = false;
+    }
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
     // What it still waits for may only lost routes have been able to send:
@@ -2293,6 +2353,14 @@ void Node::WillSendPort(const LockedPort& port,
                std::make_pair(port->peer_node_name, port->peer_port_name)))) {
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;
+  } else if (to_basic && port->peer_closed && PipeEndedByLoss(port.get()) &&
+             port->last_sequence_num_to_receive >= port->message_queue.next_sequence_num()) {
+    // Ended by a loss, it goes ended after what it read
+    // (EndedGoesToBasicAfterRead): should this node, whose proxy holds the
+    // rest, be lost too, that node waits for it, its port pointing at the
+    // lost peer.
+    port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
+    port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive, unreadable);
   }
   port->state = Port::kBuffering;
   port->local_peer = nullptr;

@@ -409,7 +409,9 @@ class Node {
                               const Port* port,
                               const ObserveProxyEventData& event);
   // Once it could not go on to a peer of the basic forms.
-  void EndWhereStoppedAtBasicPeer(Port* port, ObserveProxyOutcome* out);
+  void EndWhereStoppedAtBasicPeer(Port* port,
+                                  const ObserveProxyEventData& event,
+                                  ObserveProxyOutcome* out);
   void FinishObserveProxy(const PortRef& port_ref,
                           const ObserveProxyEventData& event,
                           const NodeName& source,
@@ -437,8 +439,10 @@ class Node {
   // Ends the pipe at the proxy |proxy_name| here as if closed where it is:
   // it goes as a dead proxy does, so that whoever points at it ends; one
   // gone already is announced dead, and its peer of the basic forms after
-  // it.
-  void EndPipeAtProxy(const PortName& proxy_name);
+  // it. With |self_hears_peer_dead|, the port it forwards to, on a node of
+  // the basic forms, hears its own peer announced dead instead of the
+  // closing.
+  void EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead = false);
   // The hops |event| will have made once passed on, or 0 when a flagged
   // one has made too many.
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event);
@@ -656,8 +660,13 @@ class Node {
     // whether it still holds it.
     bool ask_peer_held = false;
     // The port, re-pointed at a new self of the basic forms after its pipe
-    // ended, is announced dead.
+    // ended, is announced dead; to this node straight too when valid.
     bool announce_dead = false;
+    NodeName dead_told_to = kInvalidNodeName;
+    // The node of the port a proxy here forwards to, on a node of the basic
+    // forms, told straight that the port's peer is dead, invalid when none.
+    NodeName selfs_peer_dead_to = kInvalidNodeName;
+    PipeEnd selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
     // A flagged event that could not go on to a basic peer, and whether it
     // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;

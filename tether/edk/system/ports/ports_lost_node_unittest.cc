@@ -3791,15 +3791,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // P moves n1 -> n3 (the basic node) and Q n1 -> n0, and n1 is lost:
       // P ends alone and refuses the 1 Q sends it, re-pointed at it; Q,
-      // come from the lost node, tells P of a closing after 1, and P moves
-      // on to n0, leaving a proxy on n3 that waits for 1. P, closing there
-      // short of its last number, is announced dead, so that proxy goes.
-      // Open since the model counts a side told only when a read says so:
-      // its status shows the peer closed, but it waits on a number that
-      // never comes.
+      // come from the lost node, is announced dead rather than telling P
+      // of a closing after 1, which would leave P waiting for it.
       {"n4 b3 p1 q1 P>3 d13 d31 Q>0 d13 T0 d10 d31 d01 d10 x1[2,0,0,0] T1 Q+ d13 d03 d10 d10 d03 "
        "d03 P>0",
-       true, true},
+       false},
       // Q moves n0 (the basic node) -> n2 -> n0, and n2 is lost: P, on
       // n1, which knows it, is re-pointed at Q's proxy there by the event
       // Q passes on, and ends. Q, come from n2 to the basic node, never
@@ -4891,6 +4887,51 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d21 d01 d21 d10 P+ T1 d01 d10 d12 Q>0 d12 d12 d20 d12 d02 d20 d20 d01 x2[2,0,0] d00 d20 "
        "d20 d21 d00 T3 d10 d10 Qr d10 d10 Q>1",
        false},
+      // Q sends 1 from n3 and moves to n2; n3 is lost with that 1. Q, come
+      // from the lost node, is announced dead: a closing after 1 would have
+      // P, on the basic node (n0), ended alone at the loss, wait for it.
+      {"n4 b0 p0 q3 Q+ Q>2 x3[0,0,1,0]", false},
+      // P sends 1 to Q on n0, which moves to the basic node (n2); n1, P's,
+      // is lost. Q's proxy on n0 forwards the 1, which Q, ended alone at
+      // the loss, refuses: Q hears its peer announced dead, not a closing
+      // after 1.
+      {"n3 b2 p1 q0 P+ Q>2 x1[1,0,0]", false},
+      // Q moves n1 -> the basic node (n0) and P, on n3, sends 1 to Q's proxy
+      // on n1, which is lost with it; P, ended, is re-pointed at Q by that
+      // proxy's event, which Q passed on, and is announced dead rather than
+      // telling Q of a closing after 1.
+      {"n4 b0 p3 q1 Q>0 d10 T0 d01 d10 P+ x1[0,0,0,0] d13 d03 x3[4,0,0,0]", false},
+      // Q, on n2, holds P's 1 and 2 unread as n1, P's, is lost, and moves
+      // on to the basic node (n3); n2 is lost before its proxy forwards
+      // them. Q goes ended after what it read, or waits for them on n3.
+      {"n4 b3 p1 q2 P+ P+ d12 d12 x1[0,0,0,0] d12 Q>3 d23 T0 x2[1,0,0,1]", false},
+      // Q moves n3 -> n1 -> the basic node (n0), n3 is lost, and P, on n4,
+      // re-pointed at Q, hears from Q a closing after 0, passed on from
+      // Q's proxy on n1: P passes it back to Q no more, with a count
+      // holding the 1 it sent that proxy, which ended short of it.
+      {"n5 b0 p4 q3 Q>1 d31 d13 T0 Q>0 d31 d10 d10 d01 d04 P* d10 x3[0,0,0,0,0]", false},
+      // Q sends 1 from n2 to P on the basic node (n1), moves n2 -> n0 -> n1
+      // -> n0, and n2 is lost with that 1. Q's proxy on n1 is announced
+      // dead, and Q, ending at the gap that leaves, is announced dead in
+      // place of telling P a closing after 1.
+      {"n3 b1 p1 q2 Q+ Q>0 d20 T0 x2[0,0,0] Q>1 d01 T1 Q>0", false},
+      // Q moves n3 -> n1 -> n2, and n1 is lost with the event re-pointing
+      // P, on the basic node (n4), at Q's proxy there, which Q passes on
+      // as n2 learns of the loss. Q, ended, is announced dead to P's node
+      // straight, and so is that proxy, behind the event: P, re-pointed at
+      // it after the loss, would wait for ever.
+      {"n5 b4 p4 q3 Q>1 d31 d13 T0 Q>2 d31 d12 x1[0,0,1,0,0] T1", false},
+      // Q moves n1 -> n2 -> n0 and sends 1 straight to P on the basic node
+      // (n3), which ended alone at n1's loss and refuses it. The lost
+      // proxy's event stops at Q, which is announced dead in place of
+      // telling P a closing after 1, and again in place of the repeat.
+      {"n4 b3 p3 q1 P* Q>2 d12 d31 T0 Q>0 d20 T1 x1[0,0,0,0] Q+", false},
+      // P moves n0 -> the basic node (n3); Q sends 1 from n1 and moves to
+      // n2, and n1 is lost. P's proxy on n0 forwards the 1, which P, ended
+      // alone at the loss, refuses; the lost proxy's event stops at that
+      // proxy, and P's node hears its peer announced dead, not a closing
+      // after 1.
+      {"n5 b3 p0 q1 P>3 Q* Q>2 d12 x1[1,0,0,0,0] d03 d13 d10 d30 d03", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
