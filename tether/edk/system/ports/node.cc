@@ -390,6 +390,12 @@ int Node::SendMessage(const PortRef& port_ref, ScopedMessage message) {
 }
 
 int Node::AcceptMessage(ScopedMessage message) {
+  const int rv = AcceptEvent(std::move(message));
+  WriteToNodesOfRoutes();
+  return rv;
+}
+
+int Node::AcceptEvent(ScopedMessage message) {
   const EventHeader* header = GetEventHeader(*message);
   switch (header->type) {
     case EventType::kUser:
@@ -1144,7 +1150,8 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   port->mutable_history().adoptable_goes_on = false;
   // The event may have been on its way when that node was lost.
   const size_t named =
-      AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+      AddRoute(port, event.proxy_to_node_name, source,
+               IsLostElseWrittenTo(event.proxy_to_node_name, port_name),
                adopt ? 0 : event.proxy_to_first_sequence_num);
   // Straight from the new self's node, the event came behind all that node
   // sent here before, and the self sends from its first number on.
@@ -1392,7 +1399,8 @@ void Node::FollowLatestRoute(const PortName& port_name,
     const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost &&
                          !IsLost(latest->told_by);
     if (latest->first_sequence_num != 0 || on_word) {
-      AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+      AddRoute(port, event.proxy_to_node_name, source,
+               IsLostElseWrittenTo(event.proxy_to_node_name, port_name),
                event.proxy_to_first_sequence_num, false,
                static_cast<size_t>(latest.base() - routes.begin()));
       UpdatePortsByNode(port_name, port);
@@ -1677,8 +1685,13 @@ void Node::AskPeerHeld(const PortRef& port_ref,
     // Such a node cannot say, but one no longer there, written to, is lost
     // again, as any write there is answered: the event, for a port of this
     // name, finds none on a live node (UnmarkedPeerNodeIsWrittenTo).
-    if (!IsLost(node_name))
-      delegate_->ForwardMessage(node_name, NewEvent(port_ref.name(), EventType::kPortAccepted, 0));
+    if (!IsLost(node_name)) {
+      {
+        base::AutoLock lock(lost_nodes_lock_);
+        writes_to_route_nodes_.emplace_back(node_name, port_ref.name());
+      }
+      WriteToNodesOfRoutes();
+    }
     return;
   }
   if (node_name != name_) {
@@ -2385,8 +2398,8 @@ int Node::AcceptPort(const PortName& port_name,
   ports_lock_.Acquire();
   // What was on its way to the old self comes through the proxy there.
   AddRoute(port.get(), port_descriptor.referring_node_name, source,
-           IsLost(port_descriptor.referring_node_name), 0, true);
-  const bool peer_node_lost = IsLost(port_descriptor.peer_node_name);
+           IsLostElseWrittenTo(port_descriptor.referring_node_name, port_name), 0, true);
+  const bool peer_node_lost = IsLostElseWrittenTo(port_descriptor.peer_node_name, port_name);
   AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost);
   const bool peer_gone =
       peer_node_lost ||

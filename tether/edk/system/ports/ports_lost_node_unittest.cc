@@ -3299,6 +3299,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 k64 p1 q1 P>3 d13 Q+ T0 P* Q+ Q>2 d12 d21 T1 Q+ Q+ d31 d21 d12 d13 d21 d13 d13 d31 d12 "
        "d31 d12 d21 x2[0,2,0,0] d13 d23",
        4, false},
+      // The pipe P on n3, Q on n4; P moves to n2, Q to n1, sends 1 and
+      // moves on to n0; n1 is lost with 64 companions. The events of Q's
+      // proxies name n1 to P's proxy on n3 and to P on n2 once their nodes
+      // have let n1 go: as a route there, not marked, it is written to
+      // (RouteAtForgottenLossIsWrittenTo), lost again, and the pipe ends.
+      {"a route named at a node lost past what its node remembers",
+       "n5 k64 p3 q4 P>2 Q>1 d41 T1 Q+ Q>0 d14 d41 d10 x1[1,0,0,0,0] d13", 0, false},
       // Messages from a node the port had no route at, or none past a
       // later one's start (TakeRouteOfMessage): the loss of that node ends
       // the pipe after what came, both told. Without the rule the port
