@@ -442,7 +442,10 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
         (port->remove_proxy_on_last_message && !WaitsForMore(port))) {
       return OK;
     }
-    AddRoute(port, lost, kInvalidNodeName, IsLostElseWrittenTo(lost, port_ref.name()));
+    // Past what this node remembers, a node not marked that the event says
+    // is lost is taken as lost here already (AnswerLostPastMemory).
+    const bool known_lost = IsLostElseWrittenTo(lost, port_ref.name()) || LostPastMemory(lost);
+    AddRoute(port, lost, kInvalidNodeName, known_lost);
     // The event went by there on its way to the sender, which sends from
     // there no more: what it sent from there came ahead.
     if (source != kInvalidNodeName && source != name_)
@@ -451,9 +454,9 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     // Answered already, it still waits for what its sender may have sent
     // by that node: known lost, that may have been all it waited on.
     if (port->remove_proxy_on_last_message) {
-      if (IsLost(lost))
+      if (known_lost)
         remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
-    } else if (IsLost(lost) && port->peer_node_name != lost &&
+    } else if (known_lost && port->peer_node_name != lost &&
                port->history().referring_node_name != lost) {
       // Known lost here already, all it sent this node has come; the loss
       // itself asks again otherwise. A peer of the basic forms cannot be
@@ -486,7 +489,7 @@ void Node::AddAnswerRoute(const PortName& proxy_name,
   // answered, it waits on that route for nothing: the answer came.
   if (answer_only && (HasRoute(port, node_name) || port->remove_proxy_on_last_message))
     return;
-  AddRoute(port, node_name, kInvalidNodeName, IsLostElseWrittenTo(node_name, proxy_name));
+  AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
   UpdatePortsByNode(proxy_name, port);
 }
 
@@ -583,6 +586,13 @@ bool Node::IsLostElseWrittenTo(const NodeName& node_name, const PortName& port_n
   if (forgot_a_loss_ && unmarked)
     writes_to_route_nodes_.emplace_back(node_name, port_name);
   return false;
+}
+
+bool Node::LostPastMemory(const NodeName& node_name) {
+  if (node_name == kInvalidNodeName || node_name == name_ || PeerReadsExtendedEvents(node_name))
+    return false;
+  base::AutoLock lock(lost_nodes_lock_);
+  return forgot_a_loss_;
 }
 
 void Node::WriteToNodesOfRoutes() {

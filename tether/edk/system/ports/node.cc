@@ -1150,8 +1150,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   port->mutable_history().adoptable_goes_on = false;
   // The event may have been on its way when that node was lost.
   const size_t named =
-      AddRoute(port, event.proxy_to_node_name, source,
-               IsLostElseWrittenTo(event.proxy_to_node_name, port_name),
+      AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                adopt ? 0 : event.proxy_to_first_sequence_num);
   // Straight from the new self's node, the event came behind all that node
   // sent here before, and the self sends from its first number on.
@@ -2398,8 +2397,8 @@ int Node::AcceptPort(const PortName& port_name,
   ports_lock_.Acquire();
   // What was on its way to the old self comes through the proxy there.
   AddRoute(port.get(), port_descriptor.referring_node_name, source,
-           IsLostElseWrittenTo(port_descriptor.referring_node_name, port_name), 0, true);
-  const bool peer_node_lost = IsLostElseWrittenTo(port_descriptor.peer_node_name, port_name);
+           IsLost(port_descriptor.referring_node_name), 0, true);
+  const bool peer_node_lost = IsLost(port_descriptor.peer_node_name);
   AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost);
   const bool peer_gone =
       peer_node_lost ||

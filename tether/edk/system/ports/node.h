@@ -449,12 +449,15 @@ class Node {
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event);
   // Whether |node_name| is among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
-  // The same, for a route of |port_name| at |node_name|; once this node has
-  // forgotten a loss, a node not known lost and not marked is written to,
-  // after the event (RouteAtForgottenLossIsWrittenTo).
+  // The same, for a route of the proxy |port_name| at |node_name|; once
+  // this node has forgotten a loss, a node not known lost and not marked is
+  // written to, after the event (RouteAtForgottenLossIsWrittenTo).
   bool IsLostElseWrittenTo(const NodeName& node_name, const PortName& port_name);
   // Sends those writes.
   void WriteToNodesOfRoutes();
+  // Whether |node_name| is another node, not marked, once this node has
+  // forgotten a loss: it may be one lost here already.
+  bool LostPastMemory(const NodeName& node_name);
   // Handles |message| for AcceptMessage.
   int AcceptEvent(ScopedMessage message);
   // Whether |node_name| names another node, one that reads the basic forms
