@@ -446,7 +446,10 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
         (port->remove_proxy_on_last_message && !WaitsForMore(port))) {
       return OK;
     }
-    AddRoute(port, lost, kInvalidNodeName, IsLost(lost));
+    // Past what this node remembers, a node not marked that the event says
+    // is lost is taken as lost here already (AnswerLostPastMemory).
+    const bool known_lost = IsLostElseWrittenTo(lost, port_ref.name()) || LostPastMemory(lost);
+    AddRoute(port, lost, kInvalidNodeName, known_lost);
     // The event went by there on its way to the sender, which sends from
     // there no more: what it sent from there came ahead.
     if (source != kInvalidNodeName && source != name_)
@@ -455,9 +458,9 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     // Answered already, it still waits for what its sender may have sent
     // by that node: known lost, that may have been all it waited on.
     if (port->remove_proxy_on_last_message) {
-      if (IsLost(lost))
+      if (known_lost)
         remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
-    } else if (IsLost(lost) && port->peer_node_name != lost &&
+    } else if (known_lost && port->peer_node_name != lost &&
                port->history().referring_node_name != lost) {
       // Known lost here already, all it sent this node has come; the loss
       // itself asks again otherwise. A peer of the basic forms cannot be
@@ -577,6 +580,42 @@ bool Node::IsLost(const NodeName& node_name) {
   return lost_nodes_.Has(node_name);
 }
 
+bool Node::IsLostElseWrittenTo(const NodeName& node_name, const PortName& port_name) {
+  // Marked nodes are live, as the node controller unmarks a peer it drops.
+  const bool unmarked = node_name != kInvalidNodeName && node_name != name_ &&
+                        !PeerReadsExtendedEvents(node_name);
+  base::AutoLock lock(lost_nodes_lock_);
+  if (lost_nodes_.Has(node_name))
+    return true;
+  if (forgot_a_loss_ && unmarked)
+    writes_to_route_nodes_.emplace_back(node_name, port_name);
+  return false;
+}
+
+bool Node::LostPastMemory(const NodeName& node_name) {
+  if (node_name == kInvalidNodeName || node_name == name_ || PeerReadsExtendedEvents(node_name))
+    return false;
+  base::AutoLock lock(lost_nodes_lock_);
+  return forgot_a_loss_;
+}
+
+void Node::WriteToNodesOfRoutes() {
+  std::vector<std::pair<NodeName, PortName>> writes;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    if (writes_to_route_nodes_.empty())
+      return;
+    writes.swap(writes_to_route_nodes_);
+  }
+  // Once each, as the route and the new self of one event name one node.
+  std::sort(writes.begin(), writes.end());
+  writes.erase(std::unique(writes.begin(), writes.end()), writes.end());
+  // A port of this name is on this node: a live node drops the event, and
+  // one no longer there is lost again, which ends what waits on it.
+  for (const auto& write : writes)
+    delegate_->ForwardMessage(write.first, NewEvent(write.second, EventType::kPortAccepted, 0));
+}
+
 int Node::LostConnectionToNode(const NodeName& node_name) {
   DVLOG(1) << "Observing lost connection from node " << name_ << " to node " << node_name;
   if (limited_to_basic_forms_) {
@@ -587,7 +626,10 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
     base::AutoLock lock(lost_nodes_lock_);
     saw_a_death_ = true;
     // Once each: a node lost again must not push others out of memory.
+    const size_t before = lost_nodes_.size();
     lost_nodes_.Take([&node_name](const NodeName& known) { return known == node_name; });
+    if (lost_nodes_.size() == before && before == LossMemory<NodeName>::kBound)
+      forgot_a_loss_ = true;
     lost_nodes_.Remember(node_name);
   }
   const std::vector<std::pair<PortName, PipeEnd>> closed_ahead =
@@ -622,6 +664,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   ReplaceProxiesLostWith(node_name, closed_ahead);
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
+  WriteToNodesOfRoutes();
   return OK;
 }
 

@@ -253,6 +253,16 @@ class Node;
 //   dropped by a live node) unless the event came from it, whose loss
 //   comes behind it (UnmarkedPeerNodeIsWrittenTo): a write to a node no
 //   longer there is answered by its loss, told again, which ends the port.
+// - Once this node's memory of lost nodes has let one go, a proxy that
+//   takes a route at a node neither known lost nor marked, from an event
+//   it passes on or one saying its own went there and was lost, has that
+//   node written the same event (RouteAtForgottenLossIsWrittenTo): lost
+//   past that memory, it is lost again, and the loss finds the route
+//   rather than the proxy waiting on it for ever.
+// - Told its event was lost at such a node, the proxy takes it as lost
+//   here already (AnswerLostPastMemory): the node controller unmarks a node
+//   as it drops it, so all that node sent here has come, and the closing
+//   the proxy passes on must not count what it owed.
 // At ObserveProxyAck (OnObserveProxyAck):
 // - The answer spends the routes at its node, and may leave the proxy to
 //   end at its gap: see the spent and gap rules. One come after the proxy

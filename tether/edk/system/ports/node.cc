@@ -390,6 +390,12 @@ int Node::SendMessage(const PortRef& port_ref, ScopedMessage message) {
 }
 
 int Node::AcceptMessage(ScopedMessage message) {
+  const int rv = AcceptEvent(std::move(message));
+  WriteToNodesOfRoutes();
+  return rv;
+}
+
+int Node::AcceptEvent(ScopedMessage message) {
   const EventHeader* header = GetEventHeader(*message);
   switch (header->type) {
     case EventType::kUser:
@@ -1388,7 +1394,8 @@ void Node::FollowLatestRoute(const PortName& port_name,
     const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost &&
                          !IsLost(latest->told_by);
     if (latest->first_sequence_num != 0 || on_word) {
-      AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+      AddRoute(port, event.proxy_to_node_name, source,
+               IsLostElseWrittenTo(event.proxy_to_node_name, port_name),
                event.proxy_to_first_sequence_num, false,
                static_cast<size_t>(latest.base() - routes.begin()));
       UpdatePortsByNode(port_name, port);
@@ -1707,8 +1714,13 @@ void Node::AskPeerHeld(const PortRef& port_ref,
     // Such a node cannot say, but one no longer there, written to, is lost
     // again, as any write there is answered: the event, for a port of this
     // name, finds none on a live node (UnmarkedPeerNodeIsWrittenTo).
-    if (!IsLost(node_name))
-      delegate_->ForwardMessage(node_name, NewEvent(port_ref.name(), EventType::kPortAccepted, 0));
+    if (!IsLost(node_name)) {
+      {
+        base::AutoLock lock(lost_nodes_lock_);
+        writes_to_route_nodes_.emplace_back(node_name, port_ref.name());
+      }
+      WriteToNodesOfRoutes();
+    }
     return;
   }
   if (node_name != name_) {

@@ -48,10 +48,11 @@ struct PortStatus {
 
 // A memory of losses, bounded whatever peers do: full, the oldest makes
 // room. Guarded by the lock of the node that keeps it.
-template <typename T, size_t kBound = 64>
+template <typename T, size_t kBound_ = 64>
 class LossMemory {
  public:
   using Entry = T;
+  static constexpr size_t kBound = kBound_;
 
   template <typename... Fields>
   void Remember(Fields&&... fields) {
@@ -448,6 +449,17 @@ class Node {
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event);
   // Whether |node_name| is among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
+  // The same, for a route of the proxy |port_name| at |node_name|; once
+  // this node has forgotten a loss, a node not known lost and not marked is
+  // written to, after the event (RouteAtForgottenLossIsWrittenTo).
+  bool IsLostElseWrittenTo(const NodeName& node_name, const PortName& port_name);
+  // Sends those writes.
+  void WriteToNodesOfRoutes();
+  // Whether |node_name| is another node, not marked, once this node has
+  // forgotten a loss: it may be one lost here already.
+  bool LostPastMemory(const NodeName& node_name);
+  // Handles |message| for AcceptMessage.
+  int AcceptEvent(ScopedMessage message);
   // Whether |node_name| names another node, one that reads the basic forms
   // only.
   bool IsBasicPeer(const NodeName& node_name) {
@@ -936,6 +948,10 @@ class Node {
   // lost is known lost. Taken after any other lock, and alone.
   base::Lock lost_nodes_lock_;
   LossMemory<NodeName> lost_nodes_;
+  // Whether a loss went out of that memory, and the writes owed to nodes of
+  // routes that may be such a loss.
+  bool forgot_a_loss_ = false;
+  std::vector<std::pair<NodeName, PortName>> writes_to_route_nodes_;
   // Whether a node was lost or a proxy announced dead: from then on a port
   // re-pointed at a new self asks whether that self's node holds it.
   bool saw_a_death_ = false;

@@ -3300,6 +3300,23 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 k64 p1 q1 P>3 d13 Q+ T0 P* Q+ Q>2 d12 d21 T1 Q+ Q+ d31 d21 d12 d13 d21 d13 d13 d31 d12 "
        "d31 d12 d21 x2[0,2,0,0] d13 d23",
        4, false},
+      // The pipe P on n3, Q on n4; P moves to n2, Q to n1, sends 1 and
+      // moves on to n0; n1 is lost with 64 companions. The events of Q's
+      // proxies name n1 to P's proxy on n3 once n3 has let n1 go: as a
+      // route there, not marked, it is written to
+      // (RouteAtForgottenLossIsWrittenTo), lost again, and the pipe ends.
+      {"a proxy's route named at a node lost past what its node remembers",
+       "n5 k64 p3 q4 P>2 Q>1 d41 T1 Q+ Q>0 d14 d41 d10 x1[1,0,0,0,0] d13", 0, false},
+      // The pipe on n2; Q moves to n1 and on to n0, P to n1 (a port sent
+      // on the way) and on to n0; n2 is lost with 64 companions. P's proxy
+      // on n1 hears that its event went to n2 and was lost there once n1
+      // has let n2 go: taken as lost already (AnswerLostPastMemory), the
+      // pipe ends after what came, rather than after Q's 1, which went
+      // with n2.
+      {"a proxy told its event was lost at a node lost past what its node remembers",
+       "n3 k64 p2 q2 Q>1 d21 T0 P* d12 P>1 d21 d12 Qr d21 d12 d21 d21 Q>0 d21 T1 d10 d01 d10 "
+       "P+ d02 P* T2 P>0 Q+ d10 d21 d10 d10 x2[0,0,0] d10",
+       0, false},
       // Messages from a node the port had no route at, or none past a
       // later one's start (TakeRouteOfMessage): the loss of that node ends
       // the pipe after what came, both told. Without the rule the port
