@@ -4,6 +4,8 @@
 #include <tuple>
 #include <utility>
 
+#include "base/rand_util.h"
+
 namespace tether {
 namespace edk {
 namespace ports {
@@ -23,26 +25,136 @@ inline bool NamedLess(const Named& a, const Named& b) {
          std::tie(b.first.v1, b.first.v2, b.second.v1, b.second.v2);
 }
 
+// A listing holds a few pairs: sorting them in place beats a general sort,
+// up to a size.
+void SortNamed(std::vector<Named>* named) {
+  if (named->size() > 16) {
+    std::sort(named->begin(), named->end(),
+              [](const Named& a, const Named& b) { return NamedLess(a, b); });
+    return;
+  }
+  for (size_t i = 1; i < named->size(); ++i) {
+    const Named entry = (*named)[i];
+    size_t j = i;
+    for (; j > 0 && NamedLess(entry, (*named)[j - 1]); --j)
+      (*named)[j] = (*named)[j - 1];
+    (*named)[j] = entry;
+  }
+}
+
 // The first entry past |i|'s node.
-size_t NextNode(const std::vector<Named>& named, size_t i) {
+size_t NextNode(const Named* named, size_t size, size_t i) {
   const NodeName node = named[i].first;
-  while (i < named.size() && named[i].first == node)
+  while (i < size && named[i].first == node)
     ++i;
   return i;
 }
 
+inline uint64_t Mum(uint64_t a, uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+
 }  // namespace
 
-PortsByNode::PortsByNode() = default;
+size_t PortsByNode::PortsByKey::KeyHash::operator()(const Named& key) const {
+  // Every factor carries the seed, so that no name a peer picks zeroes one.
+  const uint64_t h = Mum(key.first.v1 ^ seed, key.first.v2 ^ (seed * 0x9E3779B97F4A7C15u));
+  return static_cast<size_t>(
+      Mum(h ^ key.second.v1 ^ (seed >> 17), key.second.v2 ^ (seed * 0xC2B2AE3D27D4EB4Fu)));
+}
+
+PortsByNode::PortsByKey::PortsByKey(uint64_t seed)
+    : hash_{seed | 1}, more_(0, hash_) {}
+
+PortsByNode::PortsByKey::~PortsByKey() = default;
+
+void PortsByNode::PortsByKey::Add(const Named& key, const PortName& port) {
+  if ((size_ + 1) * 8 > slots_.size() * 5)
+    Resize(std::max(kMinCapacity, slots_.size() * 2));
+  const size_t mask = slots_.size() - 1;
+  size_t same = 0;
+  size_t i = Home(key);
+  for (; slots_[i].key.first != kInvalidNodeName; i = (i + 1) & mask)
+    same += slots_[i].key == key;
+  if (same >= kInTable) {
+    more_[key].insert(port);
+    return;
+  }
+  slots_[i] = {key, port};
+  ++size_;
+}
+
+void PortsByNode::PortsByKey::Remove(const Named& key, const PortName& port) {
+  if (!slots_.empty()) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Home(key); slots_[i].key.first != kInvalidNodeName; i = (i + 1) & mask) {
+      if (slots_[i].key != key || slots_[i].port != port)
+        continue;
+      // What follows in the run moves up where its home lets it, so that
+      // each entry stays in the run from its home.
+      for (size_t j = (i + 1) & mask; slots_[j].key.first != kInvalidNodeName; j = (j + 1) & mask) {
+        if (((j - Home(slots_[j].key)) & mask) >= ((j - i) & mask)) {
+          slots_[i] = slots_[j];
+          i = j;
+        }
+      }
+      slots_[i].key.first = kInvalidNodeName;
+      --size_;
+      if (slots_.size() > kMinCapacity && size_ * 8 < slots_.size())
+        Resize(slots_.size() / 2);
+      return;
+    }
+  }
+  auto it = more_.find(key);
+  if (it == more_.end())
+    return;
+  it->second.erase(port);
+  if (it->second.empty())
+    more_.erase(it);
+}
+
+void PortsByNode::PortsByKey::Append(const Named& key, std::vector<PortName>* ports) const {
+  if (!slots_.empty()) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Home(key); slots_[i].key.first != kInvalidNodeName; i = (i + 1) & mask) {
+      if (slots_[i].key == key)
+        ports->push_back(slots_[i].port);
+    }
+  }
+  if (more_.empty())
+    return;
+  auto it = more_.find(key);
+  if (it != more_.end())
+    ports->insert(ports->end(), it->second.begin(), it->second.end());
+}
+
+void PortsByNode::PortsByKey::Place(const Slot& slot) {
+  const size_t mask = slots_.size() - 1;
+  size_t i = Home(slot.key);
+  while (slots_[i].key.first != kInvalidNodeName)
+    i = (i + 1) & mask;
+  slots_[i] = slot;
+}
+
+void PortsByNode::PortsByKey::Resize(size_t capacity) {
+  std::vector<Slot> old(capacity);
+  old.swap(slots_);
+  for (const Slot& slot : old) {
+    if (slot.key.first != kInvalidNodeName)
+      Place(slot);
+  }
+}
+
+PortsByNode::PortsByNode() : by_port_(base::RandUint64()), proxies_(base::RandUint64()) {}
 PortsByNode::~PortsByNode() = default;
 
 void PortsByNode::Update(const PortName& port,
                          Listing* listed,
-                         Listing* now,
+                         std::vector<Named>* now,
                          bool proxy,
                          bool many_sources) {
-  std::sort(now->begin(), now->end(),
-            [](const Named& a, const Named& b) { return NamedLess(a, b); });
+  SortNamed(now);
   now->erase(std::unique(now->begin(), now->end()), now->end());
   // A node a port is named on needs no entry of its own; such an entry
   // sorts first among that node's.
@@ -56,66 +168,75 @@ void PortsByNode::Update(const PortName& port,
   }
   now->resize(kept);
   base::AutoLock lock(lock_);
-  if (many_sources)
-    many_sources_.insert(port);
-  else if (!many_sources_.empty())
-    many_sources_.erase(port);
-  // Whether it was listed as a proxy is known by its first node alone.
-  const bool was_proxy = !listed->empty() && proxies_.count({listed->front().first, port});
-  const Listing& old = *listed;
-  if (old == *now && was_proxy == proxy)
+  if (many_sources != listed->many_sources_) {
+    if (many_sources)
+      many_sources_.insert(port);
+    else
+      many_sources_.erase(port);
+    listed->many_sources_ = many_sources;
+  }
+  const Named* old = listed->begin();
+  const size_t old_size = listed->size();
+  const bool was_proxy = listed->proxy_;
+  if (was_proxy == proxy && old_size == now->size() && std::equal(old, old + old_size, now->begin()))
     return;
+  const Named* next = now->data();
+  const size_t next_size = now->size();
   // Both sorted: one walk finds the pairs that went and came, another the
   // nodes.
-  for (size_t i = 0, j = 0; i < old.size() || j < now->size();) {
-    if (j == now->size() || (i < old.size() && NamedLess(old[i], (*now)[j]))) {
+  for (size_t i = 0, j = 0; i < old_size || j < next_size;) {
+    if (j == next_size || (i < old_size && NamedLess(old[i], next[j]))) {
       if (old[i].second != kInvalidPortName)
-        by_port_.erase({old[i].first, old[i].second, port});
+        by_port_.Remove(old[i], port);
       ++i;
-    } else if (i == old.size() || NamedLess((*now)[j], old[i])) {
-      if ((*now)[j].second != kInvalidPortName)
-        by_port_.insert({(*now)[j].first, (*now)[j].second, port});
+    } else if (i == old_size || NamedLess(next[j], old[i])) {
+      if (next[j].second != kInvalidPortName)
+        by_port_.Add(next[j], port);
       ++j;
     } else {
       ++i;
       ++j;
     }
   }
-  for (size_t i = 0, j = 0; i < old.size() || j < now->size();) {
-    if (j == now->size() || (i < old.size() && old[i].first < (*now)[j].first)) {
+  for (size_t i = 0, j = 0; i < old_size || j < next_size;) {
+    if (j == next_size || (i < old_size && old[i].first < next[j].first)) {
       const NodeName& node = old[i].first;
       if (was_proxy)
-        proxies_.erase({node, port});
+        proxies_.Remove({node, kInvalidPortName}, port);
       auto it = ports_.find(node);
       if (it != ports_.end()) {
         it->second.erase(port);
         if (it->second.empty())
           ports_.erase(it);
       }
-      i = NextNode(old, i);
-    } else if (i == old.size() || (*now)[j].first < old[i].first) {
+      i = NextNode(old, old_size, i);
+    } else if (i == old_size || next[j].first < old[i].first) {
       if (proxy)
-        proxies_.insert({(*now)[j].first, port});
-      ports_[(*now)[j].first].insert(port);
-      j = NextNode(*now, j);
-    } else if (was_proxy != proxy) {
-      if (proxy)
-        proxies_.insert({old[i].first, port});
-      else
-        proxies_.erase({old[i].first, port});
-      i = NextNode(old, i);
-      j = NextNode(*now, j);
+        proxies_.Add({next[j].first, kInvalidPortName}, port);
+      ports_[next[j].first].insert(port);
+      j = NextNode(next, next_size, j);
     } else {
-      i = NextNode(old, i);
-      j = NextNode(*now, j);
+      if (was_proxy != proxy) {
+        if (proxy)
+          proxies_.Add({old[i].first, kInvalidPortName}, port);
+        else
+          proxies_.Remove({old[i].first, kInvalidPortName}, port);
+      }
+      i = NextNode(old, old_size, i);
+      j = NextNode(next, next_size, j);
     }
   }
+  listed->proxy_ = proxy;
   // At its size: every port holds one.
-  listed->assign(now->begin(), now->end());
+  if (old_size != next_size) {
+    listed->named_.reset(next_size ? new Named[next_size] : nullptr);
+    listed->size_ = static_cast<uint32_t>(next_size);
+  }
+  std::copy(next, next + next_size, listed->named_.get());
 }
 
 void PortsByNode::Remove(const PortName& port, Listing* listed) {
-  Listing none;
+  std::vector<Named> none;
   Update(port, listed, &none, false);
 }
 
@@ -143,14 +264,9 @@ std::vector<PortName> PortsByNode::NamingPort(const NodeName& node,
   std::vector<PortName> naming;
   {
     base::AutoLock lock(lock_);
-    for (auto it = by_port_.lower_bound({node, port, kInvalidPortName});
-         it != by_port_.end() && it->node == node && it->named == port; ++it) {
-      naming.push_back(it->port);
-    }
-    for (auto it = proxies_.lower_bound({node, PortName()});
-         proxies_naming_node && it != proxies_.end() && it->first == node; ++it) {
-      naming.push_back(it->second);
-    }
+    by_port_.Append({node, port}, &naming);
+    if (proxies_naming_node)
+      proxies_.Append({node, kInvalidPortName}, &naming);
   }
   SortUnique(&naming);
   return naming;
