@@ -1,7 +1,7 @@
 #include "tether/edk/system/ports/ports_by_node.h"
 
 #include <algorithm>
-#include <tuple>
+#include <new>
 #include <utility>
 
 #include "base/rand_util.h"
@@ -12,34 +12,96 @@ namespace ports {
 
 namespace {
 
-template <typename T>
-void SortUnique(std::vector<T>* values) {
+void SortUnique(std::vector<PortName>* values) {
   std::sort(values->begin(), values->end());
   values->erase(std::unique(values->begin(), values->end()), values->end());
 }
 
 using Named = PortsByNode::Named;
 
-inline bool NamedLess(const Named& a, const Named& b) {
-  return std::tie(a.first.v1, a.first.v2, a.second.v1, a.second.v2) <
-         std::tie(b.first.v1, b.first.v2, b.second.v1, b.second.v2);
+using Wide = unsigned __int128;
+
+inline Wide Of(const Name& name) {
+  return (static_cast<Wide>(name.v1) << 64) | name.v2;
 }
 
-// A listing holds a few pairs: sorting them in place beats a general sort,
-// up to a size.
-void SortNamed(std::vector<Named>* named) {
-  if (named->size() > 16) {
+// By node, then by port: a node's entry of no port comes first among its.
+inline bool NamedLess(const Named& a, const Named& b) {
+  const Wide a_node = Of(a.first), b_node = Of(b.first);
+  return a_node < b_node || (a_node == b_node && Of(a.second) < Of(b.second));
+}
+
+inline bool SameNamed(const Named& a, const Named& b) {
+  return ((a.first.v1 ^ b.first.v1) | (a.first.v2 ^ b.first.v2) | (a.second.v1 ^ b.second.v1) |
+          (a.second.v2 ^ b.second.v2)) == 0;
+}
+
+// Sorts |named|, drops repeats and the entry of a node a port is named
+// on (such an entry sorts first among that node's).
+void Normalize(std::vector<Named>* named) {
+  constexpr size_t kFew = 32;
+  if (named->size() > kFew) {
     std::sort(named->begin(), named->end(),
               [](const Named& a, const Named& b) { return NamedLess(a, b); });
+    named->erase(std::unique(named->begin(), named->end(), SameNamed), named->end());
+    size_t kept = 0;
+    for (size_t i = 0; i < named->size(); ++i) {
+      const Named& entry = (*named)[i];
+      if (entry.second != kInvalidPortName || i + 1 == named->size() ||
+          (*named)[i + 1].first != entry.first) {
+        (*named)[kept++] = entry;
+      }
+    }
+    named->resize(kept);
     return;
   }
-  for (size_t i = 1; i < named->size(); ++i) {
-    const Named entry = (*named)[i];
-    size_t j = i;
-    for (; j > 0 && NamedLess(entry, (*named)[j - 1]); --j)
-      (*named)[j] = (*named)[j - 1];
-    (*named)[j] = entry;
+  // A listing is built of a few pairs and many repeats of their nodes: the
+  // pairs are sorted in front as they come, each unless it is there, and
+  // the nodes named with no port kept apart, once each.
+  Named* const first = named->data();
+  alignas(NodeName) unsigned char storage[sizeof(NodeName) * kFew];
+  NodeName* const nodes = reinterpret_cast<NodeName*>(storage);
+  size_t num_pairs = 0, num_nodes = 0;
+  for (size_t i = 0; i < named->size(); ++i) {
+    const Named entry = first[i];
+    if (entry.second == kInvalidPortName) {
+      if (std::find(nodes, nodes + num_nodes, entry.first) == nodes + num_nodes)
+        new (&nodes[num_nodes++]) NodeName(entry.first);
+      continue;
+    }
+    // What it passes over was read already.
+    size_t j = num_pairs;
+    while (j > 0 && NamedLess(entry, first[j - 1]))
+      --j;
+    if (j > 0 && SameNamed(entry, first[j - 1]))
+      continue;
+    std::copy_backward(first + j, first + num_pairs, first + num_pairs + 1);
+    first[j] = entry;
+    ++num_pairs;
   }
+  // The nodes no pair names, sorted.
+  size_t kept = 0;
+  for (size_t k = 0; k < num_nodes; ++k) {
+    const NodeName node = nodes[k];
+    const Named* const pair = std::lower_bound(
+        first, first + num_pairs, node,
+        [](const Named& entry, const NodeName& n) { return entry.first < n; });
+    if (pair != first + num_pairs && pair->first == node)
+      continue;
+    size_t j = kept++;
+    for (; j > 0 && node < nodes[j - 1]; --j)
+      nodes[j] = nodes[j - 1];
+    nodes[j] = node;
+  }
+  // Merged from the back, which never overtakes what is still to move.
+  size_t w = num_pairs + kept, i = num_pairs, j = kept;
+  while (j > 0) {
+    if (i > 0 && nodes[j - 1] < first[i - 1].first)
+      first[--w] = first[--i];
+    else
+      first[--w] = Named(nodes[--j], kInvalidPortName);
+  }
+  named->resize(num_pairs + kept);
 }
 
 // The first entry past |i|'s node.
@@ -76,7 +138,7 @@ void PortsByNode::PortsByKey::Add(const Named& key, const PortName& port) {
   size_t same = 0;
   size_t i = Home(key);
   for (; slots_[i].key.first != kInvalidNodeName; i = (i + 1) & mask)
-    same += slots_[i].key == key;
+    same += SameNamed(slots_[i].key, key);
   if (same >= kInTable) {
     more_[key].insert(port);
     return;
@@ -89,7 +151,7 @@ void PortsByNode::PortsByKey::Remove(const Named& key, const PortName& port) {
   if (!slots_.empty()) {
     const size_t mask = slots_.size() - 1;
     for (size_t i = Home(key); slots_[i].key.first != kInvalidNodeName; i = (i + 1) & mask) {
-      if (slots_[i].key != key || slots_[i].port != port)
+      if (!SameNamed(slots_[i].key, key) || slots_[i].port != port)
         continue;
       // What follows in the run moves up where its home lets it, so that
       // each entry stays in the run from its home.
@@ -118,7 +180,7 @@ void PortsByNode::PortsByKey::Append(const Named& key, std::vector<PortName>* po
   if (!slots_.empty()) {
     const size_t mask = slots_.size() - 1;
     for (size_t i = Home(key); slots_[i].key.first != kInvalidNodeName; i = (i + 1) & mask) {
-      if (slots_[i].key == key)
+      if (SameNamed(slots_[i].key, key))
         ports->push_back(slots_[i].port);
     }
   }
@@ -154,19 +216,7 @@ void PortsByNode::Update(const PortName& port,
                          std::vector<Named>* now,
                          bool proxy,
                          bool many_sources) {
-  SortNamed(now);
-  now->erase(std::unique(now->begin(), now->end()), now->end());
-  // A node a port is named on needs no entry of its own; such an entry
-  // sorts first among that node's.
-  size_t kept = 0;
-  for (size_t i = 0; i < now->size(); ++i) {
-    const Named& entry = (*now)[i];
-    if (entry.second != kInvalidPortName || i + 1 == now->size() ||
-        (*now)[i + 1].first != entry.first) {
-      (*now)[kept++] = entry;
-    }
-  }
-  now->resize(kept);
+  Normalize(now);
   base::AutoLock lock(lock_);
   if (many_sources != listed->many_sources_) {
     if (many_sources)
@@ -178,8 +228,10 @@ void PortsByNode::Update(const PortName& port,
   const Named* old = listed->begin();
   const size_t old_size = listed->size();
   const bool was_proxy = listed->proxy_;
-  if (was_proxy == proxy && old_size == now->size() && std::equal(old, old + old_size, now->begin()))
+  if (was_proxy == proxy && old_size == now->size() &&
+      std::equal(old, old + old_size, now->begin(), SameNamed)) {
     return;
+  }
   const Named* next = now->data();
   const size_t next_size = now->size();
   // Both sorted: one walk finds the pairs that went and came, another the

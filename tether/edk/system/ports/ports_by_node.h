@@ -103,7 +103,8 @@ class PortsByNode {
       size_t operator()(const Named& key) const;
     };
     static constexpr size_t kInTable = 4;
-    static constexpr size_t kMinCapacity = 8;
+    // Not shrunk below: a node whose ports come and go keeps its table.
+    static constexpr size_t kMinCapacity = 32;
 
     size_t Home(const Named& key) const { return hash_(key) & (slots_.size() - 1); }
     void Place(const Slot& slot);
