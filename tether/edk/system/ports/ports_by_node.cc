@@ -126,6 +126,10 @@ size_t PortsByNode::PortsByKey::KeyHash::operator()(const Named& key) const {
       Mum(h ^ key.second.v1 ^ (seed >> 17), key.second.v2 ^ (seed * 0xC2B2AE3D27D4EB4Fu)));
 }
 
+size_t PortsByNode::PortsByKey::KeyHash::operator()(const PortName& port) const {
+  return static_cast<size_t>(Mum(port.v1 ^ seed, port.v2 ^ (seed * 0x9E3779B97F4A7C15u)));
+}
+
 PortsByNode::PortsByKey::PortsByKey(uint64_t seed)
     : hash_{seed | 1}, more_(0, hash_) {}
 
@@ -140,7 +144,7 @@ void PortsByNode::PortsByKey::Add(const Named& key, const PortName& port) {
   for (; slots_[i].key.first != kInvalidNodeName; i = (i + 1) & mask)
     same += SameNamed(slots_[i].key, key);
   if (same >= kInTable) {
-    more_[key].insert(port);
+    more_.try_emplace(key, 0, hash_).first->second.insert(port);
     return;
   }
   slots_[i] = {key, port};

@@ -101,6 +101,7 @@ class PortsByNode {
     struct KeyHash {
       uint64_t seed;
       size_t operator()(const Named& key) const;
+      size_t operator()(const PortName& port) const;
     };
     static constexpr size_t kInTable = 4;
     // Not shrunk below: a node whose ports come and go keeps its table.
@@ -113,7 +114,7 @@ class PortsByNode {
     KeyHash hash_;
     std::vector<Slot> slots_;
     size_t size_ = 0;
-    std::unordered_map<Named, std::unordered_set<PortName>, KeyHash> more_;
+    std::unordered_map<Named, std::unordered_set<PortName, KeyHash>, KeyHash> more_;
   };
 
   base::Lock lock_;
