@@ -2102,7 +2102,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   port->lock.AssertAcquired();
   const Port::History& history = port->history();
   // Kept for the next call on this thread: no allocation a call.
-  thread_local PortsByNode::Listing named;
+  thread_local std::vector<PortsByNode::Named> named;
   named.clear();
   const auto add = [](const NodeName& node, const PortName& port_there) {
     if (node != kInvalidNodeName)
@@ -2134,7 +2134,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
                         port->message_queue.HasGap() && port->message_queue.has_more_sources());
   // Not held past a port of many sources.
   if (named.capacity() > 64)
-    PortsByNode::Listing().swap(named);
+    std::vector<PortsByNode::Named>().swap(named);
 }
 
 std::vector<Node::NamedPort> Node::LookUpVisited_Locked(const std::vector<PortName>& names) {

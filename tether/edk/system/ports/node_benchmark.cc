@@ -2,8 +2,10 @@
 // names (as a peer inventing node names makes), and one that a single
 // port's peer was on. And what moving a pipe's end to another node and back
 // costs, proxies and their removal included, and moving both ends at once
-// to a node of the basic forms, whose proxies' events pass each other on.
+// to a node of the basic forms, whose proxies' events pass each other on;
+// and the memory a pipe takes with one end carried to the other node.
 
+#include <malloc.h>
 #include <stdint.h>
 
 #include <queue>
@@ -203,6 +205,61 @@ void BM_BothEndsMovedToBasicNode(benchmark::State& state) {
   pair.DeliverAll();
 }
 BENCHMARK(BM_BothEndsMovedToBasicNode);
+
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The heap a pipe takes, both ends kept: made on one node (local_pair_B),
+// and with one end carried to the other node, all its events delivered
+// (carried_pair_B).
+void BM_CarriedPortMemory(benchmark::State& state) {
+  const size_t pipes = static_cast<size_t>(state.range(0));
+  for (auto _ : state) {
+    Pair pair;
+    PortRef on_a, on_b;
+    pair.a().CreateUninitializedPort(&on_a);
+    pair.b().CreateUninitializedPort(&on_b);
+    pair.a().InitializePort(on_a, pair.b().name(), on_b.name());
+    pair.b().InitializePort(on_b, pair.a().name(), on_a.name());
+    std::vector<PortRef> on_a_kept, on_b_kept;
+    on_a_kept.reserve(3 * pipes);
+    on_b_kept.reserve(pipes);
+    const size_t start = HeapInUse();
+    for (size_t i = 0; i < pipes; ++i) {
+      PortRef x, y;
+      pair.a().CreatePortPair(&x, &y);
+      on_a_kept.push_back(x);
+      on_a_kept.push_back(y);
+    }
+    const size_t local = HeapInUse();
+    for (size_t i = 0; i < pipes; ++i) {
+      PortRef x, y, there;
+      pair.a().CreatePortPair(&x, &y);
+      pair.a().SendMessage(on_a, NewUserMessage("", {y.name()}));
+      pair.DeliverAll();
+      if (!TakeCarriedPort(pair.b(), on_b, &there)) {
+        state.SkipWithError("the port did not arrive");
+        return;
+      }
+      on_a_kept.push_back(x);
+      on_b_kept.push_back(there);
+    }
+    pair.DeliverAll();
+    const size_t carried = HeapInUse();
+    state.counters["local_pair_B"] = static_cast<double>(local - start) / pipes;
+    state.counters["carried_pair_B"] = static_cast<double>(carried - local) / pipes;
+    for (const PortRef& port : on_a_kept)
+      pair.a().ClosePort(port);
+    for (const PortRef& port : on_b_kept)
+      pair.b().ClosePort(port);
+    pair.a().ClosePort(on_a);
+    pair.b().ClosePort(on_b);
+    pair.DeliverAll();
+  }
+}
+BENCHMARK(BM_CarriedPortMemory)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ports

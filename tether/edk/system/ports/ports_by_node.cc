@@ -1,8 +1,10 @@
 #include "tether/edk/system/ports/ports_by_node.h"
 
 #include <algorithm>
-#include <tuple>
+#include <new>
 #include <utility>
+
+#include "base/rand_util.h"
 
 namespace tether {
 namespace edk {
@@ -10,112 +12,287 @@ namespace ports {
 
 namespace {
 
-template <typename T>
-void SortUnique(std::vector<T>* values) {
+void SortUnique(std::vector<PortName>* values) {
   std::sort(values->begin(), values->end());
   values->erase(std::unique(values->begin(), values->end()), values->end());
 }
 
 using Named = PortsByNode::Named;
 
+using Wide = unsigned __int128;
+
+inline Wide Of(const Name& name) {
+  return (static_cast<Wide>(name.v1) << 64) | name.v2;
+}
+
+// By node, then by port: a node's entry of no port comes first among its.
 inline bool NamedLess(const Named& a, const Named& b) {
-  return std::tie(a.first.v1, a.first.v2, a.second.v1, a.second.v2) <
-         std::tie(b.first.v1, b.first.v2, b.second.v1, b.second.v2);
+  const Wide a_node = Of(a.first), b_node = Of(b.first);
+  return a_node < b_node || (a_node == b_node && Of(a.second) < Of(b.second));
+}
+
+inline bool SameNamed(const Named& a, const Named& b) {
+  return ((a.first.v1 ^ b.first.v1) | (a.first.v2 ^ b.first.v2) | (a.second.v1 ^ b.second.v1) |
+          (a.second.v2 ^ b.second.v2)) == 0;
+}
+
+// Sorts |named|, drops repeats and the entry of a node a port is named
+// on (such an entry sorts first among that node's).
+void Normalize(std::vector<Named>* named) {
+  constexpr size_t kFew = 32;
+  if (named->size() > kFew) {
+    std::sort(named->begin(), named->end(),
+              [](const Named& a, const Named& b) { return NamedLess(a, b); });
+    named->erase(std::unique(named->begin(), named->end(), SameNamed), named->end());
+    size_t kept = 0;
+    for (size_t i = 0; i < named->size(); ++i) {
+      const Named& entry = (*named)[i];
+      if (entry.second != kInvalidPortName || i + 1 == named->size() ||
+          (*named)[i + 1].first != entry.first) {
+        (*named)[kept++] = entry;
+      }
+    }
+    named->resize(kept);
+    return;
+  }
+  // A listing is built of a few pairs and many repeats of their nodes: the
+  // pairs are sorted in front as they come, each unless it is there, and
+  // the nodes named with no port kept apart, once each.
+  Named* const first = named->data();
+  alignas(NodeName) unsigned char storage[sizeof(NodeName) * kFew];
+  NodeName* const nodes = reinterpret_cast<NodeName*>(storage);
+  size_t num_pairs = 0, num_nodes = 0;
+  for (size_t i = 0; i < named->size(); ++i) {
+    const Named entry = first[i];
+    if (entry.second == kInvalidPortName) {
+      if (std::find(nodes, nodes + num_nodes, entry.first) == nodes + num_nodes)
+        new (&nodes[num_nodes++]) NodeName(entry.first);
+      continue;
+    }
+    // What it passes over was read already.
+    size_t j = num_pairs;
+    while (j > 0 && NamedLess(entry, first[j - 1]))
+      --j;
+    if (j > 0 && SameNamed(entry, first[j - 1]))
+      continue;
+    std::copy_backward(first + j, first + num_pairs, first + num_pairs + 1);
+    first[j] = entry;
+    ++num_pairs;
+  }
+  // The nodes no pair names, sorted.
+  size_t kept = 0;
+  for (size_t k = 0; k < num_nodes; ++k) {
+    const NodeName node = nodes[k];
+    const Named* const pair = std::lower_bound(
+        first, first + num_pairs, node,
+        [](const Named& entry, const NodeName& n) { return entry.first < n; });
+    if (pair != first + num_pairs && pair->first == node)
+      continue;
+    size_t j = kept++;
+    for (; j > 0 && node < nodes[j - 1]; --j)
+      nodes[j] = nodes[j - 1];
+    nodes[j] = node;
+  }
+  // Merged from the back, which never overtakes what is still to move.
+  size_t w = num_pairs + kept, i = num_pairs, j = kept;
+  while (j > 0) {
+    if (i > 0 && nodes[j - 1] < first[i - 1].first)
+      first[--w] = first[--i];
+    else
+      first[--w] = Named(nodes[--j], kInvalidPortName);
+  }
+  named->resize(num_pairs + kept);
 }
 
 // The first entry past |i|'s node.
-size_t NextNode(const std::vector<Named>& named, size_t i) {
+size_t NextNode(const Named* named, size_t size, size_t i) {
   const NodeName node = named[i].first;
-  while (i < named.size() && named[i].first == node)
+  while (i < size && named[i].first == node)
     ++i;
   return i;
 }
 
+inline uint64_t Mum(uint64_t a, uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+
 }  // namespace
 
-PortsByNode::PortsByNode() = default;
+size_t PortsByNode::PortsByKey::KeyHash::operator()(const Named& key) const {
+  // Every factor carries the seed, so that no name a peer picks zeroes one.
+  const uint64_t h = Mum(key.first.v1 ^ seed, key.first.v2 ^ (seed * 0x9E3779B97F4A7C15u));
+  return static_cast<size_t>(
+      Mum(h ^ key.second.v1 ^ (seed >> 17), key.second.v2 ^ (seed * 0xC2B2AE3D27D4EB4Fu)));
+}
+
+size_t PortsByNode::PortsByKey::KeyHash::operator()(const PortName& port) const {
+  return static_cast<size_t>(Mum(port.v1 ^ seed, port.v2 ^ (seed * 0x9E3779B97F4A7C15u)));
+}
+
+PortsByNode::PortsByKey::PortsByKey(uint64_t seed)
+    : hash_{seed | 1}, more_(0, hash_) {}
+
+PortsByNode::PortsByKey::~PortsByKey() = default;
+
+void PortsByNode::PortsByKey::Add(const Named& key, const PortName& port) {
+  if ((size_ + 1) * 8 > slots_.size() * 5)
+    Resize(std::max(kMinCapacity, slots_.size() * 2));
+  const size_t mask = slots_.size() - 1;
+  size_t same = 0;
+  size_t i = Home(key);
+  for (; slots_[i].key.first != kInvalidNodeName; i = (i + 1) & mask)
+    same += SameNamed(slots_[i].key, key);
+  if (same >= kInTable) {
+    more_.try_emplace(key, 0, hash_).first->second.insert(port);
+    return;
+  }
+  slots_[i] = {key, port};
+  ++size_;
+}
+
+void PortsByNode::PortsByKey::Remove(const Named& key, const PortName& port) {
+  if (!slots_.empty()) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Home(key); slots_[i].key.first != kInvalidNodeName; i = (i + 1) & mask) {
+      if (!SameNamed(slots_[i].key, key) || slots_[i].port != port)
+        continue;
+      // What follows in the run moves up where its home lets it, so that
+      // each entry stays in the run from its home.
+      for (size_t j = (i + 1) & mask; slots_[j].key.first != kInvalidNodeName; j = (j + 1) & mask) {
+        if (((j - Home(slots_[j].key)) & mask) >= ((j - i) & mask)) {
+          slots_[i] = slots_[j];
+          i = j;
+        }
+      }
+      slots_[i].key.first = kInvalidNodeName;
+      --size_;
+      if (slots_.size() > kMinCapacity && size_ * 8 < slots_.size())
+        Resize(slots_.size() / 2);
+      return;
+    }
+  }
+  auto it = more_.find(key);
+  if (it == more_.end())
+    return;
+  it->second.erase(port);
+  if (it->second.empty())
+    more_.erase(it);
+}
+
+void PortsByNode::PortsByKey::Append(const Named& key, std::vector<PortName>* ports) const {
+  if (!slots_.empty()) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Home(key); slots_[i].key.first != kInvalidNodeName; i = (i + 1) & mask) {
+      if (SameNamed(slots_[i].key, key))
+        ports->push_back(slots_[i].port);
+    }
+  }
+  if (more_.empty())
+    return;
+  auto it = more_.find(key);
+  if (it != more_.end())
+    ports->insert(ports->end(), it->second.begin(), it->second.end());
+}
+
+void PortsByNode::PortsByKey::Place(const Slot& slot) {
+  const size_t mask = slots_.size() - 1;
+  size_t i = Home(slot.key);
+  while (slots_[i].key.first != kInvalidNodeName)
+    i = (i + 1) & mask;
+  slots_[i] = slot;
+}
+
+void PortsByNode::PortsByKey::Resize(size_t capacity) {
+  std::vector<Slot> old(capacity);
+  old.swap(slots_);
+  for (const Slot& slot : old) {
+    if (slot.key.first != kInvalidNodeName)
+      Place(slot);
+  }
+}
+
+PortsByNode::PortsByNode() : by_port_(base::RandUint64()), proxies_(base::RandUint64()) {}
 PortsByNode::~PortsByNode() = default;
 
 void PortsByNode::Update(const PortName& port,
                          Listing* listed,
-                         Listing* now,
+                         std::vector<Named>* now,
                          bool proxy,
                          bool many_sources) {
-  std::sort(now->begin(), now->end(),
-            [](const Named& a, const Named& b) { return NamedLess(a, b); });
-  now->erase(std::unique(now->begin(), now->end()), now->end());
-  // A node a port is named on needs no entry of its own; such an entry
-  // sorts first among that node's.
-  size_t kept = 0;
-  for (size_t i = 0; i < now->size(); ++i) {
-    const Named& entry = (*now)[i];
-    if (entry.second != kInvalidPortName || i + 1 == now->size() ||
-        (*now)[i + 1].first != entry.first) {
-      (*now)[kept++] = entry;
-    }
-  }
-  now->resize(kept);
+  Normalize(now);
   base::AutoLock lock(lock_);
-  if (many_sources)
-    many_sources_.insert(port);
-  else if (!many_sources_.empty())
-    many_sources_.erase(port);
-  // Whether it was listed as a proxy is known by its first node alone.
-  const bool was_proxy = !listed->empty() && proxies_.count({listed->front().first, port});
-  const Listing& old = *listed;
-  if (old == *now && was_proxy == proxy)
+  if (many_sources != listed->many_sources_) {
+    if (many_sources)
+      many_sources_.insert(port);
+    else
+      many_sources_.erase(port);
+    listed->many_sources_ = many_sources;
+  }
+  const Named* old = listed->begin();
+  const size_t old_size = listed->size();
+  const bool was_proxy = listed->proxy_;
+  if (was_proxy == proxy && old_size == now->size() &&
+      std::equal(old, old + old_size, now->begin(), SameNamed)) {
     return;
+  }
+  const Named* next = now->data();
+  const size_t next_size = now->size();
   // Both sorted: one walk finds the pairs that went and came, another the
   // nodes.
-  for (size_t i = 0, j = 0; i < old.size() || j < now->size();) {
-    if (j == now->size() || (i < old.size() && NamedLess(old[i], (*now)[j]))) {
+  for (size_t i = 0, j = 0; i < old_size || j < next_size;) {
+    if (j == next_size || (i < old_size && NamedLess(old[i], next[j]))) {
       if (old[i].second != kInvalidPortName)
-        by_port_.erase({old[i].first, old[i].second, port});
+        by_port_.Remove(old[i], port);
       ++i;
-    } else if (i == old.size() || NamedLess((*now)[j], old[i])) {
-      if ((*now)[j].second != kInvalidPortName)
-        by_port_.insert({(*now)[j].first, (*now)[j].second, port});
+    } else if (i == old_size || NamedLess(next[j], old[i])) {
+      if (next[j].second != kInvalidPortName)
+        by_port_.Add(next[j], port);
       ++j;
     } else {
       ++i;
       ++j;
     }
   }
-  for (size_t i = 0, j = 0; i < old.size() || j < now->size();) {
-    if (j == now->size() || (i < old.size() && old[i].first < (*now)[j].first)) {
+  for (size_t i = 0, j = 0; i < old_size || j < next_size;) {
+    if (j == next_size || (i < old_size && old[i].first < next[j].first)) {
       const NodeName& node = old[i].first;
       if (was_proxy)
-        proxies_.erase({node, port});
+        proxies_.Remove({node, kInvalidPortName}, port);
       auto it = ports_.find(node);
       if (it != ports_.end()) {
         it->second.erase(port);
         if (it->second.empty())
           ports_.erase(it);
       }
-      i = NextNode(old, i);
-    } else if (i == old.size() || (*now)[j].first < old[i].first) {
+      i = NextNode(old, old_size, i);
+    } else if (i == old_size || next[j].first < old[i].first) {
       if (proxy)
-        proxies_.insert({(*now)[j].first, port});
-      ports_[(*now)[j].first].insert(port);
-      j = NextNode(*now, j);
-    } else if (was_proxy != proxy) {
-      if (proxy)
-        proxies_.insert({old[i].first, port});
-      else
-        proxies_.erase({old[i].first, port});
-      i = NextNode(old, i);
-      j = NextNode(*now, j);
+        proxies_.Add({next[j].first, kInvalidPortName}, port);
+      ports_[next[j].first].insert(port);
+      j = NextNode(next, next_size, j);
     } else {
-      i = NextNode(old, i);
-      j = NextNode(*now, j);
+      if (was_proxy != proxy) {
+        if (proxy)
+          proxies_.Add({old[i].first, kInvalidPortName}, port);
+        else
+          proxies_.Remove({old[i].first, kInvalidPortName}, port);
+      }
+      i = NextNode(old, old_size, i);
+      j = NextNode(next, next_size, j);
     }
   }
+  listed->proxy_ = proxy;
   // At its size: every port holds one.
-  listed->assign(now->begin(), now->end());
+  if (old_size != next_size) {
+    listed->named_.reset(next_size ? new Named[next_size] : nullptr);
+    listed->size_ = static_cast<uint32_t>(next_size);
+  }
+  std::copy(next, next + next_size, listed->named_.get());
 }
 
 void PortsByNode::Remove(const PortName& port, Listing* listed) {
-  Listing none;
+  std::vector<Named> none;
   Update(port, listed, &none, false);
 }
 
@@ -143,14 +320,9 @@ std::vector<PortName> PortsByNode::NamingPort(const NodeName& node,
   std::vector<PortName> naming;
   {
     base::AutoLock lock(lock_);
-    for (auto it = by_port_.lower_bound({node, port, kInvalidPortName});
-         it != by_port_.end() && it->node == node && it->named == port; ++it) {
-      naming.push_back(it->port);
-    }
-    for (auto it = proxies_.lower_bound({node, PortName()});
-         proxies_naming_node && it != proxies_.end() && it->first == node; ++it) {
-      naming.push_back(it->second);
-    }
+    by_port_.Append({node, port}, &naming);
+    if (proxies_naming_node)
+      proxies_.Append({node, kInvalidPortName}, &naming);
   }
   SortUnique(&naming);
   return naming;

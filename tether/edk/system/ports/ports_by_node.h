@@ -2,9 +2,10 @@
 #define TETHER_EDK_SYSTEM_PORTS_PORTS_BY_NODE_H_
 
 #include <stddef.h>
+#include <stdint.h>
 
+#include <memory>
 #include <set>
-#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -27,9 +28,29 @@ namespace ports {
 class PortsByNode {
  public:
   using Named = std::pair<NodeName, PortName>;
-  // The nodes and the ports on them a port names, sorted, without
-  // repeats; a node it names no port on has kInvalidPortName.
-  using Listing = std::vector<Named>;
+
+  // What a port is listed under: the nodes and the ports on them it names,
+  // sorted, without repeats (a node it names no port on has
+  // kInvalidPortName), and its marks. Two words on the port, the pairs at
+  // their size beside it; kept under the index's lock.
+  class Listing {
+   public:
+    Listing() = default;
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+    const Named* begin() const { return named_.get(); }
+    const Named* end() const { return named_.get() + size_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+   private:
+    friend class PortsByNode;
+    std::unique_ptr<Named[]> named_;
+    uint32_t size_ = 0;
+    bool proxy_ = false;
+    bool many_sources_ = false;
+  };
 
   PortsByNode();
   PortsByNode(const PortsByNode&) = delete;
@@ -38,13 +59,12 @@ class PortsByNode {
 
   // Lists |port| as naming |*now| alone, and under its nodes as a proxy
   // too when |proxy| (buffering or proxying); |*listed| is what it named,
-  // which the port keeps under this lock. A node may be in |*now| as a
-  // node, as the node of a port, or both; |*now| is left sorted and is the
-  // caller's to reuse. |many_sources|: it holds messages from more nodes
-  // than it names.
+  // which the port keeps. A node may be in |*now| as a node, as the node of
+  // a port, or both; |*now| is left sorted and is the caller's to reuse.
+  // |many_sources|: it holds messages from more nodes than it names.
   void Update(const PortName& port,
               Listing* listed,
-              Listing* now,
+              std::vector<Named>* now,
               bool proxy,
               bool many_sources = false);
   void Remove(const PortName& port, Listing* listed);
@@ -60,27 +80,51 @@ class PortsByNode {
   std::vector<PortName> MayHoldFrom(const NodeName& node);
 
  private:
-  struct Entry {
-    NodeName node;
-    PortName named;
-    PortName port;
-  };
-  struct EntryLess {
-    bool operator()(const Entry& a, const Entry& b) const {
-      return std::tie(a.node.v1, a.node.v2, a.named.v1, a.named.v2, a.port.v1, a.port.v2) <
-             std::tie(b.node.v1, b.node.v2, b.named.v1, b.named.v2, b.port.v1, b.port.v2);
-    }
+  // Ports here, each under a key: one flat table, no allocation an entry.
+  // The hash is keyed per index, as a peer picks the names; a key's
+  // entries past the first few go to a set of their own, so that however
+  // many ports a peer makes name one key, each entry costs the same.
+  class PortsByKey {
+   public:
+    explicit PortsByKey(uint64_t seed);
+    ~PortsByKey();
+
+    void Add(const Named& key, const PortName& port);
+    void Remove(const Named& key, const PortName& port);
+    void Append(const Named& key, std::vector<PortName>* ports) const;
+
+   private:
+    struct Slot {
+      Named key;  // Empty when its node is kInvalidNodeName.
+      PortName port;
+    };
+    struct KeyHash {
+      uint64_t seed;
+      size_t operator()(const Named& key) const;
+      size_t operator()(const PortName& port) const;
+    };
+    static constexpr size_t kInTable = 4;
+    // Not shrunk below: a node whose ports come and go keeps its table.
+    static constexpr size_t kMinCapacity = 32;
+
+    size_t Home(const Named& key) const { return hash_(key) & (slots_.size() - 1); }
+    void Place(const Slot& slot);
+    void Resize(size_t capacity);
+
+    KeyHash hash_;
+    std::vector<Slot> slots_;
+    size_t size_ = 0;
+    std::unordered_map<Named, std::unordered_set<PortName, KeyHash>, KeyHash> more_;
   };
 
   base::Lock lock_;
   // Whatever a port names there. Kept as it is: a loss walks these in
   // their own order.
   std::unordered_map<NodeName, std::unordered_set<PortName>> ports_;
-  // (node, port named there, port here), ordered so that those naming one
-  // port on one node are side by side.
-  std::set<Entry, EntryLess> by_port_;
-  // (node, proxy here naming it).
-  std::set<std::pair<NodeName, PortName>> proxies_;
+  // By (node, port named there).
+  PortsByKey by_port_;
+  // By (node, kInvalidPortName): the proxies naming the node.
+  PortsByKey proxies_;
   std::set<PortName> many_sources_;
 };
 

@@ -263,6 +263,56 @@ TEST(PortsPortTest, TheLockIsOnALineApartFromTheReferenceCount) {
   }
 }
 
+// However many ports name one port on a node, or one node as proxies,
+// each is found while it does and none once it is listed elsewhere or
+// gone.
+TEST(PortsByNodeTest, FindsEveryPortNamingAPairHoweverManyDo) {
+  using Named = PortsByNode::Named;
+  constexpr uint64_t kPorts = 1000;
+  const NodeName there(0xB, 1), elsewhere(0xD, 1);
+  const PortName named(0xB, 7);
+  PortsByNode index;
+  std::unique_ptr<PortsByNode::Listing[]> listings(new PortsByNode::Listing[kPorts]);
+  std::vector<PortName> all, proxies, kept;
+  for (uint64_t i = 0; i < kPorts; ++i) {
+    const PortName port(0xA, i + 1);
+    std::vector<Named> now = {{there, named},
+                              {NodeName(0xC, i + 1), kInvalidPortName},
+                              {there, PortName(0xB, 100 + i)},
+                              {there, named},
+                              {there, kInvalidPortName}};
+    index.Update(port, &listings[i], &now, i % 2 == 0);
+    EXPECT_EQ(3u, listings[i].size());
+    all.push_back(port);
+    (i % 2 == 0 ? proxies : kept).push_back(port);
+  }
+  EXPECT_EQ(all, index.NamingPort(there, named, false));
+  std::vector<PortName> naming = index.Naming(there);
+  std::sort(naming.begin(), naming.end());
+  EXPECT_EQ(all, naming);
+  std::vector<PortName> expected = proxies;
+  expected.push_back(PortName(0xA, 2));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, index.NamingPort(there, PortName(0xB, 101), true));
+
+  for (uint64_t i = 0; i < kPorts; ++i) {
+    const PortName port(0xA, i + 1);
+    if (i % 2 == 0) {
+      index.Remove(port, &listings[i]);
+      continue;
+    }
+    std::vector<Named> now = {{elsewhere, named}};
+    index.Update(port, &listings[i], &now, false);
+  }
+  EXPECT_TRUE(index.NamingPort(there, named, true).empty());
+  EXPECT_TRUE(index.Naming(there).empty());
+  EXPECT_EQ(kept, index.NamingPort(elsewhere, named, true));
+  EXPECT_EQ(kept, index.MayHoldFrom(elsewhere));
+  for (uint64_t i = 1; i < kPorts; i += 2)
+    index.Remove(PortName(0xA, i + 1), &listings[i]);
+  EXPECT_TRUE(index.NamingPort(elsewhere, named, false).empty());
+}
+
 TEST(PortsMessageQueueTest, DeliversInSequenceOrder) {
   MessageQueue queue(kInitialSequenceNum);
   bool has_next = true;
