@@ -759,10 +759,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& proxy : closed_ahead)
     EndProxyAtItsClosing(proxy.first, proxy.second);
-  // The peer, which may have ended alone at the loss, hears its own peer
-  // announced dead in place of the closing (BasicSelfHearsPeerDead).
   for (const PortName& proxy_name : ended_proxies)
-    EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/true);
+    EndPipeAtProxy(proxy_name);
   ForwardObserveProxies(events);
 }
 

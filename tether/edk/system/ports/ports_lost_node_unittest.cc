@@ -4801,12 +4801,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy, and P's node hears its peer announced dead, not a closing
       // after 1.
       {"n5 b3 p0 q1 P>3 Q* Q>2 d12 x1[1,0,0,0,0] d03 d13 d10 d30 d03", false},
-      // P moves n2 -> the basic node (n0), Q n0 -> n1; Q sends 1 to P's
-      // proxy on n2, and n1 is lost. P, its peer Q's proxy on n0 dead, ends
-      // alone and refuses the 1 P's proxy forwards; that proxy, ending in
-      // front of P at the loss, has n0 hear P's peer announced dead, not a
-      // closing after 1.
-      {"n3 b0 p2 q0 P>0 Q>1 d20 d01 T1 d10 Q+ d12 x1[5,0,0]", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
