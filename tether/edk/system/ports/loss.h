@@ -543,22 +543,22 @@ class Node;
 //   more tells that self of the end as of a closing a loss made: its answer
 //   to that proxy may go with this node, and
 //   the self, which that proxy left, tells it (see At ObserveClosure).
-// - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
-//   where it stops, as if closed there (a proxy also goes as a dead one
-//   does; a receiving port tells the proxy it left the far end is gone),
-//   and the lost proxy's new self is told that nothing more comes (see At
-//   LostProxyAck): the closing goes the way the peer was, and from a
-//   proxy, re-pointed past it by that one's own event, the self, or the
-//   one it moved on to, points at the peer ended here, which tells nobody.
-//   That peer, which may have ended alone at the loss short of what came
-//   after, hears in place of the closing: a receiving port here announced
-//   dead, to its node straight too, and as the event's own end passes no
-//   repeat on (StoppedFlaggedAtBasicPeer); from a proxy whose peer there
-//   points at the lost proxy, that one announced dead, straight
-//   (BasicSelfHearsPeerDead). A retry that stops so has its proxy told that nothing more comes, as
-//   one passed on to a node known lost (RetryStoppedIsAnswered): the peer
-//   may be a lost node, unmarked, which this node need not remember lost,
-//   and the proxy would wait for an answer nobody gives.
+// - A flagged ObserveProxy that cannot go on to such a peer ends the pipe where
+//   it stops, as if closed there (a proxy also goes as a dead one does; a
+//   receiving port tells the proxy it left the far end is gone), and the lost
+//   proxy's new self is told that nothing more comes (see At LostProxyAck): the
+//   closing goes the way the peer was, and from a proxy, re-pointed past it by
+//   that one's own event, the self, or the one it moved on to, points at the
+//   peer ended here, which tells nobody. That peer, which may have ended alone
+//   at the loss short of what came after, hears in place of the closing: a
+//   receiving port here announced dead, to its node straight too, and as the
+//   event's own end passes no repeat on (StoppedFlaggedAtBasicPeer); from a
+//   proxy whose peer there points at the lost proxy, that one announced dead,
+//   straight (BasicSelfHearsPeerDead). A retry that stops so has its proxy told
+//   that nothing more comes, as one passed on to a node known lost
+//   (RetryStoppedIsAnswered): the peer may be a lost node, unmarked, which this
+//   node need not remember lost, and the proxy would wait for an answer nobody
+//   gives.
 // - A plain ObserveProxy naming a new self on a node this node knows lost
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed
@@ -730,23 +730,23 @@ class Node;
 // At a node's loss:
 // - A port that came from the lost node ends as if closed where it is, and is
 //   announced dead in place of telling that peer (CameFromLostToBasicPeer):
-//   that peer ends alone at the loss while it points there, and after what
-//   came at the announcement once re-pointed here, where a closing's number
-//   may count what went with the lost node (a proxy ends as below: its
-//   messages came from that node); the peer's node hears straight too that
-//   the port and the proxy it left on the lost node are dead, behind the
-//   events the port passed on there, which may re-point the peer at either
-//   after the broadcast or the loss came. A proxy it left, when its peer is lost, hears a closing instead of
-//   LostProxyAck; the port is announced dead besides, once, since that proxy
-//   may forward more than the closing said, which the port, moved on or closed,
-//   no longer refuses: the proxy goes once its peer is announced dead. A port
-//   here pointing at the port ends then too, as at any port announced dead for
-//   the proxy it left on such a node (so too below): the broker hears nothing
-//   of its own broadcast. It ends as with its peer's loss, so the proxy it
-//   leaves as it moves on is announced dead when it goes: the other side may
-//   point at it unseen, re-pointed by an event the closing, sent the way that
-//   peer was, never meets, and its new self on such a node hears of the end
-//   from nobody else.
+//   that peer ends alone at the loss while it points there, and after what came
+//   at the announcement once re-pointed here, where a closing's number may
+//   count what went with the lost node (a proxy ends as below: its messages
+//   came from that node); the peer's node hears straight too that the port and
+//   the proxy it left on the lost node are dead, behind the events the port
+//   passed on there, which may re-point the peer at either after the broadcast
+//   or the loss came. A proxy it left, when its peer is lost, hears a closing
+//   instead of LostProxyAck; the port is announced dead besides, once, since
+//   that proxy may forward more than the closing said, which the port, moved on
+//   or closed, no longer refuses: the proxy goes once its peer is announced
+//   dead. A port here pointing at the port ends then too, as at any port
+//   announced dead for the proxy it left on such a node (so too below): the
+//   broker hears nothing of its own broadcast. It ends as with its peer's loss,
+//   so the proxy it leaves as it moves on is announced dead when it goes: the
+//   other side may point at it unseen, re-pointed by an event the closing, sent
+//   the way that peer was, never meets, and its new self on such a node hears
+//   of the end from nobody else.
 // - A proxy re-pointed past already that a loss ends in front of a gap, and
 //   which came from such a node, is announced dead as it goes: the proxy it
 //   left there may wait for an answer that went with the loss, and goes, as
@@ -853,10 +853,11 @@ class Node;
 //   the closing it sent that peer may have gone with the node, the peer
 //   moved on unseen to such a node, pointing at the proxy.
 // At a dead proxy's announcement:
-// - A receiving port that ends at a gap a loss or a death leaves, whose earlier selves sent such a peer something, is announced
-//   dead, and to that peer's node straight, in place of telling it
-//   (EarlierSelvesSentToBasicPeer): what they sent went by other nodes,
-//   maybe lost, and the peer may have ended alone short of it.
+// - A receiving port that ends at a gap a loss or a death leaves, whose earlier
+//   selves sent such a peer something, is announced dead, and to that peer's
+//   node straight, in place of telling it (EarlierSelvesSentToBasicPeer): what
+//   they sent went by other nodes, maybe lost, and the peer may have ended
+//   alone short of it.
 // - A proxy waiting for its answer whose new self is on such a node ends
 //   the pipe where it is and goes as a dead one does, when the peer that
 //   self has, as the events the proxy passed it left it (WillSendPort,
