@@ -444,7 +444,10 @@ class Node;
 //   self's node is no longer marked as reading more
 //   (NamedSelfUnmarkedIsLost): the self named itself from a node so
 //   marked, which is unmarked only once dropped, and this node need not
-//   remember it lost. Gone on with it, the port asks the self's node
+//   remember it lost. Nor, once this node's memory of lost nodes has let
+//   one go, when the node the missing messages would come from is not
+//   marked (OwedPastMemory): it may be lost here already, and they never
+//   come. Gone on with it, the port asks the self's node
 //   whether it still holds it (NamedSelfIsAsked, as AskPeerHeld at
 //   ObserveProxy): the self may have died past what this node remembers
 //   dead. Whenever its pipe ends
