@@ -428,7 +428,10 @@ class Node;
 //   first message parked behind the gap came from there too
 //   (OwedComesInOrder): what that node sends comes in order, so the missing
 //   one went elsewhere. One whose missing messages cannot come ends
-//   instead. Gone on with it, the port asks the self's node
+//   instead. Nor, once this node's memory of lost nodes has let one go,
+//   when the node the missing messages would come from is not marked
+//   (OwedPastMemory): it may be lost here already, and they never come.
+//   Gone on with it, the port asks the self's node
 //   whether it still holds it (NamedSelfIsAsked, as AskPeerHeld at
 //   ObserveProxy): the self may have died past what this node remembers
 //   dead. Whenever its pipe ends with its peer's loss (here, or at a

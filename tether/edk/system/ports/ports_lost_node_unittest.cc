@@ -3317,6 +3317,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 k64 p2 q2 Q>1 d21 T0 P* d12 P>1 d21 d12 Qr d21 d12 d21 d21 Q>0 d21 T1 d10 d01 d10 "
        "P+ d02 P* T2 P>0 Q+ d10 d21 d10 d10 x2[0,0,0] d10",
        0, false},
+      // The pipe P on n2, Q on n3; Q moves to n0 and on to n1, sends 1-2
+      // straight to P and moves on to n3, its self there named to P; n1
+      // is lost with 64 companions, and 2 with it. As a proxy of Q's dies,
+      // P, whose last message in sequence came from n1, would go on with
+      // that self waiting for 2 from n1, which, not marked and past what
+      // n2 remembers, may be lost (OwedPastMemory): the pipe ends instead.
+      {"a port going on with a named self owed from a node lost past what its node remembers",
+       "n4 k64 p2 q3 Q>0 d30 P* T0 Q>1 d23 d01 d03 T1 d32 d23 d30 d30 d30 Q+ d03 d12 d01 Q+ Q>3 "
+       "d12 x1[0,0,0,1]",
+       0, false},
       // Messages from a node the port had no route at, or none past a
       // later one's start (TakeRouteOfMessage): the loss of that node ends
       // the pipe after what came, both told. Without the rule the port
