@@ -85,7 +85,7 @@ constexpr uint32_t kObserveProxyFlagNotHeld = 1024;
 // nobody pointing at the proxy.
 constexpr uint32_t kMaxFlaggedObserveProxyHops = 32;
 // The way a plain event has come, marked as it is passed on, so that it
-// stops where no honest one goes (loss.h, At ObserveProxy). Passed on by
+// stops where no honest one goes (loss.h, PlainEventGoesOn). Passed on by
 // the new self it names, moved on since, toward that self's later selves:
 constexpr uint32_t kObserveProxyFlagToLaterSelf = 64;
 // by one end of the pipe, from the proxy's side to the other:

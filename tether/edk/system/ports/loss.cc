@@ -1276,8 +1276,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   FinishPeerLoss(&out);
 }
 
-// The invariant, "The gap can still fill": a route at the lost node can
-// send no more, and one the node named now has only a lost node's word.
+// loss.h, MarkRoutesLostWithNode: a route at the lost node can send no
+// more, and one the node named now has only a lost node's word.
 void Node::MarkRoutesLostWithNode(const LossAt& loss,
                                   const NamedPort& entry,
                                   PeerLoss*) {
@@ -1292,8 +1292,7 @@ void Node::MarkRoutesLostWithNode(const LossAt& loss,
   }
 }
 
-// Basic forms, At ObserveProxy, "A port whose earlier self's proxy is on
-// such a node": the route through it is spent.
+// loss.h, NoteBasicReferrerFedFrom: the route through it is spent.
 void Node::SpendBasicForwarderFedFromLost(const LossAt& loss,
                                           const NamedPort& entry,
                                           PeerLoss*) {
@@ -1302,8 +1301,7 @@ void Node::SpendBasicForwarderFedFromLost(const LossAt& loss,
     SpendForwarder(port, port->history().referring_node_name);
 }
 
-// Basic forms, At a dead proxy's announcement, "A proxy waiting for its
-// answer whose new self is on such a node", and at a node's loss. True
+// loss.h, the rules of this name, at an announcement or a loss. True
 // when the pipe is to end at it (EndPipeAtProxy, once the locks are let
 // go).
 bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
@@ -1314,7 +1312,7 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   // basic forms, has the dead one, or one on the lost node, for its peer:
   // that node ends the self alone, or, re-pointing it there after it saw
   // the loss, leaves it waiting; the answer, which that peer would pass
-  // on, never comes. At a node's loss, one whose self is not yet taken up
+  // on, never comes. When a node is lost, one whose self is not yet taken up
   // was closed ahead.
   if (WaitsOnBasicSelfsPeer(port, loss.node_name) &&
       (loss.node_lost || port->history().basic_self_peer_port_name == loss.port_name)) {
@@ -1332,8 +1330,7 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   return false;
 }
 
-// Basic forms, At a node's loss, "A port re-pointed past a proxy at such a
-// peer, last". True when it ended.
+// loss.h, the rules of this name. True when it ended.
 bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
                                        const NamedPort& entry,
                                        PeerLoss* out) {
@@ -1385,8 +1382,7 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
   return false;
 }
 
-// Basic forms, At a node's loss, "A port re-pointed past a proxy on a node
-// then lost at such a peer, and past that one too".
+// loss.h, the rule of this name.
 void Node::TellNewPeerWhatWentThroughLost(const LossAt& loss,
                                           const NamedPort& entry,
                                           PeerLoss* out) {
@@ -1406,8 +1402,7 @@ void Node::TellNewPeerWhatWentThroughLost(const LossAt& loss,
   }
 }
 
-// At a dead proxy's announcement, "So too, a proxy still waiting for its
-// answer asks again".
+// loss.h, the rule of this name.
 void Node::AskAgainAtDeadPort(const LossAt& loss,
                               const NamedPort& entry,
                               PeerLoss* out) {
@@ -1420,8 +1415,8 @@ void Node::AskAgainAtDeadPort(const LossAt& loss,
   }
 }
 
-// At a dead proxy's announcement, "A port whose earlier self's proxy dies":
-// true when it spent a route, and then counts one lost.
+// loss.h, the rule of this name: true when it spent a route, and then
+// counts one lost.
 bool Node::SpendRoutesOfDeadPort(const LossAt& loss,
                                  const NamedPort& entry,
                                  PeerLoss*) {
@@ -1439,11 +1434,9 @@ bool Node::SpendRoutesOfDeadPort(const LossAt& loss,
   return true;
 }
 
-// When a gap ends a pipe, at a receiving port or a proxy; At a node's
-// loss, "A proxy that a loss ends in front of its gap"; basic forms, At a
-// node's loss, "A proxy re-pointed past already", and of "A proxy that
-// forwards to such a peer" the last words: one re-pointed past already
-// ends that peer in its node's stead.
+// loss.h, EndAtGapOnlyLostRoutesFill at a receiving port or a proxy, and
+// the rules of this name: one re-pointed past already ends a peer of the
+// basic forms in its node's stead.
 void Node::EndAtGapLeftByLoss(const LossAt& loss,
                               const NamedPort& entry,
                               PeerLoss* out) {
@@ -1519,8 +1512,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
   }
 }
 
-// At ObserveClosure, "A receiving port told its last number ends when it
-// misses what a lost proxy's new self did not send" (LostSelfOwedEnds).
+// loss.h, LostSelfOwedEnds.
 bool MissedMayHaveGoneWithLostSelf(const Port* port) {
   const NodeName& lost = port->history().adoptable_lost_node_name;
   const uint64_t first = port->history().adoptable_first_sequence_num;
@@ -1530,8 +1522,8 @@ bool MissedMayHaveGoneWithLostSelf(const Port* port) {
          std::none_of(port->routes.begin(), port->routes.end(), ForwardingRoute);
 }
 
-// At a dead proxy's announcement, "A dead proxy carried only what its peer
-// port sent": true when the port went on with the self named.
+// loss.h, the rule of this name: true when the port went on with the self
+// named.
 bool Node::GoOnWithNamedSelf(const LossAt& loss,
                              const NamedPort& entry,
                              PeerLoss* out) {
@@ -1599,11 +1591,9 @@ void Node::RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* 
       {PortRef(entry.first, port), port->peer_node_name, port->peer_port_name, told_by});
 }
 
-// At a node's loss, "A receiving port whose peer is lost", and a proxy
-// whose peer is lost, which then goes (EndProxyWithLostPeer): either ends
-// after what it can read; basic forms, At ObserveProxy, "A receiving port
-// that passes on a new self's event" and "So is one that passed on the
-// event of the proxy it left".
+// loss.h, the rules of this name, and a proxy whose peer is lost, which
+// then goes (EndProxyWithLostPeer): either ends after what it can read;
+// NoteBasicSelfPointsHere, announced dead when it ends.
 void Node::EndWithLostPeer(const LossAt& loss,
                            const NamedPort& entry,
                            PeerLoss* out) {
@@ -1640,8 +1630,7 @@ void Node::EndWithLostPeer(const LossAt& loss,
   }
 }
 
-// At a node's loss, "A receiving port whose peer is lost", the proxy it
-// left; basic forms, At a node's loss, "A port that came from the lost node".
+// loss.h, the rules of this name.
 void Node::TellReferrerPeerGone(const LossAt&,
                                 const NamedPort& entry,
                                 PeerLoss* out) {
@@ -1667,12 +1656,10 @@ void Node::TellReferrerPeerGone(const LossAt&,
   }
 }
 
-// At ObserveProxy, "A port whose pipe ended": a lost proxy's new self kept
-// (KeepNamedSelf), taken up at the loss; at a dead proxy's announcement, "A
-// dead proxy carried only what its peer port sent", its last sentence: a
-// self named straight that the port does not go on with hears of the end
-// through the proxy it replaced, unmarked (basic forms, At ObserveProxy,
-// "The end a port whose pipe ended with its peer's loss tells").
+// loss.h, the adopt of ObserveProxyStepAt: a lost proxy's new self kept
+// (KeepNamedSelf), taken up at the loss; the rule of this name: a self
+// named straight that the port does not go on with hears of the end
+// through the proxy it replaced, unmarked (TellSelfNamedAfterEnd, basic).
 void Node::TellNamedSelfOfEnd(const LossAt& loss,
                               const NamedPort& entry,
                               PeerLoss* out) {
@@ -1703,9 +1690,7 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
 }
 
 // A proxy whose peer is lost goes as a dead one does, as the basic forms
-// have it; basic forms, At a node's loss, "A proxy that passes on a new
-// self's event", and At a dead proxy's announcement, "A proxy still
-// waiting for its answer whose peer on such a node is announced dead".
+// have it; loss.h, NoteBasicSelfPointsAtProxy and the rule of this name.
 void Node::EndProxyWithLostPeer(const LossAt& loss,
                                 const NamedPort& entry,
                                 PeerLoss* out) {

@@ -1050,7 +1050,7 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
   return ObserveProxyStep::kDrop;
 }
 
-// At ObserveProxy, "A plain one goes on only the way an honest one goes".
+// loss.h, the rule of this name.
 bool Node::PlainEventGoesOn(const PortName& port_name,
                             const Port* port,
                             const ObserveProxyEventData& event,
@@ -1150,8 +1150,8 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     SpendRoutes(port, from, PeerRoute, named);
   }
   UpdatePortsByNode(port_name, port);
-  // Whether the new self is still there is asked of its node (At
-  // ObserveProxy, "re-pointed at a port since gone"); a node of the basic
+  // Whether the new self is still there is asked of its node
+  // (AskPeerHeld in loss.h); a node of the basic
   // forms cannot say, and what this node remembers dead stands in.
   const bool asks = event.proxy_to_node_name == name_ ||
                     PeerReadsExtendedEvents(event.proxy_to_node_name);
@@ -1273,9 +1273,8 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   return false;
 }
 
-// At a dead proxy's announcement, "A dead proxy carried only what its peer
-// port sent": named straight, an event from that node, first hop from that
-// self.
+// loss.h, GoOnWithNamedSelf: named straight, an event from that node,
+// first hop from that self.
 bool Node::ComesFromNewSelf(const Port* port,
                             const ObserveProxyEventData& event,
                             const NodeName& source) {
@@ -1293,11 +1292,8 @@ bool Node::ComesFromNewSelf(const Port* port,
            event.proxy_to_port_name == port->history().referring_port_name);
 }
 
-// At a dead proxy's announcement, "A dead proxy carried only what its peer
-// port sent", its last sentence: a self that names itself so after the end
-// hears of it through the proxy it replaced; basic forms, At ObserveProxy,
-// "The end a port whose pipe ended with its peer's loss tells": marked as
-// one a loss made.
+// loss.h, the rules of this name: a self that names itself so after the
+// end hears of it through the proxy it replaced, marked as one a loss made.
 void Node::TellSelfNamedAfterEnd(const Port* port,
                                  const ObserveProxyEventData& event,
                                  bool from_new_self,
@@ -1311,11 +1307,10 @@ void Node::TellSelfNamedAfterEnd(const Port* port,
   }
 }
 
-// At ObserveProxy, "A port whose pipe ended": a lost proxy's new self
-// whose flagged event reaches a receiving port, kept to be taken up at the
-// peer's loss; at a dead proxy's announcement, "A dead proxy carried only
-// what its peer port sent": a new self named straight; but (At
-// ObserveProxy, "A lost proxy's new self that has moved on marks") not
+// loss.h, the adopt of ObserveProxyStepAt: a lost proxy's new self whose
+// flagged event reaches a receiving port, kept to be taken up at the
+// peer's loss; GoOnWithNamedSelf: a new self named straight; but
+// (kObserveProxyFlagFromMovedSelf) not
 // that self at its own end, the self the kept one replaced, nor one the
 // port was re-pointed past.
 void Node::KeepNamedSelf(Port* port,
@@ -1345,8 +1340,7 @@ void Node::KeepNamedSelf(Port* port,
   }
 }
 
-// Where routes come from (NoteRouteThrough, and the new self's node of an
-// event for a proxy on its latest route's node); when a gap ends a pipe.
+// loss.h, NoteRouteThrough and FollowLatestRoute; EndProxyInFrontOfGap.
 void Node::NoteRouteOfEvent(const PortName& port_name,
                             Port* port,
                             const ObserveProxyEventData& event,
@@ -1367,8 +1361,7 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
   }
 }
 
-// Where routes come from, "and, from a first number no earlier, the new
-// self's node".
+// loss.h, the rule of this name.
 void Node::FollowLatestRoute(const PortName& port_name,
                              Port* port,
                              const ObserveProxyEventData& event,
@@ -1403,8 +1396,7 @@ void Node::FollowLatestRoute(const PortName& port_name,
   }
 }
 
-// Basic forms, At ObserveProxy, "A receiving port that passes on a new
-// self's event sent from such a node".
+// loss.h, the rule of this name.
 void Node::NoteBasicSelfPointsHere(const PortName& port_name,
                                    Port* port,
                                    const ObserveProxyEventData& event,
@@ -1420,8 +1412,7 @@ void Node::NoteBasicSelfPointsHere(const PortName& port_name,
   }
 }
 
-// Basic forms, At a node's loss, "A proxy that passes on a new self's event
-// sent straight from such a node".
+// loss.h, the rules of this name.
 void Node::NoteBasicSelfPointsAtProxy(const PortName& port_name,
                                       Port* port,
                                       const ObserveProxyEventData& event,
@@ -1438,8 +1429,7 @@ void Node::NoteBasicSelfPointsAtProxy(const PortName& port_name,
   }
 }
 
-// Basic forms, At ObserveProxy, "A port whose earlier self's proxy is on
-// such a node".
+// loss.h, the rule of this name.
 void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
                                     Port* port,
                                     const ObserveProxyEventData& event,
@@ -1468,8 +1458,7 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
   }
 }
 
-// Basic forms, At a dead proxy's announcement, "A proxy waiting for its
-// answer whose new self is on such a node": the peer that self has.
+// loss.h, EndProxyAtBasicSelfsDeadPeer: the peer that self has.
 void Node::FollowBasicSelfsPeer(const PortName& port_name,
                                 Port* port,
                                 const ObserveProxyEventData& event) {
@@ -1484,8 +1473,7 @@ void Node::FollowBasicSelfsPeer(const PortName& port_name,
   }
 }
 
-// At ObserveProxy, "A proxy's new self that passes on the event naming
-// it", and "One whose earlier self" (kObserveProxyFlagPassedAnEnd).
+// loss.h, FirstSentToPeer, and kPassedAnEnd (kObserveProxyFlagPassedAnEnd).
 ObserveProxyEventData Node::EventToPassOn(const PortName& port_name,
                                           const Port* port,
                                           const ObserveProxyEventData& event,
@@ -1521,8 +1509,7 @@ ObserveProxyEventData Node::EventToPassOn(const PortName& port_name,
   return passed;
 }
 
-// At ObserveProxy, "A lost proxy's new self that has moved on marks": its
-// own end, reached first.
+// loss.h, the rule of this name: its own end, reached first.
 void Node::TellPeerAgainAtOwnEnd(const Port* port,
                                  const ObserveProxyEventData& event,
                                  ObserveProxyOutcome* out) {
@@ -1535,8 +1522,7 @@ void Node::TellPeerAgainAtOwnEnd(const Port* port,
     out->ended.push_back(PipeEndOf(port));
 }
 
-// Basic forms, At ObserveProxy, "A receiving port whose pipe ended with its
-// peer's loss, its peer on a node known lost".
+// loss.h, the rule of this name.
 void Node::AnswerAtLostPeer(const PortName& port_name,
                             const Port* port,
                             const ObserveProxyEventData& event,
@@ -1559,7 +1545,7 @@ void Node::AnswerAtLostPeer(const PortName& port_name,
                         std::max<uint64_t>(FirstSentToPeer(port), 1) - 1};
 }
 
-// At ObserveProxy, "A node that passed a retry on to another".
+// loss.h, RememberRetryPassed.
 void Node::NoteRetryPassedOn(const PortName& port_name,
                              const Port* port,
                              const ObserveProxyEventData& event,
@@ -1570,8 +1556,7 @@ void Node::NoteRetryPassedOn(const PortName& port_name,
   }
 }
 
-// Where routes come from, "its peer's node, when a port here passes the
-// proxy's own event there" (AddAnswerRoute).
+// loss.h, AddAnswerRoute.
 void Node::TakePeerNodeAsAnswerRoute(const PortName& port_name,
                                      const Port* port,
                                      const ObserveProxyEventData& event,
@@ -1587,8 +1572,7 @@ void Node::TakePeerNodeAsAnswerRoute(const PortName& port_name,
   }
 }
 
-// At ObserveProxy, "A node that passed a retry on to another": "One that
-// passed another node's proxy's plain event on".
+// loss.h, TellAnswerLostAt.
 void Node::NotePlainEventPassedOn(const PortName& port_name,
                                   const Port* port,
                                   const ObserveProxyEventData& event) {
@@ -1600,8 +1584,7 @@ void Node::NotePlainEventPassedOn(const PortName& port_name,
   }
 }
 
-// Basic forms, At ObserveProxy, "A flagged ObserveProxy that cannot go on
-// to such a peer" and "A plain ObserveProxy naming a new self on a node".
+// loss.h, the rule of this name.
 void Node::EndWhereStoppedAtBasicPeer(Port* port,
                                       const ObserveProxyEventData& event,
                                       ObserveProxyOutcome* out) {
@@ -2753,7 +2736,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
         should_erase = true;
         announce_dead = GoesAsDeadProxy(port);
         // Its new self may have moved on unseen with that peer, the closing
-        // vanishing with the self's node: see At a node's loss.
+        // vanishing with the self's node (AnnouncePeersGivenToLost).
         const Port::History& history = port->history();
         if (!limited_to_basic_forms_ && port->peer_closed &&
             history.self_given_peer_node_name != kInvalidNodeName &&

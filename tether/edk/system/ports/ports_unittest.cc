@@ -1518,8 +1518,8 @@ TEST_F(PortsNodeTest, MadeUpObserveProxyStopsBetweenTwoNodes) {
 // The same toward a peer limited to the basic forms, which passes events
 // on unmarked: made-up ones that come from it to a port here whose peer is
 // there, when that port came from there, names a new self there, or names
-// the port itself from a proxy there. The known limit (loss.h, toward such
-// a peer, At ObserveProxy): they go round for ever, as honest ones of each
+// the port itself from a proxy there. The known limit (loss.h, Listed
+// limits): they go round for ever, as honest ones of each
 // shape must go back there
 // (PortsScheduleTest.HonestEventsFromABasicNodeToAPortWhosePeerIsThereGoBack).
 TEST_F(PortsNodeTest, DISABLED_MadeUpObserveProxyStopsBetweenANodeAndABasicOne) {
