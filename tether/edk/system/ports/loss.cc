@@ -446,9 +446,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
         (port->remove_proxy_on_last_message && !WaitsForMore(port))) {
       return OK;
     }
-    // Past what this node remembers, a node not marked that the event says
-    // is lost is taken as lost here already (AnswerLostPastMemory).
-    const bool known_lost = IsLostElseWrittenTo(lost, port_ref.name()) || LostPastMemory(lost);
+    const bool known_lost = IsLostElseWrittenTo(lost, port_ref.name());
     AddRoute(port, lost, kInvalidNodeName, known_lost);
     // The event went by there on its way to the sender, which sends from
     // there no more: what it sent from there came ahead.

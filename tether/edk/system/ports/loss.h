@@ -240,11 +240,6 @@ class Node;
 //   route, and asks again once it knows of the loss if still waiting, or,
 //   answered and waiting for messages, ends in front of its gap when only
 //   lost routes could fill it: its sender may have sent by that node.
-// - AnswerLostPastMemory (LostPastMemory): once this node's memory of lost
-//   nodes has let one go, a node neither known lost nor marked that such an
-//   answer names is taken as lost here already: the node controller unmarks
-//   a node as it drops it, so all that node sent here has come, and the
-//   closing the proxy passes on must not count what it owed.
 //
 // Who is told
 //
@@ -382,7 +377,7 @@ class Node;
 //   basic_proxies_ended_, given_peers_closed_into_, closed_from_basic_,
 //   gone_from_basic_ and selves_passed_to_basic_ (kept with no loss seen);
 //   and flags kept for good: saw_a_death_ (SawADeath) and forgot_a_loss_
-//   (RouteAtForgottenLossIsWrittenTo, AnswerLostPastMemory, OwedPastMemory).
+//   (RouteAtForgottenLossIsWrittenTo, OwedPastMemory).
 //
 // Toward a peer of the basic forms
 //

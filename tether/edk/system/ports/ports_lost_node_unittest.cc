@@ -3310,9 +3310,9 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // The pipe on n2; Q moves to n1 and on to n0, P to n1 (a port sent
       // on the way) and on to n0; n2 is lost with 64 companions. P's proxy
       // on n1 hears that its event went to n2 and was lost there once n1
-      // has let n2 go: taken as lost already (AnswerLostPastMemory), the
-      // pipe ends after what came, rather than after Q's 1, which went
-      // with n2.
+      // has let n2 go: the route there, not marked, is written to
+      // (RouteAtForgottenLossIsWrittenTo), lost again, and the pipe ends
+      // after what came, rather than after Q's 1, which went with n2.
       {"a proxy told its event was lost at a node lost past what its node remembers",
        "n3 k64 p2 q2 Q>1 d21 T0 P* d12 P>1 d21 d12 Qr d21 d12 d21 d21 Q>0 d21 T1 d10 d01 d10 "
        "P+ d02 P* T2 P>0 Q+ d10 d21 d10 d10 x2[0,0,0] d10",
