@@ -1859,10 +1859,8 @@ void Node::AnnouncePeersGivenToLost(const NodeName& node_name) {
 }
 
 bool Node::GivenPeerEnded(const NodeName& node_name, const PortName& port_name) {
-  if (node_name != name_)
-    return IsDeadProxy(node_name, port_name);
   PortRef here;
-  if (GetPort(port_name, &here) != OK)
+  if (node_name != name_ || GetPort(port_name, &here) != OK)
     return false;
   base::AutoLock lock(here.port()->lock);
   return here.port()->state == Port::kReceiving && here.port()->peer_closed;

@@ -792,10 +792,10 @@ class Node;
 //   announcement, or pointing at the port here, which tells it nothing;
 //   that node keeps no memory of losses and ends the self only at a later
 //   announcement. So too one gone already with its pipe ended, that peer
-//   announced dead already or a receiving port here whose pipe ended:
-//   remembered as it goes (TryRemoveProxy), as the closing it passed on to
-//   the self may have vanished with that node, the peer is announced again
-//   at the loss, still so (AnnouncePeersGivenToLost).
+//   a receiving port here whose pipe ended: remembered as it goes
+//   (TryRemoveProxy), as the closing it passed on to the self may have
+//   vanished with that node, the peer is announced again at the loss,
+//   still so (AnnouncePeersGivenToLost).
 // - A proxy whose pipe ended before it moved on to a new self on such a
 //   node, the node of the peer it had then lost, goes as a dead one does:
 //   the closing it sent that peer may have gone with the node, the peer
