@@ -1365,8 +1365,7 @@ void Node::FollowLatestRoute(const PortName& port_name,
       latest->node == event.proxy_node_name &&
       event.proxy_to_first_sequence_num >= latest->first_sequence_num &&
       event.proxy_to_node_name != event.proxy_node_name) {
-    const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost &&
-                         !IsLost(latest->told_by);
+    const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost;
     if (latest->first_sequence_num != 0 || on_word) {
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                event.proxy_to_first_sequence_num, false,
