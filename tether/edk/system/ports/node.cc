@@ -1367,9 +1367,8 @@ void Node::FollowLatestRoute(const PortName& port_name,
       event.proxy_to_node_name != event.proxy_node_name) {
     const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost;
     if (latest->first_sequence_num != 0 || on_word) {
-      AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
-               event.proxy_to_first_sequence_num, false,
-               static_cast<size_t>(latest.base() - routes.begin()));
+      AddRoute(port, event.proxy_to_node_name, source, false, event.proxy_to_first_sequence_num,
+               false, static_cast<size_t>(latest.base() - routes.begin()));
       UpdatePortsByNode(port_name, port);
     }
   }
