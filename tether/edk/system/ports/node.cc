@@ -1648,8 +1648,7 @@ void Node::AskPeerHeld(const PortRef& port_ref,
     // Such a node cannot say, but one no longer there, written to, is lost
     // again, as any write there is answered: the event, for a port of this
     // name, finds none on a live node (UnmarkedPeerNodeIsWrittenTo).
-    if (!IsLost(node_name))
-      delegate_->ForwardMessage(node_name, NewEvent(port_ref.name(), EventType::kPortAccepted, 0));
+    delegate_->ForwardMessage(node_name, NewEvent(port_ref.name(), EventType::kPortAccepted, 0));
     return;
   }
   if (node_name != name_) {
