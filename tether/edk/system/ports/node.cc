@@ -2661,8 +2661,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
         // vanishing with the self's node: see At a node's loss.
         const Port::History& history = port->history();
         if (!limited_to_basic_forms_ && port->peer_closed &&
-            history.self_given_peer_node_name != kInvalidNodeName &&
-            !IsLost(port->peer_node_name)) {
+            history.self_given_peer_node_name != kInvalidNodeName) {
           given_peer = std::make_tuple(port->peer_node_name, history.self_given_peer_node_name,
                                        history.self_given_peer_port_name);
         }
