@@ -2334,8 +2334,7 @@ int Node::AcceptPort(const PortName& port_name,
   // the check.
   ports_lock_.Acquire();
   // What was on its way to the old self comes through the proxy there.
-  AddRoute(port.get(), port_descriptor.referring_node_name, source,
-           IsLost(port_descriptor.referring_node_name), 0, true);
+  AddRoute(port.get(), port_descriptor.referring_node_name, source, false, 0, true);
   const bool peer_node_lost = IsLost(port_descriptor.peer_node_name);
   AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost);
   const bool peer_gone =
