@@ -486,7 +486,7 @@ void Node::AddAnswerRoute(const PortName& proxy_name,
   // answered, it waits on that route for nothing: the answer came.
   if (answer_only && (HasRoute(port, node_name) || port->remove_proxy_on_last_message))
     return;
-  AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
+  AddRoute(port, node_name, kInvalidNodeName, false);
   UpdatePortsByNode(proxy_name, port);
 }
 
