@@ -501,7 +501,7 @@ void Node::NoteRouteThrough(const PortName& port_name,
   // proxy knows its routes start.
   if (first_sequence_num == 0 && (via == name_ || limited_to_basic_forms_ || HasRoute(port, via)))
     return;
-  AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, IsLost(via),
+  AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, false,
            first_sequence_num);
   UpdatePortsByNode(port_name, port);
 }
