@@ -525,7 +525,7 @@ void Node::TakeRouteOfMessage(const PortName& port_name,
       break;
     }
   }
-  AddRoute(port, source, kInvalidNodeName, IsLost(source), sequence_num);
+  AddRoute(port, source, kInvalidNodeName, false, sequence_num);
   UpdatePortsByNode(port_name, port);
 }
 
