@@ -1113,7 +1113,7 @@ void Node::EndRepointedAtLost(const PortRef& port_ref,
                               const PortName& port_name,
                               const NodeName& source) {
   DestroyAllPortsWithPeer(node_name, port_name);
-  if (source == kInvalidNodeName || PeerReadsExtendedEvents(source) || IsLost(source))
+  if (source == kInvalidNodeName || PeerReadsExtendedEvents(source))
     return;
   {
     Port* port = port_ref.port();
