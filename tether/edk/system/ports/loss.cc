@@ -1566,8 +1566,7 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
   // peer.
   if (port->history().adoptable_node_name != kInvalidNodeName &&
       port->history().adoptable_proxy_node_name == kInvalidNodeName &&
-      !loss.Takes(port->history().adoptable_node_name, port->history().adoptable_port_name) &&
-      !IsLost(port->history().adoptable_node_name)) {
+      !loss.Takes(port->history().adoptable_node_name, port->history().adoptable_port_name)) {
     RePointAtNamedSelf(entry, 0, out);
     out->ended.push_back(PipeEndOf(port));
   } else if (port->history().adoptable_node_name != kInvalidNodeName &&
