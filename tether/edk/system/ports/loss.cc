@@ -1572,8 +1572,7 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
   } else if (port->history().adoptable_node_name != kInvalidNodeName &&
              port->history().adoptable_proxy_node_name != kInvalidNodeName &&
              !loss.Takes(port->history().adoptable_proxy_node_name,
-                         port->history().adoptable_proxy_port_name) &&
-             !IsLost(port->history().adoptable_proxy_node_name)) {
+                         port->history().adoptable_proxy_port_name)) {
     // Named straight by a new self it does not go on with: the
     // closing goes through the proxy that self replaced, which waits
     // on an answer that went with the peer.
