@@ -1613,8 +1613,7 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     out->basic_peers_announced_after.push_back(
         {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
   }
-  if (port->history().basic_pointer_node_name != kInvalidNodeName &&
-      !IsLost(port->history().basic_pointer_node_name)) {
+  if (port->history().basic_pointer_node_name != kInvalidNodeName) {
     out->basic_pointers.push_back({port->history().basic_pointer_node_name,
                                    port->history().basic_pointer_port_name, entry.first,
                                    port->peer_node_name, port->peer_port_name});
