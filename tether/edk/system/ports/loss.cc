@@ -1880,10 +1880,8 @@ void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& po
   }
   // Behind the event passed on, which may have re-pointed a port there at
   // the self after the broadcast came.
-  for (const SelfPassed& passed : told) {
-    if (!IsLost(std::get<0>(passed)))
-      delegate_->ForwardMessage(std::get<0>(passed), NewDeadProxyEvent(node_name, port_name));
-  }
+  for (const SelfPassed& passed : told)
+    delegate_->ForwardMessage(std::get<0>(passed), NewDeadProxyEvent(node_name, port_name));
 }
 
 void Node::AnnounceDeadIfGone(const PortName& proxy_name) {
