@@ -1905,8 +1905,7 @@ bool Node::PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortNam
     }
     // A lost node is marked as reading none of these events once gone.
     for (const Port::Route& route : port->routes) {
-      if (route.node != kInvalidNodeName && !route.lost && !IsLost(route.node) &&
-          !PeerReadsExtendedEvents(route.node)) {
+      if (route.node != kInvalidNodeName && !route.lost && !PeerReadsExtendedEvents(route.node)) {
         return true;
       }
     }
