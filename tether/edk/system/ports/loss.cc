@@ -491,7 +491,7 @@ void Node::AddAnswerRoute(const PortName& proxy_name,
   // answered, it waits on that route for nothing: the answer came.
   if (answer_only && (HasRoute(port, node_name) || port->remove_proxy_on_last_message))
     return;
-  AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
+  AddRoute(port, node_name, kInvalidNodeName, false);
   UpdatePortsByNode(proxy_name, port);
 }
 
@@ -506,7 +506,7 @@ void Node::NoteRouteThrough(const PortName& port_name,
   // proxy knows its routes start.
   if (first_sequence_num == 0 && (via == name_ || limited_to_basic_forms_ || HasRoute(port, via)))
     return;
-  AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, IsLost(via),
+  AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, false,
            first_sequence_num);
   UpdatePortsByNode(port_name, port);
 }
@@ -530,7 +530,7 @@ void Node::TakeRouteOfMessage(const PortName& port_name,
       break;
     }
   }
-  AddRoute(port, source, kInvalidNodeName, IsLost(source), sequence_num);
+  AddRoute(port, source, kInvalidNodeName, false, sequence_num);
   UpdatePortsByNode(port_name, port);
 }
 
@@ -1191,7 +1191,7 @@ void Node::EndRepointedAtLost(const PortRef& port_ref,
                               const PortName& port_name,
                               const NodeName& source) {
   DestroyAllPortsWithPeer(node_name, port_name);
-  if (source == kInvalidNodeName || PeerReadsExtendedEvents(source) || IsLost(source))
+  if (source == kInvalidNodeName || PeerReadsExtendedEvents(source))
     return;
   {
     Port* port = port_ref.port();
@@ -1668,15 +1668,13 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
   // peer.
   if (port->history().adoptable_node_name != kInvalidNodeName &&
       port->history().adoptable_proxy_node_name == kInvalidNodeName &&
-      !loss.Takes(port->history().adoptable_node_name, port->history().adoptable_port_name) &&
-      !IsLost(port->history().adoptable_node_name)) {
+      !loss.Takes(port->history().adoptable_node_name, port->history().adoptable_port_name)) {
     RePointAtNamedSelf(entry, 0, out);
     out->ended.push_back(PipeEndOf(port));
   } else if (port->history().adoptable_node_name != kInvalidNodeName &&
              port->history().adoptable_proxy_node_name != kInvalidNodeName &&
              !loss.Takes(port->history().adoptable_proxy_node_name,
-                         port->history().adoptable_proxy_port_name) &&
-             !IsLost(port->history().adoptable_proxy_node_name)) {
+                         port->history().adoptable_proxy_port_name)) {
     // Named straight by a new self it does not go on with: the
     // closing goes through the proxy that self replaced, which waits
     // on an answer that went with the peer.
@@ -1715,8 +1713,7 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     out->basic_peers_announced_after.push_back(
         {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
   }
-  if (port->history().basic_pointer_node_name != kInvalidNodeName &&
-      !IsLost(port->history().basic_pointer_node_name)) {
+  if (port->history().basic_pointer_node_name != kInvalidNodeName) {
     out->basic_pointers.push_back({port->history().basic_pointer_node_name,
                                    port->history().basic_pointer_port_name, entry.first,
                                    port->peer_node_name, port->peer_port_name});
@@ -1961,10 +1958,8 @@ void Node::AnnouncePeersGivenToLost(const NodeName& node_name) {
 }
 
 bool Node::GivenPeerEnded(const NodeName& node_name, const PortName& port_name) {
-  if (node_name != name_)
-    return IsDeadProxy(node_name, port_name);
   PortRef here;
-  if (GetPort(port_name, &here) != OK)
+  if (node_name != name_ || GetPort(port_name, &here) != OK)
     return false;
   base::AutoLock lock(here.port()->lock);
   return here.port()->state == Port::kReceiving && here.port()->peer_closed;
@@ -1987,10 +1982,8 @@ void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& po
   }
   // Behind the event passed on, which may have re-pointed a port there at
   // the self after the broadcast came.
-  for (const SelfPassed& passed : told) {
-    if (!IsLost(std::get<0>(passed)))
-      delegate_->ForwardMessage(std::get<0>(passed), NewDeadProxyEvent(node_name, port_name));
-  }
+  for (const SelfPassed& passed : told)
+    delegate_->ForwardMessage(std::get<0>(passed), NewDeadProxyEvent(node_name, port_name));
 }
 
 void Node::AnnounceDeadIfGone(const PortName& proxy_name) {
@@ -2014,8 +2007,7 @@ bool Node::PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortNam
     }
     // A lost node is marked as reading none of these events once gone.
     for (const Port::Route& route : port->routes) {
-      if (route.node != kInvalidNodeName && !route.lost && !IsLost(route.node) &&
-          !PeerReadsExtendedEvents(route.node)) {
+      if (route.node != kInvalidNodeName && !route.lost && !PeerReadsExtendedEvents(route.node)) {
         return true;
       }
     }

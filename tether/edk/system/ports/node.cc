@@ -1384,8 +1384,7 @@ void Node::FollowLatestRoute(const PortName& port_name,
       latest->node == event.proxy_node_name &&
       event.proxy_to_first_sequence_num >= latest->first_sequence_num &&
       event.proxy_to_node_name != event.proxy_node_name) {
-    const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost &&
-                         !IsLost(latest->told_by);
+    const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost;
     if (latest->first_sequence_num != 0 || on_word) {
       AddRoute(port, event.proxy_to_node_name, source,
                IsLostElseWrittenTo(event.proxy_to_node_name, port_name),
@@ -2412,8 +2411,7 @@ int Node::AcceptPort(const PortName& port_name,
   // the check.
   ports_lock_.Acquire();
   // What was on its way to the old self comes through the proxy there.
-  AddRoute(port.get(), port_descriptor.referring_node_name, source,
-           IsLost(port_descriptor.referring_node_name), 0, true);
+  AddRoute(port.get(), port_descriptor.referring_node_name, source, false, 0, true);
   const bool peer_node_lost = IsLost(port_descriptor.peer_node_name);
   AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost);
   const bool peer_gone =
@@ -2739,8 +2737,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
         // vanishing with the self's node (AnnouncePeersGivenToLost).
         const Port::History& history = port->history();
         if (!limited_to_basic_forms_ && port->peer_closed &&
-            history.self_given_peer_node_name != kInvalidNodeName &&
-            !IsLost(port->peer_node_name)) {
+            history.self_given_peer_node_name != kInvalidNodeName) {
           given_peer = std::make_tuple(port->peer_node_name, history.self_given_peer_node_name,
                                        history.self_given_peer_port_name);
         }

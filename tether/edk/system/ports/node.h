@@ -505,10 +505,9 @@ class Node {
   void EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name);
   // Announces dead again the peers in given_peers_closed_into_ that a self
   // on |node_name|, now lost, was given, each a receiving port here whose
-  // pipe ended or a proxy announced dead; they are forgotten.
+  // pipe ended; they are forgotten.
   void AnnouncePeersGivenToLost(const NodeName& node_name);
-  // Whether such a peer is a receiving port here whose pipe ended, or a
-  // proxy announced dead.
+  // Whether such a peer is a receiving port here whose pipe ended.
   bool GivenPeerEnded(const NodeName& node_name, const PortName& port_name);
   // Keeps, once, that |to|, a node of the basic forms, was passed a plain
   // event naming the self |node_name|:|port_name|.
@@ -968,9 +967,9 @@ class Node {
   // A proxy here that a closing a loss made reached, or any closing when it
   // left a proxy on a node of the basic forms, and the port it forwards to.
   LossMemory<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
-  // A proxy here gone with its pipe ended, whose new self was given a peer
-  // here or on a node of the basic forms that has ended since (as
-  // GivenPeerEnded has it): the self's node and that peer.
+  // A proxy here gone with its pipe ended, whose new self was given a
+  // receiving port here that has ended since: the self's node and that
+  // peer.
   LossMemory<std::tuple<NodeName, NodeName, PortName>> given_peers_closed_into_;
   // A port closed here that came from a node of the basic forms, and its
   // peer then: the proxy it left hears of the closing from that peer.
