@@ -764,7 +764,13 @@ class Node;
 //   others (ReplaceProxiesLostWith): should this node be lost with what it
 //   sends, such a node ends the ports there that point here, but that peer
 //   points elsewhere, and taken up after that node saw its peer's node
-//   lost, it hears of the end from nobody. Such a proxy
+//   lost, it hears of the end from nobody. Ahead of that closing, the
+//   self's node hears the peer the self was sent with announced dead, when
+//   on that node and not known here to have moved on (a proxy there may
+//   hold what the self sent): that peer may have ended alone at the loss
+//   and refused what the self sent it, which the self, ended by the
+//   closing, would count in the one it passes on (BasicSelfPeerDeadAhead);
+//   ended first, it passes none on. Such a proxy
 //   announces that peer dead after itself (EndPipeAtProxy; so too one ended
 //   at a dead proxy's announcement, below; not one a loss ends in front of
 //   such a peer where a flagged event stops): a port re-pointed past the
