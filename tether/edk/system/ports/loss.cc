@@ -832,6 +832,7 @@ bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {
 std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasicSelves(
     const NodeName& node_name) {
   std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
+  std::vector<PeerLoss::DeathToTell> peers_dead;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
@@ -846,8 +847,21 @@ std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasic
            WaitsOnBasicSelfsPeer(port, node_name))) {
         MarkRoutesLostWithNode({node_name, kInvalidPortName, true, false}, entry, nullptr);
         ended_proxies.emplace_back(entry.first, PipeEndOf(port));
+        if (port->history().basic_self_peer_node_name == port->peer_node_name) {
+          peers_dead.push_back({port->peer_node_name, port->history().basic_self_peer_node_name,
+                                port->history().basic_self_peer_port_name});
+        }
       }
     }
+  }
+  // A self sent with a peer on its own node hears that peer announced dead
+  // ahead of the closing (BasicSelfPeerDeadAhead): the peer may have ended
+  // alone at the loss and refused what the self sent, and the self, ended
+  // first, passes on no closing counting it. Not a peer known to have moved
+  // on here: a proxy there may hold what the self sent, which its end drops.
+  for (const PeerLoss::DeathToTell& death : peers_dead) {
+    if (!HasPortFrom(death.node, death.port))
+      delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
   }
   // Should this node be lost with what it sends, the selves hear of the
   // end all the same.

@@ -555,6 +555,11 @@ class Node;
 // - CloseProxiesInFrontOfBasicSelves: such a proxy whose peer is not yet
 //   taken up on such a node is closed ahead of all else at the loss: taken
 //   up after that node saw the loss, it would hear of the end from nobody.
+// - BasicSelfPeerDeadAhead: ahead of that closing, the self's node hears the
+//   peer the self was sent with announced dead, when that peer is on that
+//   node and no port here came from it: it may have ended alone at the loss
+//   and refused what the self sent, which the self would count in the
+//   closing it passes on.
 // - ReplaceProxiesLostWith, basic: a port come from the lost node sends the
 //   event the lost proxy would have sent straight to the peer its new self
 //   there had: that self passes no such event on.

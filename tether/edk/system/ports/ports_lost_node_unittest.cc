@@ -4959,6 +4959,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy, and P's node hears its peer announced dead, not a closing
       // after 1.
       {"n5 b3 p0 q1 P>3 Q* Q>2 d12 x1[1,0,0,0,0] d03 d13 d10 d30 d03", false},
+      // Q moves n2 -> n0 -> the basic node (n1), P's node, and n2 is lost
+      // before Q's proxy on n0 hears it was taken up. P, ended alone at the
+      // loss, refuses what Q sends; Q's node hears P announced dead ahead
+      // of the proxy's closing, so Q passes on no closing counting it.
+      {"n3 b1 p1 q2 Q>0 d20 T0 Q>1 x2[0,0,0] d21 d01 T1 d20 Q+ d01 Q>0", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
