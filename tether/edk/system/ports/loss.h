@@ -89,6 +89,9 @@ class Node;
 //   node lives, it is not spent, and the node that named it lives or it was
 //   said to start at or before the missing number): a lost node's word must
 //   not keep what it parked.
+// - GapCanBeFilled, peer lost: once a port's peer is lost, a peer route no
+//   start names fills no gap: with the other side gone nothing spends it, and
+//   the pipe ends after what came, both told, rather than wait on it.
 // - PassedOnByEarlierSelf: a start a lost node said where the port has a
 //   forwarder (a proxy of its earlier self passing on the other side's
 //   event) keeps no route able to send: that number says what the other

@@ -3429,6 +3429,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q0 P* d00 Q>2 d00 d02 T0 Q+ Q+ Q>3 d20 d23 d20 T1 Q+ d02 Q>1 d20 d02 x3[0,1,0,0,0] "
        "d31 d30 T2 d34 Q+ d10",
        2, false},
+      // Past the peer's loss a peer route no start names keeps no gap open
+      // (GapCanBeFilled, peer lost): the pipe ends after what came, both
+      // told. The pipe P on n1, Q on n3; P moves to n2 and n4, Q to n2 and
+      // n1; Q sends 1 to P's proxy on n2 and 2 carrying a port straight to
+      // P; n1 is lost with 1, 2 and the event naming Q's self there from 2
+      // reaching P. P's peer, Q's proxy on n2, dies, and P's own proxy
+      // there, told the far end is gone; P's route at n3 from Q's first
+      // self, named with no start, is all that is left.
+      {"a peer route no start names, past the peer's loss",
+       "n5 p1 q3 P>2 d12 d21 d12 d23 T0 P>4 d24 d42 d24 Q>2 d43 d32 d23 T2 Q>1 d21 d32 T3 Q+ d21 "
+       "Q* d32 d21 x1[0,0,0,0,2]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
