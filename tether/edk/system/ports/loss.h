@@ -224,12 +224,12 @@ class Node;
 //   parked, waiting for messages whose route no start names, ends after what
 //   came when no route there can send them on a live node's word.
 // - LostSelfOwedEnds (MissedMayHaveGoneWithLostSelf): a receiving port told
-//   its last number ends after what came when it misses what a lost proxy's
-//   new self named to it (kept, or taken up once its pipe ended) did not
-//   send, nothing parked from that proxy's node and no forwarder left to
-//   bring it: the other side's earlier selves sent it, maybe from the lost
-//   node, and a live peer route in front of it would leave the port waiting
-//   on a node that side left.
+//   its last number ends after what came, at the closing or as it takes the
+//   self up, when it misses what a lost proxy's new self named to it (kept,
+//   or taken up once its pipe ended) did not send, nothing parked from that
+//   proxy's node and no forwarder left to bring it: the other side's earlier
+//   selves sent it, maybe from the lost node, and a live peer route in front
+//   of it would leave the port waiting on a node that side left.
 // - OnRetryComeRound (kRetryToProxyPeer): a retry come round to the proxy's
 //   peer lets the proxy go as a dead one does, tells the peer it sends
 //   nothing more, and has the peer, a proxy waiting, ask again: nobody points

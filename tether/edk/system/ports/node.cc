@@ -1138,6 +1138,10 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   if (adopt && proxy_lost && port->state == Port::kReceiving) {
     port->mutable_history().adoptable_lost_node_name = event.proxy_node_name;
     port->mutable_history().adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
+    // Told its last number already, it would wait at a gap no closing
+    // comes to look at (LostSelfOwedEnds).
+    if (port->peer_closed && WaitsForMore(port) && MissedMayHaveGoneWithLostSelf(port))
+      EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
   }
   // The event may have been on its way when that node was lost.
   const size_t named =

@@ -3441,6 +3441,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p1 q3 P>2 d12 d21 d12 d23 T0 P>4 d24 d42 d24 Q>2 d43 d32 d23 T2 Q>1 d21 d32 T3 Q+ d21 "
        "Q* d32 d21 x1[0,0,0,0,2]",
        0, false},
+      // A lost proxy's new self taken up once the pipe ended, missing what it
+      // did not send (LostSelfOwedEnds, taken up): the pipe P on n4, Q on
+      // n1; Q moves to n2 and sends 1 straight to P, to n3 and sends 2, and
+      // on to n1, sending 3; n3 is lost with 2. P's peer, Q's proxy on n1,
+      // is announced dead, then Q's self on n1 names itself to P from 3; P
+      // keeps a route at n2, which nothing spends, for 2.
+      {"a lost proxy's new self taken up after the end, no closing to follow",
+       "n5 p4 q1 P* d41 Q>2 d12 T0 Q+ d21 Q>3 d23 d32 d14 d12 T1 Q+ Q>1 d31 x3[0,0,0,0,0] d32 T2 "
+       "d12 d34 d20 d04 Q* d01 d10 d20 d01 d14 d04 d01 d02 d24 d02",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
