@@ -662,6 +662,9 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   for (const PortName& proxy_name : gone_proxies)
     AnnounceDeadIfGone(proxy_name);
   AnnouncePeersGivenToLost(node_name);
+  // Such a peer, re-pointed at a self there after it saw the loss, would
+  // wait on it: the loss is that self's death.
+  TellSelfDeadWherePassed(node_name, kInvalidPortName);
   ReplaceProxiesLostWith(node_name, closed_ahead);
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
@@ -1994,13 +1997,14 @@ void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& po
   {
     base::AutoLock lock(lost_nodes_lock_);
     told = selves_passed_to_basic_.TakeAll([&](const SelfPassed& e) {
-      return std::get<1>(e) == node_name && std::get<2>(e) == port_name;
+      return std::get<1>(e) == node_name &&
+             (port_name == kInvalidPortName || std::get<2>(e) == port_name);
     });
   }
   // Behind the event passed on, which may have re-pointed a port there at
   // the self after the broadcast came.
   for (const SelfPassed& passed : told)
-    delegate_->ForwardMessage(std::get<0>(passed), NewDeadProxyEvent(node_name, port_name));
+    delegate_->ForwardMessage(std::get<0>(passed), NewDeadProxyEvent(node_name, std::get<2>(passed)));
 }
 
 void Node::AnnounceDeadIfGone(const PortName& proxy_name) {

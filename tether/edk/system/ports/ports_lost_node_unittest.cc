@@ -4230,15 +4230,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // -> n0 -> n1; n1 is lost while P's self is on its way back to n0.
       // Q's proxy on n4, its self not yet accepted and re-pointed at the
       // lost node, ends the pipe at the loss and is announced dead before P
-      // comes to n0 pointing at it. Still open: n0 keeps no memory of dead
-      // proxies and takes P up pointing at a proxy gone, and only n1 knew
-      // where P went. Every node basic, that proxy dies only after n0 saw
-      // the loss; but a port come from a lost node to any basic node after
-      // its peer's announcement waits the same. The sweep counts it as left
-      // by those forms.
+      // comes to n0 pointing at it. n4, which passed P's first proxy's
+      // event naming P's self on n1 on to n0, tells n0 straight at the loss
+      // that self is dead: n0 ends what points at it, and P ends.
       {"n5 b0 p0 q4 P>1 d01 d10 T0 d01 Q>0 d14 d40 d40 T1 Q>1 d01 P>0 d10 x1[2,0,0,0,0] d14 d40 "
        "d40 d10 T3",
-       true, true},
+       false},
       // The same, P sending once taken up: its message reaches Q's proxy's
       // node, n4, which remembers that proxy dead and tells n0 so straight.
       {"n5 b0 p0 q4 P>1 d01 d10 T0 d01 Q>0 d14 d40 d40 T1 Q>1 d01 P>0 d10 x1[2,0,0,0,0] d14 d40 "
@@ -4986,6 +4983,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss, refuses what Q sends; Q's node hears P announced dead ahead
       // of the proxy's closing, so Q passes on no closing counting it.
       {"n3 b1 p1 q2 Q>0 d20 T0 Q>1 x2[0,0,0] d21 d01 T1 d20 Q+ d01 Q>0", false},
+      // Q moves n0 -> n4 -> n0 -> n1; Q's self on n0 passes its first
+      // proxy's event on to P on the basic node (n2), which takes it after
+      // seeing n4 lost and points at Q's self there: n0 tells n2 straight,
+      // at the loss, that self is dead.
+      {"n5 b2 p2 q0 Q>4 d04 T0 d40 Q>0 d40 T1 d04 d40 Q>1 x4[0,0,1,0,0] d42 d40", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
