@@ -200,6 +200,10 @@ bool NamedHereWithNoStart(const Port::Route& route) {
   return !route.forwarder && route.first_sequence_num == 0 && route.told_by == kInvalidNodeName;
 }
 
+bool ForwardingOrNamedWithStart(const Port::Route& route) {
+  return !NamedHereWithNoStart(route);
+}
+
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
@@ -701,7 +705,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
-  std::vector<PortName> ended_proxies;
+  std::vector<std::pair<PortName, bool>> ended_proxies;
   std::vector<PortName> announced;
   std::vector<PeerLoss::DeathToTell> told_straight;
   // The event the proxy |port| left on the lost node would have sent.
@@ -726,8 +730,15 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           closed_ahead.begin(), closed_ahead.end(),
           [&](const std::pair<PortName, PipeEnd>& proxy) { return proxy.first == entry.first; });
       if (closed || EndsInFrontOfBasicPeer(port, node_name, LostRoute)) {
-        if (!closed)
-          ended_proxies.push_back(entry.first);
+        // Lost only on the way its event went, the answer not come: that
+        // event may have re-pointed the other end at the peer, which it
+        // then sent more than this proxy forwarded, and a closing counting
+        // less would leave the peer waiting: the peer it was sent with is
+        // announced dead to it in its place.
+        if (!closed) {
+          ended_proxies.emplace_back(entry.first,
+                                     !HasRoute(port, node_name, ForwardingOrNamedWithStart));
+        }
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,
         // which that self cannot pass it on to; never told its gap was
@@ -810,8 +821,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& proxy : closed_ahead)
     EndProxyAtItsClosing(proxy.first, proxy.second);
-  for (const PortName& proxy_name : ended_proxies)
-    EndPipeAtProxy(proxy_name);
+  for (const auto& proxy : ended_proxies)
+    EndPipeAtProxy(proxy.first, proxy.second);
   ForwardObserveProxies(events);
 }
 

@@ -548,6 +548,12 @@ class Node;
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends
 //   the pipe where it is and goes as a dead one does: it cannot ask that
 //   peer again, which may have ended alone.
+// - EndsInFrontOfBasicPeer, the event's way: one whose routes at the lost
+//   node only this node named, with no start, has that peer's node hear
+//   the peer its self was sent with announced dead in place of the closing:
+//   its event may have re-pointed the other end at that peer, which then
+//   sent it more than the proxy forwarded, and a closing counting less
+//   would leave it waiting.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
@@ -705,6 +711,8 @@ bool PeerRoute(const Port::Route& route);
 // A peer route this node named with no start: it says only where something
 // came from.
 bool NamedHereWithNoStart(const Port::Route& route);
+// Any other: one a node named with a start, or a forwarder.
+bool ForwardingOrNamedWithStart(const Port::Route& route);
 
 // Whether one of |port|'s routes at |node| is of the kind |is|.
 bool HasRoute(const Port* port,

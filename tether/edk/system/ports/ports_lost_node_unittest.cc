@@ -4988,6 +4988,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // seeing n4 lost and points at Q's self there: n0 tells n2 straight,
       // at the loss, that self is dead.
       {"n5 b2 p2 q0 Q>4 d04 T0 d40 Q>0 d40 T1 d04 d40 Q>1 x4[0,0,1,0,0] d42 d40", false},
+      // P moves n2 -> the basic node (n1); Q sends 1 and 2 from n3, moves
+      // n3 -> n2 -> n0 -> n4 and, re-pointed there by the event of P's
+      // proxy on n2, sends 3 straight to P; n4 is lost with the answer.
+      // That proxy, ending the pipe at the loss, has P's node hear the peer
+      // P was sent with announced dead, not a closing after 2 below the 3
+      // P read.
+      {"n5 b1 p2 q3 P>1 d21 d12 T0 Q+ Q+ Q>2 d32 d21 d32 d21 d21 d13 d32 T1 Q>0 d20 d32 T2 Q>4 "
+       "d20 d04 d04 T3 Q+ d41 x4[0,0,0,0,0] Pr",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
