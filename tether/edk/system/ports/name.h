@@ -46,6 +46,21 @@ constexpr PortName kInvalidPortName(0, 0);
 constexpr NodeName kInvalidNodeName(0, 0);
 
 size_t HashName(const Name& name);
+// Under |key|: a peer names the ports it sends, and without the key it
+// cannot pick names that share a bucket.
+inline size_t HashName(const Name& name, uint64_t key) {
+  // Both factors carry the key, so that no name a peer picks zeroes one.
+  const unsigned __int128 product =
+      static_cast<unsigned __int128>(name.v1 ^ key) * (name.v2 ^ (key * 0x9E3779B97F4A7C15u));
+  return static_cast<size_t>(static_cast<uint64_t>(product) ^
+                             static_cast<uint64_t>(product >> 64));
+}
+
+// For tables of names a peer may pick; each table takes a key of its own.
+struct KeyedNameHash {
+  uint64_t key;
+  size_t operator()(const Name& name) const { return HashName(name, key); }
+};
 
 }  // namespace ports
 }  // namespace edk

@@ -14,6 +14,7 @@
 
 #include "base/logging.h"
 #include "base/memory/ref_counted.h"
+#include "base/rand_util.h"
 #include "base/synchronization/lock.h"
 #include "base/synchronization/spinning_auto_lock.h"
 #include "tether/edk/system/ports/loss.h"
@@ -115,7 +116,10 @@ void ClosePortsCarried(Node* node, const std::vector<ScopedMessage>& messages) {
 
 
 Node::Node(const NodeName& name, NodeDelegate* delegate)
-    : name_(name), delegate_(delegate), backlog_(new Backlog) {
+    : name_(name),
+      delegate_(delegate),
+      backlog_(new Backlog),
+      ports_(0, KeyedNameHash{base::RandUint64()}) {
   ports_.max_load_factor(1.0f);
 }
 

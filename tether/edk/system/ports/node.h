@@ -1019,7 +1019,8 @@ class Node {
 
   // The node lock.
   base::Lock ports_lock_;
-  std::unordered_map<PortName, scoped_refptr<Port>> ports_;
+  // Keyed: a peer names the ports it sends here.
+  std::unordered_map<PortName, scoped_refptr<Port>, KeyedNameHash> ports_;
 };
 
 }  // namespace ports

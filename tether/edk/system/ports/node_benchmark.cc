@@ -3,11 +3,13 @@
 // port's peer was on. And what moving a pipe's end to another node and back
 // costs, proxies and their removal included, and moving both ends at once
 // to a node of the basic forms, whose proxies' events pass each other on;
-// and the memory a pipe takes with one end carried to the other node.
+// and the memory a pipe takes with one end carried to the other node; and
+// what ends sent under names a peer picked to collide cost.
 
 #include <malloc.h>
 #include <stdint.h>
 
+#include <functional>
 #include <queue>
 #include <utility>
 #include <vector>
@@ -86,10 +88,18 @@ class Pair {
   class Delegate : public TestNodeDelegate {
    public:
     Delegate(Pair* pair, uint64_t id) : TestNodeDelegate(id), pair_(pair) {}
+    void GenerateRandomPortName(PortName* port_name) override {
+      if (choose_name_)
+        *port_name = choose_name_();
+      else
+        TestNodeDelegate::GenerateRandomPortName(port_name);
+    }
     void ForwardMessage(const NodeName& node, ScopedMessage message) override {
       pair_->queue_.emplace(node, std::move(message));
     }
     void BroadcastMessage(ScopedMessage) override {}
+
+    std::function<PortName()> choose_name_;
 
    private:
     Pair* pair_;
@@ -109,6 +119,15 @@ class Pair {
 
   Node& a() { return a_; }
   Node& b() { return b_; }
+  // A pipe between the two: |on_a| on a, |on_b| on b.
+  void Join(PortRef* on_a, PortRef* on_b) {
+    a_.CreateUninitializedPort(on_a);
+    b_.CreateUninitializedPort(on_b);
+    a_.InitializePort(*on_a, b_.name(), on_b->name());
+    b_.InitializePort(*on_b, a_.name(), on_a->name());
+  }
+  // b names its ports, those it sends to a too, as |choose| says.
+  void SetNamesOnB(std::function<PortName()> choose) { delegate_b_.choose_name_ = std::move(choose); }
 
   // Returns how many events it delivered.
   size_t DeliverAll() {
@@ -135,10 +154,7 @@ class Pair {
 void BM_PortMovedThereAndBack(benchmark::State& state) {
   Pair pair;
   PortRef on_a, on_b, x, y;
-  pair.a().CreateUninitializedPort(&on_a);
-  pair.b().CreateUninitializedPort(&on_b);
-  pair.a().InitializePort(on_a, pair.b().name(), on_b.name());
-  pair.b().InitializePort(on_b, pair.a().name(), on_a.name());
+  pair.Join(&on_a, &on_b);
   pair.a().CreatePortPair(&x, &y);
   size_t events = 0;
   for (auto _ : state) {
@@ -175,10 +191,7 @@ BENCHMARK(BM_PortMovedThereAndBack);
 void BM_BothEndsMovedToBasicNode(benchmark::State& state) {
   Pair pair(true);
   PortRef on_a, on_b;
-  pair.a().CreateUninitializedPort(&on_a);
-  pair.b().CreateUninitializedPort(&on_b);
-  pair.a().InitializePort(on_a, pair.b().name(), on_b.name());
-  pair.b().InitializePort(on_b, pair.a().name(), on_a.name());
+  pair.Join(&on_a, &on_b);
   size_t events = 0;
   for (auto _ : state) {
     PortRef x, y;
@@ -206,6 +219,78 @@ void BM_BothEndsMovedToBasicNode(benchmark::State& state) {
 }
 BENCHMARK(BM_BothEndsMovedToBasicNode);
 
+// The |k|-th of names that all hash alike under the plain hash of names,
+// derived from that hash alone: it weighs the four 32-bit halves of a name
+// by factors it shows for names of one half 1. Shifting the first two
+// halves so that they cancel the third's |k| keeps the sum.
+PortName CollidingName(uint64_t k) {
+  const int64_t m0 = static_cast<int64_t>(HashName(Name(1, 0)));
+  const int64_t m1 = static_cast<int64_t>(HashName(Name(uint64_t{1} << 32, 0)));
+  const int64_t m2 = static_cast<int64_t>(HashName(Name(0, 1)));
+  // d0 * m0 + d1 * m1 == -k * m2, with d0 in (-m1 / 2, m1 / 2].
+  int64_t inverse = 0;  // Of m0, modulo m1, by Euclid.
+  for (int64_t r0 = m1, r1 = m0 % m1, t1 = 1; r1 != 0;) {
+    const int64_t q = r0 / r1;
+    r0 -= q * r1;
+    std::swap(r0, r1);
+    inverse -= q * t1;
+    std::swap(inverse, t1);
+  }
+  const int64_t target = -static_cast<int64_t>(k) * m2;
+  int64_t d0 = static_cast<int64_t>(
+      (static_cast<__int128>(((target % m1) + m1) % m1) * (((inverse % m1) + m1) % m1)) % m1);
+  if (d0 > m1 / 2)
+    d0 -= m1;
+  const int64_t d1 = (target - d0 * m0) / m1;
+  const uint64_t half = uint64_t{1} << 31;
+  return PortName(((half + d1) << 32) | (half + d0), k);
+}
+
+// A peer that names the |pipes| ends it sends so that they all hash alike
+// under the plain hash; each is found, taken and closed here. Each end
+// costs the same at any number of them.
+void BM_PortsNamedToCollide(benchmark::State& state) {
+  const size_t pipes = static_cast<size_t>(state.range(0));
+  const size_t first_hash = HashName(CollidingName(1));
+  if (HashName(CollidingName(pipes)) != first_hash) {
+    state.SkipWithError("the names do not collide");
+    return;
+  }
+  Pair pair;
+  PortRef on_a, on_b;
+  pair.Join(&on_a, &on_b);
+  uint64_t k = 0;
+  pair.SetNamesOnB([&k] { return CollidingName(++k); });
+  std::vector<PortRef> kept(pipes), taken(pipes);
+  for (auto _ : state) {
+    for (size_t i = 0; i < pipes; ++i) {
+      PortRef sent;
+      pair.b().CreatePortPair(&kept[i], &sent);
+      pair.b().SendMessage(on_b, NewUserMessage("", {sent.name()}));
+    }
+    pair.DeliverAll();
+    for (size_t i = 0; i < pipes; ++i) {
+      if (!TakeCarriedPort(pair.a(), on_a, &taken[i])) {
+        state.SkipWithError("the port did not arrive");
+        return;
+      }
+    }
+    for (size_t i = 0; i < pipes; ++i) {
+      pair.a().ClosePort(taken[i]);
+      pair.b().ClosePort(kept[i]);
+    }
+    pair.DeliverAll();
+  }
+  state.counters["per_end"] = benchmark::Counter(
+      static_cast<double>(pipes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ports_left"] =
+      static_cast<double>(pair.a().GetPortCount() + pair.b().GetPortCount());
+  pair.a().ClosePort(on_a);
+  pair.b().ClosePort(on_b);
+  pair.DeliverAll();
+}
+BENCHMARK(BM_PortsNamedToCollide)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
@@ -219,10 +304,7 @@ void BM_CarriedPortMemory(benchmark::State& state) {
   for (auto _ : state) {
     Pair pair;
     PortRef on_a, on_b;
-    pair.a().CreateUninitializedPort(&on_a);
-    pair.b().CreateUninitializedPort(&on_b);
-    pair.a().InitializePort(on_a, pair.b().name(), on_b.name());
-    pair.b().InitializePort(on_b, pair.a().name(), on_a.name());
+    pair.Join(&on_a, &on_b);
     std::vector<PortRef> on_a_kept, on_b_kept;
     on_a_kept.reserve(3 * pipes);
     on_b_kept.reserve(pipes);

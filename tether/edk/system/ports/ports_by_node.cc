@@ -112,23 +112,7 @@ size_t NextNode(const Named* named, size_t size, size_t i) {
   return i;
 }
 
-inline uint64_t Mum(uint64_t a, uint64_t b) {
-  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
-}
-
 }  // namespace
-
-size_t PortsByNode::PortsByKey::KeyHash::operator()(const Named& key) const {
-  // Every factor carries the seed, so that no name a peer picks zeroes one.
-  const uint64_t h = Mum(key.first.v1 ^ seed, key.first.v2 ^ (seed * 0x9E3779B97F4A7C15u));
-  return static_cast<size_t>(
-      Mum(h ^ key.second.v1 ^ (seed >> 17), key.second.v2 ^ (seed * 0xC2B2AE3D27D4EB4Fu)));
-}
-
-size_t PortsByNode::PortsByKey::KeyHash::operator()(const PortName& port) const {
-  return static_cast<size_t>(Mum(port.v1 ^ seed, port.v2 ^ (seed * 0x9E3779B97F4A7C15u)));
-}
 
 PortsByNode::PortsByKey::PortsByKey(uint64_t seed)
     : hash_{seed | 1}, more_(0, hash_) {}
@@ -144,7 +128,7 @@ void PortsByNode::PortsByKey::Add(const Named& key, const PortName& port) {
   for (; slots_[i].key.first != kInvalidNodeName; i = (i + 1) & mask)
     same += SameNamed(slots_[i].key, key);
   if (same >= kInTable) {
-    more_.try_emplace(key, 0, hash_).first->second.insert(port);
+    more_.try_emplace(key, 0, KeyedNameHash{hash_.seed}).first->second.insert(port);
     return;
   }
   slots_[i] = {key, port};
@@ -212,7 +196,8 @@ void PortsByNode::PortsByKey::Resize(size_t capacity) {
   }
 }
 
-PortsByNode::PortsByNode() : by_port_(base::RandUint64()), proxies_(base::RandUint64()) {}
+PortsByNode::PortsByNode()
+    : by_node_(base::RandUint64()), by_port_(base::RandUint64()), proxies_(base::RandUint64()) {}
 PortsByNode::~PortsByNode() = default;
 
 void PortsByNode::Update(const PortName& port,
@@ -259,17 +244,12 @@ void PortsByNode::Update(const PortName& port,
       const NodeName& node = old[i].first;
       if (was_proxy)
         proxies_.Remove({node, kInvalidPortName}, port);
-      auto it = ports_.find(node);
-      if (it != ports_.end()) {
-        it->second.erase(port);
-        if (it->second.empty())
-          ports_.erase(it);
-      }
+      by_node_.Remove({node, kInvalidPortName}, port);
       i = NextNode(old, old_size, i);
     } else if (i == old_size || next[j].first < old[i].first) {
       if (proxy)
         proxies_.Add({next[j].first, kInvalidPortName}, port);
-      ports_[next[j].first].insert(port);
+      by_node_.Add({next[j].first, kInvalidPortName}, port);
       j = NextNode(next, next_size, j);
     } else {
       if (was_proxy != proxy) {
@@ -297,17 +277,20 @@ void PortsByNode::Remove(const PortName& port, Listing* listed) {
 }
 
 std::vector<PortName> PortsByNode::Naming(const NodeName& node) {
-  base::AutoLock lock(lock_);
-  auto it = ports_.find(node);
-  if (it == ports_.end())
-    return {};
-  return std::vector<PortName>(it->second.begin(), it->second.end());
+  std::vector<PortName> ports;
+  {
+    base::AutoLock lock(lock_);
+    by_node_.Append({node, kInvalidPortName}, &ports);
+  }
+  SortUnique(&ports);
+  return ports;
 }
 
 std::vector<PortName> PortsByNode::MayHoldFrom(const NodeName& node) {
-  std::vector<PortName> ports = Naming(node);
+  std::vector<PortName> ports;
   {
     base::AutoLock lock(lock_);
+    by_node_.Append({node, kInvalidPortName}, &ports);
     ports.insert(ports.end(), many_sources_.begin(), many_sources_.end());
   }
   SortUnique(&ports);

@@ -69,14 +69,16 @@ class PortsByNode {
               bool many_sources = false);
   void Remove(const PortName& port, Listing* listed);
 
+  // Each list below is sorted, each port once: a loss walks it in that
+  // order, whatever the hash's key.
   std::vector<PortName> Naming(const NodeName& node);
   // The ports naming |port| on |node|, and, when |proxies_naming_node|,
-  // the proxies naming |node|; each once.
+  // the proxies naming |node|.
   std::vector<PortName> NamingPort(const NodeName& node,
                                    const PortName& port,
                                    bool proxies_naming_node);
   // Those naming |node| and those holding messages from more nodes than
-  // they name; each once.
+  // they name.
   std::vector<PortName> MayHoldFrom(const NodeName& node);
 
  private:
@@ -100,8 +102,9 @@ class PortsByNode {
     };
     struct KeyHash {
       uint64_t seed;
-      size_t operator()(const Named& key) const;
-      size_t operator()(const PortName& port) const;
+      size_t operator()(const Named& key) const {
+        return HashName(key.second, HashName(key.first, seed));
+      }
     };
     static constexpr size_t kInTable = 4;
     // Not shrunk below: a node whose ports come and go keeps its table.
@@ -114,13 +117,12 @@ class PortsByNode {
     KeyHash hash_;
     std::vector<Slot> slots_;
     size_t size_ = 0;
-    std::unordered_map<Named, std::unordered_set<PortName, KeyHash>, KeyHash> more_;
+    std::unordered_map<Named, std::unordered_set<PortName, KeyedNameHash>, KeyHash> more_;
   };
 
   base::Lock lock_;
-  // Whatever a port names there. Kept as it is: a loss walks these in
-  // their own order.
-  std::unordered_map<NodeName, std::unordered_set<PortName>> ports_;
+  // By (node, kInvalidPortName): whatever a port names there.
+  PortsByKey by_node_;
   // By (node, port named there).
   PortsByKey by_port_;
   // By (node, kInvalidPortName): the proxies naming the node.

@@ -3449,7 +3449,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // keeps a route at n2, which nothing spends, for 2.
       {"a lost proxy's new self taken up after the end, no closing to follow",
        "n5 p4 q1 P* d41 Q>2 d12 T0 Q+ d21 Q>3 d23 d32 d14 d12 T1 Q+ Q>1 d31 x3[0,0,0,0,0] d32 T2 "
-       "d12 d34 d20 d04 Q* d01 d10 d20 d01 d14 d04 d01 d02 d24 d02",
+       "d12 d34 d20 d04 Q* d01 d10 d20 d01 d14 d01 d02 d24 d04 d02",
        1, false},
   };
   for (const auto& c : kCases) {
