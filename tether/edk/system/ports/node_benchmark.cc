@@ -127,7 +127,9 @@ class Pair {
     b_.InitializePort(*on_b, a_.name(), on_a->name());
   }
   // b names its ports, those it sends to a too, as |choose| says.
-  void SetNamesOnB(std::function<PortName()> choose) { delegate_b_.choose_name_ = std::move(choose); }
+  void SetNamesOnB(std::function<PortName()> choose) {
+    delegate_b_.choose_name_ = std::move(choose);
+  }
 
   // Returns how many events it delivered.
   size_t DeliverAll() {
@@ -282,7 +284,8 @@ void BM_PortsNamedToCollide(benchmark::State& state) {
     pair.DeliverAll();
   }
   state.counters["per_end"] = benchmark::Counter(
-      static_cast<double>(pipes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      static_cast<double>(pipes),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["ports_left"] =
       static_cast<double>(pair.a().GetPortCount() + pair.b().GetPortCount());
   pair.a().ClosePort(on_a);
