@@ -4986,6 +4986,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss, refuses what Q sends; Q's node hears P announced dead ahead
       // of the proxy's closing, so Q passes on no closing counting it.
       {"n3 b1 p1 q2 Q>0 d20 T0 Q>1 x2[0,0,0] d21 d01 T1 d20 Q+ d01 Q>0", false},
+      // Q moves n1 -> n0 -> the basic node (n2), P follows it from n0, and
+      // n1 is lost as Q sends 1 to P's proxy on n0. Q's proxy there ends the
+      // pipe in front of Q, told, and announces Q dead in its stead; P's
+      // proxy, waiting on the answer Q passes on, does not end at that
+      // announcement, which would drop the 1 that the closing Q passes to P
+      // counts.
+      {"n3 b2 k2 p0 q1 Q>0 d10 d01 T0 d10 P+ Q>2 d00 d02 d20 d01 P>2 T1 d10 d02 d02 d20 d20 "
+       "x1[0,0,0] d12 Q+ d20",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
