@@ -862,7 +862,7 @@ std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasic
       if (port->state == Port::kBuffering &&
           (EndsInFrontOfBasicPeer(port, node_name, AnyRoute) ||
            WaitsOnBasicSelfsPeer(port, node_name))) {
-        MarkRoutesLostWithNode({node_name, kInvalidPortName, true, false}, entry, nullptr);
+        MarkRoutesLostWithNode({node_name, kInvalidPortName, true, false, false}, entry, nullptr);
         ended_proxies.emplace_back(entry.first, PipeEndOf(port));
         if (port->history().basic_self_peer_node_name == port->peer_node_name) {
           peers_dead.push_back({port->peer_node_name, port->history().basic_self_peer_node_name,
@@ -1101,7 +1101,8 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   if (peer_announced) {
     EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
   } else if (IsBasicPeer(peer.peer_node_name)) {
-    AnnounceDeadAndEndHere(peer.peer_node_name, peer.peer_port_name);
+    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+    DestroyAllPortsWithPeer(peer.peer_node_name, peer.peer_port_name, /*peer_stands=*/true);
   }
 }
 
@@ -1238,7 +1239,9 @@ void Node::EndRepointedAtLost(const PortRef& port_ref,
   AnnounceDeadProxy(name_, port_ref.name());
 }
 
-void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
+void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
+                                   const PortName& port_name,
+                                   bool peer_stands) {
   if (limited_to_basic_forms_) {
     DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
     return;
@@ -1267,7 +1270,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // An uninitialised port has no peer yet.
       if (port->state == Port::kUninitialized)
         continue;
-      const LossAt loss = {node_name, port_name, node_lost, pointed_at.count(entry.first) > 0};
+      const LossAt loss = {node_name, port_name, node_lost, pointed_at.count(entry.first) > 0,
+                           peer_stands};
       if (node_lost) {
         MarkRoutesLostWithNode(loss, entry, &out);
         SpendBasicForwarderFedFromLost(loss, entry, &out);
@@ -1342,8 +1346,11 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   // that node ends the self alone, or, re-pointing it there after it saw
   // the loss, leaves it waiting; the answer, which that peer would pass
   // on, never comes. When a node is lost, one whose self is not yet taken up
-  // was closed ahead.
-  if (WaitsOnBasicSelfsPeer(port, loss.node_name) &&
+  // was closed ahead. Not where this node announces a live such peer it
+  // told the end (StandingPeerPassesTheAnswer): that peer stands and passes
+  // the proxy's event on, and the proxy, gone, would drop what the peer
+  // sent it ahead of the answer, which the closing it passes on counts.
+  if (!loss.peer_stands && WaitsOnBasicSelfsPeer(port, loss.node_name) &&
       (loss.node_lost || port->history().basic_self_peer_port_name == loss.port_name)) {
     out->basic_self_ended.push_back(entry.first);
     return true;

@@ -614,6 +614,11 @@ class Node;
 //   announced dead or its node lost, the self hearing that peer announced
 //   dead (BasicSelfHearsPeerDead): that node ends the self alone, and the
 //   answer never comes.
+// - StandingPeerPassesTheAnswer (LossAt::peer_stands): not so at this
+//   node's own announcement of such a peer it told the end
+//   (EndProxyAtItsClosing): that peer stands and passes the proxy's event
+//   on, and the proxy, gone, would drop what the peer sent it ahead of the
+//   answer, which the closing that peer passes on counts.
 // - GoOnWithNamedSelf, basic: a port whose dead peer passed on a new self's
 //   event for a proxy on such a node never goes on with that self, and the
 //   proxy is told (TellNamedSelfOfEnd): its answer went with the dead one.

@@ -790,7 +790,11 @@ class Node {
                                const PortName& port_name,
                                std::vector<ScopedMessage>* leftover = nullptr);
   void TryRemoveProxy(PortRef port_ref);
-  void DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name);
+  // |peer_stands|: the dead proxy is a live peer of the basic forms this
+  // node announces in its node's stead, told its end already.
+  void DestroyAllPortsWithPeer(const NodeName& node_name,
+                               const PortName& port_name,
+                               bool peer_stands = false);
   // What a peer's loss leaves to do once the locks are let go.
   struct PeerLoss {
     // Receiving ports whose pipe ended.
@@ -877,6 +881,7 @@ class Node {
     const PortName& port_name;
     bool node_lost;
     bool self_can_send;
+    bool peer_stands;
   };
   // The steps, in the order they run, for a port naming the lost peer,
   // under its lock. A step that returns true is done with the port, but

@@ -4996,6 +4996,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P read.
       {"n5 b1 p2 q3 P>1 d21 d12 T0 Q+ Q+ Q>2 d32 d21 d32 d21 d21 d13 d32 T1 Q>0 d20 d32 T2 Q>4 "
        "d20 d04 d04 T3 Q+ d41 x4[0,0,0,0,0] Pr",
+        false},
+      // Q moves n1 -> n0 -> the basic node (n2), P follows it from n0, and
+      // n1 is lost as Q sends 1 to P's proxy on n0. Q's proxy there ends the
+      // pipe in front of Q, told, and announces Q dead in its stead; P's
+      // proxy, waiting on the answer Q passes on, does not end at that
+      // announcement, which would drop the 1 that the closing Q passes to P
+      // counts.
+      {"n3 b2 k2 p0 q1 Q>0 d10 d01 T0 d10 P+ Q>2 d00 d02 d20 d01 P>2 T1 d10 d02 d02 d20 d20 "
+       "x1[0,0,0] d12 Q+ d20",
        false},
   };
   for (const auto& s : kScripts) {
