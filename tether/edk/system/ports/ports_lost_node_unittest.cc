@@ -4996,7 +4996,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P read.
       {"n5 b1 p2 q3 P>1 d21 d12 T0 Q+ Q+ Q>2 d32 d21 d32 d21 d21 d13 d32 T1 Q>0 d20 d32 T2 Q>4 "
        "d20 d04 d04 T3 Q+ d41 x4[0,0,0,0,0] Pr",
-        false},
+       false},
       // Q moves n1 -> n0 -> the basic node (n2), P follows it from n0, and
       // n1 is lost as Q sends 1 to P's proxy on n0. Q's proxy there ends the
       // pipe in front of Q, told, and announces Q dead in its stead; P's
