@@ -409,11 +409,12 @@ class Node;
 //   reads more tells it as of a closing a loss made: a later self on such a
 //   node, or that proxy, hears of the end from nobody else.
 // - EndedAtBasicSelf: a receiving port whose pipe ended, re-pointed by an
-//   event from such a node at a new self there, past a lost proxy it sent
-//   something, is announced dead in place of telling that self: the self
-//   points at the port, and a closing counting what went to that proxy
-//   would leave it waiting (come from elsewhere, the self moved on, and the
-//   closing follows it).
+//   event from such a node, or passed on by a proxy of its earlier self, at
+//   a new self there, past a lost proxy it sent something, is announced
+//   dead in place of telling that self: the self points at the port or that
+//   proxy, and a closing counting what went to the lost one would leave it
+//   waiting (come from elsewhere, the self moved on, and the closing
+//   follows it).
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if

@@ -1198,13 +1198,15 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // from this port's announcement.
   if (pipe_ended && port->state == Port::kReceiving && port->history().peer_lost && proxy_lost)
     out->announce_dead = true;
-  // A new self of the basic forms whose event came from its node, pointing
-  // here, ends at this port's announcement after what came, not at a
-  // closing (EndedAtBasicSelf): what went to the lost proxy would leave it
-  // waiting for a number past what it can read.
+  // A new self of the basic forms whose event came from its node, or by a
+  // proxy of this port's earlier self it points at, ends at this port's
+  // announcement after what came, not at a closing (EndedAtBasicSelf):
+  // what went to the lost proxy would leave it waiting for a number past
+  // what it can read.
   const bool announce_to_basic_self =
       pipe_ended && port->state == Port::kReceiving && sent_to_lost_proxy &&
-      from == port->peer_node_name && port->peer_node_name != name_ &&
+      (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
+      port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name);
   if (announce_to_basic_self)
     out->announce_dead = true;

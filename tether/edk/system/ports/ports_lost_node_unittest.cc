@@ -4986,6 +4986,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss, refuses what Q sends; Q's node hears P announced dead ahead
       // of the proxy's closing, so Q passes on no closing counting it.
       {"n3 b1 p1 q2 Q>0 d20 T0 Q>1 x2[0,0,0] d21 d01 T1 d20 Q+ d01 Q>0", false},
+      // P moves n0 -> n4 and sends 1 to Q's proxy on n2 as Q moves to the
+      // basic node (n3), whose proxy's event P's proxy on n0 passes on to
+      // P; n2 is lost with the 1, then n4. P, ended with its peer's loss
+      // and re-pointed at Q, is announced dead in place of telling Q a
+      // closing after 1.
+      {"n5 b3 p0 q2 P>4 d04 d40 T0 d04 Q>3 d23 T1 P+ d32 d23 d30 x2[0,0,0,1,0] d24 d04 "
+       "x4[7,0,0,1,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
