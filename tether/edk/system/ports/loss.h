@@ -420,11 +420,13 @@ class Node;
 //   the port reached, a self known dead, ends the pipe where it stops, as if
 //   closed there, the lost proxy's new self told nothing more comes: that
 //   peer ends alone, or would wait on the lost or dead self.
-// - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event stops
-//   so is announced dead in place of the closing, to that peer's node
-//   straight too, behind the events passed on there, and tells it no repeat
-//   at the event's own end (TellPeerAgainAtOwnEnd): that peer may have ended
-//   alone at the loss short of what this port sent it.
+// - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
+//   stops so, or a plain one once its earlier selves sent that peer
+//   something, is announced dead in place of the closing, to that peer's
+//   node straight too, behind the events passed on there, and tells it no
+//   repeat at the event's own end (TellPeerAgainAtOwnEnd): that peer may
+//   have ended alone at the loss short of what this port sent it, or what
+//   they sent went by a node lost since.
 // - BasicSelfHearsPeerDead: a proxy ending the pipe (where a flagged event
 //   stops, or at EndProxyAtBasicSelfsDeadPeer) in front of a self on such a
 //   node whose peer is lost or dead has that peer announced dead to the

@@ -1618,10 +1618,12 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     return;
   }
   // Flagged, the peer may have ended alone at the loss, short of what
-  // this port sent it: it hears this port announced dead, and its node
-  // straight, behind the events passed on there, in place of the closing
-  // (StoppedFlaggedAtBasicPeer).
-  const bool announce = flagged && !port->peer_closed;
+  // this port sent it; plain, what this port's earlier selves sent it went
+  // by other nodes, maybe lost: it hears this port announced dead, and its
+  // node straight, behind the events passed on there, in place of the
+  // closing (StoppedFlaggedAtBasicPeer).
+  const bool announce =
+      (flagged || port->history().first_sequence_num_sent_here > 1) && !port->peer_closed;
   const NodeName peer_node_name = port->peer_node_name;
   const size_t first_end = out->ended.size();
   EndAfterInSequence(port, &out->ended, &out->unreadable_messages);

@@ -4986,6 +4986,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss, refuses what Q sends; Q's node hears P announced dead ahead
       // of the proxy's closing, so Q passes on no closing counting it.
       {"n3 b1 p1 q2 Q>0 d20 T0 Q>1 x2[0,0,0] d21 d01 T1 d20 Q+ d01 Q>0", false},
+      // Q moves n0 -> n2 -> n0 -> n1 and sends 1 and 2 from n2 to P on the
+      // basic node (n3); n2 is lost with the 2. P, its peer (Q's proxy on
+      // n0) announced dead, ends alone and refuses the 1; the plain event
+      // naming Q's self on n2 stops at Q, which is announced dead in place
+      // of telling P a closing after 2.
+      {"n4 b3 p3 q0 P+ d30 Q>2 P+ d02 d30 d20 T0 Q+ Q* Q>0 d20 T1 d02 d02 d02 x2[6,0,0,1] Q>1",
+       false},
       // P moves n0 -> n4 and sends 1 to Q's proxy on n2 as Q moves to the
       // basic node (n3), whose proxy's event P's proxy on n0 passes on to
       // P; n2 is lost with the 1, then n4. P, ended with its peer's loss
