@@ -409,21 +409,24 @@ class Node;
 //   reads more tells it as of a closing a loss made: a later self on such a
 //   node, or that proxy, hears of the end from nobody else.
 // - EndedAtBasicSelf: a receiving port whose pipe ended, re-pointed by an
-//   event from such a node at a new self there, past a lost proxy it sent
-//   something, is announced dead in place of telling that self: the self
-//   points at the port, and a closing counting what went to that proxy
-//   would leave it waiting (come from elsewhere, the self moved on, and the
-//   closing follows it).
+//   event from such a node, or passed on by a proxy of its earlier self, at
+//   a new self there, past a lost proxy it sent something, is announced
+//   dead in place of telling that self: the self points at the port or that
+//   proxy, and a closing counting what went to the lost one would leave it
+//   waiting (come from elsewhere, the self moved on, and the closing
+//   follows it).
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if
 //   closed there, the lost proxy's new self told nothing more comes: that
 //   peer ends alone, or would wait on the lost or dead self.
-// - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event stops
-//   so is announced dead in place of the closing, to that peer's node
-//   straight too, behind the events passed on there, and tells it no repeat
-//   at the event's own end (TellPeerAgainAtOwnEnd): that peer may have ended
-//   alone at the loss short of what this port sent it.
+// - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
+//   stops so, or a plain one once its earlier selves sent that peer
+//   something, is announced dead in place of the closing, to that peer's
+//   node straight too, behind the events passed on there, and tells it no
+//   repeat at the event's own end (TellPeerAgainAtOwnEnd): that peer may
+//   have ended alone at the loss short of what this port sent it, or what
+//   they sent went by a node lost since.
 // - BasicSelfHearsPeerDead: a proxy ending the pipe (where a flagged event
 //   stops, or at EndProxyAtBasicSelfsDeadPeer) in front of a self on such a
 //   node whose peer is lost or dead has that peer announced dead to the

@@ -1202,13 +1202,15 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // from this port's announcement.
   if (pipe_ended && port->state == Port::kReceiving && port->history().peer_lost && proxy_lost)
     out->announce_dead = true;
-  // A new self of the basic forms whose event came from its node, pointing
-  // here, ends at this port's announcement after what came, not at a
-  // closing (EndedAtBasicSelf): what went to the lost proxy would leave it
-  // waiting for a number past what it can read.
+  // A new self of the basic forms whose event came from its node, or by a
+  // proxy of this port's earlier self it points at, ends at this port's
+  // announcement after what came, not at a closing (EndedAtBasicSelf):
+  // what went to the lost proxy would leave it waiting for a number past
+  // what it can read.
   const bool announce_to_basic_self =
       pipe_ended && port->state == Port::kReceiving && sent_to_lost_proxy &&
-      from == port->peer_node_name && port->peer_node_name != name_ &&
+      (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
+      port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name);
   if (announce_to_basic_self)
     out->announce_dead = true;
@@ -1620,10 +1622,12 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     return;
   }
   // Flagged, the peer may have ended alone at the loss, short of what
-  // this port sent it: it hears this port announced dead, and its node
-  // straight, behind the events passed on there, in place of the closing
-  // (StoppedFlaggedAtBasicPeer).
-  const bool announce = flagged && !port->peer_closed;
+  // this port sent it; plain, what this port's earlier selves sent it went
+  // by other nodes, maybe lost: it hears this port announced dead, and its
+  // node straight, behind the events passed on there, in place of the
+  // closing (StoppedFlaggedAtBasicPeer).
+  const bool announce =
+      (flagged || port->history().first_sequence_num_sent_here > 1) && !port->peer_closed;
   const NodeName peer_node_name = port->peer_node_name;
   const size_t first_end = out->ended.size();
   EndAfterInSequence(port, &out->ended, &out->unreadable_messages);

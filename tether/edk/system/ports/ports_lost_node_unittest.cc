@@ -5006,6 +5006,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b2 k2 p0 q1 Q>0 d10 d01 T0 d10 P+ Q>2 d00 d02 d20 d01 P>2 T1 d10 d02 d02 d20 d20 "
        "x1[0,0,0] d12 Q+ d20",
        false},
+      // Q moves n0 -> n2 -> n0 -> n1 and sends 1 and 2 from n2 to P on the
+      // basic node (n3); n2 is lost with the 2. P, its peer (Q's proxy on
+      // n0) announced dead, ends alone and refuses the 1; the plain event
+      // naming Q's self on n2 stops at Q, which is announced dead in place
+      // of telling P a closing after 2.
+      {"n4 b3 p3 q0 P+ d30 Q>2 P+ d02 d30 d20 T0 Q+ Q* Q>0 d20 T1 d02 d02 d02 x2[6,0,0,1] Q>1",
+       false},
+      // P moves n0 -> n4 and sends 1 to Q's proxy on n2 as Q moves to the
+      // basic node (n3), whose proxy's event P's proxy on n0 passes on to
+      // P; n2 is lost with the 1, then n4. P, ended with its peer's loss
+      // and re-pointed at Q, is announced dead in place of telling Q a
+      // closing after 1.
+      {"n5 b3 p0 q2 P>4 d04 d40 T0 d04 Q>3 d23 T1 P+ d32 d23 d30 x2[0,0,0,1,0] d24 d04 "
+       "x4[7,0,0,1,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
