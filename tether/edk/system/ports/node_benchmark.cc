@@ -230,33 +230,6 @@ void BM_BothEndsMovedToBasicNode(benchmark::State& state) {
 }
 BENCHMARK(BM_BothEndsMovedToBasicNode);
 
-// The |k|-th of names that all hash alike under the plain hash of names,
-// derived from that hash alone: it weighs the four 32-bit halves of a name
-// by factors it shows for names of one half 1. Shifting the first two
-// halves so that they cancel the third's |k| keeps the sum.
-PortName CollidingName(uint64_t k) {
-  const int64_t m0 = static_cast<int64_t>(HashName(Name(1, 0)));
-  const int64_t m1 = static_cast<int64_t>(HashName(Name(uint64_t{1} << 32, 0)));
-  const int64_t m2 = static_cast<int64_t>(HashName(Name(0, 1)));
-  // d0 * m0 + d1 * m1 == -k * m2, with d0 in (-m1 / 2, m1 / 2].
-  int64_t inverse = 0;  // Of m0, modulo m1, by Euclid.
-  for (int64_t r0 = m1, r1 = m0 % m1, t1 = 1; r1 != 0;) {
-    const int64_t q = r0 / r1;
-    r0 -= q * r1;
-    std::swap(r0, r1);
-    inverse -= q * t1;
-    std::swap(inverse, t1);
-  }
-  const int64_t target = -static_cast<int64_t>(k) * m2;
-  int64_t d0 = static_cast<int64_t>(
-      (static_cast<__int128>(((target % m1) + m1) % m1) * (((inverse % m1) + m1) % m1)) % m1);
-  if (d0 > m1 / 2)
-    d0 -= m1;
-  const int64_t d1 = (target - d0 * m0) / m1;
-  const uint64_t half = uint64_t{1} << 31;
-  return PortName(((half + d1) << 32) | (half + d0), k);
-}
-
 // A peer that names the |pipes| ends it sends so that they all hash alike
 // under the plain hash; each is found, taken and closed here. Each end
 // costs the same at any number of them.
