@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <deque>
 #include <limits>
 #include <utility>
@@ -76,7 +77,11 @@ NodeController::NodeController(Core* core)
       node_name_(GetRandomNodeName()),
       ports_node_(new ports::Node(node_name_, this)),
       descriptor_budget_(new DescriptorBudget(DescriptorBudget::DefaultMaxPerNode(),
-                                              DescriptorBudget::DefaultMaxTotal())) {
+                                              DescriptorBudget::DefaultMaxTotal())),
+      name_hash_{base::RandUint64()},
+      queued_peer_messages_(0, name_hash_),
+      refused_introductions_(0, name_hash_),
+      unreachable_nodes_(0, name_hash_) {
   DVLOG(1) << "Initializing node " << node_name_;
 }
 
@@ -468,12 +473,15 @@ void NodeController::NoteUnreachable(const ports::NodeName& name) {
 }
 
 void NodeController::LoseUnreachableNodes() {
-  std::unordered_set<ports::NodeName> unreachable;
+  std::unordered_set<ports::NodeName, ports::KeyedNameHash> taken(0, name_hash_);
   {
     base::AutoLock lock(unreachable_lock_);
-    std::swap(unreachable, unreachable_nodes_);
+    std::swap(taken, unreachable_nodes_);
     has_unreachable_nodes_ = false;
   }
+  // Lost in their own order, not the key's.
+  std::vector<ports::NodeName> unreachable(taken.begin(), taken.end());
+  std::sort(unreachable.begin(), unreachable.end());
   for (const ports::NodeName& node : unreachable) {
     DVLOG(1) << "Dropping messages for unreachable node " << node;
     // A node the ports node still knows lost needs no second loss: it ends
@@ -1098,6 +1106,7 @@ void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
       }
     }
   }
+  std::sort(awaiting_introduction.begin(), awaiting_introduction.end());
   for (const ports::NodeName& name : awaiting_introduction)
     broker->RequestIntroduction(name);
 

@@ -283,6 +283,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   const ports::NodeName node_name_;
   const std::unique_ptr<ports::Node> ports_node_;
   const scoped_refptr<DescriptorBudget> descriptor_budget_;
+  // The key of the tables of node names a peer may pick.
+  const ports::KeyedNameHash name_hash_;
   scoped_refptr<base::TaskRunner> io_task_runner_;
 
   // What may wait for introductions, all nodes together: past it the node
@@ -293,17 +295,18 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // Guards the tables below.
   base::Lock peer_table_lock_;
   NodeMap peer_channels_;
-  std::unordered_map<ports::NodeName, PeerQueue> queued_peer_messages_;
+  // Keyed: the nodes a peer says a port's peer or proxy is on land here.
+  std::unordered_map<ports::NodeName, PeerQueue, ports::KeyedNameHash> queued_peer_messages_;
   size_t queued_peer_messages_cost_ = 0;
   // Peers whose introduction's queue AddPeer is still sending.
   std::unordered_set<ports::NodeName> flushing_peers_;
   // Nodes lost here while their introduction was asked for, with how many
   // such answers are to come: each is refused, so that the node loses this
   // one too. Kept only until those answers, or the broker, have gone.
-  std::unordered_map<ports::NodeName, size_t> refused_introductions_;
+  std::unordered_map<ports::NodeName, size_t, ports::KeyedNameHash> refused_introductions_;
 
   base::Lock unreachable_lock_;
-  std::unordered_set<ports::NodeName> unreachable_nodes_;
+  std::unordered_set<ports::NodeName, ports::KeyedNameHash> unreachable_nodes_;
   bool unreachable_task_posted_ = false;
   std::atomic<bool> has_unreachable_nodes_{false};
 

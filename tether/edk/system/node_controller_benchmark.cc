@@ -28,6 +28,7 @@
 #include "tether/edk/system/node_controller.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports/node.h"
+#include "tether/edk/system/ports/ports_test_util.h"
 #include "tether/edk/system/ports_message.h"
 #include "tether/edk/test/node_channel_test_util.h"
 #include "tether/edk/test/test_io_thread.h"
@@ -370,6 +371,48 @@ BENCHMARK(BM_HonestRoundTripWhileAnInventingPeerGoes)
     ->ArgNames({"invented", "own", "carried", "flagged"})
     ->ArgsProduct({{1000, 10000, 100000}, {1000}, {0}, {1, 0}})
     ->ArgsProduct({{1000, 10000, 100000}, {0}, {1000, 10000}, {1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Pipe ends the peer's node is the other side of, each then re-pointed by
+// the peer at a node of its own invention, and the peer goes: each end
+// tells its invented peer, whom nothing can introduce. Arguments: the
+// ends, and whether the invented names hash alike under the plain hash.
+void BM_HonestRoundTripWhileAPeerOfEndsPointedAwayGoes(benchmark::State& state) {
+  const int64_t num_ends = state.range(0);
+  const bool collide = state.range(1) != 0;
+  PeerGoing going(ports::NodeName(0x1a7e, 0x1a7e));
+  const ports::NodeName& name = going.name();
+  NodeController& node = going.node();
+  std::vector<ports::PortRef> ends;
+  for (int64_t i = 0; i < num_ends; ++i) {
+    ports::PortRef port;
+    node.node()->CreateUninitializedPort(&port);
+    node.node()->InitializePort(port, name, ports::PortName(0xca, static_cast<uint64_t>(i) + 1));
+    ends.push_back(port);
+  }
+  bool ok = going.Start();
+  for (auto _ : state) {
+    if (!ok)
+      break;
+    for (int64_t i = 0; i < num_ends; ++i) {
+      const uint64_t k = static_cast<uint64_t>(i) + 1;
+      const ports::Name colliding = ports::CollidingName(k);
+      const ports::NodeName invented =
+          collide ? ports::NodeName(colliding.v1, colliding.v2) : ports::NodeName(0x1be, k);
+      going.channel()->PortsMessage(ObserveProxyMessage(
+          ends[i].name(), name, ports::PortName(0xca, k), invented, ports::PortName(0x2be, k), 0));
+    }
+    ok = going.Drained();
+    state.counters["handled_s"] = going.Go(ends, &ok);
+  }
+  going.held().insert(going.held().end(), ends.begin(), ends.end());
+  going.Finish(state, ok);
+}
+BENCHMARK(BM_HonestRoundTripWhileAPeerOfEndsPointedAwayGoes)
+    ->ArgNames({"ends", "collide"})
+    ->ArgsProduct({{1000, 10000, 30000}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

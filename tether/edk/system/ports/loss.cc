@@ -1160,8 +1160,10 @@ bool Node::IsLocalCycleWithoutPeer(const PortName& start,
   return false;
 }
 
-std::unordered_set<PortName> Node::LocalPeersAmong_Locked(const std::vector<NamedPort>& ports) {
-  std::unordered_set<PortName> peers;
+std::unordered_set<PortName, KeyedNameHash> Node::LocalPeersAmong_Locked(
+    const std::vector<NamedPort>& ports) {
+  // Keyed as the node's ports: a peer names them.
+  std::unordered_set<PortName, KeyedNameHash> peers(0, ports_.hash_function());
   for (const auto& candidate : ports) {
     for (auto& entry : PortsNamingPort_Locked(name_, candidate.first, false)) {
       Port* port = entry.second.get();
@@ -1262,8 +1264,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       base::AutoLock lock(entry.second->lock);
       has_gap |= MayMissMessages(entry.second.get());
     }
-    const std::unordered_set<PortName> pointed_at =
-        has_gap ? LocalPeersAmong_Locked(naming) : std::unordered_set<PortName>();
+    const std::unordered_set<PortName, KeyedNameHash> pointed_at =
+        has_gap ? LocalPeersAmong_Locked(naming)
+                : std::unordered_set<PortName, KeyedNameHash>(0, ports_.hash_function());
     for (const auto& entry : naming) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);

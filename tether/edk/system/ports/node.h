@@ -919,7 +919,8 @@ class Node {
   void DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name, const PortName& port_name);
   // Those of |ports| that a port here has for its peer: they can still get
   // messages from this node.
-  std::unordered_set<PortName> LocalPeersAmong_Locked(const std::vector<NamedPort>& ports);
+  std::unordered_set<PortName, KeyedNameHash> LocalPeersAmong_Locked(
+      const std::vector<NamedPort>& ports);
   // Erases the proxies named in |forwarders| that still forward to
   // |target|, and those that forward to them in turn, handing over the
   // messages they held and the acknowledgements they owed.

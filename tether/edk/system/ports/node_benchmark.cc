@@ -4,7 +4,8 @@
 // costs, proxies and their removal included, and moving both ends at once
 // to a node of the basic forms, whose proxies' events pass each other on;
 // and the memory a pipe takes with one end carried to the other node; and
-// what ends sent under names a peer picked to collide cost.
+// what ends sent under names a peer picked to collide cost, and that peer's
+// loss.
 
 #include <malloc.h>
 #include <stdint.h>
@@ -95,11 +96,13 @@ class Pair {
         TestNodeDelegate::GenerateRandomPortName(port_name);
     }
     void ForwardMessage(const NodeName& node, ScopedMessage message) override {
-      pair_->queue_.emplace(node, std::move(message));
+      if (!silent_)
+        pair_->queue_.emplace(node, std::move(message));
     }
     void BroadcastMessage(ScopedMessage) override {}
 
     std::function<PortName()> choose_name_;
+    bool silent_ = false;
 
    private:
     Pair* pair_;
@@ -130,11 +133,17 @@ class Pair {
   void SetNamesOnB(std::function<PortName()> choose) {
     delegate_b_.choose_name_ = std::move(choose);
   }
+  // What a sends from now on goes nowhere.
+  void SilenceA() { delegate_a_.silent_ = true; }
+  // The first event on its way goes nowhere.
+  void DropFirst() { queue_.pop(); }
 
   // Returns how many events it delivered.
-  size_t DeliverAll() {
+  size_t DeliverAll() { return Deliver(SIZE_MAX); }
+  // The first |most| events on their way, and those they send.
+  size_t Deliver(size_t most) {
     size_t delivered = 0;
-    for (; !queue_.empty(); ++delivered) {
+    for (; !queue_.empty() && delivered < most; ++delivered) {
       auto item = std::move(queue_.front());
       queue_.pop();
       (item.first == a_.name() ? a_ : b_).AcceptMessage(std::move(item.second));
@@ -221,33 +230,6 @@ void BM_BothEndsMovedToBasicNode(benchmark::State& state) {
 }
 BENCHMARK(BM_BothEndsMovedToBasicNode);
 
-// The |k|-th of names that all hash alike under the plain hash of names,
-// derived from that hash alone: it weighs the four 32-bit halves of a name
-// by factors it shows for names of one half 1. Shifting the first two
-// halves so that they cancel the third's |k| keeps the sum.
-PortName CollidingName(uint64_t k) {
-  const int64_t m0 = static_cast<int64_t>(HashName(Name(1, 0)));
-  const int64_t m1 = static_cast<int64_t>(HashName(Name(uint64_t{1} << 32, 0)));
-  const int64_t m2 = static_cast<int64_t>(HashName(Name(0, 1)));
-  // d0 * m0 + d1 * m1 == -k * m2, with d0 in (-m1 / 2, m1 / 2].
-  int64_t inverse = 0;  // Of m0, modulo m1, by Euclid.
-  for (int64_t r0 = m1, r1 = m0 % m1, t1 = 1; r1 != 0;) {
-    const int64_t q = r0 / r1;
-    r0 -= q * r1;
-    std::swap(r0, r1);
-    inverse -= q * t1;
-    std::swap(inverse, t1);
-  }
-  const int64_t target = -static_cast<int64_t>(k) * m2;
-  int64_t d0 = static_cast<int64_t>(
-      (static_cast<__int128>(((target % m1) + m1) % m1) * (((inverse % m1) + m1) % m1)) % m1);
-  if (d0 > m1 / 2)
-    d0 -= m1;
-  const int64_t d1 = (target - d0 * m0) / m1;
-  const uint64_t half = uint64_t{1} << 31;
-  return PortName(((half + d1) << 32) | (half + d0), k);
-}
-
 // A peer that names the |pipes| ends it sends so that they all hash alike
 // under the plain hash; each is found, taken and closed here. Each end
 // costs the same at any number of them.
@@ -293,6 +275,53 @@ void BM_PortsNamedToCollide(benchmark::State& state) {
   pair.DeliverAll();
 }
 BENCHMARK(BM_PortsNamedToCollide)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A peer that sends both ends of |pipes| pipes here under names that hash
+// alike under the plain hash, hears nothing back and goes: its loss finds
+// which of the ends the other ends here point at. Each pipe costs the same
+// at any number of them.
+void BM_LossOfPeerOfPipesNamedToCollide(benchmark::State& state) {
+  const size_t pipes = static_cast<size_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Pair pair;
+      PortRef on_a, on_b;
+      pair.Join(&on_a, &on_b);
+      // A gap here: the loss looks at what else may still send to it.
+      pair.b().SendMessage(on_b, NewUserMessage("1", {}));
+      pair.b().SendMessage(on_b, NewUserMessage("2", {}));
+      pair.DropFirst();
+      uint64_t k = 0;
+      pair.SetNamesOnB([&k] { return CollidingName(++k); });
+      for (size_t i = 0; i < pipes; ++i) {
+        PortRef x, y;
+        pair.b().CreatePortPair(&x, &y);
+        pair.b().SendMessage(on_b, NewUserMessage("", {x.name(), y.name()}));
+      }
+      // The ends come; there each proxy is told its end is taken, hands
+      // over to its peer and that to the other end's new self here, which
+      // then points at the other new self; what this node answers is lost.
+      pair.Deliver(1 + pipes + 3 * (2 * pipes));
+      pair.SilenceA();
+      pair.DeliverAll();
+      state.ResumeTiming();
+      pair.a().LostConnectionToNode(pair.b().name());
+      state.PauseTiming();
+      pair.a().ClosePort(on_a);
+      pair.b().ClosePort(on_b);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["per_pipe"] = benchmark::Counter(
+      static_cast<double>(pipes),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LossOfPeerOfPipesNamedToCollide)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
 
 size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <utility>
+
 #include "tether/edk/system/ports/node.h"
 
 namespace tether {
@@ -82,6 +84,29 @@ bool ParsesOnTheWire(const Message& event) {
                         event.num_header_bytes() + event.num_ports_bytes() +
                             event.num_payload_bytes(),
                         &header, &payload, &ports);
+}
+
+PortName CollidingName(uint64_t k) {
+  const int64_t m0 = static_cast<int64_t>(HashName(Name(1, 0)));
+  const int64_t m1 = static_cast<int64_t>(HashName(Name(uint64_t{1} << 32, 0)));
+  const int64_t m2 = static_cast<int64_t>(HashName(Name(0, 1)));
+  // d0 * m0 + d1 * m1 == -k * m2, with d0 in (-m1 / 2, m1 / 2].
+  int64_t inverse = 0;  // Of m0, modulo m1, by Euclid.
+  for (int64_t r0 = m1, r1 = m0 % m1, t1 = 1; r1 != 0;) {
+    const int64_t q = r0 / r1;
+    r0 -= q * r1;
+    std::swap(r0, r1);
+    inverse -= q * t1;
+    std::swap(inverse, t1);
+  }
+  const int64_t target = -static_cast<int64_t>(k) * m2;
+  int64_t d0 = static_cast<int64_t>(
+      (static_cast<__int128>(((target % m1) + m1) % m1) * (((inverse % m1) + m1) % m1)) % m1);
+  if (d0 > m1 / 2)
+    d0 -= m1;
+  const int64_t d1 = (target - d0 * m0) / m1;
+  const uint64_t half = uint64_t{1} << 31;
+  return PortName(((half + d1) << 32) | (half + d0), k);
 }
 
 }  // namespace ports

@@ -104,6 +104,12 @@ bool IsBasicEvent(const Message& event);
 // another: one that fails them drops its sender.
 bool ParsesOnTheWire(const Message& event);
 
+// The |k|-th of names that all hash alike under the plain hash of names,
+// derived from that hash alone: it weighs the four 32-bit halves of a name
+// by factors it shows for names of one half 1. Shifting the first two
+// halves so that they cancel the third's |k| keeps the sum.
+PortName CollidingName(uint64_t k);
+
 }  // namespace ports
 }  // namespace edk
 }  // namespace tether
