@@ -488,6 +488,12 @@ class Node;
 //   straight from its peer on such a node back to it no more: that peer,
 //   ended, takes any number it hears as its end, and this port's count may
 //   hold what a proxy on the way refused.
+// - EndAtGapLeftByLoss, closing kept (closing_kept_from_basic_peer): a
+//   receiving port ended by a closing it kept from its peer's node of the
+//   basic forms (NoClosingBackToBasicPeer) is announced dead to that node
+//   straight when its earlier self's proxy on such a node is announced
+//   dead: that proxy could not mark a loss's closing, and the peer would
+//   wait for ever.
 // - OnObserveClosure, later end (gone_from_basic_,
 //   awaits_basic_referrer_closing): a port whose pipe ended tells the proxy
 //   it left on such a node its own end when that one names a later one, when

@@ -1890,6 +1890,8 @@ int Node::OnObserveClosure(const PortName& port_name,
     if (port->state == Port::kReceiving && source != kInvalidNodeName && source != name_ &&
         source == port->peer_node_name && !PeerReadsExtendedEvents(source) &&
         !limited_to_basic_forms_) {
+      if (pass_on)
+        port->mutable_history().closing_kept_from_basic_peer = true;
       pass_on = false;
     }
     port->peer_closed = true;

@@ -4997,6 +4997,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p2 q3 P>1 d21 d12 T0 Q+ Q+ Q>2 d32 d21 d32 d21 d21 d13 d32 T1 Q>0 d20 d32 T2 Q>4 "
        "d20 d04 d04 T3 Q+ d41 x4[0,0,0,0,0] Pr",
        false},
+      // P moves n1 -> the basic node (n0) and sends 1 and 2 to Q's proxy
+      // on n1; Q moves n1 -> n3 -> n0 -> n2, and n1 is lost. Q's proxy on
+      // n3 ends the pipe after 2, its closing passed on by Q's proxy on n0
+      // unmarked; Q, on n2, passes it back to n0 no more. Once that proxy on
+      // n0 is announced dead, Q is announced dead to P's node: P, pointing
+      // at Q, would wait for ever.
+      {"n4 b0 p1 q1 P>0 d10 d01 d10 Q>3 d01 T0 d13 d13 T1 P* Q>0 d31 P+ d30 d13 T2 d30 d01 Q>2 "
+       "d01 d00 x1[0,0,0,2] d02 d13 d20 d03 d02",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
