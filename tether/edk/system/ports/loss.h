@@ -410,7 +410,8 @@ class Node;
 //   node, or that proxy, hears of the end from nobody else.
 // - EndedAtBasicSelf: a receiving port whose pipe ended, re-pointed by an
 //   event from such a node at a new self there, past a lost proxy it sent
-//   something, is announced dead in place of telling that self: the self
+//   something or past its peer whose death ended the pipe, once it sent
+//   anything, is announced dead in place of telling that self: the self
 //   points at the port, and a closing counting what went to that proxy
 //   would leave it waiting (come from elsewhere, the self moved on, and the
 //   closing follows it).

@@ -5006,6 +5006,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p1 q1 P>0 d10 d01 d10 Q>3 d01 T0 d13 d13 T1 P* Q>0 d31 P+ d30 d13 T2 d30 d01 Q>2 "
        "d01 d00 x1[0,0,0,2] d02 d13 d20 d03 d02",
        false},
+      // Q moves n1 -> n0 -> n3 -> the basic node (n2), n1 is lost, and P,
+      // on n3, sends 1 to Q's proxy on n0. Q's proxy on n3, where the lost
+      // proxy's flagged event stops in front of Q, ends the pipe short of
+      // 1 and dies; P, ended with it and then re-pointed past it at Q by
+      // Q's event, is announced dead rather than telling Q a closing after
+      // the 1 that never comes.
+      {"n4 b2 p3 q1 Q>0 d10 T0 d01 d10 Q>3 d03 d03 d30 x1[0,0,0,0] T1 Q>2 P+ d32", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
