@@ -2025,7 +2025,8 @@ void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& po
   // Behind the event passed on, which may have re-pointed a port there at
   // the self after the broadcast came.
   for (const SelfPassed& passed : told)
-    delegate_->ForwardMessage(std::get<0>(passed), NewDeadProxyEvent(node_name, std::get<2>(passed)));
+    delegate_->ForwardMessage(std::get<0>(passed),
+                              NewDeadProxyEvent(node_name, std::get<2>(passed)));
 }
 
 void Node::AnnounceDeadIfGone(const PortName& proxy_name) {
