@@ -1489,6 +1489,16 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
   const bool basic_sender_may_have_ended =
       port->state == Port::kReceiving && !port->peer_closed && dead_basic_referrer &&
       !PeerReadsExtendedEvents(port->peer_node_name);
+  // Ended already at a closing that proxy passed on, which may have been
+  // a loss's it could not mark, and kept from the peer on its node: that
+  // peer, told nothing, would wait. Its node hears this port announced
+  // dead, which ends no end it has.
+  if (port->state == Port::kReceiving && port->peer_closed && dead_basic_referrer &&
+      port->history().closing_kept_from_basic_peer &&
+      port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+    out->deaths_told_straight.push_back({port->peer_node_name, name_, entry.first});
+    return;
+  }
   // With every route gone that could fill its gap, what waits behind
   // it goes, and a receiving port's pipe ends after the last message
   // in sequence, though the peer is alive.
@@ -2025,7 +2035,8 @@ void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& po
   // Behind the event passed on, which may have re-pointed a port there at
   // the self after the broadcast came.
   for (const SelfPassed& passed : told)
-    delegate_->ForwardMessage(std::get<0>(passed), NewDeadProxyEvent(node_name, std::get<2>(passed)));
+    delegate_->ForwardMessage(std::get<0>(passed),
+                              NewDeadProxyEvent(node_name, std::get<2>(passed)));
 }
 
 void Node::AnnounceDeadIfGone(const PortName& proxy_name) {

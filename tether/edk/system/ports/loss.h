@@ -410,11 +410,11 @@ class Node;
 //   node, or that proxy, hears of the end from nobody else.
 // - EndedAtBasicSelf: a receiving port whose pipe ended, re-pointed by an
 //   event from such a node, or passed on by a proxy of its earlier self, at
-//   a new self there, past a lost proxy it sent something, is announced
-//   dead in place of telling that self: the self points at the port or that
-//   proxy, and a closing counting what went to the lost one would leave it
-//   waiting (come from elsewhere, the self moved on, and the closing
-//   follows it).
+//   a new self there, past a lost proxy it sent something or past its peer
+//   whose death ended the pipe, once it sent anything, is announced dead in
+//   place of telling that self: the self points at the port or that proxy,
+//   and a closing counting what went to the lost one would leave it waiting
+//   (come from elsewhere, the self moved on, and the closing follows it).
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if
@@ -491,6 +491,12 @@ class Node;
 //   straight from its peer on such a node back to it no more: that peer,
 //   ended, takes any number it hears as its end, and this port's count may
 //   hold what a proxy on the way refused.
+// - EndAtGapLeftByLoss, closing kept (closing_kept_from_basic_peer): a
+//   receiving port ended by a closing it kept from its peer's node of the
+//   basic forms (NoClosingBackToBasicPeer) is announced dead to that node
+//   straight when its earlier self's proxy on such a node is announced
+//   dead: that proxy could not mark a loss's closing, and the peer would
+//   wait for ever.
 // - OnObserveClosure, later end (gone_from_basic_,
 //   awaits_basic_referrer_closing): a port whose pipe ended tells the proxy
 //   it left on such a node its own end when that one names a later one, when

@@ -1122,6 +1122,10 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // self is not known here.
   const bool sent_to_lost_proxy =
       port->next_sequence_num_to_send > FirstSentToPeer(port) && IsLost(event.proxy_node_name);
+  // So past its peer, dead, that ended the pipe: what the port sent may
+  // have been on its way through it.
+  const bool sent_to_dead_peer = !adopt && port->peer_closed && port->history().peer_lost &&
+                                 port->next_sequence_num_to_send > 1;
   RememberPreviousPeer(port);
   port->mutable_history().basic_self_points_here = basic_self_moved_on;
   port->peer_node_name = event.proxy_to_node_name;
@@ -1208,7 +1212,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // what went to the lost proxy would leave it waiting for a number past
   // what it can read.
   const bool announce_to_basic_self =
-      pipe_ended && port->state == Port::kReceiving && sent_to_lost_proxy &&
+      pipe_ended && port->state == Port::kReceiving && (sent_to_lost_proxy || sent_to_dead_peer) &&
       (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
       port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name);
@@ -1898,6 +1902,8 @@ int Node::OnObserveClosure(const PortName& port_name,
     if (port->state == Port::kReceiving && source != kInvalidNodeName && source != name_ &&
         source == port->peer_node_name && !PeerReadsExtendedEvents(source) &&
         !limited_to_basic_forms_) {
+      if (pass_on)
+        port->mutable_history().closing_kept_from_basic_peer = true;
       pass_on = false;
     }
     port->peer_closed = true;

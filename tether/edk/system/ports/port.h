@@ -108,6 +108,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // Come ended from a proxy on a node of the basic forms, whose closing,
     // sent as it begins to forward, has not come yet.
     bool awaits_basic_referrer_closing = false;
+    // A closing from the node of its peer of the basic forms was kept from
+    // going back there (NoClosingBackToBasicPeer).
+    bool closing_kept_from_basic_peer = false;
     // The proxies this port last re-pointed past, oldest first, and the
     // last number it sent each, for a new self of a lost proxy that asks
     // again: the port may have moved on past the new self before it asks.

@@ -5021,6 +5021,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p0 q2 P>4 d04 d40 T0 d04 Q>3 d23 T1 P+ d32 d23 d30 x2[0,0,0,1,0] d24 d04 "
        "x4[7,0,0,1,0]",
        false},
+       false},
+      // P moves n1 -> the basic node (n0) and sends 1 and 2 to Q's proxy
+      // on n1; Q moves n1 -> n3 -> n0 -> n2, and n1 is lost. Q's proxy on
+      // n3 ends the pipe after 2, its closing passed on by Q's proxy on n0
+      // unmarked; Q, on n2, passes it back to n0 no more. Once that proxy on
+      // n0 is announced dead, Q is announced dead to P's node: P, pointing
+      // at Q, would wait for ever.
+      {"n4 b0 p1 q1 P>0 d10 d01 d10 Q>3 d01 T0 d13 d13 T1 P* Q>0 d31 P+ d30 d13 T2 d30 d01 Q>2 "
+       "d01 d00 x1[0,0,0,2] d02 d13 d20 d03 d02",
+       false},
+      // Q moves n1 -> n0 -> n3 -> the basic node (n2), n1 is lost, and P,
+      // on n3, sends 1 to Q's proxy on n0. Q's proxy on n3, where the lost
+      // proxy's flagged event stops in front of Q, ends the pipe short of
+      // 1 and dies; P, ended with it and then re-pointed past it at Q by
+      // Q's event, is announced dead rather than telling Q a closing after
+      // the 1 that never comes.
+      {"n4 b2 p3 q1 Q>0 d10 T0 d01 d10 Q>3 d03 d03 d30 x1[0,0,0,0] T1 Q>2 P+ d32", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
