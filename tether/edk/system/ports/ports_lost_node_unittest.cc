@@ -5021,7 +5021,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p0 q2 P>4 d04 d40 T0 d04 Q>3 d23 T1 P+ d32 d23 d30 x2[0,0,0,1,0] d24 d04 "
        "x4[7,0,0,1,0]",
        false},
-       false},
       // P moves n1 -> the basic node (n0) and sends 1 and 2 to Q's proxy
       // on n1; Q moves n1 -> n3 -> n0 -> n2, and n1 is lost. Q's proxy on
       // n3 ends the pipe after 2, its closing passed on by Q's proxy on n0
