@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "base/rand_util.h"
 
 namespace tether {
 namespace edk {
@@ -40,7 +41,9 @@ size_t DescriptorBudget::DefaultMaxTotal() {
 }
 
 DescriptorBudget::DescriptorBudget(size_t max_per_node, size_t max_total)
-    : max_per_node_(max_per_node), max_total_(max_total) {}
+    : max_per_node_(max_per_node),
+      max_total_(max_total),
+      holders_(0, ports::KeyedNameHash{base::RandUint64()}) {}
 
 DescriptorBudget::~DescriptorBudget() {}
 
@@ -78,11 +81,13 @@ bool DescriptorBudget::Charge_Locked(const ports::NodeName& source,
   if (usage && usage + count > max_per_node_)
     return false;
   if (total_ + count > max_total_) {
-    // The one holding the most goes; ties go against the source.
+    // The one holding the most goes; ties go against the source, then
+    // against the least name, not the key's order.
     ports::NodeName most = source;
     size_t most_usage = usage + count;
     for (const auto& entry : holders_) {
-      if (entry.second.usage > most_usage) {
+      if (entry.second.usage > most_usage ||
+          (entry.second.usage == most_usage && most != source && entry.first < most)) {
         most = entry.first;
         most_usage = entry.second.usage;
       }

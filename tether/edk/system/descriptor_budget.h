@@ -30,7 +30,7 @@ class DescriptorCharge;
 // dropping what no message here holds), so the process keeps the other half for its own
 // channels, shared buffers and files. A charge past the total evicts the
 // one holding the most, the charge counted, ties against the charging
-// node: its messages' descriptors are closed (they read as malformed) and
+// node, then against the least name: its messages' descriptors are closed (they read as malformed) and
 // the node is dropped; when that is the charging node, the charge is
 // refused. Of n holders past the total that one holds more than total / n,
 // so a node holding no more than that, its fair share, is never refused
@@ -92,7 +92,8 @@ class DescriptorBudget : public base::RefCountedThreadSafe<DescriptorBudget> {
   std::atomic<size_t> max_per_node_;
   const size_t max_total_;
   base::Lock lock_;
-  std::unordered_map<ports::NodeName, Holder> holders_;
+  // Keyed: the nodes an introduction waits for are named by a peer.
+  std::unordered_map<ports::NodeName, Holder, ports::KeyedNameHash> holders_;
   size_t total_ = 0;
 };
 

@@ -24,6 +24,7 @@
 #include "base/time/time.h"
 #include "benchmark/benchmark.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
+#include "tether/edk/system/descriptor_budget.h"
 #include "tether/edk/system/node_channel.h"
 #include "tether/edk/system/node_controller.h"
 #include "tether/edk/system/ports/event.h"
@@ -416,6 +417,38 @@ BENCHMARK(BM_HonestRoundTripWhileAPeerOfEndsPointedAwayGoes)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A descriptor each held for |holders| nodes an introduction is waiting
+// for, then given back: a peer that points ends at nodes it invents picks
+// their names. Arguments: the nodes, and whether their names hash alike
+// under the plain hash. Each node costs the same at any number of them.
+void BM_DescriptorsHeldForNodesAwaitingIntroduction(benchmark::State& state) {
+  const uint64_t holders = static_cast<uint64_t>(state.range(0));
+  const bool collide = state.range(1) != 0;
+  std::vector<ports::NodeName> names;
+  for (uint64_t k = 1; k <= holders; ++k) {
+    const ports::Name colliding = ports::CollidingName(k);
+    names.push_back(collide ? ports::NodeName(colliding.v1, colliding.v2)
+                            : ports::NodeName(0x1be, k));
+  }
+  scoped_refptr<DescriptorBudget> budget(new DescriptorBudget(4096, 8192));
+  for (auto _ : state) {
+    ports::NodeName evicted;
+    for (const ports::NodeName& name : names) {
+      if (!budget->ChargeHeld(name, 1, &evicted))
+        state.SkipWithError("a charge was refused");
+    }
+    for (const ports::NodeName& name : names)
+      budget->GiveBack(name, 1);
+  }
+  state.counters["per_node"] = benchmark::Counter(
+      static_cast<double>(holders),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DescriptorsHeldForNodesAwaitingIntroduction)
+    ->ArgNames({"nodes", "collide"})
+    ->ArgsProduct({{1000, 8000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // Pipe ends handed over, 10 a message, between the app and a peer of the
 // basic forms that answers none of the hand-overs and then goes, the app

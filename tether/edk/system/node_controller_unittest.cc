@@ -25,6 +25,7 @@
 #include "gtest/gtest.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
 #include "tether/edk/embedder/platform_channel_utils_posix.h"
+#include "tether/edk/system/descriptor_budget.h"
 #include "tether/edk/system/message_for_transit.h"
 #include "tether/edk/system/platform_shared_buffer.h"
 #include "tether/edk/system/ports/event.h"
@@ -939,6 +940,19 @@ TEST_F(NodeControllerLowLimitTest, AChildNotYetAPeerIsEvictedToo) {
   EXPECT_EQ(0u, pending_children().count(token));
   EXPECT_LE(controller_.GetDescriptorsHeldForPeersForTesting(), size_t{kLimit / 2});
   ExpectClosingGivesAllBack(ports);
+}
+
+// Of holders tied for the most, the least name is evicted, whatever key
+// the budget's table took: which node is dropped follows no key.
+TEST(NodeControllerDescriptorBudgetTest, TiedHoldersGoInTheirNamesOrder) {
+  for (int budgets = 0; budgets < 64; ++budgets) {
+    scoped_refptr<DescriptorBudget> budget(new DescriptorBudget(100, 8));
+    ports::NodeName evicted;
+    for (uint64_t i = 4; i >= 1; --i)
+      ASSERT_TRUE(budget->ChargeHeld(ports::NodeName(0x7e, i), 2, &evicted));
+    ASSERT_TRUE(budget->ChargeHeld(ports::NodeName(0x7f, 1), 1, &evicted));
+    EXPECT_EQ(ports::NodeName(0x7e, 1), evicted);
+  }
 }
 
 // What waits for an introduction counts its descriptors as well as its

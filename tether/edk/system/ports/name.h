@@ -56,7 +56,8 @@ inline size_t HashName(const Name& name, uint64_t key) {
                              static_cast<uint64_t>(product >> 64));
 }
 
-// For tables of names a peer may pick; each table takes a key of its own.
+// For tables of names a peer may pick, under a key drawn once by their
+// owner; tables of the same names may share it.
 struct KeyedNameHash {
   uint64_t key;
   size_t operator()(const Name& name) const { return HashName(name, key); }

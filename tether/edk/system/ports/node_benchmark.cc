@@ -278,10 +278,12 @@ BENCHMARK(BM_PortsNamedToCollide)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 
 // A peer that sends both ends of |pipes| pipes here under names that hash
 // alike under the plain hash, hears nothing back and goes: its loss finds
-// which of the ends the other ends here point at. Each pipe costs the same
-// at any number of them.
+// which of the ends the other ends here point at. Arguments: the pipes,
+// and whether their names collide; a pipe costs what it costs under names
+// of its own choosing.
 void BM_LossOfPeerOfPipesNamedToCollide(benchmark::State& state) {
   const size_t pipes = static_cast<size_t>(state.range(0));
+  const bool collide = state.range(1) != 0;
   for (auto _ : state) {
     state.PauseTiming();
     {
@@ -293,7 +295,8 @@ void BM_LossOfPeerOfPipesNamedToCollide(benchmark::State& state) {
       pair.b().SendMessage(on_b, NewUserMessage("2", {}));
       pair.DropFirst();
       uint64_t k = 0;
-      pair.SetNamesOnB([&k] { return CollidingName(++k); });
+      if (collide)
+        pair.SetNamesOnB([&k] { return CollidingName(++k); });
       for (size_t i = 0; i < pipes; ++i) {
         PortRef x, y;
         pair.b().CreatePortPair(&x, &y);
@@ -318,9 +321,8 @@ void BM_LossOfPeerOfPipesNamedToCollide(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LossOfPeerOfPipesNamedToCollide)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
+    ->ArgNames({"pipes", "collide"})
+    ->ArgsProduct({{1000, 10000, 30000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 size_t HeapInUse() {
