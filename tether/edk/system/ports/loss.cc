@@ -200,6 +200,14 @@ bool NamedHereWithNoStart(const Port::Route& route) {
   return !route.forwarder && route.first_sequence_num == 0 && route.told_by == kInvalidNodeName;
 }
 
+bool LatestPeerRouteAt(const Port* port, const NodeName& node) {
+  for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
+    if (PeerRoute(*route))
+      return route->node == node;
+  }
+  return false;
+}
+
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
@@ -698,7 +706,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
-  std::vector<PortName> ended_proxies;
+  // With whether its self ended alone at the loss.
+  std::vector<std::pair<PortName, bool>> ended_proxies;
   std::vector<PortName> announced;
   std::vector<PeerLoss::DeathToTell> told_straight;
   // The event the proxy |port| left on the lost node would have sent.
@@ -724,7 +733,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           [&](const std::pair<PortName, PipeEnd>& proxy) { return proxy.first == entry.first; });
       if (closed || EndsInFrontOfBasicPeer(port, node_name, LostRoute)) {
         if (!closed)
-          ended_proxies.push_back(entry.first);
+          ended_proxies.emplace_back(entry.first, LatestPeerRouteAt(port, node_name));
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,
         // which that self cannot pass it on to; never told its gap was
@@ -807,8 +816,12 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& proxy : closed_ahead)
     EndProxyAtItsClosing(proxy.first, proxy.second);
-  for (const PortName& proxy_name : ended_proxies)
-    EndPipeAtProxy(proxy_name);
+  // The other side sent last from the lost node: the self may have ended
+  // alone at the loss and refused what this proxy forwarded after, which a
+  // closing would count, and so would one bouncing between the self and a
+  // peer of the basic forms (SelfEndedAloneWithLoss).
+  for (const auto& proxy : ended_proxies)
+    EndPipeAtProxy(proxy.first, /*self_hears_peer_dead=*/proxy.second);
   ForwardObserveProxies(events);
 }
 

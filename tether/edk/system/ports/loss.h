@@ -547,6 +547,13 @@ class Node;
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends
 //   the pipe where it is and goes as a dead one does: it cannot ask that
 //   peer again, which may have ended alone.
+// - SelfEndedAloneWithLoss (LatestPeerRouteAt): one ending so at a loss, its
+//   latest peer route at the lost node, has its self's node hear the self's
+//   peer announced dead in place of the closing, the self announced dead
+//   after it (EndProxyAtItsClosing): the other side sent last by that node,
+//   so the self may have ended alone at the loss, refusing what the proxy
+//   forwarded after, which a closing would count, as would one the self
+//   passed to its peer of such a node and that peer back.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
@@ -705,6 +712,8 @@ bool PeerRoute(const Port::Route& route);
 // came from.
 bool NamedHereWithNoStart(const Port::Route& route);
 
+// Whether |port|'s latest peer route is at |node|.
+bool LatestPeerRouteAt(const Port* port, const NodeName& node);
 // Whether one of |port|'s routes at |node| is of the kind |is|.
 bool HasRoute(const Port* port,
               const NodeName& node,

@@ -4986,6 +4986,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss, refuses what Q sends; Q's node hears P announced dead ahead
       // of the proxy's closing, so Q passes on no closing counting it.
       {"n3 b1 p1 q2 Q>0 d20 T0 Q>1 x2[0,0,0] d21 d01 T1 d20 Q+ d01 Q>0", false},
+      // P moves n0 -> n1 and sends 1 to Q on n4 as Q moves to the basic
+      // node (n0), and n1 is lost. That node ends Q alone, its peer, P's
+      // proxy there, dying with n1, and refuses the 1 Q's proxy forwards:
+      // that proxy, ending the pipe, has Q's node hear the peer announced
+      // dead, not a closing after 1.
+      {"n5 b0 p0 q4 P>1 d01 T0 P+ Q>0 d40 d04 x1[0,0,0,0,1] d14 d14 d10", false},
+      // P moves n2 -> the basic node (n0); Q sends 1 to P's proxy on n2 and
+      // is lost moving n3 -> n1. P ends alone as Q's proxy on n3 is
+      // announced dead and refuses the 1; P's proxy, told its event went to
+      // n1, has P's node hear that peer announced dead at the loss.
+      {"n4 b0 p2 q3 P>0 Q* d20 d02 T0 d20 Q>1 P* d03 x1[0,0,0,1] d03", false},
+      // P and Q move to the basic node (n0), one end's proxy sending 1
+      // towards the other's as n1 is lost: that proxy ends the pipe where
+      // it is, and the two ports hear each other announced dead rather than
+      // pass closings between them, the later counting the 1 that went to
+      // the proxy.
+      {"n4 b0 p3 q1 Q>0 P>0 d10 T0 d01 d10 d03 d30 Q* d03 x1[0,0,0,0] d13 d30", false},
+      {"n3 b0 p1 q2 P>0 d10 d01 d10 T0 Q>0 d20 d02 x1[0,0,0] d02 P+ d12", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
