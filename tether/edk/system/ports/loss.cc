@@ -663,6 +663,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
     else
       TellAnswerLostAt(proxy.proxy_node_name, proxy.proxy_port_name, node_name);
   }
+  TellSelfDeadWherePassed(node_name, kInvalidPortName);
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   // A proxy a closing a loss made has removed forwarded it on to this
   // node, which may never have passed it to the other end: whoever still
@@ -2007,13 +2008,19 @@ void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& po
   {
     base::AutoLock lock(lost_nodes_lock_);
     told = selves_passed_to_basic_.TakeAll([&](const SelfPassed& e) {
-      return std::get<1>(e) == node_name && std::get<2>(e) == port_name;
+      return std::get<1>(e) == node_name &&
+             (port_name == kInvalidPortName || std::get<2>(e) == port_name);
     });
   }
   // Behind the event passed on, which may have re-pointed a port there at
-  // the self after the broadcast came.
-  for (const SelfPassed& passed : told)
-    delegate_->ForwardMessage(std::get<0>(passed), NewDeadProxyEvent(node_name, port_name));
+  // the self after the broadcast or the loss came.
+  for (const SelfPassed& passed : told) {
+    // Not to the lost node itself.
+    if (port_name != kInvalidPortName || std::get<0>(passed) != node_name) {
+      delegate_->ForwardMessage(std::get<0>(passed),
+                                NewDeadProxyEvent(node_name, std::get<2>(passed)));
+    }
+  }
 }
 
 void Node::AnnounceDeadIfGone(const PortName& proxy_name) {

@@ -433,8 +433,9 @@ class Node;
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - TellSelfDeadWherePassed (RememberSelfPassed, selves_passed_to_basic_): a
 //   plain event passed on to such a peer naming a self elsewhere is
-//   remembered, and that self's later death told to the peer's node
-//   straight: a peer re-pointed at the self after the broadcast would wait.
+//   remembered, and that self's later death, or its node's loss, told to
+//   the peer's node straight: a peer re-pointed at the self after the
+//   broadcast, or after its node saw the loss, would wait.
 // - NoteBasicReferrerFedFrom, SpendBasicForwarderFedFromLost: a port whose
 //   earlier self's proxy is on such a node spends the route through it once
 //   the node of the proxy that one replaced is lost, a proxy waiting for its

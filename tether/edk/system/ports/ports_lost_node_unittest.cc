@@ -4230,15 +4230,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // -> n0 -> n1; n1 is lost while P's self is on its way back to n0.
       // Q's proxy on n4, its self not yet accepted and re-pointed at the
       // lost node, ends the pipe at the loss and is announced dead before P
-      // comes to n0 pointing at it. Still open: n0 keeps no memory of dead
-      // proxies and takes P up pointing at a proxy gone, and only n1 knew
-      // where P went. Every node basic, that proxy dies only after n0 saw
-      // the loss; but a port come from a lost node to any basic node after
-      // its peer's announcement waits the same. The sweep counts it as left
-      // by those forms.
+      // comes to n0 pointing at it. n0 keeps no memory of dead proxies, but
+      // n4, which passed n0 an event naming P's self on n1, tells n0
+      // straight as it learns of the loss that the self is dead, and P
+      // ends.
       {"n5 b0 p0 q4 P>1 d01 d10 T0 d01 Q>0 d14 d40 d40 T1 Q>1 d01 P>0 d10 x1[2,0,0,0,0] d14 d40 "
        "d40 d10 T3",
-       true, true},
+       false},
       // The same, P sending once taken up: its message reaches Q's proxy's
       // node, n4, which remembers that proxy dead and tells n0 so straight.
       {"n5 b0 p0 q4 P>1 d01 d10 T0 d01 Q>0 d14 d40 d40 T1 Q>1 d01 P>0 d10 x1[2,0,0,0,0] d14 d40 "
@@ -5004,6 +5002,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the proxy.
       {"n4 b0 p3 q1 Q>0 P>0 d10 T0 d01 d10 d03 d30 Q* d03 x1[0,0,0,0] d13 d30", false},
       {"n3 b0 p1 q2 P>0 d10 d01 d10 T0 Q>0 d20 d02 x1[0,0,0] d02 P+ d12", false},
+      // Q moves n4 -> n2 -> n0 -> n4, and n2 is lost as Q passes its first
+      // proxy's event, naming the self there, on to P on the basic node
+      // (n1), which is re-pointed at it after its node saw the loss: Q's
+      // node, learning of it, tells P's that the self is dead.
+      {"n5 b1 p1 q4 Q>2 d42 T0 Q>0 d20 T1 d24 Q>4 d42 d04 x2[1,0,0,0,0] d20 d04", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
