@@ -488,6 +488,9 @@ class Node;
 //   straight from its peer on such a node back to it no more: that peer,
 //   ended, takes any number it hears as its end, and this port's count may
 //   hold what a proxy on the way refused.
+// - NoClosingBackToBasicPeer, told dead: that peer's node hears the port
+//   dead straight in its place: the closing may have come from a proxy
+//   there, not from that peer, which would hear of the end from nobody.
 // - OnObserveClosure, later end (gone_from_basic_,
 //   awaits_basic_referrer_closing): a port whose pipe ended tells the proxy
 //   it left on such a node its own end when that one names a later one, when

@@ -5007,6 +5007,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (n1), which is re-pointed at it after its node saw the loss: Q's
       // node, learning of it, tells P's that the self is dead.
       {"n5 b1 p1 q4 Q>2 d42 T0 Q>0 d20 T1 d24 Q>4 d42 d04 x2[1,0,0,0,0] d20 d04", false},
+      // Q moves n4 -> n2 -> the basic node (n0), P's, -> n3; n4 and n2 are
+      // lost. Q's proxy on n2 ends the pipe in front of Q's proxy on n0,
+      // whose closing reaches Q after P was re-pointed at Q: Q, passing no
+      // closing back to P, has P's node hear it dead, or P waits.
+      {"n5 b0 p0 q4 P+ d04 P* Q>2 d42 d04 d24 d40 d42 d42 d42 T0 Q>0 d04 d42 d20 d20 T1 d02 "
+       "x4[0,0,0,0,0] d42 d40 d20 d20 d20 Q>3 d20 d20 d20 x2[4,0,0,0,0] d20 d20 d23 d21 d03",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
