@@ -489,8 +489,10 @@ class Node;
 //   ended, takes any number it hears as its end, and this port's count may
 //   hold what a proxy on the way refused.
 // - NoClosingBackToBasicPeer, told dead: that peer's node hears the port
-//   dead straight in its place: the closing may have come from a proxy
-//   there, not from that peer, which would hear of the end from nobody.
+//   dead straight in its place, behind the proxy it left there when the
+//   closing came from that node: the closing may have come through a proxy
+//   there, not from that peer, which, pointing at either, would hear of the
+//   end from nobody.
 // - OnObserveClosure, later end (gone_from_basic_,
 //   awaits_basic_referrer_closing): a port whose pipe ended tells the proxy
 //   it left on such a node its own end when that one names a later one, when

@@ -5014,6 +5014,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q4 P+ d04 P* Q>2 d42 d04 d24 d40 d42 d42 d42 T0 Q>0 d04 d42 d20 d20 T1 d02 "
        "x4[0,0,0,0,0] d42 d40 d20 d20 d20 Q>3 d20 d20 d20 x2[4,0,0,0,0] d20 d20 d23 d21 d03",
        false},
+      // The same with P still pointing at Q's proxy on n0, the proxy's
+      // announcement gone with n2: that proxy is told dead too, ahead.
+      {"n5 b0 p0 q4 P+ d04 P+ d04 P* Q>2 d42 d04 d24 d42 d40 d42 d42 d42 T0 Q>0 d04 d42 d20 d20 "
+       "d20 T1 d02 d20 x4[0,0,0,0,0] d42 d20 d20 d20 Q>3 d20 d20 d20 x2[4,0,0,0,0] d20 d20",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
