@@ -204,6 +204,14 @@ bool ForwardingOrNamedWithStart(const Port::Route& route) {
   return !NamedHereWithNoStart(route);
 }
 
+bool LatestPeerRouteAt(const Port* port, const NodeName& node) {
+  for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
+    if (PeerRoute(*route))
+      return route->node == node;
+  }
+  return false;
+}
+
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
@@ -659,6 +667,9 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
     else
       TellAnswerLostAt(proxy.proxy_node_name, proxy.proxy_port_name, node_name);
   }
+  // Such a peer, re-pointed at a self there after it saw the loss, would
+  // wait on it: the loss is that self's death.
+  TellSelfDeadWherePassed(node_name, kInvalidPortName);
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   // A proxy a closing a loss made has removed forwarded it on to this
   // node, which may never have passed it to the other end: whoever still
@@ -666,9 +677,6 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   for (const PortName& proxy_name : gone_proxies)
     AnnounceDeadIfGone(proxy_name);
   AnnouncePeersGivenToLost(node_name);
-  // Such a peer, re-pointed at a self there after it saw the loss, would
-  // wait on it: the loss is that self's death.
-  TellSelfDeadWherePassed(node_name, kInvalidPortName);
   ReplaceProxiesLostWith(node_name, closed_ahead);
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
@@ -705,6 +713,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
+  // With whether its self ended alone at the loss.
   std::vector<std::pair<PortName, bool>> ended_proxies;
   std::vector<PortName> announced;
   std::vector<PeerLoss::DeathToTell> told_straight;
@@ -733,11 +742,14 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // Lost only on the way its event went, the answer not come: that
         // event may have re-pointed the other end at the peer, which it
         // then sent more than this proxy forwarded, and a closing counting
-        // less would leave the peer waiting: the peer it was sent with is
-        // announced dead to it in its place.
+        // less would leave the peer waiting; or the other side sent last
+        // from the lost node, and the self may have ended alone at the loss
+        // and refused what this proxy forwarded after: the peer it was sent
+        // with is announced dead to it in its place (SelfEndedAloneWithLoss).
         if (!closed) {
           ended_proxies.emplace_back(entry.first,
-                                     !HasRoute(port, node_name, ForwardingOrNamedWithStart));
+                                     !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
+                                         LatestPeerRouteAt(port, node_name));
         }
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,
@@ -822,7 +834,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   for (const auto& proxy : closed_ahead)
     EndProxyAtItsClosing(proxy.first, proxy.second);
   for (const auto& proxy : ended_proxies)
-    EndPipeAtProxy(proxy.first, proxy.second);
+    EndPipeAtProxy(proxy.first, /*self_hears_peer_dead=*/proxy.second);
   ForwardObserveProxies(events);
 }
 
@@ -2033,10 +2045,14 @@ void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& po
     });
   }
   // Behind the event passed on, which may have re-pointed a port there at
-  // the self after the broadcast came.
-  for (const SelfPassed& passed : told)
-    delegate_->ForwardMessage(std::get<0>(passed),
-                              NewDeadProxyEvent(node_name, std::get<2>(passed)));
+  // the self after the broadcast or the loss came.
+  for (const SelfPassed& passed : told) {
+    // Not to the lost node itself.
+    if (port_name != kInvalidPortName || std::get<0>(passed) != node_name) {
+      delegate_->ForwardMessage(std::get<0>(passed),
+                                NewDeadProxyEvent(node_name, std::get<2>(passed)));
+    }
+  }
 }
 
 void Node::AnnounceDeadIfGone(const PortName& proxy_name) {

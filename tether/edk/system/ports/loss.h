@@ -438,7 +438,7 @@ class Node;
 //   plain event passed on to such a peer naming a self elsewhere is
 //   remembered, and that self's later death, or its node's loss, told to
 //   the peer's node straight: a peer re-pointed at the self after the
-//   broadcast or the loss would wait.
+//   broadcast, or after its node saw the loss, would wait.
 // - NoteBasicReferrerFedFrom, SpendBasicForwarderFedFromLost: a port whose
 //   earlier self's proxy is on such a node spends the route through it once
 //   the node of the proxy that one replaced is lost, a proxy waiting for its
@@ -497,6 +497,11 @@ class Node;
 //   straight when its earlier self's proxy on such a node is announced
 //   dead: that proxy could not mark a loss's closing, and the peer would
 //   wait for ever.
+// - NoClosingBackToBasicPeer, told dead: that peer's node hears the port
+//   dead straight in its place, behind the proxy it left there when the
+//   closing came from that node: the closing may have come through a proxy
+//   there, not from that peer, which, pointing at either, would hear of the
+//   end from nobody.
 // - OnObserveClosure, later end (gone_from_basic_,
 //   awaits_basic_referrer_closing): a port whose pipe ended tells the proxy
 //   it left on such a node its own end when that one names a later one, when
@@ -563,6 +568,13 @@ class Node;
 //   its event may have re-pointed the other end at that peer, which then
 //   sent it more than the proxy forwarded, and a closing counting less
 //   would leave it waiting.
+// - SelfEndedAloneWithLoss (LatestPeerRouteAt): one ending so at a loss, its
+//   latest peer route at the lost node, has its self's node hear the self's
+//   peer announced dead in place of the closing, the self announced dead
+//   after it (EndProxyAtItsClosing): the other side sent last by that node,
+//   so the self may have ended alone at the loss, refusing what the proxy
+//   forwarded after, which a closing would count, as would one the self
+//   passed to its peer of such a node and that peer back.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
@@ -728,6 +740,8 @@ bool NamedHereWithNoStart(const Port::Route& route);
 // Any other: one a node named with a start, or a forwarder.
 bool ForwardingOrNamedWithStart(const Port::Route& route);
 
+// Whether |port|'s latest peer route is at |node|.
+bool LatestPeerRouteAt(const Port* port, const NodeName& node);
 // Whether one of |port|'s routes at |node| is of the kind |is|.
 bool HasRoute(const Port* port,
               const NodeName& node,

@@ -1839,6 +1839,8 @@ int Node::OnObserveClosure(const PortName& port_name,
   PortName peer_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
+  bool dead_to_peer_node = false;
+  PipeEnd referrer_there = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<PipeEnd> new_self;
   std::vector<ScopedMessage> unreadable_messages;
   {
@@ -1898,12 +1900,17 @@ int Node::OnObserveClosure(const PortName& port_name,
     // Not back to a peer of the basic forms it came from straight
     // (NoClosingBackToBasicPeer): that peer, ended, takes any number it is
     // told as its end, and this port's count may hold what a proxy on the
-    // way refused.
+    // way refused. Its node hears this port dead in its place: the closing
+    // may have come from a proxy there, and that peer hear of the end from
+    // nobody else.
     if (port->state == Port::kReceiving && source != kInvalidNodeName && source != name_ &&
         source == port->peer_node_name && !PeerReadsExtendedEvents(source) &&
         !limited_to_basic_forms_) {
       if (pass_on)
         port->mutable_history().closing_kept_from_basic_peer = true;
+      dead_to_peer_node = pass_on;
+      if (pass_on && source == port->history().referring_node_name)
+        referrer_there = {source, port->history().referring_port_name, 0};
       pass_on = false;
     }
     port->peer_closed = true;
@@ -1988,6 +1995,15 @@ int Node::OnObserveClosure(const PortName& port_name,
     EndBasicProxy(basic_referrer);
   if (basic_end_again.peer_node_name != kInvalidNodeName)
     TellPipesEnded({basic_end_again});
+  if (dead_to_peer_node) {
+    // The proxy it left there first, which the closing came through and
+    // which goes with it: that peer may point at it still.
+    if (referrer_there.peer_node_name != kInvalidNodeName) {
+      delegate_->ForwardMessage(peer_node_name, NewDeadProxyEvent(referrer_there.peer_node_name,
+                                                                  referrer_there.peer_port_name));
+    }
+    delegate_->ForwardMessage(peer_node_name, NewDeadProxyEvent(name_, port_name));
+  }
   TellPipesEnded(new_self);
 
   if (notify_delegate)

@@ -514,7 +514,7 @@ class Node {
   void RememberSelfPassed(const NodeName& to, const NodeName& node_name, const PortName& port_name);
   // Tells each node of the basic forms that was passed a plain event naming
   // the self |node_name|:|port_name|, now dead, of its death, straight;
-  // each self there when |port_name| is invalid, the node lost.
+  // every self there when |port_name| is invalid, |node_name| lost.
   void TellSelfDeadWherePassed(const NodeName& node_name, const PortName& port_name);
   // Takes out of closed_by_loss_ the proxies that passed the closing to
   // |node_name|, to |port_name| there when valid.

@@ -5037,6 +5037,41 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's event, is announced dead rather than telling Q a closing after
       // the 1 that never comes.
       {"n4 b2 p3 q1 Q>0 d10 T0 d01 d10 Q>3 d03 d03 d30 x1[0,0,0,0] T1 Q>2 P+ d32", false},
+      // P moves n0 -> n1 and sends 1 to Q on n4 as Q moves to the basic
+      // node (n0), and n1 is lost. That node ends Q alone, its peer, P's
+      // proxy there, dying with n1, and refuses the 1 Q's proxy forwards:
+      // that proxy, ending the pipe, has Q's node hear the peer announced
+      // dead, not a closing after 1.
+      {"n5 b0 p0 q4 P>1 d01 T0 P+ Q>0 d40 d04 x1[0,0,0,0,1] d14 d14 d10", false},
+      // P moves n2 -> the basic node (n0); Q sends 1 to P's proxy on n2 and
+      // is lost moving n3 -> n1. P ends alone as Q's proxy on n3 is
+      // announced dead and refuses the 1; P's proxy, told its event went to
+      // n1, has P's node hear that peer announced dead at the loss.
+      {"n4 b0 p2 q3 P>0 Q* d20 d02 T0 d20 Q>1 P* d03 x1[0,0,0,1] d03", false},
+      // P and Q move to the basic node (n0), one end's proxy sending 1
+      // towards the other's as n1 is lost: that proxy ends the pipe where
+      // it is, and the two ports hear each other announced dead rather than
+      // pass closings between them, the later counting the 1 that went to
+      // the proxy.
+      {"n4 b0 p3 q1 Q>0 P>0 d10 T0 d01 d10 d03 d30 Q* d03 x1[0,0,0,0] d13 d30", false},
+      {"n3 b0 p1 q2 P>0 d10 d01 d10 T0 Q>0 d20 d02 x1[0,0,0] d02 P+ d12", false},
+      // Q moves n4 -> n2 -> n0 -> n4, and n2 is lost as Q passes its first
+      // proxy's event, naming the self there, on to P on the basic node
+      // (n1), which is re-pointed at it after its node saw the loss: Q's
+      // node, learning of it, tells P's that the self is dead.
+      {"n5 b1 p1 q4 Q>2 d42 T0 Q>0 d20 T1 d24 Q>4 d42 d04 x2[1,0,0,0,0] d20 d04", false},
+      // Q moves n4 -> n2 -> the basic node (n0), P's, -> n3; n4 and n2 are
+      // lost. Q's proxy on n2 ends the pipe in front of Q's proxy on n0,
+      // whose closing reaches Q after P was re-pointed at Q: Q, passing no
+      // closing back to P, has P's node hear it dead, or P waits.
+      {"n5 b0 p0 q4 P+ d04 P* Q>2 d42 d04 d24 d40 d42 d42 d42 T0 Q>0 d04 d42 d20 d20 T1 d02 "
+       "x4[0,0,0,0,0] d42 d40 d20 d20 d20 Q>3 d20 d20 d20 x2[4,0,0,0,0] d20 d20 d23 d21 d03",
+       false},
+      // The same with P still pointing at Q's proxy on n0, the proxy's
+      // announcement gone with n2: that proxy is told dead too, ahead.
+      {"n5 b0 p0 q4 P+ d04 P+ d04 P* Q>2 d42 d04 d24 d42 d40 d42 d42 d42 T0 Q>0 d04 d42 d20 d20 "
+       "d20 T1 d02 d20 x4[0,0,0,0,0] d42 d20 d20 d20 Q>3 d20 d20 d20 x2[4,0,0,0,0] d20 d20",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
