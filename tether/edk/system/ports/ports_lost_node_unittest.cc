@@ -3471,6 +3471,20 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p1 q2 x4[0,0,0,0,0] d43 Q>3 P>2 d23 T0 Q+ d31 d32 d23 d12 d31 d21 d31 T1 P>3 d23 d32 "
        "d23 d12 d12 d23 d12 d23 d32 d32 T2 P* d23 d32 d23 P+ x1[0,0,0,0,0] d13 d30 d10 d03 d30",
        1, false},
+      // Past the peer's loss, a start a proxy of the port's earlier self
+      // passed on keeps no route able to send (GapCanBeFilled, peer lost).
+      // As the first above, but P's proxy on n2 has its answer before n2
+      // hears of the loss and goes without dying.
+      {"a start the port's earlier self's proxy passed on, the peer lost",
+       "n4 p0 q3 P>2 d02 Q>0 d20 d30 d02 d23 T0 d30 P>1 d21 d03 d30 d02 T2 P+ d21 P+ d12 d10 d21 "
+       "d10 x1[0,0,0,1] d10 d03",
+       0, false},
+      // As the second above, P sending 1 first.
+      {"a start the port's earlier self's proxy passed on, the peer ended",
+       "n5 p1 q2 x4[0,0,0,0,0] d43 P+ Q>3 P>2 d23 T0 Q+ d31 d12 d32 d23 d23 d12 d31 d21 d31 T1 "
+       "P>3 d23 d32 d23 d12 d12 d23 d12 d23 d32 d32 T2 P* d23 d32 d23 P+ x1[0,0,0,0,0] d13 d30 d10 "
+       "d03 d30",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
