@@ -176,7 +176,7 @@ bool SpendPeerRoutePassed(Port* port,
     return false;
   }
   return SpendRoutes(port, node, [](const Port::Route& route) {
-    return !route.forwarder && !route.lost && !route.spent;
+    return !route.forwarder && route.teller_lost && !route.lost && !route.spent;
   });
 }
 
@@ -1464,8 +1464,9 @@ bool Node::SpendRoutesOfDeadPort(const LossAt& loss,
                                  PeerLoss*) {
   Port* port = entry.second.get();
   // The dead proxy this port left forwards nothing more, nor does a
-  // dead self it was re-pointed past send from its node: what they
-  // would have sent is lost, and its gap may no longer fill.
+  // dead self it was re-pointed past send from where a lost node said
+  // it might: what they would have sent is lost, and its gap may no
+  // longer fill.
   if (!(CameFrom(port, loss.node_name, loss.port_name) &&
         SpendRoutes(port, loss.node_name, ForwardingRoute)) &&
       !SpendPeerRoutePassed(port, loss.node_name, loss.port_name, name_)) {

@@ -122,9 +122,8 @@ class Node;
 //   event, whose answer went with a lost node (only in front of a lost one,
 //   as the answer may only be slow).
 // - SpendPeerRoutePassed: a port re-pointed past a dead self of the other
-//   side, its peer elsewhere, spends its peer routes at that self's node that
-//   nothing came by: it moved on from there (should what it sent be on its
-//   way, the pipe ends early, both told).
+//   side, its peer elsewhere, spends its routes at that self's node that only
+//   a lost node named and nothing came by: only that word kept them.
 //
 // When a pipe is touched
 //
@@ -694,10 +693,10 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 // proxy.
 bool CameFrom(const Port* port, const NodeName& node, const PortName& proxy);
 
-// Marks |port|'s routes at |node|, but forwarders, as sending nothing more
-// when it was re-pointed past |proxy| there, a dead one, its peer is not on
-// |node| and nothing in front of or behind its gap came from there (|self|
-// for a message sent here). Whether it marked any.
+// Marks |port|'s routes at |node| that a lost node named, but forwarders,
+// as sending nothing more when it was re-pointed past |proxy| there, a dead
+// one, its peer is not on |node| and nothing in front of or behind its gap
+// came from there (|self| for a message sent here). Whether it marked any.
 bool SpendPeerRoutePassed(Port* port,
                           const NodeName& node,
                           const PortName& proxy,
