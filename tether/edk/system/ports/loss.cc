@@ -331,9 +331,12 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
     const Port::Route& route = routes[i];
     if ((i >= begin || (route.forwarder && !last_in_span)) && !route.lost && !route.spent &&
         (route.node != self || self_can_send) &&
-        // Past the peer's loss nothing spends a peer route no start names
-        // (GapCanBeFilled, peer lost).
-        (route.forwarder || route.first_sequence_num != 0 || !port->history().peer_lost) &&
+        // Past the peer's loss nothing spends a peer route no start names,
+        // nor one whose start a proxy of the port's earlier self passed on:
+        // that says what the other side sent the proxy (GapCanBeFilled,
+        // peer lost).
+        (route.forwarder || !port->history().peer_lost ||
+         (route.first_sequence_num != 0 && !HasRoute(port, route.told_by, ForwarderRoute))) &&
         // A lost teller's start counts, but not one a proxy of the port's
         // earlier self passed on (PassedOnByEarlierSelf).
         (!route.teller_lost ||

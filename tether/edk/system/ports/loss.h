@@ -90,8 +90,10 @@ class Node;
 //   said to start at or before the missing number): a lost node's word must
 //   not keep what it parked.
 // - GapCanBeFilled, peer lost: once a port's peer is lost, a peer route no
-//   start names fills no gap: with the other side gone nothing spends it, and
-//   the pipe ends after what came, both told, rather than wait on it.
+//   start names, or whose start a proxy of its earlier self passed on, fills
+//   no gap: with the other side gone nothing spends it (that start says what
+//   the other side sent the proxy), and the pipe ends after what came, both
+//   told, rather than wait on it.
 // - PassedOnByEarlierSelf: a start a lost node said where the port has a
 //   forwarder (a proxy of its earlier self passing on the other side's
 //   event) keeps no route able to send: that number says what the other

@@ -3451,6 +3451,37 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q1 P* d41 Q>2 d12 T0 Q+ d21 Q>3 d23 d32 d14 d12 T1 Q+ Q>1 d31 x3[0,0,0,0,0] d32 T2 "
        "d12 d34 d20 d04 Q* d01 d10 d20 d01 d14 d01 d02 d24 d04 d02",
        1, false},
+      // Past the peer's loss, a start a proxy of the port's earlier self
+      // passed on keeps no route able to send (GapCanBeFilled, peer lost).
+      // The pipe P on n0, Q on n3; P moves to n2 and on to n1, Q to n0; P
+      // sends 1 from n1 to Q's proxy on n3 and 2 straight to Q; n1 is lost.
+      // Q, its peer lost, has its proxy on n3 told the far end is gone,
+      // which drops 1; P's proxy on n2 dies, and Q's route there from 1 is
+      // all that is left.
+      {"a start the port's earlier self's proxy passed on, the peer lost, its self dead",
+       "n4 p0 q3 P>2 d02 Q>0 d20 d30 d02 d23 T0 d30 P>1 d21 d03 d30 d02 T2 P+ d21 P+ d12 d10 d21 "
+       "d10 x1[0,0,0,1]",
+       0, false},
+      // The pipe P on n1, Q on n2; Q moves to n3 and sends 1; P moves to n2
+      // and on to n3, sending 1 carrying a port to Q's proxy on n2 and 2
+      // straight; n1 is lost. Q's proxy on n2 dies with 1, and P's proxy
+      // there too; P, ended, tells Q its last number.
+      {"a start the port's earlier self's proxy passed on, the peer ended, its self dead",
+       "n5 p1 q2 x4[0,0,0,0,0] d43 Q>3 P>2 d23 T0 Q+ d31 d32 d23 d12 d31 d21 d31 T1 P>3 d23 d32 "
+       "d23 d12 d12 d23 d12 d23 d32 d32 T2 P* d23 d32 d23 P+ x1[0,0,0,0,0] d13 d30 d10 d03 d30",
+       1, false},
+      // As the first above, but P's proxy on n2 has its answer before n2
+      // hears of the loss and goes without dying.
+      {"a start the port's earlier self's proxy passed on, the peer lost",
+       "n4 p0 q3 P>2 d02 Q>0 d20 d30 d02 d23 T0 d30 P>1 d21 d03 d30 d02 T2 P+ d21 P+ d12 d10 d21 "
+       "d10 x1[0,0,0,1] d10 d03",
+       0, false},
+      // As the second above, P sending 1 first.
+      {"a start the port's earlier self's proxy passed on, the peer ended",
+       "n5 p1 q2 x4[0,0,0,0,0] d43 P+ Q>3 P>2 d23 T0 Q+ d31 d12 d32 d23 d23 d12 d31 d21 d31 T1 "
+       "P>3 d23 d32 d23 d12 d12 d23 d12 d23 d32 d32 T2 P* d23 d32 d23 P+ x1[0,0,0,0,0] d13 d30 d10 "
+       "d03 d30",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
