@@ -254,7 +254,9 @@ class Node;
 //   its peer, and a new self of the other side that named itself to it
 //   straight: that self may point at the port past its peer.
 // - EndProxyInFrontOfGap: a proxy ending the pipe tells the port it forwards
-//   to, and stays until whoever sends to it is re-pointed past it, or closes.
+//   to, and stays until whoever sends to it is re-pointed past it (going at
+//   once if it already was, at any end), or closes: a loss further on must
+//   still reach them.
 // - AddNamedSelfEnd (KeepNamedSelf): a closing a loss made that reaches a
 //   port tells too a self named straight, and a lost proxy's new self whose
 //   flagged event the port kept, re-pointed or moved on since or not: passed

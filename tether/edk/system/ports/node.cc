@@ -1368,8 +1368,11 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
   if (port->state != Port::kReceiving && event.hops == (proxy_lost ? 0u : 1u) &&
       from == event.proxy_to_node_name) {
     NoteRouteThrough(port_name, port, source, event.proxy_to_first_sequence_num);
-    if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
+    if (port->has_lost_route && !GapCanBeFilled(port, name_, true)) {
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
+      // Re-pointed past already, it need wait no more.
+      out->remove_proxy = RePointedPast(port);
+    }
   } else {
     FollowLatestRoute(port_name, port, event, source);
   }
@@ -1659,6 +1662,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   ClosePortsCarried(this, out->unreadable_messages);
   out->unreadable_messages.clear();
   TellPipesEnded(out->ended);
+  if (out->remove_proxy)
+    TryRemoveProxy(port_ref);
   if (out->retry_lost_at != kInvalidPortName)
     AnswerRetryLostAt(out->retry_lost_at);
   EndBasicProxy(out->basic_proxy);

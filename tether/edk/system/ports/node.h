@@ -690,6 +690,8 @@ class Node {
     // The port, a proxy in front of a peer of the basic forms that it cannot
     // ask again, ends the pipe where it is (EndPipeAtProxy).
     bool end_at_proxy = false;
+    // The port, a proxy ended in front of its gap once re-pointed past, goes.
+    bool remove_proxy = false;
   };
   // The ends a receiving port that ends its pipe here tells: its peer, and
   // a new self of the other side that named itself to it straight

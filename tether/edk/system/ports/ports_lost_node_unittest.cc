@@ -3482,6 +3482,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "P>3 d23 d32 d23 d12 d12 d23 d12 d23 d32 d32 T2 P* d23 d32 d23 P+ x1[0,0,0,0,0] d13 d30 d10 "
        "d03 d30",
        1, false},
+      // P moves n3 -> n2 -> n0, Q n1 -> n4 -> n0, and n3 is lost with P's
+      // first proxy. Q sends 1 to P's proxy on n2, which Q's new self has
+      // re-pointed past and answered; the event of Q's self on n4 naming
+      // its route there comes first, and only the lost route could send
+      // what the proxy misses: it ends the pipe and, waiting for nobody,
+      // goes.
+      {"a proxy re-pointed past, ended in front of its gap by an event naming a route",
+       "n5 p3 q1 P>2 Q>4 d32 d14 d41 d14 T0 P>0 d43 d20 d32 d20 x3[0,0,0,0,0] d32 T1 d31 d20 "
+       "d02 d04 d20 d34 d14 Q+ Q>0",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
