@@ -424,6 +424,10 @@ class Node;
 //   the port reached, a self known dead, ends the pipe where it stops, as if
 //   closed there, the lost proxy's new self told nothing more comes: that
 //   peer ends alone, or would wait on the lost or dead self.
+// - RetryWaitsAtProxy: a retry that stops so at a proxy still waiting for
+//   the answer to its own event is answered and ends nothing: that event,
+//   ahead of the answer, re-points the retry's sender past the proxy, which
+//   must stay for what the sender sent it meanwhile.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's

@@ -1605,6 +1605,14 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
                                       const ObserveProxyEventData& event,
                                       ObserveProxyOutcome* out) {
   const bool flagged = event.flags != 0;
+  // A retry at a proxy whose own event is on its way (RetryWaitsAtProxy):
+  // that event re-points the sender past it, and ending here would drop
+  // what the sender sent it meanwhile.
+  if (event.flags == kObserveProxyFlagRetry && WaitsForAnswer(port)) {
+    out->stopped_at_basic_peer = true;
+    out->retry_waits_at_proxy = true;
+    return;
+  }
   // An event that cannot go on to a peer reading the basic forms only,
   // flagged (that peer ends alone at the loss) or naming a self on a node
   // known lost (that peer would wait on it for ever): the pipe ends here, a
@@ -1684,7 +1692,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
       AnswerRetryStopped(event);  // RetryStoppedIsAnswered
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);
-    else
+    else if (!out->retry_waits_at_proxy)
       delegate_->PortStatusChanged(port_ref);
   }
   if (out->announce_dead)

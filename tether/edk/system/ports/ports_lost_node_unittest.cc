@@ -5113,6 +5113,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q4 P+ d04 P+ d04 P* Q>2 d42 d04 d24 d42 d40 d42 d42 d42 T0 Q>0 d04 d42 d20 d20 "
        "d20 T1 d02 d20 x4[0,0,0,0,0] d42 d20 d20 d20 Q>3 d20 d20 d20 x2[4,0,0,0,0] d20 d20",
        false},
+      // Q moves n0 -> the basic node (n2) -> n0 and P n3 -> n0 -> n1, n3
+      // lost: P's retry for its proxy on n0 reaches Q's first proxy, still
+      // waiting for the answer to its own event, ahead of that answer. The
+      // proxy stays for P's 1, which Q's proxy on n2 waits for.
+      {"n4 b2 p3 q0 Q+ P>0 d03 d30 d03 d30 x3[1,0,0,0] d30 d00 T0 d30 Q>2 d02 d00 Pr T1 Q>0 P>1 "
+       "d01 d20 d02 d20 d10 d20 d01 d00 T3 P+",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
