@@ -522,9 +522,9 @@ class Node;
 //   that proxy as of a closing once this node saw a loss: the port the
 //   event was for may have ended alone.
 // - WillSendPort: a port come from a lost node carried by a message on to
-//   such a node (not by a proxy or a merge) ends after what came as it goes,
-//   its proxy going as one whose pipe ended with its peer's loss: that node
-//   re-points nobody at the next loss.
+//   such a node (not by a proxy or a merge) ends as it goes, after what it
+//   read (EndedGoesToBasicAfterRead), its proxy going as one whose pipe
+//   ended with its peer's loss: that node re-points nobody at the next loss.
 // - EndedGoesToBasicAfterRead: a port whose pipe ended with a loss goes to
 //   such a node ended after what it read: should this node, whose proxy
 //   holds the rest, be lost too, that node, its port pointing at the lost

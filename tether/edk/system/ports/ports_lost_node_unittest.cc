@@ -5113,6 +5113,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q4 P+ d04 P+ d04 P* Q>2 d42 d04 d24 d42 d40 d42 d42 d42 T0 Q>0 d04 d42 d20 d20 "
        "d20 T1 d02 d20 x4[0,0,0,0,0] d42 d20 d20 d20 Q>3 d20 d20 d20 x2[4,0,0,0,0] d20 d20",
        false},
+      // Q moves n2 -> n1, P's, holding P's 1 as n2 is lost, and on to the
+      // basic node (n0) before n1 is lost too: ended as it goes, Q goes
+      // ended after what it read, not after the 1 its proxy holds.
+      {"n3 b0 p1 q2 Q>1 P+ d21 d12 d12 T0 d21 x2[0,0,0] d21 Q>0 d10 T1 x1[0,0,0]", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
