@@ -2381,9 +2381,8 @@ void Node::WillSendPort(const LockedPort& port,
 
   CHECK(port->state == Port::kReceiving);
   // Going on to a node of the basic forms, which re-points nobody at a
-  // loss, the pipe ends here after what came when it came from a lost
-  // node, or with its peer going there unseen by that node, as if with its
-  // peer's loss.
+  // loss, the pipe ends here when it came from a lost node, or with its
+  // peer going there unseen by that node, as if with its peer's loss.
   const std::vector<Port::Route>& routes = port->routes;
   const bool to_basic_node = !limited_to_basic_forms_ && IsBasicPeer(to_node_name);
   const bool to_basic = ended && to_basic_node;
@@ -2394,8 +2393,9 @@ void Node::WillSendPort(const LockedPort& port,
                std::make_pair(port->peer_node_name, port->peer_port_name)))) {
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;
-  } else if (to_basic && port->peer_closed && PipeEndedByLoss(port.get()) &&
-             port->last_sequence_num_to_receive >= port->message_queue.next_sequence_num()) {
+  }
+  if (to_basic && port->peer_closed && PipeEndedByLoss(port.get()) &&
+      port->last_sequence_num_to_receive >= port->message_queue.next_sequence_num()) {
     // Ended by a loss, it goes ended after what it read
     // (EndedGoesToBasicAfterRead): should this node, whose proxy holds the
     // rest, be lost too, that node waits for it, its port pointing at the
