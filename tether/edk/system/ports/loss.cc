@@ -200,6 +200,18 @@ bool NamedHereWithNoStart(const Port::Route& route) {
   return !route.forwarder && route.first_sequence_num == 0 && route.told_by == kInvalidNodeName;
 }
 
+bool ForwardingOrNamedWithStart(const Port::Route& route) {
+  return !NamedHereWithNoStart(route);
+}
+
+bool LatestPeerRouteAt(const Port* port, const NodeName& node) {
+  for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
+    if (PeerRoute(*route))
+      return route->node == node;
+  }
+  return false;
+}
+
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
@@ -730,14 +742,17 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           closed_ahead.begin(), closed_ahead.end(),
           [&](const std::pair<PortName, PipeEnd>& proxy) { return proxy.first == entry.first; });
       if (closed || EndsInFrontOfBasicPeer(port, node_name, LostRoute)) {
-        // The answer not come: its event may have re-pointed the other end
-        // at the peer, which it then sent more than this proxy forwarded,
-        // or the self may have ended alone at the loss and refused what
-        // this proxy forwarded after; a closing would count either, and
-        // leave the peer waiting: the peer the self was sent with is
-        // announced dead to it in its place (SelfEndedAloneWithLoss).
+        // Lost only on the way its event went, the answer not come: that
+        // event may have re-pointed the other end at the peer, which it
+        // then sent more than this proxy forwarded, and a closing counting
+        // less would leave the peer waiting; or the other side sent last
+        // from the lost node, and the self may have ended alone at the loss
+        // and refused what this proxy forwarded after: the peer it was sent
+        // with is announced dead to it in its place (SelfEndedAloneWithLoss).
         if (!closed) {
-          ended_proxies.emplace_back(entry.first, /*self_hears_peer_dead=*/true);
+          ended_proxies.emplace_back(entry.first,
+                                     !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
+                                         LatestPeerRouteAt(port, node_name));
         }
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,

@@ -570,14 +570,19 @@ class Node;
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends
 //   the pipe where it is and goes as a dead one does: it cannot ask that
 //   peer again, which may have ended alone.
-// - SelfEndedAloneWithLoss: one ending so at a loss has its self's node
-//   hear the peer its self was sent with announced dead in place of the
-//   closing, the self announced dead after it (EndProxyAtItsClosing): its
-//   event may have re-pointed the other end at that peer, which then sent
-//   it more than the proxy forwarded, or the self may have ended alone at
-//   the loss, refusing what the proxy forwarded after; a closing would
-//   count either, as would one the self passed to its peer of such a node
-//   and that peer back.
+// - EndsInFrontOfBasicPeer, the event's way: one whose routes at the lost
+//   node only this node named, with no start, has that peer's node hear
+//   the peer its self was sent with announced dead in place of the closing:
+//   its event may have re-pointed the other end at that peer, which then
+//   sent it more than the proxy forwarded, and a closing counting less
+//   would leave it waiting.
+// - SelfEndedAloneWithLoss (LatestPeerRouteAt): one ending so at a loss, its
+//   latest peer route at the lost node, has its self's node hear the self's
+//   peer announced dead in place of the closing, the self announced dead
+//   after it (EndProxyAtItsClosing): the other side sent last by that node,
+//   so the self may have ended alone at the loss, refusing what the proxy
+//   forwarded after, which a closing would count, as would one the self
+//   passed to its peer of such a node and that peer back.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
@@ -740,7 +745,11 @@ bool PeerRoute(const Port::Route& route);
 // A peer route this node named with no start: it says only where something
 // came from.
 bool NamedHereWithNoStart(const Port::Route& route);
+// Any other: one a node named with a start, or a forwarder.
+bool ForwardingOrNamedWithStart(const Port::Route& route);
 
+// Whether |port|'s latest peer route is at |node|.
+bool LatestPeerRouteAt(const Port* port, const NodeName& node);
 // Whether one of |port|'s routes at |node| is of the kind |is|.
 bool HasRoute(const Port* port,
               const NodeName& node,

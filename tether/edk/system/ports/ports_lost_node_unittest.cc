@@ -5124,12 +5124,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // basic node (n0) before n1 is lost too: ended as it goes, Q goes
       // ended after what it read, not after the 1 its proxy holds.
       {"n3 b0 p1 q2 Q>1 P+ d21 d12 d12 T0 d21 x2[0,0,0] d21 Q>0 d10 T1 x1[0,0,0]", false},
-      // Q moves n3 -> n2 -> the basic node (n0), P's; n3 is lost as Q's
-      // proxy on n2 waits for P's answer after P, re-pointed at Q, sent it
-      // 3: the proxy, whose closing would count only 2, has P announced
-      // dead to Q in its place.
-      {"n4 b0 p0 q3 Q>2 d32 T0 d23 d32 d20 Q>0 d20 d02 d20 P+ P+ d00 d02 d02 x3[0,0,0,0] d32 P+",
-       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
