@@ -750,17 +750,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // and refused what this proxy forwarded after: the peer it was sent
         // with is announced dead to it in its place (SelfEndedAloneWithLoss).
         if (!closed) {
-          // So too once it forwarded something with the self's peer on the
-          // self's own node (ForwardedBesideSelfsPeer): that peer may have
-          // moved on to the lost node, the self ended alone with it at the
-          // loss and refused what this proxy forwarded after.
-          ended_proxies.emplace_back(
-              entry.first,
-              !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
-                  LatestPeerRouteAt(port, node_name) ||
-                  (port->history().basic_self_peer_node_name == port->peer_node_name &&
-                   port->message_queue.next_sequence_num() >
-                       port->history().first_sequence_num_received_here));
+          ended_proxies.emplace_back(entry.first,
+                                     !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
+                                         LatestPeerRouteAt(port, node_name));
         }
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,

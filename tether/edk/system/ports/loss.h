@@ -583,10 +583,6 @@ class Node;
 //   so the self may have ended alone at the loss, refusing what the proxy
 //   forwarded after, which a closing would count, as would one the self
 //   passed to its peer of such a node and that peer back.
-// - ForwardedBesideSelfsPeer: so too one that forwarded its self something,
-//   the self's peer on the self's own node: that peer may have moved on to
-//   the lost node, and the self ended alone with it at the loss and refused
-//   what the proxy forwarded after, which a closing would count.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at

@@ -2452,8 +2452,6 @@ int Node::AcceptPort(const PortName& port_name,
   port->peer_port_name = port_descriptor.peer_port_name;
   port->last_sequence_num_to_receive = port_descriptor.last_sequence_num_to_receive;
   port->peer_closed = port_descriptor.peer_closed;
-  port->mutable_history().first_sequence_num_received_here =
-      port_descriptor.next_sequence_num_to_receive;
   // Checked against the losses and listed in one step under the node
   // lock: a loss marks its node lost before it walks the ports listed under
   // it, under that lock, so it either finds this port or was marked before

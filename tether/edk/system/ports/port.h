@@ -100,8 +100,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     NodeName referring_node_name;
     PortName referring_port_name;
     uint64_t first_sequence_num_sent_here = 0;
-    // The number it began to receive from on this node.
-    uint64_t first_sequence_num_received_here = 1;
     // That proxy's own event, which names this port, came: it comes once.
     bool referrer_event_came = false;
     // The node this port passed that event on to, when not answering it

@@ -3802,11 +3802,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and 2 straight to Q, and P's n1 is lost with 1: the proxy, told by
       // the basic node that the pipe ended after 2, waits for nothing more.
       {"n3 b0 p1 q2 Q>0 d20 d02 d20 P+ d01 P+ x1[1,0,0]", false},
-      // P moves n1 -> n2 -> n0, the basic node, beside Q, which sends 1 to
-      // P's proxy on n2 and moves on to n1, lost: n0 ends P alone with Q's
-      // proxy there before 1 comes, so the proxy on n2, which forwarded 1,
-      // has n0 hear Q's proxy announced dead in place of a closing after 1.
-      {"n3 b0 p1 q0 P>2 d12 d21 d12 d20 T0 P>0 d20 Q+ Q>1 d02 x1[0,0,0]", false},
       // Q moves n3 -> n2 -> n0 -> n2 and n3 is lost; P is on the basic
       // node: Q ends where the flagged event stops and tells the proxy it
       // left on n0, which waits for P's answer, that the far end is gone.
