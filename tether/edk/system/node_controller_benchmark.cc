@@ -182,6 +182,21 @@ bool Drained(int fd, test::TestIOThread* node_io) {
   return true;
 }
 
+// |count| pipe ends here whose other side is on |peer|, as a peer's node
+// that sent them would leave them.
+std::vector<ports::PortRef> EndsNaming(NodeController& node,
+                                       const ports::NodeName& peer,
+                                       int64_t count) {
+  std::vector<ports::PortRef> ends;
+  for (int64_t i = 0; i < count; ++i) {
+    ports::PortRef port;
+    node.node()->CreateUninitializedPort(&port);
+    node.node()->InitializePort(port, peer, ports::PortName(0xca, static_cast<uint64_t>(i) + 1));
+    ends.push_back(port);
+  }
+  return ends;
+}
+
 // A node, an honest peer making round trips with it, and a raw peer named
 // |name| that says it reads nothing beyond the basic forms and then goes:
 // the longest waits of the round trips before, while and after the peer
@@ -325,13 +340,8 @@ void BM_HonestRoundTripWhileAnInventingPeerGoes(benchmark::State& state) {
     going.held().push_back(b);
   }
   // The first carried end is the one unflagged events re-point.
-  std::vector<ports::PortRef> carried;
-  for (int64_t i = 0; i < std::max<int64_t>(num_carried, flagged ? 0 : 1); ++i) {
-    ports::PortRef port;
-    node.node()->CreateUninitializedPort(&port);
-    node.node()->InitializePort(port, name, ports::PortName(0xca, static_cast<uint64_t>(i) + 1));
-    carried.push_back(port);
-  }
+  std::vector<ports::PortRef> carried =
+      EndsNaming(node, name, std::max<int64_t>(num_carried, flagged ? 0 : 1));
 
   bool ok = going.Start();
   for (auto _ : state) {
@@ -386,13 +396,7 @@ void BM_HonestRoundTripWhileAPeerOfEndsPointedAwayGoes(benchmark::State& state) 
   PeerGoing going(ports::NodeName(0x1a7e, 0x1a7e));
   const ports::NodeName& name = going.name();
   NodeController& node = going.node();
-  std::vector<ports::PortRef> ends;
-  for (int64_t i = 0; i < num_ends; ++i) {
-    ports::PortRef port;
-    node.node()->CreateUninitializedPort(&port);
-    node.node()->InitializePort(port, name, ports::PortName(0xca, static_cast<uint64_t>(i) + 1));
-    ends.push_back(port);
-  }
+  std::vector<ports::PortRef> ends = EndsNaming(node, name, num_ends);
   bool ok = going.Start();
   for (auto _ : state) {
     if (!ok)
