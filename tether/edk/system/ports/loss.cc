@@ -829,8 +829,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
+  // Ending here too a port re-pointed at it by an event that peer passed
+  // on: it hears nothing of the broadcast.
   for (const PortName& port_name : announced)
-    AnnounceDeadProxy(name_, port_name);
+    AnnounceDeadAndEndHere(name_, port_name);
   for (const PeerLoss::DeathToTell& death : told_straight)
     delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
   // Whoever points at such a proxy, maybe the other end, ends too.

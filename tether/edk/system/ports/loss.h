@@ -606,10 +606,11 @@ class Node;
 //   peer is on such a node ends here after what came and is announced dead
 //   in place of telling that peer, whose node hears straight too, behind the
 //   events the port passed on there, that the port and the proxy it left on
-//   the lost node are dead: such a peer cannot be re-pointed, ends alone at
-//   the loss while it points there and after what came at the announcement
-//   once re-pointed here, and a closing's number may count what went with
-//   the lost node.
+//   the lost node are dead, and a port here pointing at it ends: such a peer
+//   cannot be re-pointed, ends alone at the loss while it points there and
+//   after what came at the announcement once re-pointed here, a closing's
+//   number may count what went with the lost node, and the broadcast never
+//   comes back here to a port that peer's proxy re-pointed at the port.
 // - EndRepointedPastAtBasicPeer: a port re-pointed past a proxy at such a
 //   peer, last, ends when that proxy is announced dead or its node lost,
 //   that peer hearing it announced dead in place of the closing should it

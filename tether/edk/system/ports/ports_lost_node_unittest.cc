@@ -5124,6 +5124,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // basic node (n0) before n1 is lost too: ended as it goes, Q goes
       // ended after what it read, not after the 1 its proxy holds.
       {"n3 b0 p1 q2 Q>1 P+ d21 d12 d12 T0 d21 x2[0,0,0] d21 Q>0 d10 T1 x1[0,0,0]", false},
+      // P moves n1 -> n0 and Q the basic node (n2) -> n0; Q's proxy on n2
+      // passes P's proxy's event on to Q, re-pointing it at P beside it,
+      // and n1 is lost. P, come from there with its peer on the basic
+      // node, ends and is announced dead; Q, on P's own node, which hears
+      // nothing of its broadcast, ends with it or waits for ever.
+      {"n3 b2 p1 q2 P>0 Q>0 d20 d10 d01 T0 d10 d02 d02 d20 x1[1,0,0] d20", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
