@@ -540,11 +540,6 @@ class Node;
 // - BeginProxying, basic: one that would be announced as it closes
 //   (LeavesReferrerWaiting) but moves on to such a node ends the pipe where
 //   it is, after what it forwarded, announced dead as it goes.
-// - ClosingBehindHeldAtBasicPeer: a proxy still buffering in front of such a
-//   peer passes a closing counting what it holds on only as it begins
-//   proxying, behind that: ahead, should this node be lost first, what it
-//   held goes with it, and that peer, ended by the closing and not by the
-//   loss, waits for it.
 // - GoesAsDeadProxy, basic: a proxy that came from one on such a node ended
 //   in its node's stead is announced dead as it goes: that one still stands,
 //   maybe holding past its end, and goes once its peer is announced dead.

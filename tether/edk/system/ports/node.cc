@@ -1964,14 +1964,6 @@ int Node::OnObserveClosure(const PortName& port_name,
       port->remove_proxy_on_last_message = true;
       if (port->state == Port::kProxying)
         try_remove_proxy = true;
-      // Still buffering in front of a peer of the basic forms, counting
-      // what it holds: the closing goes behind that as it begins proxying
-      // (ClosingBehindHeldAtBasicPeer).
-      if (port->state == Port::kBuffering && !limited_to_basic_forms_ &&
-          port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
-          last_sequence_num >= port->message_queue.next_sequence_num()) {
-        pass_on = false;
-      }
       after_loss = port->has_lost_route;
       made_by_loss = (flags & kObserveClosureFlagMadeByLoss) != 0;
       basic_referrer = BasicReferrerOf(port);

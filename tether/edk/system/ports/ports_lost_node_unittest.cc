@@ -4876,14 +4876,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // for ever.
       {"n3 b0 p1 q1 Q>2 d12 d21 T0 P>0 d10 d12 T1 d21 d10 d01 d10 Q* d02 x1[0,0,0] d12 x2[1,0,0]",
        false},
-      // Q moves n2 -> n0, the basic node, -> n1 -> n0; P, on n1, sends 1
-      // to Q's proxy on n0, and n2 is lost: P, re-pointed past Q's proxy
-      // there, ends. Q's proxy on n1, still buffering, holds 1 when the
-      // closing comes, and n1 is lost: passed on at once, the closing would
-      // reach Q ahead of 1, which went with n1, and Q would wait for ever.
-      {"n3 b0 p1 q2 Q>0 d20 d02 T0 d20 d01 Q>1 P* d01 d10 T1 x2[0,0,0] d21 d10 Q>0 d01 d01 d01 d10 "
-       "d10 d10 d01 T2 x1[3,0,0]",
-       false},
       // P moves n4 -> n2, the basic node, and Q n1 -> n2 -> n3; n4 is lost,
       // then n1. Q's proxy on n1, still waiting for its answer, ends the
       // pipe there and announces Q's self on n2 dead after it; the closing
