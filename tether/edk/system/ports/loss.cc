@@ -1406,11 +1406,7 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
     // through the proxy may have gone with it: it hears this port
     // announced dead instead, ending after what it took.
     if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
-      // Unless its earlier self's proxy's event, passed on to the lost
-      // node, may re-point that peer here by that node's channel, which
-      // nothing from here comes behind: it hears the closing too.
-      if (!loss.node_lost || port->history().referrer_event_passed_to != loss.node_name)
-        own.erase(own.begin());
+      own.erase(own.begin());
       out->announced_instead.push_back(entry.first);
       // And to its node straight, behind the events this port passed on
       // to it: one of them may re-point that peer here only after the

@@ -620,9 +620,9 @@ class Node;
 // - EndRepointedPastAtBasicPeer, told straight: that peer's node hears it
 //   straight too, behind the events the port passed there (and, the port
 //   come from the lost node, ahead of the broadcast, that the proxy it left
-//   there is dead), and the peer the closing as well when the port passed
-//   its earlier self's proxy's event to the lost node: that node may
-//   re-point the peer at either after the broadcast.
+//   there is dead), and never the closing: ahead of the announcement it
+//   counts what went with the lost node, and behind it that peer takes its
+//   number as the end.
 // - TellNewPeerWhatWentThroughLost: a port re-pointed past a proxy on a lost
 //   node and past its peer of the basic forms tells its new peer the last
 //   number it sent through the lost one: that peer's proxy gets nothing more

@@ -4864,10 +4864,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // -> n3 -> n2 and n3 is lost. P, re-pointed past Q's proxy on n3 at
       // Q after sending through it, ends and is announced dead. P's proxy's
       // event, which P passed on to n3, comes to n2 by n3's channel after
-      // the announcement and re-points Q at P: Q hears P's closing too, or
-      // it waits for ever.
+      // the announcement and re-points Q at P: Q ends at one of P's
+      // announcements that come round after it.
       {"n4 b2 p3 q2 Q>1 d21 d12 d21 T0 d13 Q>3 d13 T1 d32 P+ P>1 d31 d13 Q+ d33 d31 d13 d31 Qr d31 "
        "d13 Q>2 d32 d31 d23 T2 d32 T3 d31 d23 d13 x3[0,1,1,0] d31 d31 d12",
+       false},
+      // Q moves n1 -> n2 and P n1 -> n0, the basic node; Q sends 1 through
+      // P's proxy on n1 and is re-pointed past it at P; n1 is lost, then n2.
+      // Q is announced dead and tells P no closing: ahead of the
+      // announcement it would count 1, which went with n1, and P would wait
+      // for ever.
+      {"n3 b0 p1 q1 Q>2 d12 d21 T0 P>0 d10 d12 T1 d21 d10 d01 d10 Q* d02 x1[0,0,0] d12 x2[1,0,0]",
        false},
       // P moves n4 -> n2, the basic node, and Q n1 -> n2 -> n3; n4 is lost,
       // then n1. Q's proxy on n1, still waiting for its answer, ends the
