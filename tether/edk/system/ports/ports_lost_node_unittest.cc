@@ -5137,6 +5137,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node, ends and is announced dead; Q, on P's own node, which hears
       // nothing of its broadcast, ends with it or waits for ever.
       {"n3 b2 p1 q2 P>0 Q>0 d20 d10 d01 T0 d10 d02 d02 d20 x1[1,0,0] d20", false},
+      // Q moves n2 -> n1 and P to the basic node (n0); Q sends 1 to P's
+      // proxy on n2, is re-pointed past it at P by P's node, and n2 is
+      // lost, then n1. Q is announced dead to P with no closing besides:
+      // P points at Q already, and would take the closing's number,
+      // counting the 1 gone with n2, as its end.
+      {"n3 b0 p2 q2 Q>1 d21 d12 T0 d21 P>0 Q+ d20 T1 d12 d02 d20 d20 d01 x2[0,0,0] d21 x1[1,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
