@@ -5144,6 +5144,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counting the 1 gone with n2, as its end.
       {"n3 b0 p2 q2 Q>1 d21 d12 T0 d21 P>0 Q+ d20 T1 d12 d02 d20 d20 d01 x2[0,0,0] d21 x1[1,0,0]",
        false},
+      // P moves n3 -> the basic node (n4) pointing at Q's proxy on n1, Q
+      // having moved on to n0, and n1 is lost: P's proxy forwards Q's 1
+      // after P's node saw the loss and ended P alone, so P hears its peer
+      // announced dead, not a closing counting the 1 it refused.
+      {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", false},
+      // P moves n0 -> n1 -> the basic node (n2), Q n1 -> n0, and Q's 2 goes
+      // to P's proxy on n1 as n1 is lost: P ended alone there, pointing at
+      // Q's proxy on n1, and Q, re-pointed past P's proxy at P, has P's
+      // node hear it dead, not a closing counting the 2.
+      {"n3 b2 p0 q1 P>1 d01 Q* Q>0 d10 d10 d10 d01 d01 d11 d10 T0 d01 Pr P>2 T1 d10 d10 d12 d21 "
+       "T2 d01 d10 d12 d21 Q+ x1[1,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
