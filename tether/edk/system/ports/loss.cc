@@ -1094,7 +1094,10 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
   // first: it hears of the end from the closing alone.
   const bool basic_peer = IsBasicPeer(peer.peer_node_name) &&
                           HasPortFrom(peer.peer_node_name, peer.peer_port_name);
+  // The proxy first: a port there re-pointed past it at that peer between
+  // the two would hear neither.
   if (basic_peer) {
+    AnnounceDeadProxy(name_, proxy_name);
     AnnounceDeadTellingItsNode(peer.peer_node_name, peer.peer_port_name);
     if (unless_moved_here)
       self_hears_peer_dead = false;

@@ -595,8 +595,9 @@ class Node;
 //   that peer would wait for ever.
 // - EndPipeAtProxy, moved here: such a peer moved on to this node since
 //   (HasPortFrom), which the closing removes, is announced ahead of it and
-//   to its node straight: should this node be lost between, a port there
-//   would hear of the end from nobody.
+//   to its node straight, the proxy itself just before: should this node be
+//   lost between, a port there would hear of the end from nobody, and one
+//   that peer re-points past the proxy between the two would hear neither.
 // - CloseProxiesInFrontOfBasicSelves: such a proxy whose peer is not yet
 //   taken up on such a node is closed ahead of all else at the loss: taken
 //   up after that node saw the loss, it would hear of the end from nobody.

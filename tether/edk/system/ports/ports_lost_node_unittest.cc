@@ -5156,6 +5156,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b2 p0 q1 P>1 d01 Q* Q>0 d10 d10 d10 d01 d01 d11 d10 T0 d01 Pr P>2 T1 d10 d10 d12 d21 "
        "T2 d01 d10 d12 d21 Q+ x1[1,0,0]",
        false},
+      // P moves n2 -> the basic node (n0), Q n1 -> n0 -> n1, and n2 is lost:
+      // Q's first proxy, on n1, ends the pipe in front of Q's proxy on n0,
+      // announcing itself dead ahead of that one: P, re-pointed past it at
+      // that one between the two, would hear of neither.
+      {"n3 b0 p2 q1 P>0 d20 d02 d20 d01 Q+ T0 Q>0 d10 d10 x2[0,0,0] d01 T1 d10 Q>1 d01 d21 d10 "
+       "d10 d10",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
