@@ -5124,6 +5124,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // basic node (n0) before n1 is lost too: ended as it goes, Q goes
       // ended after what it read, not after the 1 its proxy holds.
       {"n3 b0 p1 q2 Q>1 P+ d21 d12 d12 T0 d21 x2[0,0,0] d21 Q>0 d10 T1 x1[0,0,0]", false},
+      // P on the basic node (n1); Q moves n2 -> n3 -> n2 -> n0, and n3 is
+      // lost with 64 companions. The event of Q's first proxy, naming Q's
+      // self on n3, reaches Q on n0 once n0 has let n3 go: passing it on to
+      // P, n0 writes n3, not marked, loses it again, and tells P's node
+      // that self is dead, or P waits on it.
+      {"n4 b1 k64 p1 q2 Q>3 d23 d32 T0 Q>2 d32 T1 d23 x3[0,1,1,0] Q>0", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
