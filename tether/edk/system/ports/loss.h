@@ -407,6 +407,10 @@ class Node;
 // - OnUserMessage, port gone: a message from such a node for a port gone
 //   here and remembered dead tells that node so straight: its sender may
 //   have come there after the broadcast.
+// - GoneFromBasicForwardsPast (gone_from_basic_): so does one for a port
+//   that went on from here ended, from the proxy it left on such a node,
+//   past the end the port had: ended alone, that proxy forwards past its
+//   end and would wait for ever for a closing that counts it.
 // - RePointAtProxyTarget, basic: a receiving port whose pipe ended with its
 //   peer's loss, re-pointed at a lost proxy's new self, is announced dead
 //   besides, and one re-pointed past a proxy on such a node at a self that

@@ -732,9 +732,14 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     DVLOG(2) << "Message not accepted!\n";
     // For a port announced dead before its sender came to a node that
     // keeps no memory of it: that sender hears of it from nobody else.
+    // So for one gone on from here ended, the proxy it left on such a node
+    // waiting for its closing, that forwards past the end the port had:
+    // ended alone, that proxy holds past its end and would wait for ever
+    // (GoneFromBasicForwardsPast).
     const NodeName& from = message->source_node();
     if (!port && from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
-        !PeerReadsExtendedEvents(from) && IsDeadProxy(name_, port_name)) {
+        !PeerReadsExtendedEvents(from) &&
+        (IsDeadProxy(name_, port_name) || TakeGoneFromBasicPast(port_name, from, sequence_num))) {
       delegate_->ForwardMessage(from, NewDeadProxyEvent(name_, port_name));
     }
     // The carried ports have nowhere to go.
@@ -747,6 +752,15 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     delegate_->PortStatusChanged(PortRef(port_name, std::move(port)));
   }
   return OK;
+}
+
+bool Node::TakeGoneFromBasicPast(const PortName& port_name,
+                                 const NodeName& from,
+                                 uint64_t sequence_num) {
+  base::AutoLock lock(lost_nodes_lock_);
+  return gone_from_basic_.Take([&](const std::tuple<PortName, NodeName, PortName, uint64_t>& e) {
+    return std::get<0>(e) == port_name && std::get<1>(e) == from && std::get<3>(e) < sequence_num;
+  });
 }
 
 int Node::OnPortAccepted(const PortName& port_name) {

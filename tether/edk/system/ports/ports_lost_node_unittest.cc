@@ -5130,6 +5130,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P, n0 writes n3, not marked, loses it again, and tells P's node
       // that self is dead, or P waits on it.
       {"n4 b1 k64 p1 q2 Q>3 d23 d32 T0 Q>2 d32 T1 d23 x3[0,1,1,0] Q>0", false},
+      // P on n3 sends 1; Q moves n2 -> the basic node (n0), and n3 is lost
+      // with 64 companions; Q moves on n0 -> n4 -> n1, and n1 is lost. Q
+      // comes to n4 ended, which no longer holds n3 lost, and goes on, its
+      // proxy there gone unannounced; Q's proxy on n0, ended alone short of
+      // the 1 it forwards after, hears from n4 that the port it forwards
+      // to is dead, or it stays.
+      {"n5 b0 k64 p3 q2 P+ d32 Q>0 d20 d02 x3[0,0,0,0,0] d20 d32 d34 T0 d20 d20 Q>4 d04 d04 T1 "
+       "Q>1 d41 x1[3,0,0,0,1]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
