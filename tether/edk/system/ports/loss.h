@@ -551,6 +551,9 @@ class Node;
 // - GoesAsDeadProxy, basic: a proxy that came from one on such a node ended
 //   in its node's stead is announced dead as it goes: that one still stands,
 //   maybe holding past its end, and goes once its peer is announced dead.
+//   Whether that one was announced is marked on the port as this node
+//   hears it (referrer_announced_dead), not only asked of what this node
+//   remembers: many deaths at once push it out.
 // - EndProxyAtBasicSelfsDeadPeer, ended before: a proxy whose pipe ended
 //   before it moved on to a self on such a node, the node of the peer it had
 //   then lost, goes as a dead one does: the closing it sent may have gone

@@ -5139,6 +5139,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 k64 p3 q2 P+ d32 Q>0 d20 d02 x3[0,0,0,0,0] d20 d32 d34 T0 d20 d20 Q>4 d04 d04 T1 "
        "Q>1 d41 x1[3,0,0,0,1]",
        false},
+      // P and Q on n3; P moves n3 -> n1 -> the basic node (n0), Q n3 -> n0
+      // -> n3 -> n2; n1 is lost with 63 companions. Q comes back to n3
+      // ended with P's loss, and n3 ends Q's proxy on n0 in its node's
+      // stead; the deaths of the companions' proxies fill n3's memory of
+      // the dead, and Q moves on: the proxy it leaves on n3 goes announced
+      // dead, or Q's proxy on n0 stays.
+      {"n4 b0 k63 p3 q3 P>1 d31 d13 d31 d13 T0 Q>0 P>0 d30 d10 T1 d01 d10 d03 d30 x1[0,0,0,0] d03 "
+       "d30 Q>3 d13 d03 T3 Q>2",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
