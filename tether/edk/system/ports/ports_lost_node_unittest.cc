@@ -3271,6 +3271,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // (AskPeerHeld), n0 does not, and P ends.
       {"a port accepted pointing at a lost node after 64 other losses",
        "n3 k64 p1 q0 Q>2 x2[0,0,0] d20 P>0", 0, false},
+      // P on n4 sends 1 carrying a port, 2 and 3, moves to n3 and sends 4;
+      // n4 is lost with 64 companions, and n3 too. Q moves n0 -> n1 -> n2,
+      // coming to n2 pointing at P's first self on n4 once n2 has let n4
+      // go: n4, not marked, is written to, lost again, and Q ends.
+      {"a port accepted pointing at a node lost past what its node remembers",
+       "n5 k64 p4 q0 P* P+ P+ P>3 d40 d43 x4[0,0,0,0,0] T0 d40 Q>1 P+ x3[2,0,0,0,0] d41 d42 "
+       "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
+       "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
+       "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
+       "d01 d01 d01 d01 d01 d01 T1 Q>2",
+       0, false},
       // P's node n1 is lost with 64 companions; Q comes to n0 after n0 heard
       // of it and sends a pipe's end towards P. n0, the broker, writing to
       // n1 once its ports node no longer holds it lost, loses it again, as
