@@ -1316,6 +1316,12 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         continue;
       const LossAt loss = {node_name, port_name, node_lost, pointed_at.count(entry.first) > 0,
                            peer_stands};
+      // Its earlier self's proxy is the dead one: marked as heard, which
+      // the memory of the dead may let go (GoesAsDeadProxy, basic).
+      if (!node_lost && port->history().referring_node_name == node_name &&
+          port->history().referring_port_name == port_name) {
+        port->mutable_history().referrer_announced_dead = true;
+      }
       if (node_lost) {
         MarkRoutesLostWithNode(loss, entry, &out);
         SpendBasicForwarderFedFromLost(loss, entry, &out);
@@ -1960,7 +1966,8 @@ bool Node::GoesAsDeadProxy(const Port* port) {
   // told: it goes once its peer is announced dead.
   const PipeEnd referrer = BasicReferrerOf(port);
   return referrer.peer_node_name != kInvalidNodeName &&
-         IsDeadProxy(referrer.peer_node_name, referrer.peer_port_name);
+         (port->history().referrer_announced_dead ||
+          IsDeadProxy(referrer.peer_node_name, referrer.peer_port_name));
 }
 
 Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable) {

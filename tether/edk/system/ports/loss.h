@@ -160,6 +160,10 @@ class Node;
 //   a peer on a node known lost, a proxy announced dead, or a proxy this
 //   node told the far end is gone, ends as if that peer were lost now:
 //   nobody else will tell it.
+// - AcceptPort, past memory (IsLostElseWrittenTo): once this node's memory
+//   of lost nodes has let one go, a port arriving with a peer on a node
+//   neither known lost nor marked has that node written: lost past that
+//   memory, it is lost again, and the loss ends the port.
 // - AskPeerHeld (kObserveProxyFlagAskHeld): once this node saw a death
 //   (SawADeath), a receiving port re-pointed at a new self here or on a node
 //   that reads more, or arriving with such a peer, asks that node whether it
@@ -407,6 +411,10 @@ class Node;
 // - OnUserMessage, port gone: a message from such a node for a port gone
 //   here and remembered dead tells that node so straight: its sender may
 //   have come there after the broadcast.
+// - GoneFromBasicForwardsPast (gone_from_basic_): so does one for a port
+//   that went on from here ended, from the proxy it left on such a node,
+//   past the end the port had: ended alone, that proxy forwards past its
+//   end and would wait for ever for a closing that counts it.
 // - RePointAtProxyTarget, basic: a receiving port whose pipe ended with its
 //   peer's loss, re-pointed at a lost proxy's new self, is announced dead
 //   besides, and one re-pointed past a proxy on such a node at a self that
@@ -447,6 +455,10 @@ class Node;
 //   remembered, and that self's later death, or its node's loss, told to
 //   the peer's node straight: a peer re-pointed at the self after the
 //   broadcast, or after its node saw the loss, would wait.
+// - TellSelfDeadWherePassed, past memory (IsLostElseWrittenTo): once this
+//   node's memory of lost nodes has let one go, the self's node, neither
+//   known lost nor marked, is written as the event passes: lost past that
+//   memory, it is lost again, and the peer's node hears the self dead.
 // - NoteBasicReferrerFedFrom, SpendBasicForwarderFedFromLost: a port whose
 //   earlier self's proxy is on such a node spends the route through it once
 //   the node of the proxy that one replaced is lost, a proxy waiting for its
@@ -543,6 +555,9 @@ class Node;
 // - GoesAsDeadProxy, basic: a proxy that came from one on such a node ended
 //   in its node's stead is announced dead as it goes: that one still stands,
 //   maybe holding past its end, and goes once its peer is announced dead.
+//   Whether that one was announced is marked on the port as this node
+//   hears it (referrer_announced_dead), not only asked of what this node
+//   remembers: many deaths at once push it out.
 // - EndProxyAtBasicSelfsDeadPeer, ended before: a proxy whose pipe ended
 //   before it moved on to a self on such a node, the node of the peer it had
 //   then lost, goes as a dead one does: the closing it sent may have gone

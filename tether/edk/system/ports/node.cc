@@ -732,9 +732,14 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     DVLOG(2) << "Message not accepted!\n";
     // For a port announced dead before its sender came to a node that
     // keeps no memory of it: that sender hears of it from nobody else.
+    // So for one gone on from here ended, the proxy it left on such a node
+    // waiting for its closing, that forwards past the end the port had:
+    // ended alone, that proxy holds past its end and would wait for ever
+    // (GoneFromBasicForwardsPast).
     const NodeName& from = message->source_node();
     if (!port && from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
-        !PeerReadsExtendedEvents(from) && IsDeadProxy(name_, port_name)) {
+        !PeerReadsExtendedEvents(from) &&
+        (IsDeadProxy(name_, port_name) || TakeGoneFromBasicPast(port_name, from, sequence_num))) {
       delegate_->ForwardMessage(from, NewDeadProxyEvent(name_, port_name));
     }
     // The carried ports have nowhere to go.
@@ -747,6 +752,15 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     delegate_->PortStatusChanged(PortRef(port_name, std::move(port)));
   }
   return OK;
+}
+
+bool Node::TakeGoneFromBasicPast(const PortName& port_name,
+                                 const NodeName& from,
+                                 uint64_t sequence_num) {
+  base::AutoLock lock(lost_nodes_lock_);
+  return gone_from_basic_.Take([&](const std::tuple<PortName, NodeName, PortName, uint64_t>& e) {
+    return std::get<0>(e) == port_name && std::get<1>(e) == from && std::get<3>(e) < sequence_num;
+  });
 }
 
 int Node::OnPortAccepted(const PortName& port_name) {
@@ -1249,6 +1263,8 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   AnswerAtLostPeer(port_name, port, event, source, out);
   // A peer of the basic forms would take up a new self on a node known
   // lost and wait on it for ever: the event stops here as a flagged one does.
+  // Past what this node remembers, that node is written to: lost again, it
+  // has the self told dead where the event went (TellSelfDeadWherePassed).
   // So for one naming another self announced dead: re-pointed at it after
   // the broadcast, that peer would wait on it as on a lost one. Re-pointed
   // here, it points at a port that tells it.
@@ -1256,7 +1272,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   const bool to_lost_at_basic_peer =
       !limited_to_basic_forms_ && port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name) &&
-      (IsLost(event.proxy_to_node_name) ||
+      (IsLostElseWrittenTo(event.proxy_to_node_name, port_name) ||
        (!to_itself && IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name)));
   // Announced dead here: that peer, re-pointed at this port after the
   // broadcast, would hear of the end from nobody, so a plain event goes no
@@ -2461,7 +2477,7 @@ int Node::AcceptPort(const PortName& port_name,
   ports_lock_.Acquire();
   // What was on its way to the old self comes through the proxy there.
   AddRoute(port.get(), port_descriptor.referring_node_name, source, false, 0, true);
-  const bool peer_node_lost = IsLost(port_descriptor.peer_node_name);
+  const bool peer_node_lost = IsLostElseWrittenTo(port_descriptor.peer_node_name, port_name);
   AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost);
   const bool peer_gone =
       peer_node_lost ||

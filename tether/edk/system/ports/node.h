@@ -501,6 +501,11 @@ class Node {
   // proxy it left: a node lost here may have held a proxy on its way round,
   // or its peer here ended with a loss. It is forgotten.
   bool ClosingMayNotReachBasicProxy(const PortName& port_name);
+  // Takes out the entry of gone_from_basic_ for |port_name| whose proxy on
+  // |from| forwards |sequence_num|, past the end the port had; whether one.
+  bool TakeGoneFromBasicPast(const PortName& port_name,
+                             const NodeName& from,
+                             uint64_t sequence_num);
   // The proxies in closed_by_loss_, gone now, that passed the closing to
   // the proxy |node_name|:|port_name|, announced dead, where it may have
   // vanished: they are announced dead in turn.

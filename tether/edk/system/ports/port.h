@@ -153,6 +153,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // Announced dead, here or by another node, while it stands here: a port
     // that asks whether this node holds it is told it does not.
     bool announced_dead = false;
+    // The proxy it came from (referring_port_name) announced dead, as this
+    // node heard: asked of the port, not of what this node remembers.
+    bool referrer_announced_dead = false;
   };
 
   Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);

@@ -3271,6 +3271,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // (AskPeerHeld), n0 does not, and P ends.
       {"a port accepted pointing at a lost node after 64 other losses",
        "n3 k64 p1 q0 Q>2 x2[0,0,0] d20 P>0", 0, false},
+      // P on n4 sends 1 carrying a port, 2 and 3, moves to n3 and sends 4;
+      // n4 is lost with 64 companions, and n3 too. Q moves n0 -> n1 -> n2,
+      // coming to n2 pointing at P's first self on n4 once n2 has let n4
+      // go: n4, not marked, is written to, lost again, and Q ends.
+      {"a port accepted pointing at a node lost past what its node remembers",
+       "n5 k64 p4 q0 P* P+ P+ P>3 d40 d43 x4[0,0,0,0,0] T0 d40 Q>1 P+ x3[2,0,0,0,0] d41 d42 "
+       "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
+       "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
+       "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
+       "d01 d01 d01 d01 d01 d01 T1 Q>2",
+       0, false},
       // P's node n1 is lost with 64 companions; Q comes to n0 after n0 heard
       // of it and sends a pipe's end towards P. n0, the broker, writing to
       // n1 once its ports node no longer holds it lost, loses it again, as
@@ -5162,6 +5173,29 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that one between the two, would hear of neither.
       {"n3 b0 p2 q1 P>0 d20 d02 d20 d01 Q+ T0 Q>0 d10 d10 x2[0,0,0] d01 T1 d10 Q>1 d01 d21 d10 "
        "d10 d10",
+      // P on the basic node (n1); Q moves n2 -> n3 -> n2 -> n0, and n3 is
+      // lost with 64 companions. The event of Q's first proxy, naming Q's
+      // self on n3, reaches Q on n0 once n0 has let n3 go: passing it on to
+      // P, n0 writes n3, not marked, loses it again, and tells P's node
+      // that self is dead, or P waits on it.
+      {"n4 b1 k64 p1 q2 Q>3 d23 d32 T0 Q>2 d32 T1 d23 x3[0,1,1,0] Q>0", false},
+      // P on n3 sends 1; Q moves n2 -> the basic node (n0), and n3 is lost
+      // with 64 companions; Q moves on n0 -> n4 -> n1, and n1 is lost. Q
+      // comes to n4 ended, which no longer holds n3 lost, and goes on, its
+      // proxy there gone unannounced; Q's proxy on n0, ended alone short of
+      // the 1 it forwards after, hears from n4 that the port it forwards
+      // to is dead, or it stays.
+      {"n5 b0 k64 p3 q2 P+ d32 Q>0 d20 d02 x3[0,0,0,0,0] d20 d32 d34 T0 d20 d20 Q>4 d04 d04 T1 "
+       "Q>1 d41 x1[3,0,0,0,1]",
+       false},
+      // P and Q on n3; P moves n3 -> n1 -> the basic node (n0), Q n3 -> n0
+      // -> n3 -> n2; n1 is lost with 63 companions. Q comes back to n3
+      // ended with P's loss, and n3 ends Q's proxy on n0 in its node's
+      // stead; the deaths of the companions' proxies fill n3's memory of
+      // the dead, and Q moves on: the proxy it leaves on n3 goes announced
+      // dead, or Q's proxy on n0 stays.
+      {"n4 b0 k63 p3 q3 P>1 d31 d13 d31 d13 T0 Q>0 P>0 d30 d10 T1 d01 d10 d03 d30 x1[0,0,0,0] d03 "
+       "d30 Q>3 d13 d03 T3 Q>2",
        false},
   };
   for (const auto& s : kScripts) {
