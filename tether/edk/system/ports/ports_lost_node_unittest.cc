@@ -5173,6 +5173,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that one between the two, would hear of neither.
       {"n3 b0 p2 q1 P>0 d20 d02 d20 d01 Q+ T0 Q>0 d10 d10 x2[0,0,0] d01 T1 d10 Q>1 d01 d21 d10 "
        "d10 d10",
+       false},
       // P on the basic node (n1); Q moves n2 -> n3 -> n2 -> n0, and n3 is
       // lost with 64 companions. The event of Q's first proxy, naming Q's
       // self on n3, reaches Q on n0 once n0 has let n3 go: passing it on to
