@@ -204,13 +204,6 @@ bool ForwardingOrNamedWithStart(const Port::Route& route) {
   return !NamedHereWithNoStart(route);
 }
 
-bool ForwardedToSelfSentPointingAt(const Port* port, const NodeName& node_name) {
-  // Whatever it forwarded before that self's node saw the loss the self
-  // took; with nothing forwarded, a closing counts nothing it refused.
-  return port->history().basic_self_sent_with_node_name == node_name &&
-         port->message_queue.next_sequence_num() > port->history().basic_self_first_num;
-}
-
 bool LatestPeerRouteAt(const Port* port, const NodeName& node) {
   for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
     if (PeerRoute(*route))
@@ -723,9 +716,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
-  // With whether its self ended alone at the loss, and whether only unless
-  // the self moved on here.
-  std::vector<std::tuple<PortName, bool, bool>> ended_proxies;
+  // With whether its self ended alone at the loss.
+  std::vector<std::pair<PortName, bool>> ended_proxies;
   std::vector<PortName> announced;
   std::vector<PeerLoss::DeathToTell> told_straight;
   // The event the proxy |port| left on the lost node would have sent.
@@ -754,19 +746,13 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // event may have re-pointed the other end at the peer, which it
         // then sent more than this proxy forwarded, and a closing counting
         // less would leave the peer waiting; or the other side sent last
-        // from the lost node, or the self was sent pointing there, and the
-        // self may have ended alone at the loss and refused what this proxy
-        // forwarded after: the peer it was sent with is announced dead to it
-        // in its place (SelfEndedAloneWithLoss).
-        // Where the self was sent pointing there, not once it is seen to
-        // have moved on here: the closing lets the proxy it left go.
+        // from the lost node, and the self may have ended alone at the loss
+        // and refused what this proxy forwarded after: the peer it was sent
+        // with is announced dead to it in its place (SelfEndedAloneWithLoss).
         if (!closed) {
-          const bool self_ended_alone = !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
-                                        LatestPeerRouteAt(port, node_name);
-          const bool sent_pointing_there =
-              !self_ended_alone && ForwardedToSelfSentPointingAt(port, node_name);
-          ended_proxies.emplace_back(entry.first, self_ended_alone || sent_pointing_there,
-                                     sent_pointing_there);
+          ended_proxies.emplace_back(entry.first,
+                                     !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
+                                         LatestPeerRouteAt(port, node_name));
         }
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,
@@ -852,10 +838,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& proxy : closed_ahead)
     EndProxyAtItsClosing(proxy.first, proxy.second);
-  for (const auto& proxy : ended_proxies) {
-    EndPipeAtProxy(std::get<0>(proxy), /*self_hears_peer_dead=*/std::get<1>(proxy),
-                   std::get<2>(proxy));
-  }
+  for (const auto& proxy : ended_proxies)
+    EndPipeAtProxy(proxy.first, /*self_hears_peer_dead=*/proxy.second);
   ForwardObserveProxies(events);
 }
 
@@ -1075,9 +1059,7 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   return OK;
 }
 
-void Node::EndPipeAtProxy(const PortName& proxy_name,
-                          bool self_hears_peer_dead,
-                          bool unless_moved_here) {
+void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead) {
   PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   PortRef proxy;
@@ -1099,8 +1081,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
   if (basic_peer) {
     AnnounceDeadProxy(name_, proxy_name);
     AnnounceDeadTellingItsNode(peer.peer_node_name, peer.peer_port_name);
-    if (unless_moved_here)
-      self_hears_peer_dead = false;
   }
   if (self_hears_peer_dead && selfs_peer.peer_node_name != kInvalidNodeName &&
       peer.peer_node_name != kInvalidNodeName) {

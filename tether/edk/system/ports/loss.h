@@ -598,12 +598,6 @@ class Node;
 //   so the self may have ended alone at the loss, refusing what the proxy
 //   forwarded after, which a closing would count, as would one the self
 //   passed to its peer of such a node and that peer back.
-// - SelfEndedAloneWithLoss, sent pointing there
-//   (ForwardedToSelfSentPointingAt): so too one that forwarded something to
-//   a self it sent pointing at a peer on the lost node, unless the self
-//   moved on here since (EndPipeAtProxy, moved here), which the closing
-//   lets go: the self may have ended alone at the loss before it was
-//   re-pointed.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
@@ -773,9 +767,6 @@ bool ForwardingOrNamedWithStart(const Port::Route& route);
 
 // Whether |port|'s latest peer route is at |node|.
 bool LatestPeerRouteAt(const Port* port, const NodeName& node);
-// Whether |port|, a proxy, forwarded anything to its new self on such a
-// node since it sent that self pointing at a peer on |node|.
-bool ForwardedToSelfSentPointingAt(const Port* port, const NodeName& node);
 // Whether one of |port|'s routes at |node| is of the kind |is|.
 bool HasRoute(const Port* port,
               const NodeName& node,

@@ -134,11 +134,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // self alone when that peer dies or its node is lost.
     NodeName basic_self_peer_node_name;
     PortName basic_self_peer_port_name;
-    // The node of the peer that self was sent with, and the first number
-    // it was to receive: lost before the self was re-pointed, that node
-    // ends the self alone, refusing what this proxy forwards after.
-    NodeName basic_self_sent_with_node_name;
-    uint64_t basic_self_first_num = 0;
     // For a proxy, the peer on a node of the basic forms, or here, its new
     // self was given, the pipe not ended then: lost with the self's node,
     // the self may have moved on unseen with it.

@@ -5155,11 +5155,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counting the 1 gone with n2, as its end.
       {"n3 b0 p2 q2 Q>1 d21 d12 T0 d21 P>0 Q+ d20 T1 d12 d02 d20 d20 d01 x2[0,0,0] d21 x1[1,0,0]",
        false},
-      // P moves n3 -> the basic node (n4) pointing at Q's proxy on n1, Q
-      // having moved on to n0, and n1 is lost: P's proxy forwards Q's 1
-      // after P's node saw the loss and ended P alone, so P hears its peer
-      // announced dead, not a closing counting the 1 it refused.
-      {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", false},
+      // Still open: P moves n3 -> the basic node (n4) pointing at Q's proxy
+      // on n1, Q having moved on to n0, and n1 is lost: P's proxy forwards
+      // Q's 1 after P's node saw the loss and ended P alone, and its closing
+      // counts the 1 P refused. Announcing P's peer dead in its place, save
+      // where P moved on to the proxy's node, mends it but makes others wait.
+      {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", true},
       // P moves n0 -> n1 -> the basic node (n2), Q n1 -> n0, and Q's 2 goes
       // to P's proxy on n1 as n1 is lost: P ended alone there, pointing at
       // Q's proxy on n1, and Q, re-pointed past P's proxy at P, has P's
