@@ -160,10 +160,6 @@ class Node;
 //   a peer on a node known lost, a proxy announced dead, or a proxy this
 //   node told the far end is gone, ends as if that peer were lost now:
 //   nobody else will tell it.
-// - AcceptPort, past memory (IsLostElseWrittenTo): once this node's memory
-//   of lost nodes has let one go, a port arriving with a peer on a node
-//   neither known lost nor marked has that node written: lost past that
-//   memory, it is lost again, and the loss ends the port.
 // - AskPeerHeld (kObserveProxyFlagAskHeld): once this node saw a death
 //   (SawADeath), a receiving port re-pointed at a new self here or on a node
 //   that reads more, or arriving with such a peer, asks that node whether it

@@ -3271,17 +3271,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // (AskPeerHeld), n0 does not, and P ends.
       {"a port accepted pointing at a lost node after 64 other losses",
        "n3 k64 p1 q0 Q>2 x2[0,0,0] d20 P>0", 0, false},
-      // P on n4 sends 1 carrying a port, 2 and 3, moves to n3 and sends 4;
-      // n4 is lost with 64 companions, and n3 too. Q moves n0 -> n1 -> n2,
-      // coming to n2 pointing at P's first self on n4 once n2 has let n4
-      // go: n4, not marked, is written to, lost again, and Q ends.
+      // Still open: P on n4 sends 1 carrying a port, 2 and 3, moves to n3
+      // and sends 4; n4 is lost with 64 companions, and n3 too. Q moves
+      // n0 -> n1 -> n2, coming to n2 pointing at P's first self on n4 once
+      // n2 has let n4 go, and waits on it. Writing n4 there, so that it is
+      // lost again, ends Q, but made others with a basic node wait.
       {"a port accepted pointing at a node lost past what its node remembers",
        "n5 k64 p4 q0 P* P+ P+ P>3 d40 d43 x4[0,0,0,0,0] T0 d40 Q>1 P+ x3[2,0,0,0,0] d41 d42 "
        "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
        "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
        "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
        "d01 d01 d01 d01 d01 d01 T1 Q>2",
-       0, false},
+       0, true},
       // P's node n1 is lost with 64 companions; Q comes to n0 after n0 heard
       // of it and sends a pipe's end towards P. n0, the broker, writing to
       // n1 once its ports node no longer holds it lost, loses it again, as
@@ -5198,6 +5199,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead, or Q's proxy on n0 stays.
       {"n4 b0 k63 p3 q3 P>1 d31 d13 d31 d13 T0 Q>0 P>0 d30 d10 T1 d01 d10 d03 d30 x1[0,0,0,0] d03 "
        "d30 Q>3 d13 d03 T3 Q>2",
+       false},
+      // With 169 companions and n1 of the basic forms: writing a node this
+      // node let go, as a port arrives pointing at it, made this one fail.
+      {"n4 b1 k169 p1 q0 P+ P* Q>1 d10 d01 d10 d10 T0 d01 Q>2 d12 d01 T1 d21 d12 x3[0,0,0,0] "
+       "d01 d32 Q+ d12 d12 d21 Q* Q>1 d21 d21 d21 x2[146,2,0,0] d21 d21 T2",
        false},
   };
   for (const auto& s : kScripts) {
