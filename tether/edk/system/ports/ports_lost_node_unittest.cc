@@ -5199,6 +5199,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 k63 p3 q3 P>1 d31 d13 d31 d13 T0 Q>0 P>0 d30 d10 T1 d01 d10 d03 d30 x1[0,0,0,0] d03 "
        "d30 Q>3 d13 d03 T3 Q>2",
        false},
+      // P on the basic node (n4) sends 1 through Q's first node, n3, and 2
+      // straight to Q moved on to n1; Q sends 1, and n3 is lost: Q ends at
+      // its gap by a closing behind its 1, and is not announced dead too,
+      // which by the broker would overtake the 1 and end P alone short of it.
+      {"n5 b4 p4 q3 Q>1 d31 d13 T0 P* d31 d14 P+ d41 x3[0,1,0,0,0] Q* d31 d10", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
