@@ -782,6 +782,15 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       }
       // Once: the proxy cannot be lost again.
       port->mutable_history().referring_node_name = kInvalidNodeName;
+      // One ended already, all it sent sent from here, whose peer sent it
+      // something straight and so points here, is not announced: the
+      // closing, behind what it sent, tells that peer, and the broadcast
+      // could overtake it.
+      if (port->state == Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name) &&
+          port->peer_closed && FirstSentToPeer(port) == 1 &&
+          port->history().peer_sent_straight_from == port->peer_node_name) {
+        continue;
+      }
       // A peer that reads the basic forms only cannot be re-pointed, nor
       // say what it sent through the lost proxy: the pipe ends here after
       // what came in sequence, and the port is announced dead rather than

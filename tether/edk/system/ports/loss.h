@@ -623,6 +623,12 @@ class Node;
 //   after what came at the announcement once re-pointed here, a closing's
 //   number may count what went with the lost node, and the broadcast never
 //   comes back here to a port that peer's proxy re-pointed at the port.
+// - CameFromLostToBasicPeer, closed already (peer_sent_straight_from): not
+//   so for one whose pipe ended already, all it sent sent from here
+//   (FirstSentToPeer), that peer having sent it something straight: that
+//   peer points here, and the closing behind what the port sent tells it,
+//   which the broadcast, by the broker, could overtake, ending it alone
+//   short of that.
 // - EndRepointedPastAtBasicPeer: a port re-pointed past a proxy at such a
 //   peer, last, ends when that proxy is announced dead or its node lost,
 //   that peer hearing it announced dead in place of the closing should it

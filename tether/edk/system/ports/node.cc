@@ -673,10 +673,17 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
       if (can_accept) {
         message_accepted = true;
-        if (port->state == Port::kReceiving)
+        if (port->state == Port::kReceiving) {
           TakeRouteOfMessage(port_name, port.get(), from, sequence_num);
-        else
+          // Kept by a port come from another node alone (CameFromLostToBasicPeer).
+          if (from == port->peer_node_name && from != name_ &&
+              port->history().referring_node_name != kInvalidNodeName &&
+              port->history().peer_sent_straight_from != from) {
+            port->mutable_history().peer_sent_straight_from = from;
+          }
+        } else {
           NoteRouteThrough(port_name, port.get(), from, 0);
+        }
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
         // Where what is around a gap came from is named too.
         const bool has_gap = port->message_queue.HasGap();

@@ -148,6 +148,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // Announced dead, here or by another node, while it stands here: a port
     // that asks whether this node holds it is told it does not.
     bool announced_dead = false;
+    // The peer's node when a message came straight from there: a peer of the
+    // basic forms there points here.
+    NodeName peer_sent_straight_from;
     // The proxy it came from (referring_port_name) announced dead, as this
     // node heard: asked of the port, not of what this node remembers.
     bool referrer_announced_dead = false;

@@ -5205,6 +5205,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k169 p1 q0 P+ P* Q>1 d10 d01 d10 d10 T0 d01 Q>2 d12 d01 T1 d21 d12 x3[0,0,0,0] "
        "d01 d32 Q+ d12 d12 d21 Q* Q>1 d21 d21 d21 x2[146,2,0,0] d21 d21 T2",
        false},
+      // P on the basic node (n4) sends 1 through Q's first node, n3, and 2
+      // straight to Q moved on to n1; Q sends 1, and n3 is lost: Q ends at
+      // its gap by a closing behind its 1, and is not announced dead too,
+      // which by the broker would overtake the 1 and end P alone short of it.
+      {"n5 b4 p4 q3 Q>1 d31 d13 T0 P* d31 d14 P+ d41 x3[0,1,0,0,0] Q* d31 d10", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
