@@ -5162,6 +5162,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counts the 1 P refused. Announcing P's peer dead in its place, save
       // where P moved on to the proxy's node, mends it but makes others wait.
       {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", true},
+      // Still open: P on the basic node (n0), Q moves n2 -> n1 -> n0, and n2
+      // is lost: Q's proxy on n1 ends the pipe in front of Q, its closing
+      // counting nothing, and it overtakes P's 1, sent straight to Q once P
+      // points at it; Q ends there, refuses the 1, and takes P's closing,
+      // counting it, as its end. The proxy waiting for its answer, which
+      // comes from P's node alone, mends it but leaves Q never told where P
+      // ended alone at the loss before it was re-pointed.
+      {"n4 b0 p0 q2 Q>1 d21 d12 T0 d21 Q>0 d10 d10 d01 d10 x2[0,0,0,0] d21 d00 P+", true},
       // P moves n0 -> n1 -> the basic node (n2), Q n1 -> n0, and Q's 2 goes
       // to P's proxy on n1 as n1 is lost: P ended alone there, pointing at
       // Q's proxy on n1, and Q, re-pointed past P's proxy at P, has P's
