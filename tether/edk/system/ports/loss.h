@@ -451,10 +451,6 @@ class Node;
 //   remembered, and that self's later death, or its node's loss, told to
 //   the peer's node straight: a peer re-pointed at the self after the
 //   broadcast, or after its node saw the loss, would wait.
-// - TellSelfDeadWherePassed, past memory (IsLostElseWrittenTo): once this
-//   node's memory of lost nodes has let one go, the self's node, neither
-//   known lost nor marked, is written as the event passes: lost past that
-//   memory, it is lost again, and the peer's node hears the self dead.
 // - NoteBasicReferrerFedFrom, SpendBasicForwarderFedFromLost: a port whose
 //   earlier self's proxy is on such a node spends the route through it once
 //   the node of the proxy that one replaced is lost, a proxy waiting for its

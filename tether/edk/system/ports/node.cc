@@ -1270,8 +1270,6 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   AnswerAtLostPeer(port_name, port, event, source, out);
   // A peer of the basic forms would take up a new self on a node known
   // lost and wait on it for ever: the event stops here as a flagged one does.
-  // Past what this node remembers, that node is written to: lost again, it
-  // has the self told dead where the event went (TellSelfDeadWherePassed).
   // So for one naming another self announced dead: re-pointed at it after
   // the broadcast, that peer would wait on it as on a lost one. Re-pointed
   // here, it points at a port that tells it.
@@ -1279,7 +1277,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   const bool to_lost_at_basic_peer =
       !limited_to_basic_forms_ && port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name) &&
-      (IsLostElseWrittenTo(event.proxy_to_node_name, port_name) ||
+      (IsLost(event.proxy_to_node_name) ||
        (!to_itself && IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name)));
   // Announced dead here: that peer, re-pointed at this port after the
   // broadcast, would hear of the end from nobody, so a plain event goes no
