@@ -1766,6 +1766,8 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
                                 PeerLoss* out) {
   Port* port = entry.second.get();
   out->dead_proxies_to_broadcast.push_back(entry.first);
+  if (!loss.node_lost && loss.node_name != name_)
+    out->dead_peers_behind.emplace_back(entry.first, loss.node_name);
   // A peer of the basic forms this node ended in its node's stead still
   // stands there, passing the closing on; this proxy's event, passed on by
   // it ahead of the announcement, may re-point the proxy's sender at it
@@ -1858,6 +1860,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     // pointing at it, ended by that announcement, ends as if it were lost.
     Remember(&dead_proxies_, pointer.node, pointer.self);
   }
+  for (const auto& behind : out->dead_peers_behind)
+    SpendRoutesBehindDeadProxy(behind.first, behind.second);
   // A local port may point at the dead proxy too.
   for (const PortName& proxy_name : out->dead_proxies_to_broadcast)
     AnnounceDeadAndEndHere(name_, proxy_name);
@@ -2071,6 +2075,20 @@ void Node::AnnounceDeadIfGone(const PortName& proxy_name) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
     AnnounceDeadAndEndHere(name_, proxy_name);
+}
+
+// loss.h, DeadPeerBehindLocalProxy.
+void Node::SpendRoutesBehindDeadProxy(const PortName& proxy_name,
+                                      const NodeName& peer_node_name) {
+  base::AutoLock ports_lock(ports_lock_);
+  for (const auto& entry : PortsNamingPort_Locked(name_, proxy_name, false)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state == Port::kReceiving && port->peer_node_name == name_ &&
+        port->peer_port_name == proxy_name) {
+      SpendRoutes(port, peer_node_name, PeerRoute);
+    }
+  }
 }
 
 void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name) {
