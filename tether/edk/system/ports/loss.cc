@@ -347,6 +347,23 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   return false;
 }
 
+// loss.h, the rule of this name.
+void Node::TellBasicProxyOfEndedSelf(const NodeName& proxy_node_name,
+                                     const PortName& proxy_name,
+                                     const PortName& self_name) {
+  PortRef self;
+  if (GetPort(self_name, &self) != OK)
+    return;
+  uint64_t last;
+  {
+    base::AutoLock lock(self.port()->lock);
+    if (self.port()->state != Port::kReceiving || !self.port()->peer_closed)
+      return;
+    last = self.port()->last_sequence_num_to_receive;
+  }
+  TellPipesEnded({{proxy_node_name, proxy_name, last}});
+}
+
 bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
   std::tuple<PortName, NodeName, PortName> entry;
   if (!TakeRemembered(&closed_from_basic_, port_name, &entry))

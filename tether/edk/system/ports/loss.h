@@ -496,6 +496,11 @@ class Node;
 //   node for a proxy elsewhere (nothing more comes to one that reads more,
 //   and one of the basic forms is ended, EndBasicProxy, after what the port
 //   sent before that peer): the event would vanish there.
+// - TellBasicProxyOfEndedSelf: a plain event of a proxy on such a node
+//   that finds gone here the port it goes to, its new self here with its
+//   pipe ended, has that proxy told the pipe ended after what the self can
+//   read: the self's closing goes to its peer, never by the proxy, and the
+//   answer will not come.
 // - ClosingMayNotReachBasicProxy (closed_from_basic_): a proxy on such a node
 //   whose event finds its new self gone here is told its pipe ended and
 //   announced dead when the self's closing may not reach it (a node lost, or

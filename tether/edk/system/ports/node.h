@@ -739,6 +739,9 @@ class Node {
   // What a dead proxy's announcement does where it arrives: the ports here
   // that point at it end.
   void EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name);
+  void TellBasicProxyOfEndedSelf(const NodeName& proxy_node_name,
+                                 const PortName& proxy_name,
+                                 const PortName& self_name);
   void SpendRoutesBehindDeadProxy(const PortName& proxy_name, const NodeName& peer_node_name);
   // Whether a port here pointing at that proxy has a route through a live
   // node of the basic forms.

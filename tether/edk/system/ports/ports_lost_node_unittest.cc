@@ -5207,6 +5207,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 k63 p3 q3 P>1 d31 d13 d31 d13 T0 Q>0 P>0 d30 d10 T1 d01 d10 d03 d30 x1[0,0,0,0] d03 "
        "d30 Q>3 d13 d03 T3 Q>2",
        false},
+      // Q moves n0 -> the basic node (n1) -> n0, P n2 -> n1, and n2 is lost:
+      // Q's proxy on n1 sends its event to P, which passes it on to Q's
+      // first proxy on n0, dead and gone; Q there, ended, has n0 tell that
+      // proxy its pipe ended, or it stays (TellBasicProxyOfEndedSelf).
+      {"n3 b1 p2 q0 Q>1 P>1 d21 d01 d10 T0 d12 d01 d21 d10 d01 Q>0 x2[0,0,0]", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
