@@ -347,6 +347,23 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   return false;
 }
 
+// loss.h, the rule of this name.
+void Node::TellBasicProxyOfEndedSelf(const NodeName& proxy_node_name,
+                                     const PortName& proxy_name,
+                                     const PortName& self_name) {
+  PortRef self;
+  if (GetPort(self_name, &self) != OK)
+    return;
+  uint64_t last;
+  {
+    base::AutoLock lock(self.port()->lock);
+    if (self.port()->state != Port::kReceiving || !self.port()->peer_closed)
+      return;
+    last = self.port()->last_sequence_num_to_receive;
+  }
+  TellPipesEnded({{proxy_node_name, proxy_name, last}});
+}
+
 bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
   std::tuple<PortName, NodeName, PortName> entry;
   if (!TakeRemembered(&closed_from_basic_, port_name, &entry))
@@ -1775,6 +1792,8 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
                                 PeerLoss* out) {
   Port* port = entry.second.get();
   out->dead_proxies_to_broadcast.push_back(entry.first);
+  if (!loss.node_lost && loss.node_name != name_)
+    out->dead_peers_behind.emplace_back(entry.first, loss.node_name);
   // A peer of the basic forms this node ended in its node's stead still
   // stands there, passing the closing on; this proxy's event, passed on by
   // it ahead of the announcement, may re-point the proxy's sender at it
@@ -1867,6 +1886,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     // pointing at it, ended by that announcement, ends as if it were lost.
     Remember(&dead_proxies_, pointer.node, pointer.self);
   }
+  for (const auto& behind : out->dead_peers_behind)
+    SpendRoutesBehindDeadProxy(behind.first, behind.second);
   // A local port may point at the dead proxy too.
   for (const PortName& proxy_name : out->dead_proxies_to_broadcast)
     AnnounceDeadAndEndHere(name_, proxy_name);
@@ -2080,6 +2101,20 @@ void Node::AnnounceDeadIfGone(const PortName& proxy_name) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
     AnnounceDeadAndEndHere(name_, proxy_name);
+}
+
+// loss.h, DeadPeerBehindLocalProxy.
+void Node::SpendRoutesBehindDeadProxy(const PortName& proxy_name,
+                                      const NodeName& peer_node_name) {
+  base::AutoLock ports_lock(ports_lock_);
+  for (const auto& entry : PortsNamingPort_Locked(name_, proxy_name, false)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state == Port::kReceiving && port->peer_node_name == name_ &&
+        port->peer_port_name == proxy_name) {
+      SpendRoutes(port, peer_node_name, PeerRoute);
+    }
+  }
 }
 
 void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name) {

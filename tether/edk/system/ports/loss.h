@@ -156,6 +156,10 @@ class Node;
 // - DeadPeerSendsNoMore: a dead peer's peer routes at its node are spent: the
 //   peer moved on from there (should what it sent be on its way, the pipe
 //   ends early, both told).
+// - DeadPeerBehindLocalProxy (SpendRoutesBehindDeadProxy): a local proxy
+//   dying with a dead peer on another node spends the peer routes at that
+//   node of the ports pointing at it: that peer was the other side's self
+//   that sent from there, and moved on unseen.
 // - EndRepointedAtLost, AcceptPort: a port re-pointed at, or arriving with,
 //   a peer on a node known lost, a proxy announced dead, or a proxy this
 //   node told the far end is gone, ends as if that peer were lost now:
@@ -484,6 +488,11 @@ class Node;
 //   node for a proxy elsewhere (nothing more comes to one that reads more,
 //   and one of the basic forms is ended, EndBasicProxy, after what the port
 //   sent before that peer): the event would vanish there.
+// - TellBasicProxyOfEndedSelf: a plain event of a proxy on such a node
+//   that finds gone here the port it goes to, its new self here with its
+//   pipe ended, has that proxy told the pipe ended after what the self can
+//   read: the self's closing goes to its peer, never by the proxy, and the
+//   answer will not come.
 // - ClosingMayNotReachBasicProxy (closed_from_basic_): a proxy on such a node
 //   whose event finds its new self gone here is told its pipe ended and
 //   announced dead when the self's closing may not reach it (a node lost, or

@@ -877,6 +877,10 @@ int Node::OnObserveProxy(const PortName& port_name,
       // A proxy of the basic forms whose new self here is gone, its
       // closing lost on the way, waits for an answer nobody gives.
       EndBasicProxy({source, event.proxy_port_name, 0});
+    } else if (!limited_to_basic_forms_ && event.flags == 0 && source != kInvalidNodeName &&
+               source != name_ && event.proxy_node_name == source &&
+               event.proxy_to_node_name == name_ && !PeerReadsExtendedEvents(source)) {
+      TellBasicProxyOfEndedSelf(source, event.proxy_port_name, event.proxy_to_port_name);
     }
     return OK;
   }

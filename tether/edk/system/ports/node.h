@@ -739,6 +739,10 @@ class Node {
   // What a dead proxy's announcement does where it arrives: the ports here
   // that point at it end.
   void EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name);
+  void TellBasicProxyOfEndedSelf(const NodeName& proxy_node_name,
+                                 const PortName& proxy_name,
+                                 const PortName& self_name);
+  void SpendRoutesBehindDeadProxy(const PortName& proxy_name, const NodeName& peer_node_name);
   // Whether a port here pointing at that proxy has a route through a live
   // node of the basic forms.
   bool PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortName& port_name);
@@ -828,6 +832,9 @@ class Node {
     // Proxies here that die with their peer: erased under the lock,
     // announced after.
     std::vector<PortName> dead_proxies_to_broadcast;
+    // Of those, the ones whose peer died on another node, with that node
+    // (DeadPeerBehindLocalProxy).
+    std::vector<std::pair<PortName, NodeName>> dead_peers_behind;
     // The peers of the basic forms, ended here in their node's stead, of
     // such proxies still waiting for their answer: announced again after
     // them.

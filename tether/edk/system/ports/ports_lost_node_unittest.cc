@@ -3504,6 +3504,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q1 P>2 Q>4 d32 d14 d41 d14 T0 P>0 d43 d20 d32 d20 x3[0,0,0,0,0] d32 T1 d31 d20 "
        "d02 d04 d20 d34 d14 Q+ Q>0",
        0, false},
+      // The pipe P, Q on n3; Q moves to n4, sending 1 straight to P, to n2,
+      // sending 2, and to n1, sending 3; n2 and n1 are lost, 3 reaching P.
+      // Q's proxy on n4 dies with its peer, and so Q's first proxy beside
+      // P: P's route at n4, where that dead proxy sent 1 from, sends no
+      // more (DeadPeerBehindLocalProxy), and the pipe ends after 1.
+      {"a port's peer a local proxy dead with its own peer on another node",
+       "n5 p3 q3 Q>4 d34 T0 Q+ Q>2 d42 T1 Q+ Q>1 d21 T2 Q+ x2[0,2,0,0,0] x1[0,0,0,2,0]", 1,
+       false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -5218,6 +5226,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its gap by a closing behind its 1, and is not announced dead too,
       // which by the broker would overtake the 1 and end P alone short of it.
       {"n5 b4 p4 q3 Q>1 d31 d13 T0 P* d31 d14 P+ d41 x3[0,1,0,0,0] Q* d31 d10", false},
+      // Q moves n0 -> the basic node (n1) -> n0, P n2 -> n1, and n2 is lost:
+      // Q's proxy on n1 sends its event to P, which passes it on to Q's
+      // first proxy on n0, dead and gone; Q there, ended, has n0 tell that
+      // proxy its pipe ended, or it stays (TellBasicProxyOfEndedSelf).
+      {"n3 b1 p2 q0 Q>1 P>1 d21 d01 d10 T0 d12 d01 d21 d10 d01 Q>0 x2[0,0,0]", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
