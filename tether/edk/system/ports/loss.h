@@ -158,8 +158,8 @@ class Node;
 //   ends early, both told).
 // - DeadPeerBehindLocalProxy (SpendRoutesBehindDeadProxy): a local proxy
 //   dying with a dead peer on another node spends the peer routes at that
-//   node of the ports pointing at it: that peer was the other side's self
-//   that sent from there, and moved on unseen.
+//   node of the receiving ports pointing at it: that peer was the other
+//   side's self that sent from there, and moved on unseen.
 // - EndRepointedAtLost, AcceptPort: a port re-pointed at, or arriving with,
 //   a peer on a node known lost, a proxy announced dead, or a proxy this
 //   node told the far end is gone, ends as if that peer were lost now:

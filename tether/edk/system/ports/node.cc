@@ -675,7 +675,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
         message_accepted = true;
         if (port->state == Port::kReceiving) {
           TakeRouteOfMessage(port_name, port.get(), from, sequence_num);
-          // Kept by a port come from another node alone (CameFromLostToBasicPeer).
+          // Kept only by a port that was sent here, so that one that never
+          // moved carries no history (CameFromLostToBasicPeer).
           if (from == port->peer_node_name && from != name_ &&
               port->history().referring_node_name != kInvalidNodeName &&
               port->history().peer_sent_straight_from != from) {

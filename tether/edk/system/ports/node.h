@@ -739,9 +739,13 @@ class Node {
   // What a dead proxy's announcement does where it arrives: the ports here
   // that point at it end.
   void EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name);
+  // A basic node's proxy whose event finds its new self here ended hears a
+  // closing at what the self can read (TellBasicProxyOfEndedSelf).
   void TellBasicProxyOfEndedSelf(const NodeName& proxy_node_name,
                                  const PortName& proxy_name,
                                  const PortName& self_name);
+  // The ports here pointing at a proxy that died with its peer on
+  // |peer_node_name| wait on nothing more from there (DeadPeerBehindLocalProxy).
   void SpendRoutesBehindDeadProxy(const PortName& proxy_name, const NodeName& peer_node_name);
   // Whether a port here pointing at that proxy has a route through a live
   // node of the basic forms.

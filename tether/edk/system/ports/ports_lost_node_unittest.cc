@@ -5216,8 +5216,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 k63 p3 q3 P>1 d31 d13 d31 d13 T0 Q>0 P>0 d30 d10 T1 d01 d10 d03 d30 x1[0,0,0,0] d03 "
        "d30 Q>3 d13 d03 T3 Q>2",
        false},
-      // With 169 companions and n1 of the basic forms: writing a node this
-      // node let go, as a port arrives pointing at it, made this one fail.
+      // P on the basic node (n1) sends twice, once carrying a port; Q moves
+      // n0 -> n1 -> n2 -> n1 as nodes are lost with 169 companions: both
+      // ends are told and nothing stays (writing a node n1 had let go, as a
+      // port arrived pointing at it, made one wait).
       {"n4 b1 k169 p1 q0 P+ P* Q>1 d10 d01 d10 d10 T0 d01 Q>2 d12 d01 T1 d21 d12 x3[0,0,0,0] "
        "d01 d32 Q+ d12 d12 d21 Q* Q>1 d21 d21 d21 x2[146,2,0,0] d21 d21 T2",
        false},
