@@ -27,12 +27,12 @@ class DescriptorCharge;
 //
 // Invariant: all holders together hold no more than the total, half the
 // process's limit (but for the moment between evicting a node and its
-// dropping what no message here holds), so the process keeps the other half for its own
-// channels, shared buffers and files. A charge past the total evicts the
-// one holding the most, the charge counted, ties against the charging
-// node, then against the least name: its messages' descriptors are closed (they read as malformed) and
-// the node is dropped; when that is the charging node, the charge is
-// refused. Of n holders past the total that one holds more than total / n,
+// dropping what no message here holds), so the process keeps the other
+// half for its own channels, shared buffers and files. A charge past the
+// total evicts the one holding the most, the charge counted, ties against
+// the charging node, then against the least name: its messages'
+// descriptors are closed (they read as malformed) and the node is dropped;
+// when that is the charging node, the charge is refused. Of n holders past the total that one holds more than total / n,
 // so a node holding no more than that, its fair share, is never refused
 // nor evicted by the total. Only a full process costs a look at every
 // holder.
