@@ -1439,9 +1439,10 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
     std::vector<PipeEnd> own;
     EndAfterInSequence(port, &own, &out->unreadable_messages);
     // That peer would wait for the last number sent, and what went
-    // through the proxy may have gone with it: it hears this port
-    // announced dead instead, ending after what it took.
-    if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
+    // through the proxy may have gone with it, or, moved on, it passes the
+    // closing on ahead of what it holds of what this port sent it straight:
+    // it hears this port announced dead instead, ending after what it took.
+    if (port->next_sequence_num_to_send > 1 && !own.empty()) {
       own.erase(own.begin());
       out->announced_instead.push_back(entry.first);
       // And to its node straight, behind the events this port passed on

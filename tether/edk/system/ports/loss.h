@@ -636,10 +636,12 @@ class Node;
 //   short of that.
 // - EndRepointedPastAtBasicPeer: a port re-pointed past a proxy at such a
 //   peer, last, ends when that proxy is announced dead or its node lost,
-//   that peer hearing it announced dead in place of the closing should it
-//   have sent anything by then, the proxy it left on such a node hearing
-//   of the end as with its peer's loss: that peer passes the closing on
-//   without telling the port, and told the last number would wait for it.
+//   that peer hearing it announced dead in place of the closing should the
+//   port have sent anything by then, the proxy it left on such a node
+//   hearing of the end as with its peer's loss: that peer passes the
+//   closing on without telling the port (moved on, ahead of what it holds
+//   of what the port sent it straight), and told the last number would
+//   wait for it.
 // - EndRepointedPastAtBasicPeer, told straight: that peer's node hears it
 //   straight too, behind the events the port passed there (and, the port
 //   come from the lost node, ahead of the broadcast, that the proxy it left

@@ -5233,6 +5233,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // first proxy on n0, dead and gone; Q there, ended, has n0 tell that
       // proxy its pipe ended, or it stays (TellBasicProxyOfEndedSelf).
       {"n3 b1 p2 q0 Q>1 P>1 d21 d01 d10 T0 d12 d01 d21 d10 d01 Q>0 x2[0,0,0]", false},
+      // Q moves on from the basic node (n0), P, re-pointed there past Q's
+      // first proxy, sends straight, and that proxy's node is lost: the
+      // basic peer, a proxy now, would pass P's closing on ahead of what it
+      // holds, which a later loss takes; it hears P announced dead instead.
+      {"n4 b0 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 P+ x1[0,0,0,0] d20 d12 d02 T1 d20 Q>0 d20 d20 T2 "
+       "d02 d20 x2[0,0,0,0]",
+       false},
+      {"n3 b0 p1 q2 Q>0 d20 d02 T0 d20 d01 P+ P* P+ x2[0,0,0] Q>1 d21 d10 d01 T1 Q>0 d10 d10 d01 "
+       "d10 d01 x1[5,0,0] d10 d10 T2",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
