@@ -5233,6 +5233,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // first proxy on n0, dead and gone; Q there, ended, has n0 tell that
       // proxy its pipe ended, or it stays (TellBasicProxyOfEndedSelf).
       {"n3 b1 p2 q0 Q>1 P>1 d21 d01 d10 T0 d12 d01 d21 d10 d01 Q>0 x2[0,0,0]", false},
+      // One end moves on to the basic node, where the other is, through a
+      // proxy on another node that a loss ends in front of it; the other
+      // end's 1 reaches that proxy after its closing, and its end passes
+      // the closing back counting the 1: the proxy's node, taking the 1,
+      // tells the end on the basic node its closing again.
+      {"n3 b1 p1 q2 Q>0 d20 d02 T0 d20 d01 Q>1 d01 d10 P* x2[0,1,0]", false},
+      {"n5 b3 p3 q4 Q>0 d40 T0 d04 d40 d03 Q>3 d03 x4[0,0,0,0,0] P* d30", false},
+      {"n3 b1 p1 q2 Q>1 d21 d12 d21 T0 P>0 d10 d11 T1 d01 d10 x2[0,0,0] P>1 d01 d10 d10 Q+ d20",
+       false},
+      {"n4 b2 p0 q3 Q>2 d32 d23 T0 Q+ d32 Q* d20 d20 Pr P>2 d02 Q* d20 x3[0,0,0,0] d31 d02 d20 "
+       "d02",
+       false},
+      {"n5 b1 p0 q4 P>2 Q>1 d02 T0 d20 d41 d14 d02 d24 d41 P>1 d10 T1 d21 d02 d41 Q+ "
+       "x4[0,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
