@@ -765,11 +765,13 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // less would leave the peer waiting; or the other side sent last
         // from the lost node, and the self may have ended alone at the loss
         // and refused what this proxy forwarded after: the peer it was sent
-        // with is announced dead to it in its place (SelfEndedAloneWithLoss).
+        // with is announced dead to it in its place (SelfEndedAloneWithLoss),
+        // as is a peer come from the lost node, which its node announces.
         if (!closed) {
           ended_proxies.emplace_back(entry.first,
                                      !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
-                                         LatestPeerRouteAt(port, node_name));
+                                         LatestPeerRouteAt(port, node_name) ||
+                                         port->history().basic_self_peer_replaced_on == node_name);
         }
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,

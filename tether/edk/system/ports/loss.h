@@ -605,6 +605,10 @@ class Node;
 //   so the self may have ended alone at the loss, refusing what the proxy
 //   forwarded after, which a closing would count, as would one the self
 //   passed to its peer of such a node and that peer back.
+// - SelfEndedAloneWithLoss, peer come from there
+//   (basic_self_peer_replaced_on): so too one that re-pointed its self at a
+//   peer come from the lost node: that peer's node announces it dead
+//   (CameFromLostToBasicPeer), and the self ends alone at that.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at

@@ -5248,6 +5248,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p0 q4 P>2 Q>1 d02 T0 d20 d41 d14 d02 d24 d41 P>1 d10 T1 d21 d02 d41 Q+ "
        "x4[0,0,0,0,0]",
        false},
+      // Q moves n2 -> the basic node (n1), P n3 -> n0, and n3 is lost as
+      // Q's proxy on n2 forwards P's 1: P, come from n3 with its peer on the
+      // basic node, is announced dead, and Q ends alone and refuses the 1.
+      // That proxy, which re-pointed Q past P's proxy on n3, has Q's node
+      // hear P dead in place of a closing counting the 1.
+      {"n4 b1 p3 q2 Q>1 d21 d12 P>0 d30 T1 d21 d03 d13 d30 P+ d30 d02 d21 d02 x3[0,0,0,0] d30 d32",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
