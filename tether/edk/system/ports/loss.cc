@@ -765,13 +765,11 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // less would leave the peer waiting; or the other side sent last
         // from the lost node, and the self may have ended alone at the loss
         // and refused what this proxy forwarded after: the peer it was sent
-        // with is announced dead to it in its place (SelfEndedAloneWithLoss),
-        // as is a peer come from the lost node, which its node announces.
+        // with is announced dead to it in its place (SelfEndedAloneWithLoss).
         if (!closed) {
           ended_proxies.emplace_back(entry.first,
                                      !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
-                                         LatestPeerRouteAt(port, node_name) ||
-                                         port->history().basic_self_peer_replaced_on == node_name);
+                                         LatestPeerRouteAt(port, node_name));
         }
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,
@@ -1096,6 +1094,21 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     peer = PipeEndOf(proxy.port());
     selfs_peer = {proxy.port()->history().basic_self_peer_node_name,
                   proxy.port()->history().basic_self_peer_port_name, 0};
+  }
+  // The self's peer here, pointing at the self, sent it all by this node,
+  // through this proxy or straight behind it: a closing counts only what
+  // the proxy forwarded, and the self, ended alone at that peer's death,
+  // keeps what came (SelfsPeerHere).
+  if (!self_hears_peer_dead && selfs_peer.peer_node_name == name_ &&
+      IsBasicPeer(peer.peer_node_name)) {
+    PortRef selfs_peer_port;
+    if (GetPort(selfs_peer.peer_port_name, &selfs_peer_port) == OK) {
+      base::AutoLock lock(selfs_peer_port.port()->lock);
+      const Port* port = selfs_peer_port.port();
+      self_hears_peer_dead = port->state == Port::kReceiving &&
+                             port->peer_node_name == peer.peer_node_name &&
+                             port->peer_port_name == peer.peer_port_name;
+    }
   }
   // A peer of the basic forms that has moved on to this node since, a
   // proxy there that the closing removes, is announced dead ahead of it, to

@@ -605,10 +605,10 @@ class Node;
 //   so the self may have ended alone at the loss, refusing what the proxy
 //   forwarded after, which a closing would count, as would one the self
 //   passed to its peer of such a node and that peer back.
-// - SelfEndedAloneWithLoss, peer come from there
-//   (basic_self_peer_replaced_on): so too one that re-pointed its self at a
-//   peer come from the lost node: that peer's node announces it dead
-//   (CameFromLostToBasicPeer), and the self ends alone at that.
+// - SelfsPeerHere: so too one whose self's peer is a port here pointing at
+//   the self: all that port sent the self went by this node, through the
+//   proxy or straight behind it, and a closing counting only what the proxy
+//   forwarded would end the self short of what it read.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at

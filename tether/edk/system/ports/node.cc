@@ -1533,7 +1533,6 @@ void Node::FollowBasicSelfsPeer(const PortName& port_name,
     Port::History& history = port->mutable_history();
     history.basic_self_peer_node_name = event.proxy_to_node_name;
     history.basic_self_peer_port_name = event.proxy_to_port_name;
-    history.basic_self_peer_replaced_on = event.proxy_node_name;
     UpdatePortsByNode(port_name, port);
   }
 }

@@ -134,9 +134,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // self alone when that peer dies or its node is lost.
     NodeName basic_self_peer_node_name;
     PortName basic_self_peer_port_name;
-    // The node of the proxy that peer replaced, as the event re-pointing
-    // the self at it said.
-    NodeName basic_self_peer_replaced_on;
     // For a proxy, the peer on a node of the basic forms, or here, its new
     // self was given, the pipe not ended then: lost with the self's node,
     // the self may have moved on unseen with it.

@@ -5248,13 +5248,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p0 q4 P>2 Q>1 d02 T0 d20 d41 d14 d02 d24 d41 P>1 d10 T1 d21 d02 d41 Q+ "
        "x4[0,0,0,0,0]",
        false},
-      // Q moves n2 -> the basic node (n1), P n3 -> n0, and n3 is lost as
-      // Q's proxy on n2 forwards P's 1: P, come from n3 with its peer on the
-      // basic node, is announced dead, and Q ends alone and refuses the 1.
-      // That proxy, which re-pointed Q past P's proxy on n3, has Q's node
-      // hear P dead in place of a closing counting the 1.
-      {"n4 b1 p3 q2 Q>1 d21 d12 P>0 d30 T1 d21 d03 d13 d30 P+ d30 d02 d21 d02 x3[0,0,0,0] d30 d32",
+      // Q moves n2 -> n0 -> the basic node (n1); P on n0 sends 1 through
+      // Q's proxy there and 2 straight to Q, and n2 is lost: that proxy,
+      // ending in front of Q, has Q's node hear P dead in place of a closing
+      // counting only the 1, short of what Q read.
+      {"n3 b1 p0 q2 Q>0 d20 d02 d20 T0 Q>1 d01 d10 d00 d01 x2[0,0,0] P+ d10 T1 P+ d20 d01 d01 Qr",
        false},
+      // Still open: Q moves n2 -> the basic node (n1), P n3 -> n0, and n3
+      // is lost as Q's proxy on n2 forwards P's 1: P, come from n3 with its
+      // peer on the basic node, is announced dead, and Q ends alone and
+      // refuses the 1, then takes that proxy's closing, counting it, as its
+      // end. Having Q's node hear P dead in its place, as the proxy
+      // re-pointed Q past P's proxy on n3, mends it but leaves others
+      // waiting where the self moved on from the basic node.
+      {"n4 b1 p3 q2 Q>1 d21 d12 P>0 d30 T1 d21 d03 d13 d30 P+ d30 d02 d21 d02 x3[0,0,0,0] d30 d32",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
