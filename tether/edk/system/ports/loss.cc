@@ -1095,6 +1095,21 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     selfs_peer = {proxy.port()->history().basic_self_peer_node_name,
                   proxy.port()->history().basic_self_peer_port_name, 0};
   }
+  // The self's peer here, pointing at the self, sent it all by this node,
+  // through this proxy or straight behind it: a closing counts only what
+  // the proxy forwarded, and the self, ended alone at that peer's death,
+  // keeps what came (SelfsPeerHere).
+  if (!self_hears_peer_dead && selfs_peer.peer_node_name == name_ &&
+      IsBasicPeer(peer.peer_node_name)) {
+    PortRef selfs_peer_port;
+    if (GetPort(selfs_peer.peer_port_name, &selfs_peer_port) == OK) {
+      base::AutoLock lock(selfs_peer_port.port()->lock);
+      const Port* port = selfs_peer_port.port();
+      self_hears_peer_dead = port->state == Port::kReceiving &&
+                             port->peer_node_name == peer.peer_node_name &&
+                             port->peer_port_name == peer.peer_port_name;
+    }
+  }
   // A peer of the basic forms that has moved on to this node since, a
   // proxy there that the closing removes, is announced dead ahead of it, to
   // its node straight too: a port there may be re-pointed past this proxy
@@ -1114,6 +1129,19 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
                                                                      selfs_peer.peer_port_name));
   } else {
     OnObserveClosure(proxy_name, 0);
+    // Its self's peer on the self's node, sending here still, passes the
+    // closing back counting what went with this proxy's end
+    // (ClosingAgainPastEnd).
+    if (proxy.port() && !basic_peer && IsBasicPeer(peer.peer_node_name) &&
+        selfs_peer.peer_node_name == peer.peer_node_name) {
+      uint64_t last;
+      {
+        base::AutoLock lock(proxy.port()->lock);
+        last = proxy.port()->last_sequence_num_to_receive;
+      }
+      Remember(&ended_before_basic_self_, proxy_name, peer.peer_node_name, peer.peer_port_name,
+               last);
+    }
   }
   EndProxyAtItsClosing(proxy_name, peer, basic_peer);
 }

@@ -386,7 +386,8 @@ class Node;
 //   ended_unanswered_, retries_passed_ (until the proxy or the node passed to
 //   is lost), and, toward such nodes, basic_referrers_going_,
 //   basic_proxies_ended_, given_peers_closed_into_, closed_from_basic_,
-//   gone_from_basic_ and selves_passed_to_basic_ (kept with no loss seen);
+//   gone_from_basic_, ended_before_basic_self_ and selves_passed_to_basic_
+//   (kept with no loss seen);
 //   and flags kept for good: saw_a_death_ (SawADeath) and forgot_a_loss_
 //   (RouteAtForgottenLossIsWrittenTo, OwedPastMemory).
 //
@@ -586,6 +587,11 @@ class Node;
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends
 //   the pipe where it is and goes as a dead one does: it cannot ask that
 //   peer again, which may have ended alone.
+// - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
+//   to a self on such a node whose peer is there too tells that self the
+//   closing again when a message from that node for it comes past its end:
+//   that peer passes the closing back counting what went to the proxy, and
+//   the self would wait for it.
 // - EndsInFrontOfBasicPeer, the event's way: one whose routes at the lost
 //   node only this node named, with no start, has that peer's node hear
 //   the peer its self was sent with announced dead in place of the closing:
@@ -599,6 +605,10 @@ class Node;
 //   so the self may have ended alone at the loss, refusing what the proxy
 //   forwarded after, which a closing would count, as would one the self
 //   passed to its peer of such a node and that peer back.
+// - SelfsPeerHere: so too one whose self's peer is a port here pointing at
+//   the self: all that port sent the self went by this node, through the
+//   proxy or straight behind it, and a closing counting only what the proxy
+//   forwarded would end the self short of what it read.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at

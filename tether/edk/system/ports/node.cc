@@ -750,6 +750,15 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
         (IsDeadProxy(name_, port_name) || TakeGoneFromBasicPast(port_name, from, sequence_num))) {
       delegate_->ForwardMessage(from, NewDeadProxyEvent(name_, port_name));
     }
+    // Past the closing of a proxy that ended here in front of a new self
+    // on that node, whose peer there sent it (ClosingAgainPastEnd): that
+    // peer passes the closing back counting it, and the self would wait.
+    std::tuple<PortName, NodeName, PortName, uint64_t> ended;
+    if (!port && from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
+        IsBasicPeer(from) && RecallEndedBeforeBasicSelf(port_name, from, &ended) &&
+        std::get<3>(ended) < sequence_num) {
+      ForwardObserveClosure(std::get<1>(ended), std::get<2>(ended), std::get<3>(ended), 0);
+    }
     // The carried ports have nowhere to go.
     ClosePortsNamed(this, message->ports(), message->num_ports());
   } else if (has_next_message) {
@@ -760,6 +769,19 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     delegate_->PortStatusChanged(PortRef(port_name, std::move(port)));
   }
   return OK;
+}
+
+bool Node::RecallEndedBeforeBasicSelf(const PortName& port_name,
+                                      const NodeName& from,
+                                      std::tuple<PortName, NodeName, PortName, uint64_t>* entry) {
+  base::AutoLock lock(lost_nodes_lock_);
+  for (const auto& e : ended_before_basic_self_) {
+    if (std::get<0>(e) == port_name && std::get<1>(e) == from) {
+      *entry = e;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Node::TakeGoneFromBasicPast(const PortName& port_name,
@@ -2229,7 +2251,7 @@ size_t Node::GetLossMemoryEntriesForTesting() {
   return dead_proxies_.size() + basic_proxies_ended_.size() + closed_by_loss_.size() +
          given_peers_closed_into_.size() + closed_from_basic_.size() + gone_from_basic_.size() +
          ended_unanswered_.size() + selves_passed_to_basic_.size() +
-         basic_referrers_going_.size();
+         basic_referrers_going_.size() + ended_before_basic_self_.size();
 }
 
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {

@@ -501,6 +501,11 @@ class Node {
   bool ClosingMayNotReachBasicProxy(const PortName& port_name);
   // Takes out the entry of gone_from_basic_ for |port_name| whose proxy on
   // |from| forwards |sequence_num|, past the end the port had; whether one.
+  // The entry of ended_before_basic_self_ for |port_name| whose self is on
+  // |from|; false when none.
+  bool RecallEndedBeforeBasicSelf(const PortName& port_name,
+                                  const NodeName& from,
+                                  std::tuple<PortName, NodeName, PortName, uint64_t>* entry);
   bool TakeGoneFromBasicPast(const PortName& port_name,
                              const NodeName& from,
                              uint64_t sequence_num);
@@ -1005,6 +1010,10 @@ class Node {
   // proxy before the closing of the proxy it left there came, that proxy,
   // and the end the port had.
   LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> gone_from_basic_;
+  // A proxy here that ended its pipe in front of a new self on a node of
+  // the basic forms (EndPipeAtProxy), that self and the number its closing
+  // named (ClosingAgainPastEnd).
+  LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_before_basic_self_;
   // A proxy here told the far end is gone while it waited for its answer:
   // its peer and the last number it forwarded.
   LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;

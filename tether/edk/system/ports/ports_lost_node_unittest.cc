@@ -5243,6 +5243,36 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 Q>0 d20 d02 T0 d20 d01 P+ P* P+ x2[0,0,0] Q>1 d21 d10 d01 T1 Q>0 d10 d10 d01 "
        "d10 d01 x1[5,0,0] d10 d10 T2",
        false},
+      // One end moves on to the basic node, where the other is, through a
+      // proxy on another node that a loss ends in front of it; the other
+      // end's 1 reaches that proxy after its closing, and its end passes
+      // the closing back counting the 1: the proxy's node, taking the 1,
+      // tells the end on the basic node its closing again.
+      {"n3 b1 p1 q2 Q>0 d20 d02 T0 d20 d01 Q>1 d01 d10 P* x2[0,1,0]", false},
+      {"n5 b3 p3 q4 Q>0 d40 T0 d04 d40 d03 Q>3 d03 x4[0,0,0,0,0] P* d30", false},
+      {"n3 b1 p1 q2 Q>1 d21 d12 d21 T0 P>0 d10 d11 T1 d01 d10 x2[0,0,0] P>1 d01 d10 d10 Q+ d20",
+       false},
+      {"n4 b2 p0 q3 Q>2 d32 d23 T0 Q+ d32 Q* d20 d20 Pr P>2 d02 Q* d20 x3[0,0,0,0] d31 d02 d20 "
+       "d02",
+       false},
+      {"n5 b1 p0 q4 P>2 Q>1 d02 T0 d20 d41 d14 d02 d24 d41 P>1 d10 T1 d21 d02 d41 Q+ "
+       "x4[0,0,0,0,0]",
+       false},
+      // Q moves n2 -> n0 -> the basic node (n1); P on n0 sends 1 through
+      // Q's proxy there and 2 straight to Q, and n2 is lost: that proxy,
+      // ending in front of Q, has Q's node hear P dead in place of a closing
+      // counting only the 1, short of what Q read.
+      {"n3 b1 p0 q2 Q>0 d20 d02 d20 T0 Q>1 d01 d10 d00 d01 x2[0,0,0] P+ d10 T1 P+ d20 d01 d01 Qr",
+       false},
+      // Still open: Q moves n2 -> the basic node (n1), P n3 -> n0, and n3
+      // is lost as Q's proxy on n2 forwards P's 1: P, come from n3 with its
+      // peer on the basic node, is announced dead, and Q ends alone and
+      // refuses the 1, then takes that proxy's closing, counting it, as its
+      // end. Having Q's node hear P dead in its place, as the proxy
+      // re-pointed Q past P's proxy on n3, mends it but leaves others
+      // waiting where the self moved on from the basic node.
+      {"n4 b1 p3 q2 Q>1 d21 d12 P>0 d30 T1 d21 d03 d13 d30 P+ d30 d02 d21 d02 x3[0,0,0,0] d30 d32",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
