@@ -1730,9 +1730,10 @@ void Node::EndWithLostPeer(const LossAt& loss,
   // and so can what waits behind a gap another route can still fill. A
   // closure seen before may have promised more than can now come.
   port->mutable_history().peer_lost = true;
-  // The dead peer sends nothing more from its node (DeadPeerSendsNoMore).
+  // The dead peer sends nothing more from its node (DeadPeerSendsNoMore),
+  // and its gap waits on the routes left alone, looked at as they are spent.
   if (!loss.node_lost && port->state == Port::kReceiving)
-    SpendRoutes(port, loss.node_name, PeerRoute);
+    port->has_lost_route |= SpendRoutes(port, loss.node_name, PeerRoute);
   const uint64_t last = GapCanBeFilled(port, name_, loss.self_can_send)
                             ? port->message_queue.GetLastQueuedNum()
                             : port->message_queue.GetLastInSequenceNum();

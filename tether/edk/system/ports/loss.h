@@ -155,7 +155,9 @@ class Node;
 //   as a dead one does, as the basic forms have it.
 // - DeadPeerSendsNoMore: a dead peer's peer routes at its node are spent: the
 //   peer moved on from there (should what it sent be on its way, the pipe
-//   ends early, both told).
+//   ends early, both told). The port then counts a route lost, looking at
+//   its gap as its other routes are spent: a forwarder saying it forwarded
+//   all may leave nothing to fill it.
 // - DeadPeerBehindLocalProxy (SpendRoutesBehindDeadProxy): a local proxy
 //   dying with a dead peer on another node spends the peer routes at that
 //   node of the receiving ports pointing at it: that peer was the other

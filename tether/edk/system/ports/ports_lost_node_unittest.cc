@@ -3512,6 +3512,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port's peer a local proxy dead with its own peer on another node",
        "n5 p3 q3 Q>4 d34 T0 Q+ Q>2 d42 T1 Q+ Q>1 d21 T2 Q+ x2[0,2,0,0,0] x1[0,0,0,2,0]", 1,
        false},
+      // P moves n0 -> n2 -> n3 beside Q, which moves to n4, sends 1 straight
+      // to P, and moves on to n0, sending 2; n4 is lost with 1. Q's first
+      // proxy beside P dies, and P, 2 parked, waits for 1 on the proxy of
+      // its earlier self on n2: once that proxy forwarded all, nothing is
+      // left to send 1, and the pipe ends after what came (DeadPeerSendsNoMore).
+      {"a port whose dead peer left its gap to a forwarder that then forwarded all",
+       "n5 p0 q3 P>2 d02 T0 d20 d02 d23 P>3 d30 d23 d32 d23 d33 T1 Q>4 d34 P* T2 Q+ Q>0 d40 T3 "
+       "x4[0,0,0,0,0] d40 d03 Q* d03 d43 d30 d32 d30 d03",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
