@@ -5282,6 +5282,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // waiting where the self moved on from the basic node.
       {"n4 b1 p3 q2 Q>1 d21 d12 P>0 d30 T1 d21 d03 d13 d30 P+ d30 d02 d21 d02 x3[0,0,0,0] d30 d32",
        true},
+      // Still open: P moves n3 -> the basic node (n4) and Q n2 -> n4 -> n1,
+      // Q's 1 going through P's proxy on n3 and its 2 straight to P; n2 is
+      // lost, and that proxy, its peer there, ends the pipe with a closing
+      // counting the 1 alone, below what P read. Having n4 hear the peer it
+      // passed on to P (Q's self beside P) dead in place of the closing,
+      // whenever that peer is on P's node, mends it and the next row, but
+      // leaves P waiting where Q moved on from there unseen (seeds
+      // 152,000,156,150 and 152,000,168,419, P moving).
+      {"n5 b4 p3 q2 Q>4 P>4 d34 T1 d24 d42 d43 d34 d24 d43 d42 T0 Q* d34 d43 d34 d34 d24 "
+       "x2[0,0,0,0,0] Q* Q>1 Pr",
+       true},
+      // Still open: Q moves n0 -> n1 -> n4 -> the basic node (n3), beside P,
+      // and reads P's 1 sent there straight; n1 is lost, and Q's proxy on
+      // n4 ends the pipe in front of Q with a closing counting nothing.
+      {"n5 b3 p3 q0 Q>1 d01 d10 d01 d13 T0 Q>4 d14 d41 d14 d43 T1 Q>3 d43 T2 d34 d43 "
+       "x1[0,0,0,0,0] d33 P* d14 Qr P>4",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
