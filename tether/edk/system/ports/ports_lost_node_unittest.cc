@@ -5273,6 +5273,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // waiting where the self moved on from the basic node.
       {"n4 b1 p3 q2 Q>1 d21 d12 P>0 d30 T1 d21 d03 d13 d30 P+ d30 d02 d21 d02 x3[0,0,0,0] d30 d32",
        true},
+      // Still open: P moves n4 -> the basic node (n0), Q n2 -> n3 -> n4, and
+      // n3 is lost as Q sends 1 and 2 through P's proxy on n4: the lost
+      // proxy's event stops at that proxy, whose closing counts the 2, but
+      // n0 ended P alone at the death of Q's first proxy on n2, P's peer,
+      // and refused the 2. Having n0 hear that peer dead in place of the
+      // closing, save where it is beside P, mends it but made another wait.
+      {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", true},
+      // Still open: P on the basic node (n0) sends 1 and moves to n1, Q moves
+      // n3 -> n2 -> n0, and n3 is lost, then n1: n0 ends Q alone at the
+      // death of P's proxy there, Q's peer, refuses the 1 Q's proxy on n2
+      // forwards after, and takes that proxy's closing, counting it, as its
+      // end. Having Q's node hear its peer dead in place of the closing
+      // whenever that peer is beside Q mends it, but where the peer is the
+      // other end itself, that end is never told.
+      {"n4 b0 p0 q3 Q>2 d32 T0 d23 P+ d03 P>1 Q>0 d32 d20 x3[0,0,1,0] x1[0,0,0,0] d30 d32",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
