@@ -5286,7 +5286,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // forwards after, and takes that proxy's closing, counting it, as its
       // end. Having Q's node hear its peer dead in place of the closing
       // whenever that peer is beside Q mends it, but where the peer is the
-      // other end itself, that end is never told.
+      // other end itself, that end is never told; having the node hear Q
+      // dead too, after it, mends that and still made others wait.
       {"n4 b0 p0 q3 Q>2 d32 T0 d23 P+ d03 P>1 Q>0 d32 d20 x3[0,0,1,0] x1[0,0,0,0] d30 d32",
        true},
   };
