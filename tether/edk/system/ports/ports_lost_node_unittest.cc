@@ -5299,6 +5299,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p3 q0 Q>1 d01 d10 d01 d13 T0 Q>4 d14 d41 d14 d43 T1 Q>3 d43 T2 d34 d43 "
        "x1[0,0,0,0,0] d33 P* d14 Qr P>4",
        true},
+      // Still open: P moves n4 -> the basic node (n0), Q n2 -> n3 -> n4, and
+      // n3 is lost as Q sends 1 and 2 through P's proxy on n4: the lost
+      // proxy's event stops at that proxy, whose closing counts the 2, but
+      // n0 ended P alone at the death of Q's first proxy on n2, P's peer,
+      // and refused the 2. Having n0 hear that peer dead in place of the
+      // closing, save where it is beside P, mends it but made another wait.
+      {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", true},
+      // Still open: P on the basic node (n0) sends 1 and moves to n1, Q moves
+      // n3 -> n2 -> n0, and n3 is lost, then n1: n0 ends Q alone at the
+      // death of P's proxy there, Q's peer, refuses the 1 Q's proxy on n2
+      // forwards after, and takes that proxy's closing, counting it, as its
+      // end. Having Q's node hear its peer dead in place of the closing
+      // whenever that peer is beside Q mends it, but where the peer is the
+      // other end itself, that end is never told; having the node hear Q
+      // dead too, after it, mends that and still made others wait.
+      {"n4 b0 p0 q3 Q>2 d32 T0 d23 P+ d03 P>1 Q>0 d32 d20 x3[0,0,1,0] x1[0,0,0,0] d30 d32",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
