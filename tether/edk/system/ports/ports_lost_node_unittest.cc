@@ -5273,6 +5273,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counting only the 1, short of what Q read.
       {"n3 b1 p0 q2 Q>0 d20 d02 d20 T0 Q>1 d01 d10 d00 d01 x2[0,0,0] P+ d10 T1 P+ d20 d01 d01 Qr",
        false},
+      // Still open: P moves n1 -> the basic node (n2) -> n1, sending 1 and 2,
+      // Q n0 -> n2, and n1 is lost: n2 ends Q alone with P's proxy there,
+      // and Q's proxy on n0, ending in front of Q, tells it a closing
+      // counting the 1 and 2, which Q refused, and Q waits for them. Having
+      // n2 hear Q's peer dead in place of the closing whenever that peer is
+      // beside Q mends it, but where that peer stayed there it ends it, the
+      // self, moved on since, left waiting.
+      {"n3 b2 p1 q0 P+ d10 P>2 d12 Q>2 d21 d12 d20 d02 d20 T0 P* P>1 d20 x1[0,0,1] d10", true},
       // Still open: Q moves n2 -> the basic node (n1), P n3 -> n0, and n3
       // is lost as Q's proxy on n2 forwards P's 1: P, come from n3 with its
       // peer on the basic node, is announced dead, and Q ends alone and
