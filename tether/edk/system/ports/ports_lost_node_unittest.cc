@@ -5281,6 +5281,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // beside Q mends it, but where that peer stayed there it ends it, the
       // self, moved on since, left waiting.
       {"n3 b2 p1 q0 P+ d10 P>2 d12 Q>2 d21 d12 d20 d02 d20 T0 P* P>1 d20 x1[0,0,1] d10", true},
+      // Still open: Q moves n0 -> n1 -> n0 -> n2 and n1 is lost: P on the
+      // basic node (n0), pointing at Q's proxy on n1, ends alone at the loss,
+      // and the event of that proxy, which Q passes on to P after the loss,
+      // leaves Q waiting on P. Stopping that event at P and ending the pipe
+      // at Q mends it, but made another wait (seed 140,200,093,889, P fixed).
+      {"n4 b0 p0 q0 P* d00 Q>1 d01 d10 T0 Q+ Q>0 d01 P+ d10 d10 T1 d10 Q>2 d01 d01 d10 d01 d02 "
+       "d20 d02 d01 d00 d02 d20 x1[4,0,0,0] d12 d13 d20 d10 d10 d02 d10 d02 d02",
+       true},
       // Still open: Q moves n2 -> the basic node (n1), P n3 -> n0, and n3
       // is lost as Q's proxy on n2 forwards P's 1: P, come from n3 with its
       // peer on the basic node, is announced dead, and Q ends alone and
