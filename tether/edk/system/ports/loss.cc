@@ -767,9 +767,16 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // and refused what this proxy forwarded after: the peer it was sent
         // with is announced dead to it in its place (SelfEndedAloneWithLoss).
         if (!closed) {
-          ended_proxies.emplace_back(entry.first,
-                                     !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
-                                         LatestPeerRouteAt(port, node_name));
+          // So too one come from the lost node, its proxy's event never
+          // come, whose self's peer is beside the self: that peer points at
+          // the lost proxy still, and the self would pass on a closing
+          // counting what the other side sent by there (SelfsPeerBesideIt).
+          ended_proxies.emplace_back(
+              entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
+                               LatestPeerRouteAt(port, node_name) ||
+                               (port->history().referring_node_name == node_name &&
+                                !port->history().referrer_event_came &&
+                                port->history().basic_self_peer_node_name == port->peer_node_name));
         }
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,

@@ -611,6 +611,11 @@ class Node;
 //   the self: all that port sent the self went by this node, through the
 //   proxy or straight behind it, and a closing counting only what the proxy
 //   forwarded would end the self short of what it read.
+// - SelfsPeerBesideIt: so too one come from the lost node, its proxy's
+//   event never come, whose self's peer, the one it was sent with, is beside
+//   the self on its node: that peer points at the lost proxy still, and the
+//   self would pass on a closing counting what the other side sent by the
+//   lost node, which that peer, ended alone at the loss, would wait for.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at

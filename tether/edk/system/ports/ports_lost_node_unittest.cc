@@ -5289,6 +5289,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p0 q0 P* d00 Q>1 d01 d10 T0 Q+ Q>0 d01 P+ d10 d10 T1 d10 Q>2 d01 d01 d10 d01 d02 "
        "d20 d02 d01 d00 d02 d20 x1[4,0,0,0] d12 d13 d20 d10 d10 d02 d10 d02 d02",
        true},
+      // P on the basic node (n0); Q sends 1 to 3 from n1, moves n1 -> n2 ->
+      // n0, and n1 is lost with the 3: Q's proxy on n2, come from there,
+      // ends in front of Q, which would pass P a closing counting the 3;
+      // n0 hears P dead in its place, and P ends at the loss after the 2.
+      {"n3 b0 p0 q1 Q+ Q+ Q* Q>2 x1[2,0,1] d12 T0 Q>0 d20 T1 d02 d20 d12 d20 Q>2", false},
+      // Still open: P on the basic node (n1); Q moves n2 -> n0 -> n3, sends
+      // 1 and 2 straight to P, moves on to n1, and n2 is lost: P ends alone
+      // after the 1, and the flagged event of Q's first proxy stops at Q's
+      // proxy on n3, whose closing Q passes P counting the 2 P refused.
+      // Having n1 hear P dead in its place, then Q, mends it but leaves P
+      // waiting where it was re-pointed at that proxy after n1 heard it dead.
+      {"n4 b1 p1 q2 Q>0 d20 T0 Q>3 d03 T1 Q+ Q+ x2[0,0,0,0] Q>1 d31 d20 d21 d31 d03 d31 d31 d11 "
+       "x3[0,1,0,0]",
+       true},
       // Still open: Q moves n2 -> the basic node (n1), P n3 -> n0, and n3
       // is lost as Q's proxy on n2 forwards P's 1: P, come from n3 with its
       // peer on the basic node, is announced dead, and Q ends alone and
