@@ -5223,6 +5223,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k169 p1 q0 P+ P* Q>1 d10 d01 d10 d10 T0 d01 Q>2 d12 d01 T1 d21 d12 x3[0,0,0,0] "
        "d01 d32 Q+ d12 d12 d21 Q* Q>1 d21 d21 d21 x2[146,2,0,0] d21 d21 T2",
        false},
+      // Q moves n0 -> the basic node (n2) -> n0 -> n2, P n1 -> n2, and n1 is
+      // lost with 65 companions, which push it out of n0's memory at once:
+      // Q, taken up on n0 pointing at P's proxy on n1, has n0 write n1 and
+      // hear it lost again, so that Q ends there and its proxy on n2 hears
+      // of the end, or both stay.
+      {"n3 b2 k65 p1 q0 P>2 Q>2 d02 T1 d20 Q>0 x1[0,0,1] d10 d20 T2 Q>2", false},
       // P on the basic node (n4) sends 1 through Q's first node, n3, and 2
       // straight to Q moved on to n1; Q sends 1, and n3 is lost: Q ends at
       // its gap by a closing behind its 1, and is not announced dead too,
