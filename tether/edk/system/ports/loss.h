@@ -485,6 +485,11 @@ class Node;
 // - PassObserveProxyOn, announced: a port announced dead here passes its
 //   earlier self's plain event to such a peer no further: re-pointed at it
 //   after the broadcast, that peer would hear of the end from nobody.
+// - PassObserveProxyOn, ended self: a receiving port whose pipe ended that
+//   passes the plain event of the proxy it left on such a node, naming the
+//   port, on to a peer there ends that proxy (EndBasicProxy) after what the
+//   port can read: the peer may be gone, its node dropping the event, and
+//   only a memory of the dead would have ended the port before it passed it.
 // - AnswerAtLostPeer: a receiving port whose pipe ended with its peer's
 //   loss, its peer on a node known lost, answers a plain event from such a
 //   node for a proxy elsewhere (nothing more comes to one that reads more,

@@ -1328,6 +1328,19 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
     NoteRetryPassedOn(port_name, port, event, out);
     TakePeerNodeAsAnswerRoute(port_name, port, event, out);
     NotePlainEventPassedOn(port_name, port, event);
+    // Ended, passing on the own event of the proxy it left on such a node
+    // to a peer there, which may be gone and drop it: that proxy would wait
+    // for its answer (PassObserveProxyOn, ended self).
+    if (!limited_to_basic_forms_ && event.flags == 0 && to_itself &&
+        port->state == Port::kReceiving && port->peer_closed &&
+        event.proxy_node_name == port->history().referring_node_name &&
+        event.proxy_port_name == port->history().referring_port_name &&
+        event.proxy_node_name != name_ && !PeerReadsExtendedEvents(event.proxy_node_name) &&
+        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
+        out->basic_proxy.peer_node_name == kInvalidNodeName) {
+      out->basic_proxy = {event.proxy_node_name, event.proxy_port_name,
+                          port->last_sequence_num_to_receive};
+    }
   }
   if (forwarded || limited_to_basic_forms_)
     return forwarded;
