@@ -176,11 +176,12 @@ class Node;
 // - UnmarkedPeerNodeIsWrittenTo: a self on a node that cannot answer (such a
 //   node, or one lost and unmarked past what this node remembers), and the
 //   unmarked node of a peer a receiving port still waits on when its earlier
-//   self's proxy dies (SpendRoutesOfDeadPort), is written an event naming no
-//   port there (PortAccepted for the port's own name, dropped by a live
-//   node) unless the event came from it: a node gone, which would seem a
-//   route that can still send, answers the write by its loss, told again,
-//   which ends the port.
+//   self's proxy dies (SpendRoutesOfDeadPort), or arrives with once this
+//   node's memory of lost nodes has let one go (AcceptPort, LostPastMemory),
+//   is written an event naming no port there (PortAccepted for the port's
+//   own name, dropped by a live node) unless the event came from it: a node
+//   gone, which would seem a route that can still send, answers the write by
+//   its loss, told again, which ends the port.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes
@@ -486,6 +487,11 @@ class Node;
 // - PassObserveProxyOn, announced: a port announced dead here passes its
 //   earlier self's plain event to such a peer no further: re-pointed at it
 //   after the broadcast, that peer would hear of the end from nobody.
+// - PassObserveProxyOn, ended self: a receiving port whose pipe ended that
+//   passes the plain event of the proxy it left on such a node, naming the
+//   port, on to a peer there ends that proxy (EndBasicProxy) after what the
+//   port can read: the peer may be gone, its node dropping the event, and
+//   only a memory of the dead would have ended the port before it passed it.
 // - AnswerAtLostPeer: a receiving port whose pipe ended with its peer's
 //   loss, its peer on a node known lost, answers a plain event from such a
 //   node for a proxy elsewhere (nothing more comes to one that reads more,

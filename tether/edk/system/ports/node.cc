@@ -1328,6 +1328,19 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
     NoteRetryPassedOn(port_name, port, event, out);
     TakePeerNodeAsAnswerRoute(port_name, port, event, out);
     NotePlainEventPassedOn(port_name, port, event);
+    // Ended, passing on the own event of the proxy it left on such a node
+    // to a peer there, which may be gone and drop it: that proxy would wait
+    // for its answer (PassObserveProxyOn, ended self).
+    if (!limited_to_basic_forms_ && event.flags == 0 && to_itself &&
+        port->state == Port::kReceiving && port->peer_closed &&
+        event.proxy_node_name == port->history().referring_node_name &&
+        event.proxy_port_name == port->history().referring_port_name &&
+        event.proxy_node_name != name_ && !PeerReadsExtendedEvents(event.proxy_node_name) &&
+        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
+        out->basic_proxy.peer_node_name == kInvalidNodeName) {
+      out->basic_proxy = {event.proxy_node_name, event.proxy_port_name,
+                          port->last_sequence_num_to_receive};
+    }
   }
   if (forwarded || limited_to_basic_forms_)
     return forwarded;
@@ -2568,7 +2581,13 @@ int Node::AcceptPort(const PortName& port_name,
   else if (referrer_gone)
     DestroyAllPortsWithPeer(port_descriptor.referring_node_name,
                             port_descriptor.referring_port_name);
-  if (ask_peer_held) {
+  // A peer on a node not marked, once this node has let a loss go, may be
+  // on one lost past that memory: written to, such a node is lost again,
+  // which ends the port (UnmarkedPeerNodeIsWrittenTo). Not the node the
+  // port came from, whose loss comes behind it.
+  if (ask_peer_held ||
+      (!peer_gone && !limited_to_basic_forms_ && port_descriptor.peer_node_name != source &&
+       LostPastMemory(port_descriptor.peer_node_name))) {
     AskPeerHeld(PortRef(port_name, port), port_descriptor.peer_node_name,
                 port_descriptor.peer_port_name, kInvalidNodeName);
   }
