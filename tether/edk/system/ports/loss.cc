@@ -259,6 +259,26 @@ bool ProxyWaitsInVain(const Port* port) {
   return true;
 }
 
+bool PeerLeftBeforeSelfWent(const Port* port, const NodeName& node) {
+  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
+  if (port->history().basic_self_peer_node_name == node ||
+      std::none_of(previous.begin(), previous.end(),
+                   [&](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
+    return false;
+  }
+  // Nor back there since.
+  bool elsewhere = false;
+  for (const Port::Route& route : port->routes) {
+    if (!PeerRoute(route))
+      continue;
+    if (route.node != node)
+      elsewhere = true;
+    else if (elsewhere)
+      return false;
+  }
+  return true;
+}
+
 size_t FirstRoutePastNext(const Port* port) {
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
   for (size_t i = 0; i < port->routes.size(); ++i) {
@@ -758,7 +778,11 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       const bool closed = std::any_of(
           closed_ahead.begin(), closed_ahead.end(),
           [&](const std::pair<PortName, PipeEnd>& proxy) { return proxy.first == entry.first; });
-      if (closed || EndsInFrontOfBasicPeer(port, node_name, LostRoute)) {
+      // Not one re-pointed past its peer there before its self went
+      // (EndsInFrontOfBasicPeer, left before): that self never pointed
+      // there, and its peer sends it straight what the proxy never sees.
+      if (closed || (EndsInFrontOfBasicPeer(port, node_name, LostRoute) &&
+                     !PeerLeftBeforeSelfWent(port, node_name))) {
         // Lost only on the way its event went, the answer not come: that
         // event may have re-pointed the other end at the peer, which it
         // then sent more than this proxy forwarded, and a closing counting

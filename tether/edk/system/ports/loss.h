@@ -594,6 +594,11 @@ class Node;
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends
 //   the pipe where it is and goes as a dead one does: it cannot ask that
 //   peer again, which may have ended alone.
+// - EndsInFrontOfBasicPeer, left before (PeerLeftBeforeSelfWent): not so at
+//   a loss for one re-pointed past its peer on the lost node before its self
+//   went, the self's peer not there since: that self never pointed there,
+//   so did not end alone, and a closing counting what the proxy forwarded
+//   would end it short of what that peer sent it straight.
 // - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
 //   to a self on such a node whose peer is there too tells that self the
 //   closing again when a message from that node for it comes past its end:
@@ -813,6 +818,10 @@ bool SpendRoutes(Port* port,
 // messages in front of it that none of its routes still there, and not
 // spent, can send any more.
 bool ProxyWaitsInVain(const Port* port);
+
+// Whether |port|, a proxy, was re-pointed past a peer on |node| before its
+// new self went, the peer its self has not there since.
+bool PeerLeftBeforeSelfWent(const Port* port, const NodeName& node);
 
 // The first of |port|'s routes whose first number is known to lie past the
 // next one it expects, or the number of its routes when none does: the

@@ -5341,6 +5341,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p3 q0 Q>1 d01 d10 d01 d13 T0 Q>4 d14 d41 d14 d43 T1 Q>3 d43 T2 d34 d43 "
        "x1[0,0,0,0,0] d33 P* d14 Qr P>4",
        true},
+      // P moves n4 -> the basic node (n3), re-pointing Q's port on n0, which
+      // then moves to n3 too, and n4 is lost: Q's proxy on n0 ends nothing,
+      // else its closing would count 1 where P sent Q 2 straight on n3.
+      {"n5 b3 p4 q0 P>3 d43 d34 d43 d30 T0 Q>3 d03 d30 P+ d03 d33 d30 P+ d03 x4[0,0,0,0,0] T1 Qr "
+       "d40 d03 d03",
+       false},
+      // P moves n4 -> n1 -> n2, re-pointing Q's port on n2, which then moves
+      // to the basic node (n0), and n4 is lost: Q's proxy on n2 ends nothing
+      // in front of Q, which reads the 1.
+      {"n5 b0 p4 q2 P>1 d41 T0 d14 d41 P>2 d12 Q>0 d12 d20 T1 d02 P+ x4[0,0,0,0,0] d21", false},
       // Still open: P moves n4 -> the basic node (n0), Q n2 -> n3 -> n4, and
       // n3 is lost as Q sends 1 and 2 through P's proxy on n4: the lost
       // proxy's event stops at that proxy, whose closing counts the 2, but
