@@ -5368,6 +5368,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead too, after it, mends that and still made others wait.
       {"n4 b0 p0 q3 Q>2 d32 T0 d23 P+ d03 P>1 Q>0 d32 d20 x3[0,0,1,0] x1[0,0,0,0] d30 d32",
        true},
+      // Still open: Q moves n2 -> n4 -> the basic node (n0), P on n1 sends 1
+      // through Q's proxy on n4, and n1 is lost: n0 ends Q alone, its peer
+      // being P, and refuses the 1 that comes after; Q's proxy on n2 closes
+      // counting nothing, its sender lost, and the proxy on n4 passes that
+      // on counting the 1 and goes, before n4 hears of the loss. Sending
+      // that closing to the self's peer instead, n0 hearing that peer dead,
+      // mends it (and seed 16,020,008,263,0, P fixed), but where the self had
+      // moved on from the basic node its proxy there waits for ever.
+      {"n5 b0 p1 q2 Q>4 d24 d42 T0 d24 Q>0 d41 P+ d40 d14 d04 x1[0,0,0,0,3]", true},
+      // Still open: P on the basic node (n0); Q moves n2 -> n1 -> n0, beside
+      // P, and n2 is lost as the event of Q's proxy on n1 re-points P at Q:
+      // the proxy ends the pipe with a closing counting nothing, P passes it
+      // back counting its 1, sent straight, and Q never gets that. Having n0
+      // hear P dead in place of the closing, whatever the event, mends it,
+      // but the proxy's node lost between that and the rest leaves P untold.
+      {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
