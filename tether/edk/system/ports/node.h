@@ -499,13 +499,13 @@ class Node {
   // proxy it left: a node lost here may have held a proxy on its way round,
   // or its peer here ended with a loss. It is forgotten.
   bool ClosingMayNotReachBasicProxy(const PortName& port_name);
-  // Takes out the entry of gone_from_basic_ for |port_name| whose proxy on
-  // |from| forwards |sequence_num|, past the end the port had; whether one.
   // The entry of ended_before_basic_self_ for |port_name| whose self is on
   // |from|; false when none.
   bool RecallEndedBeforeBasicSelf(const PortName& port_name,
                                   const NodeName& from,
                                   std::tuple<PortName, NodeName, PortName, uint64_t>* entry);
+  // Takes out the entry of gone_from_basic_ for |port_name| whose proxy on
+  // |from| forwards |sequence_num|, past the end the port had; whether one.
   bool TakeGoneFromBasicPast(const PortName& port_name,
                              const NodeName& from,
                              uint64_t sequence_num);
