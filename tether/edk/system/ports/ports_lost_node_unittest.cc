@@ -3521,6 +3521,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q3 P>2 d02 T0 d20 d02 d23 P>3 d30 d23 d32 d23 d33 T1 Q>4 d34 P* T2 Q+ Q>0 d40 T3 "
        "x4[0,0,0,0,0] d40 d03 Q* d03 d43 d30 d32 d30 d03",
        0, false},
+      // Q sends 1 from n4 and moves n4 -> n1, sending 2 straight to P on
+      // n3, then back to n4 and on to n2; n1 is lost with the 2. P passes on
+      // the lost proxy's event naming Q's self on n4, then that self's
+      // naming Q on n2 from the same number: P's peer, Q's first proxy on
+      // n4, dies, and P must not go on with Q on n2 waiting for the 2 from
+      // n4, where the 1 came from, for it was sent from n1
+      // (LostBehindKeptSelf).
+      {"a lost proxy's new self moved on before sending, back on the node the port read from",
+       "n5 p3 q4 Q+ Q>1 d41 d14 T0 Q* P* d34 Q>4 d14 x1[0,0,0,0,0] T1 Q>2 d14 d12 d43 d40 d42 "
+       "d42 P+ d10 d23 d03 d30 d02",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
