@@ -150,6 +150,9 @@ class Node;
 //   as a dead one does when the loss took the node what waits behind it came
 //   from (at an announcement, when it came from the dead proxy's live node):
 //   its sender there is gone.
+// - GoneProxyCountsForwarded: its closing then counts only what it forwarded:
+//   going, it drops what it holds, and a closing counting that would leave
+//   the port it forwards to waiting for it from routes that never send it.
 // - EndWithLostPeer, EndProxyWithLostPeer: a port whose peer is lost (its
 //   node, or a proxy that died) ends after what it can read, a proxy going
 //   as a dead one does, as the basic forms have it.

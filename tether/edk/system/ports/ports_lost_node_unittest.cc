@@ -3532,6 +3532,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q4 Q+ Q>1 d41 d14 T0 Q* P* d34 Q>4 d14 x1[0,0,0,0,0] T1 Q>2 d14 d12 d43 d40 d42 "
        "d42 P+ d10 d23 d03 d30 d02",
        1, false},
+      // Q moves n1 -> n2 and on to n0; P, on n1, sends 1 to 3 straight to
+      // Q's proxy on n2 and moves n1 -> n0 -> n3, sending 4, and n3 is lost.
+      // That proxy, not yet answered, holds the 1 and the 4 parked from n3
+      // and goes at once, ending in front of its gap: its closing counts
+      // none of what it held, else Q waits for the 1 from n1
+      // (GoneProxyCountsForwarded).
+      {"a proxy going at once in front of its gap, holding what it never forwarded",
+       "n4 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P+ P+ P>0 d10 T1 P>3 d03 T2 Q+ P+ x3[1,0,1,0] Q>0 "
+       "d31 d12 d32",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
