@@ -1637,7 +1637,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
       const bool sender_lost =
           port->message_queue.GetGap(&parked_from, &has_before, &before) &&
           parked_from == loss.node_name;
-      const PipeEnd end = EndProxyInFrontOfGap(port, &out->unreadable_messages);
+      PipeEnd end = EndProxyInFrontOfGap(port, &out->unreadable_messages);
       // Re-pointed past already, it need wait no more; what waited
       // behind the gap came from the lost node, where its sender was.
       // The proxy it left on a node of the basic forms may wait for
@@ -1654,6 +1654,12 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
         else
           out->ended.push_back(end);
       } else {
+        // Going at once, it drops what it holds unforwarded: its closing
+        // counts only what it forwarded (GoneProxyCountsForwarded).
+        if (sender_lost) {
+          end.last_sequence_num_sent =
+              std::min(end.last_sequence_num_sent, port->message_queue.next_sequence_num() - 1);
+        }
         out->ended.push_back(end);
         if (sender_lost)
           out->proxies_gone.push_back(PortRef(entry.first, port));

@@ -150,6 +150,9 @@ class Node;
 //   as a dead one does when the loss took the node what waits behind it came
 //   from (at an announcement, when it came from the dead proxy's live node):
 //   its sender there is gone.
+// - GoneProxyCountsForwarded: its closing then counts only what it forwarded:
+//   going, it drops what it holds, and a closing counting that would leave
+//   the port it forwards to waiting for it from routes that never send it.
 // - EndWithLostPeer, EndProxyWithLostPeer: a port whose peer is lost (its
 //   node, or a proxy that died) ends after what it can read, a proxy going
 //   as a dead one does, as the basic forms have it.
@@ -320,6 +323,10 @@ class Node;
 // - OwedPastMemory (LostPastMemory): nor, once this node's memory of lost
 //   nodes has let one go, when the node what it did not send would come from
 //   is not marked: it may be lost here already, and that never comes.
+// - LostBehindKeptSelf (KeepNamedSelf): a self named from the same first
+//   number as a kept lost proxy's new self it moved on from keeps that lost
+//   node as the one it replaced: the kept self sent nothing, so what the
+//   port did not read was sent from the lost node, not where it last read.
 // - NamedSelfIsAsked: gone on, it asks the self's node whether it holds it
 //   (as AskPeerHeld): the self may have died past what this node remembers.
 // - TellNamedSelfOfEnd, TellSelfNamedAfterEnd: a port whose pipe ends with

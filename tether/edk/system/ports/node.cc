@@ -1404,6 +1404,14 @@ void Node::KeepNamedSelf(Port* port,
        from_new_self) &&
       !replaced && !passed_by) {
     Port::History& history = port->mutable_history();
+    // The kept self, a lost proxy's, sent nothing before moving on to this
+    // one: what comes before was sent from the lost node (LostBehindKeptSelf).
+    const bool lost_behind =
+        !proxy_lost && history.adoptable_lost_node_name != kInvalidNodeName &&
+        history.adoptable_node_name == event.proxy_node_name &&
+        history.adoptable_port_name == event.proxy_port_name &&
+        event.proxy_to_first_sequence_num != 0 &&
+        event.proxy_to_first_sequence_num == history.adoptable_first_sequence_num;
     history.adoptable_goes_on = from_new_self;
     history.adoptable_node_name = event.proxy_to_node_name;
     history.adoptable_port_name = event.proxy_to_port_name;
@@ -1411,7 +1419,10 @@ void Node::KeepNamedSelf(Port* port,
     history.adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
     history.adoptable_proxy_node_name = proxy_lost ? kInvalidNodeName : event.proxy_node_name;
     history.adoptable_proxy_port_name = event.proxy_port_name;
-    history.adoptable_lost_node_name = proxy_lost ? event.proxy_node_name : kInvalidNodeName;
+    if (proxy_lost)
+      history.adoptable_lost_node_name = event.proxy_node_name;
+    else if (!lost_behind)
+      history.adoptable_lost_node_name = kInvalidNodeName;
   }
 }
 

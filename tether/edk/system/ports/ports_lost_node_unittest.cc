@@ -3521,6 +3521,27 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q3 P>2 d02 T0 d20 d02 d23 P>3 d30 d23 d32 d23 d33 T1 Q>4 d34 P* T2 Q+ Q>0 d40 T3 "
        "x4[0,0,0,0,0] d40 d03 Q* d03 d43 d30 d32 d30 d03",
        0, false},
+      // Q sends 1 from n4 and moves n4 -> n1, sending 2 straight to P on
+      // n3, then back to n4 and on to n2; n1 is lost with the 2. P passes on
+      // the lost proxy's event naming Q's self on n4, then that self's
+      // naming Q on n2 from the same number: P's peer, Q's first proxy on
+      // n4, dies, and P must not go on with Q on n2 waiting for the 2 from
+      // n4, where the 1 came from, for it was sent from n1
+      // (LostBehindKeptSelf).
+      {"a lost proxy's new self moved on before sending, back on the node the port read from",
+       "n5 p3 q4 Q+ Q>1 d41 d14 T0 Q* P* d34 Q>4 d14 x1[0,0,0,0,0] T1 Q>2 d14 d12 d43 d40 d42 "
+       "d42 P+ d10 d23 d03 d30 d02",
+       1, false},
+      // Q moves n1 -> n2 and on to n0; P, on n1, sends 1 to 3 straight to
+      // Q's proxy on n2 and moves n1 -> n0 -> n3, sending 4, and n3 is lost.
+      // That proxy, not yet answered, holds the 1 and the 4 parked from n3
+      // and goes at once, ending in front of its gap: its closing counts
+      // none of what it held, else Q waits for the 1 from n1
+      // (GoneProxyCountsForwarded).
+      {"a proxy going at once in front of its gap, holding what it never forwarded",
+       "n4 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P+ P+ P>0 d10 T1 P>3 d03 T2 Q+ P+ x3[1,0,1,0] Q>0 "
+       "d31 d12 d32",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
