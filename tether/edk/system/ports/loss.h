@@ -436,10 +436,9 @@ class Node;
 //   closed there, the lost proxy's new self told nothing more comes: that
 //   peer ends alone, or would wait on the lost or dead self.
 // - RetryWaitsAtProxy: a retry that stops so at a proxy still waiting for
-//   the answer to its own event is neither answered nor ends anything: that
-//   event, ahead of the answer, re-points the retry's sender past the proxy,
-//   which must stay for what the sender sent it meanwhile, and the retry's
-//   proxy, told nothing more comes, would end a pipe that lost nothing.
+//   the answer to its own event is answered and ends nothing: that event,
+//   ahead of the answer, re-points the retry's sender past the proxy, which
+//   must stay for what the sender sent it meanwhile.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's
@@ -452,9 +451,8 @@ class Node;
 //   node whose peer is lost or dead has that peer announced dead to the
 //   self's node straight in place of a closing: ended alone already, the
 //   self refused what came after, which the closing would count.
-// - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so, but
-//   at a proxy waiting (RetryWaitsAtProxy), has its proxy told nothing more
-//   comes: the peer may be a lost node, unmarked.
+// - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
+//   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - TellSelfDeadWherePassed (RememberSelfPassed, selves_passed_to_basic_): a
 //   plain event passed on to such a peer naming a self elsewhere is
 //   remembered, and that self's later death, or its node's loss, told to

@@ -1668,8 +1668,7 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   const bool flagged = event.flags != 0;
   // A retry at a proxy whose own event is on its way (RetryWaitsAtProxy):
   // that event re-points the sender past it, and ending here would drop
-  // what the sender sent it meanwhile. Nor is the retry answered: its
-  // proxy, told nothing more comes, would end a pipe that lost nothing.
+  // what the sender sent it meanwhile.
   if (event.flags == kObserveProxyFlagRetry && WaitsForAnswer(port)) {
     out->stopped_at_basic_peer = true;
     out->retry_waits_at_proxy = true;
@@ -1750,7 +1749,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     // hears of the end from nobody else: it ends after what came.
     if (ProxyLost(event))
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name, kInvalidSequenceNum);
-    else if ((event.flags & kObserveProxyFlagRetry) && !out->retry_waits_at_proxy)
+    else if (event.flags & kObserveProxyFlagRetry)
       AnswerRetryStopped(event);  // RetryStoppedIsAnswered
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);
