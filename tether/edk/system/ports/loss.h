@@ -210,6 +210,11 @@ class Node;
 //   ends the pipe unless all of it came, and told nothing more comes
 //   (kInvalidSequenceNum) it ends after what came, a proxy going as a dead
 //   one does, its closing naming what it forwarded.
+// - LostProxyAckAtWaitingProxy (OnLostProxyAck): a proxy still waiting for
+//   the answer to its own event, with no route lost, told nothing more
+//   comes, waits on: a retry it sent at a dead port may stop in front of a
+//   peer of the basic forms that its event passed, and ending would end a
+//   pipe that lost nothing, the peer there never told.
 // - OnLostProxyAck, peer gone (kLostProxyAckPeerGone, EndProxyOfEndedPipe):
 //   a proxy told the far end is gone goes as a dead one does, so that
 //   whoever points at it ends.

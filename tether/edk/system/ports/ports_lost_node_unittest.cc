@@ -5156,15 +5156,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q0 Q+ P>0 d03 d30 d03 d30 x3[1,0,0,0] d30 d00 T0 d30 Q>2 d02 d00 Pr T1 Q>0 P>1 "
        "d01 d20 d02 d20 d10 d20 d01 d00 T3 P+",
        false},
-      // Still open: Q moves n0 -> n3 -> the basic node (n2) -> n0, P stays on
-      // n2, and n1 is lost with a companion: a companion's proxy on n2
-      // announced dead has Q's first proxy ask again, behind its own event,
-      // and the retry stops at Q's proxy on n3, still waiting for its
-      // answer. Told nothing more comes, Q's first proxy ends Q, and P
-      // waits. Leaving such a retry unanswered mends it but left a proxy
-      // behind elsewhere (seed 141,000,060,882, P moving, 64 to 300
-      // companions).
-      {"n4 b2 k1 p2 q0 x1[0,0,0,0] d13 Q>3 d03 T0 d32 Q>2 d32 d23 T1 Q>0", true},
+      // Q moves n0 -> n3 -> the basic node (n2) -> n0, P stays on n2, and n1
+      // is lost with a companion: a companion's proxy on n2 announced dead
+      // has Q's first proxy ask again, behind its own event, and the retry
+      // stops at Q's proxy on n3, still waiting for its answer. Told nothing
+      // more comes, Q's first proxy, with no route lost, waits on for its
+      // answer, or it ended Q, and P waited.
+      {"n4 b2 k1 p2 q0 x1[0,0,0,0] d13 Q>3 d03 T0 d32 Q>2 d32 d23 T1 Q>0", false},
       // Q moves n2 -> n1, P's, holding P's 1 as n2 is lost, and on to the
       // basic node (n0) before n1 is lost too: ended as it goes, Q goes
       // ended after what it read, not after the 1 its proxy holds.
