@@ -176,11 +176,12 @@ class Node;
 // - UnmarkedPeerNodeIsWrittenTo: a self on a node that cannot answer (such a
 //   node, or one lost and unmarked past what this node remembers), and the
 //   unmarked node of a peer a receiving port still waits on when its earlier
-//   self's proxy dies (SpendRoutesOfDeadPort), is written an event naming no
-//   port there (PortAccepted for the port's own name, dropped by a live
-//   node) unless the event came from it: a node gone, which would seem a
-//   route that can still send, answers the write by its loss, told again,
-//   which ends the port.
+//   self's proxy dies (SpendRoutesOfDeadPort), or arrives with once this
+//   node's memory of lost nodes has let one go (AcceptPort, LostPastMemory),
+//   is written an event naming no port there (PortAccepted for the port's
+//   own name, dropped by a live node) unless the event came from it: a node
+//   gone, which would seem a route that can still send, answers the write by
+//   its loss, told again, which ends the port.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes
