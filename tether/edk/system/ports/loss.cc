@@ -1036,6 +1036,11 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     base::AutoLock lock(port->lock);
     if (port->state == Port::kClosed || port->state == Port::kUninitialized)
       return OK;
+    // Still waiting, with no route lost, it waits on: its own event, on
+    // its way, brings the answer (LostProxyAckAtWaitingProxy).
+    if (last_sequence_num == kInvalidSequenceNum && WaitsForAnswer(port) &&
+        !port->has_lost_route)
+      return OK;
     last_in_sequence = port->message_queue.GetLastInSequenceNum();
     // What went through the lost proxy and has not come never will, nor
     // anything numbered after it: the pipe ends after what has come, and

@@ -179,11 +179,12 @@ class Node;
 // - UnmarkedPeerNodeIsWrittenTo: a self on a node that cannot answer (such a
 //   node, or one lost and unmarked past what this node remembers), and the
 //   unmarked node of a peer a receiving port still waits on when its earlier
-//   self's proxy dies (SpendRoutesOfDeadPort), is written an event naming no
-//   port there (PortAccepted for the port's own name, dropped by a live
-//   node) unless the event came from it: a node gone, which would seem a
-//   route that can still send, answers the write by its loss, told again,
-//   which ends the port.
+//   self's proxy dies (SpendRoutesOfDeadPort), or arrives with once this
+//   node's memory of lost nodes has let one go (AcceptPort, LostPastMemory),
+//   is written an event naming no port there (PortAccepted for the port's
+//   own name, dropped by a live node) unless the event came from it: a node
+//   gone, which would seem a route that can still send, answers the write by
+//   its loss, told again, which ends the port.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes
@@ -213,6 +214,11 @@ class Node;
 //   ends the pipe unless all of it came, and told nothing more comes
 //   (kInvalidSequenceNum) it ends after what came, a proxy going as a dead
 //   one does, its closing naming what it forwarded.
+// - LostProxyAckAtWaitingProxy (OnLostProxyAck): a proxy still waiting for
+//   the answer to its own event, with no route lost, told nothing more
+//   comes, waits on: a retry it sent at a dead port may stop in front of a
+//   peer of the basic forms that its event passed, and ending would end a
+//   pipe that lost nothing, the peer there never told.
 // - OnLostProxyAck, peer gone (kLostProxyAckPeerGone, EndProxyOfEndedPipe):
 //   a proxy told the far end is gone goes as a dead one does, so that
 //   whoever points at it ends.

@@ -2592,7 +2592,13 @@ int Node::AcceptPort(const PortName& port_name,
   else if (referrer_gone)
     DestroyAllPortsWithPeer(port_descriptor.referring_node_name,
                             port_descriptor.referring_port_name);
-  if (ask_peer_held) {
+  // A peer on a node not marked, once this node has let a loss go, may be
+  // on one lost past that memory: written to, such a node is lost again,
+  // which ends the port (UnmarkedPeerNodeIsWrittenTo). Not the node the
+  // port came from, whose loss comes behind it.
+  if (ask_peer_held ||
+      (!peer_gone && !limited_to_basic_forms_ && port_descriptor.peer_node_name != source &&
+       LostPastMemory(port_descriptor.peer_node_name))) {
     AskPeerHeld(PortRef(port_name, port), port_descriptor.peer_node_name,
                 port_descriptor.peer_port_name, kInvalidNodeName);
   }

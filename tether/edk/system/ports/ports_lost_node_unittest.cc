@@ -5177,6 +5177,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q0 Q+ P>0 d03 d30 d03 d30 x3[1,0,0,0] d30 d00 T0 d30 Q>2 d02 d00 Pr T1 Q>0 P>1 "
        "d01 d20 d02 d20 d10 d20 d01 d00 T3 P+",
        false},
+      // Q moves n0 -> n3 -> the basic node (n2) -> n0, P stays on n2, and n1
+      // is lost with a companion: a companion's proxy on n2 announced dead
+      // has Q's first proxy ask again, behind its own event, and the retry
+      // stops at Q's proxy on n3, still waiting for its answer. Told nothing
+      // more comes, Q's first proxy, with no route lost, waits on for its
+      // answer, or it ended Q, and P waited.
+      {"n4 b2 k1 p2 q0 x1[0,0,0,0] d13 Q>3 d03 T0 d32 Q>2 d32 d23 T1 Q>0", false},
       // Q moves n2 -> n1, P's, holding P's 1 as n2 is lost, and on to the
       // basic node (n0) before n1 is lost too: ended as it goes, Q goes
       // ended after what it read, not after the 1 its proxy holds.
@@ -5253,13 +5260,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k169 p1 q0 P+ P* Q>1 d10 d01 d10 d10 T0 d01 Q>2 d12 d01 T1 d21 d12 x3[0,0,0,0] "
        "d01 d32 Q+ d12 d12 d21 Q* Q>1 d21 d21 d21 x2[146,2,0,0] d21 d21 T2",
        false},
-      // Still open: Q moves n0 -> the basic node (n2) -> n0 -> n2, P n1 ->
-      // n2, and n1 is lost with 65 companions, which push it out of n0's
-      // memory at once: Q, taken up on n0 pointing at P's proxy on n1, and
-      // its proxy on n2 stay. Having n0 write n1 as Q arrives, to hear it
-      // lost again, mends it but made another wait (seed 141,200,089,414, P
-      // fixed, 64 to 300 companions).
-      {"n3 b2 k65 p1 q0 P>2 Q>2 d02 T1 d20 Q>0 x1[0,0,1] d10 d20 T2 Q>2", true},
+      // Q moves n0 -> the basic node (n2) -> n0 -> n2, P n1 -> n2, and n1 is
+      // lost with 64 companions, which push it out of n0's memory at once:
+      // Q, taken up on n0 pointing at P's proxy on n1, has n0 write n1 and
+      // hear it lost again, so that Q ends there and its proxy on n2 hears
+      // of the end, or both stay.
+      {"n3 b2 k64 p1 q0 P>2 Q>2 d02 T1 d20 Q>0 x1[0,0,1] d10 d20 T2 Q>2", false},
       // P moves the basic node (n0) -> n1 -> n0, Q n3 -> n2 -> n0 -> n2, and
       // n1 is lost with 31 companions, whose dead proxies push P's first
       // proxy out of n2's memory: Q comes to n2 ended and passes its proxy's
