@@ -5411,6 +5411,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // hear P dead in place of the closing, whatever the event, mends it,
       // but the proxy's node lost between that and the rest leaves P untold.
       {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", true},
+      // Q on n4 sends 1 and moves to n2; P moves n3 -> the basic node (n0),
+      // and n4 is lost as the event of Q's proxy there passes P's proxy on
+      // n3: n0 ends P alone, its peer still on n4, and refuses the 1 that
+      // proxy forwards. The proxy, its route at n2 only named to start at
+      // 2, has n0 hear P's peer dead in place of a closing counting the 1.
+      {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
