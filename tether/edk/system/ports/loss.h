@@ -464,6 +464,10 @@ class Node;
 //   node whose peer is lost or dead has that peer announced dead to the
 //   self's node straight in place of a closing: ended alone already, the
 //   self refused what came after, which the closing would count.
+// - BasicSelfHearsPeerDead, plain: so too where a plain event stops so
+//   that re-points that peer, a proxy on such a node, at a self on a node
+//   known lost: that node let the proxy go at the loss, ending the self
+//   alone.
 // - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - TellSelfDeadWherePassed (RememberSelfPassed, selves_passed_to_basic_): a

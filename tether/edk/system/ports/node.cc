@@ -1697,8 +1697,18 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     // node hears that peer announced dead, straight, in place of the
     // closing (BasicSelfHearsPeerDead).
     const Port::History& history = port->history();
-    if (flagged && history.basic_self_peer_node_name == event.proxy_node_name &&
-        history.basic_self_peer_port_name == event.proxy_port_name &&
+    // So too a plain one re-pointing that peer, a proxy on such a node, at
+    // a self on a node known lost, as the self's peer was followed
+    // (FollowBasicSelfsPeer): that node let the proxy go at the loss
+    // (BasicSelfHearsPeerDead, plain).
+    const bool peer_let_go = !flagged && event.proxy_node_name != name_ &&
+                             !PeerReadsExtendedEvents(event.proxy_node_name) &&
+                             IsLost(event.proxy_to_node_name) &&
+                             history.basic_self_peer_node_name == event.proxy_to_node_name &&
+                             history.basic_self_peer_port_name == event.proxy_to_port_name;
+    if (((flagged && history.basic_self_peer_node_name == event.proxy_node_name &&
+          history.basic_self_peer_port_name == event.proxy_port_name) ||
+         peer_let_go) &&
         port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {event.proxy_node_name, event.proxy_port_name, 0};

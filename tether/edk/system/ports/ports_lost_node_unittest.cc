@@ -5417,6 +5417,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy forwards. The proxy, its route at n2 only named to start at
       // 2, has n0 hear P's peer dead in place of a closing counting the 1.
       {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", false},
+      // P and Q on the basic node (n0); P sends 1 and moves to n1, Q moves
+      // to n3 and back to n0, and n1 is lost: n0 lets P's proxy go, ending
+      // Q alone, and refuses the 1 Q's proxy on n3 forwards. The event of
+      // P's proxy, naming P on n1, stops at Q's proxy, which has n0 hear
+      // P's proxy dead in place of a closing counting the 1.
+      {"n4 b0 p0 q0 Q>3 P+ P>1 d03 d01 d10 T0 d01 Q>0 d30 x1[3,0,0,0] d30", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
