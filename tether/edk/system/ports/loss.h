@@ -480,6 +480,10 @@ class Node;
 //   the node of the proxy that one replaced is lost, a proxy waiting for its
 //   answer asking again, or, in front of such a peer, ending the pipe where
 //   it is (EndPipeAtProxy): that proxy says nothing of the loss.
+// - NoteBasicReferrerFedFrom, fed by the peer: so too once the node of the
+//   peer is lost that the port passed that proxy's own event on to: what
+//   the peer sent the proxy came from there, and so does the answer the
+//   proxy waits for.
 // - PointedAtByPortFromBasicPeer: a retry answered nothing more comes, its
 //   port gone here, ends the ports here pointing at that proxy when one has
 //   a route through such a node: it may move there and hear the

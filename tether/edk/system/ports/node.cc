@@ -1522,6 +1522,20 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
                                     Port* port,
                                     const ObserveProxyEventData& event,
                                     ObserveProxyOutcome* out) {
+  // That proxy's own event, passed on to the peer: what the peer sent it
+  // came from the peer's node, and so does the answer (fed by the peer).
+  if (event.flags == 0 && !limited_to_basic_forms_ && event.proxy_to_port_name == port_name &&
+      event.proxy_to_node_name == name_ &&
+      event.proxy_node_name == port->history().referring_node_name &&
+      event.proxy_port_name == port->history().referring_port_name &&
+      port->peer_node_name != name_ && port->peer_node_name != event.proxy_node_name &&
+      !PeerReadsExtendedEvents(event.proxy_node_name) &&
+      port->history().basic_referrer_fed_from == kInvalidNodeName) {
+    port->mutable_history().basic_referrer_fed_from = port->peer_node_name;
+    UpdatePortsByNode(port_name, port);
+    FedFromLost(port_name, port, port->peer_node_name, event.proxy_node_name, out);
+    return;
+  }
   // The event of the proxy this port left, on a node of the basic forms,
   // names the proxy that one replaced: what that proxy had not forwarded
   // goes with its node, and that node says nothing of it.
@@ -1532,17 +1546,25 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
       !PeerReadsExtendedEvents(event.proxy_to_node_name)) {
     port->mutable_history().basic_referrer_fed_from = event.proxy_node_name;
     UpdatePortsByNode(port_name, port);
-    if (IsLost(event.proxy_node_name) && SpendForwarder(port, event.proxy_to_node_name)) {
-      // Still waiting for its answer, which may have gone with that node.
-      // In front of a peer of the basic forms, which it cannot ask again
-      // and which may have ended alone, it ends the pipe where it is.
-      if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
-          !PeerReadsExtendedEvents(port->peer_node_name)) {
-        out->end_at_proxy = true;
-      } else if (WaitsForAnswer(port)) {
-        out->retries.push_back(RetryOf(LockedPort(port), port_name));
-      }
-    }
+    FedFromLost(port_name, port, event.proxy_node_name, event.proxy_to_node_name, out);
+  }
+}
+
+void Node::FedFromLost(const PortName& port_name,
+                       Port* port,
+                       const NodeName& fed_from,
+                       const NodeName& referrer_node_name,
+                       ObserveProxyOutcome* out) {
+  if (!IsLost(fed_from) || !SpendForwarder(port, referrer_node_name))
+    return;
+  // Still waiting for its answer, which may have gone with that node. In
+  // front of a peer of the basic forms, which it cannot ask again and which
+  // may have ended alone, it ends the pipe where it is.
+  if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
+      !PeerReadsExtendedEvents(port->peer_node_name)) {
+    out->end_at_proxy = true;
+  } else if (WaitsForAnswer(port)) {
+    out->retries.push_back(RetryOf(LockedPort(port), port_name));
   }
 }
 

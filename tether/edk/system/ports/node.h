@@ -376,6 +376,13 @@ class Node {
                                   Port* port,
                                   const ObserveProxyEventData& event,
                                   const NodeName& source);
+  // Spends |port|'s forwarder on |referrer_node_name| when |fed_from| is
+  // lost, a proxy then ending or asking again.
+  void FedFromLost(const PortName& port_name,
+                   Port* port,
+                   const NodeName& fed_from,
+                   const NodeName& referrer_node_name,
+                   ObserveProxyOutcome* out);
   void NoteBasicReferrerFedFrom(const PortName& port_name,
                                 Port* port,
                                 const ObserveProxyEventData& event,

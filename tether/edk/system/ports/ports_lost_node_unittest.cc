@@ -5423,6 +5423,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's proxy, naming P on n1, stops at Q's proxy, which has n0 hear
       // P's proxy dead in place of a closing counting the 1.
       {"n4 b0 p0 q0 Q>3 P+ P>1 d03 d01 d10 T0 d01 Q>0 d30 x1[3,0,0,0] d30", false},
+      // Q moves from the basic node (n2) to n4, which passes the event of
+      // Q's proxy on to P on n1; P sends 1 straight to Q and moves to n0,
+      // and n1 is lost with the 1 and P's answer to that proxy: Q spends its
+      // route through the proxy, fed from n1, and ends after what came
+      // rather than wait on it. Open as the basic forms' own: the proxy on
+      // n2 waits for that answer, as with every node basic.
+      {"n5 b2 p1 q2 Q>4 d24 d42 d24 d41 P+ P>0 d10 x1[0,0,0,0,0] d13", true, true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
