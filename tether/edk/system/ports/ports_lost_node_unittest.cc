@@ -5430,6 +5430,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // rather than wait on it. Open as the basic forms' own: the proxy on
       // n2 waits for that answer, as with every node basic.
       {"n5 b2 p1 q2 Q>4 d24 d42 d24 d41 P+ P>0 d10 x1[0,0,0,0,0] d13", true, true},
+      // Still open: P moves n2 -> n0 -> the basic node (n1), beside Q, and
+      // n2 is lost as the event of P's proxy on n0 re-points Q at P: Q
+      // sends its 2 straight, and that proxy, come from n2, ends the pipe
+      // with a closing counting the 1 alone, which has n1 drop the 2, and
+      // Q passes back one counting it. Having n1 hear Q dead in its place
+      // while the proxy waits for its answer, then the proxy and P, mends
+      // it, but where the proxy's node is lost between those, the side
+      // beside the self hears of the end from nobody, where the one closing
+      // reached both (seed 200,200,410,100, P fixed).
+      {"n3 b1 p2 q1 P>0 d20 d02 d20 T0 P>1 d01 d01 d10 x2[0,0,0] d01 Q+ d11 d10 Q+", true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
