@@ -3271,6 +3271,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // (AskPeerHeld), n0 does not, and P ends.
       {"a port accepted pointing at a lost node after 64 other losses",
        "n3 k64 p1 q0 Q>2 x2[0,0,0] d20 P>0", 0, false},
+      // Q moves n2 -> the basic node (n1), sends 1 from there and moves on
+      // to n3; n1 is lost with 64 companions, and P moves n2 -> n4, coming
+      // there pointing at Q's proxy on n1 once n4 has let n1 go, and is
+      // re-pointed at Q on n3 before n4 hears of n1 again. P's proxy on n2,
+      // answered that Q sent the 1, would wait for it by n2, where Q was
+      // made, though no port there points at it any more (ProxyWaitsInVain,
+      // this node): it ends the pipe in front of its gap, and P and Q are
+      // told.
+      {"a proxy answered waiting by its own node, nothing there pointing at it",
+       "n5 b1 k64 p2 q2 Q>1 d21 d12 T0 d21 d12 Q+ Q>3 d13 x1[0,0,0,0,0] P>4", 0, false},
       // Still open: P on n4 sends 1 carrying a port, 2 and 3, moves to n3
       // and sends 4; n4 is lost with 64 companions, and n3 too. Q moves
       // n0 -> n1 -> n2, coming to n2 pointing at P's first self on n4 once
