@@ -248,7 +248,7 @@ bool SpendRoutes(Port* port,
   return any;
 }
 
-bool ProxyWaitsInVain(const Port* port) {
+bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send) {
   if (port->state == Port::kReceiving || !port->remove_proxy_on_last_message ||
       port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum() ||
       !port->has_lost_route) {
@@ -261,7 +261,9 @@ bool ProxyWaitsInVain(const Port* port) {
   const size_t past = FirstRoutePastNext(port);
   for (size_t i = 0; i < past; ++i) {
     const Port::Route& route = routes[i];
-    if (route.lost || route.spent)
+    // This node sends only by a port here pointing at the proxy
+    // (ProxyWaitsInVain, this node).
+    if (route.lost || route.spent || (route.node == self && !self_can_send))
       continue;
     // A later route that starts at or before the next number: this one
     // sent only what came already.
@@ -602,6 +604,19 @@ void Node::TakeRouteOfMessage(const PortName& port_name,
   }
   AddRoute(port, source, kInvalidNodeName, false, sequence_num);
   UpdatePortsByNode(port_name, port);
+}
+
+bool Node::PointedAtHere(const PortName& port_name) {
+  base::AutoLock ports_lock(ports_lock_);
+  for (auto& entry : PortsNamingPort_Locked(name_, port_name, false)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kUninitialized && port->state != Port::kClosed &&
+        port->peer_node_name == name_ && port->peer_port_name == port_name) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {

@@ -146,6 +146,10 @@ class Node;
 //   later route starting at or before the next number follows), ends the
 //   pipe when its answer comes, a loss takes a route or a route is spent,
 //   rather than wait.
+// - ProxyWaitsInVain, this node: at its answer, a route at the proxy's own
+//   node counts as able to send only while a port there points at the
+//   proxy: what this node sends it comes from such a port, and, that one
+//   gone, the proxy would wait by it for ever.
 // - EndAtGapLeftByLoss: a proxy a loss ends in front of its gap goes at once
 //   as a dead one does when the loss took the node what waits behind it came
 //   from (at an announcement, when it came from the dead proxy's live node):
@@ -847,8 +851,11 @@ bool SpendRoutes(Port* port,
 
 // Whether a proxy told its last number, with a route lost, waits for
 // messages in front of it that none of its routes still there, and not
-// spent, can send any more.
-bool ProxyWaitsInVain(const Port* port);
+// spent, can send any more. This node, |self|, is such a route while
+// |self_can_send|.
+bool ProxyWaitsInVain(const Port* port,
+                      const NodeName& self = kInvalidNodeName,
+                      bool self_can_send = true);
 
 // Whether |port|, a proxy, was re-pointed past a peer on |node| before its
 // new self went, the peer its self has not there since.

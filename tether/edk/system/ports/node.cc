@@ -1889,6 +1889,16 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool announce_dead = false;
+  // This node sends the proxy more only while a port here points at it
+  // (ProxyWaitsInVain, this node); asked only of one with a lost route.
+  bool self_can_send = true;
+  bool ask_self = false;
+  {
+    base::AutoLock lock(port_ref.port()->lock);
+    ask_self = port_ref.port()->has_lost_route && HasRoute(port_ref.port(), name_);
+  }
+  if (ask_self)
+    self_can_send = PointedAtHere(port_name);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1909,7 +1919,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes, and forwarders there.
     SpendRoutes(port, source, PeerRoute);
-    if (ProxyWaitsInVain(port)) {
+    if (ProxyWaitsInVain(port, name_, self_can_send)) {
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
       // The proxy it left on a node of the basic forms, answered, may
       // wait for what went with the loss too: it goes, as those forms

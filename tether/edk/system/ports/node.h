@@ -268,6 +268,9 @@ class Node {
   // The ports here that name |node_name|, each looked up; counted as
   // visited.
   std::vector<NamedPort> PortsNaming_Locked(const NodeName& node_name);
+  // Whether a port here points at |port_name|, a port here: what this node
+  // sends it comes from such a port.
+  bool PointedAtHere(const PortName& port_name);
   // The ports here that name |port_name| on |node_name| (PortsByNode), and
   // the proxies naming the node when |proxies_naming_node|; counted so too.
   std::vector<NamedPort> PortsNamingPort_Locked(const NodeName& node_name,

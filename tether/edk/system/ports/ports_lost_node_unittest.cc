@@ -3271,6 +3271,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // (AskPeerHeld), n0 does not, and P ends.
       {"a port accepted pointing at a lost node after 64 other losses",
        "n3 k64 p1 q0 Q>2 x2[0,0,0] d20 P>0", 0, false},
+      // Q moves n2 -> the basic node (n1), sends 1 from there and moves on
+      // to n3; n1 is lost with 64 companions, and P moves n2 -> n4, coming
+      // there pointing at Q's proxy on n1 once n4 has let n1 go, and is
+      // re-pointed at Q on n3 before n4 hears of n1 again. P's proxy on n2,
+      // answered that Q sent the 1, would wait for it by n2, where Q was
+      // made, though no port there points at it any more (ProxyWaitsInVain,
+      // this node): it ends the pipe in front of its gap, and P and Q are
+      // told.
+      {"a proxy answered waiting by its own node, nothing there pointing at it",
+       "n5 b1 k64 p2 q2 Q>1 d21 d12 T0 d21 d12 Q+ Q>3 d13 x1[0,0,0,0,0] P>4", 0, false},
       // Still open: P on n4 sends 1 carrying a port, 2 and 3, moves to n3
       // and sends 4; n4 is lost with 64 companions, and n3 too. Q moves
       // n0 -> n1 -> n2, coming to n2 pointing at P's first self on n4 once
@@ -5235,6 +5245,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // waits on that self. Writing n3 there, so that P's node hears the
       // self dead, mends it but made another wait.
       {"n4 b1 k64 p1 q2 Q>3 d23 d32 T0 Q>2 d32 T1 d23 x3[0,1,1,0] Q>0", true},
+      // Still open: Q moves n2 -> n1, and n1 is lost with 64 companions; P
+      // on n0 sends 1 to Q's proxy on the basic node (n2), which dies with
+      // n1, and moves there and back to n0, coming back pointing at that
+      // proxy once the deaths of the companions' proxies have pushed it out
+      // of n0's memory of the dead. P passes its proxy's event on to the
+      // dead one and waits: the basic node cannot say it holds it no more,
+      // and nothing P or its proxy keeps tells it from a live one.
+      {"n3 b2 k64 p0 q2 Q>1 d21 d12 d21 x1[1,0,0] P+ P>2 d12 d02 d02 T1 P>0 d20", true},
       // P on n3 sends 1; Q moves n2 -> the basic node (n0), and n3 is lost
       // with 64 companions; Q moves on n0 -> n4 -> n1, and n1 is lost. Q
       // comes to n4 ended, which no longer holds n3 lost, and goes on, its
