@@ -378,6 +378,10 @@ class Node;
 //   back to its peer), and a receiving port drops one past both ends, or
 //   unmarked from other than the node of its earlier self or of the new self
 //   named, its peer alive: an honest one passes each end once.
+// - kPassedAlready, plain: a plain one reaching a receiving port re-pointed
+//   past the proxy it is for goes no further: it has come to the end that
+//   pointed at that proxy, where an honest one stops, and a peer of the basic
+//   forms would pass it back unmarked for ever.
 // - CountObserveProxyHop, kRetryToProxyPeer: a flagged one is bounded in
 //   hops, a retry past the bound, or one for a live proxy at a port past the
 //   self it names (FindPreviousPeer, CameFrom), going to the proxy's peer as

@@ -1065,7 +1065,8 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
   // Such a node passes on the rest as it came, as those forms have it.
   if (limited_to_basic_forms_ && event.flags == 0)
     return ObserveProxyStep::kPassOn;
-  if (event.flags != 0 &&
+  // A plain one too, at a receiving port (loss.h, kPassedAlready, plain).
+  if ((event.flags != 0 || receiving) &&
       (*previous = FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name))) {
     return ObserveProxyStep::kPassedAlready;
   }

@@ -5411,6 +5411,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // hear P dead in place of the closing, whatever the event, mends it,
       // but the proxy's node lost between that and the rest leaves P untold.
       {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", true},
+      // The pipe made on the basic node (n0) and n2; P moves to n1, Q n2 ->
+      // n3 -> n0, and n2 is lost with 182 companions. Q's self on n3
+      // re-points P past Q's first proxy, lost, and Q on n0 passes that
+      // proxy's own event on to P after, once n1 no longer remembers the
+      // self it names dead: P, past that proxy, takes it no further
+      // (kPassedAlready, plain), else it goes between P and n0 for ever.
+      {"n4 b0 k182 p0 q2 P>1 d01 d10 d01 d12 Q>3 d23 T1 Q>0 d30 d32 x2[0,0,0,1]", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
