@@ -75,6 +75,9 @@ class Node;
 //   node named, makes the new self's node a route from a number no earlier,
 //   in front of those this node named with no start: the proxy's sender may
 //   be that proxy moved on, sending from its new self's node.
+// - FollowLatestRoute, later starts: so too past the routes known to start
+//   after the event's first number, in front of them: a later self's message
+//   may come first, and what lies between was sent from the new self's node.
 // - kObserveProxyFlagAnswerLostAt: a loss's own route, the node where a
 //   proxy's event went and was lost, is below (OnAnswerLostAt).
 //

@@ -3542,6 +3542,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P+ P+ P>0 d10 T1 P>3 d03 T2 Q+ P+ x3[1,0,1,0] Q>0 "
        "d31 d12 d32",
        0, false},
+      // Q on n0 sends 1 carrying a port, moves to n4, sends 2 and moves on to
+      // n3, sending 3 and 4 to P on n1; n4 is lost with 128 companions. The 3
+      // comes to P before P moves to n2, and the event of Q's first proxy,
+      // naming Q's self on n4 from 2, after: P's proxy on n1 holds 3 and 4
+      // behind the gap, and takes n4 as a route from 2 in front of n3's from
+      // 3 (FollowLatestRoute, later starts). n1 no longer remembers n4 lost:
+      // written, it is lost again, and the proxy ends the pipe after 1
+      // rather than wait on n0 for the 2.
+      {"a proxy's route at a lost node named below a route known from a message",
+       "n5 k128 p1 q0 Q* Q>4 d04 T0 d40 Q+ P+ P+ Q>3 d04 x4[0,0,0,2,0] d43 T1 d41 Q* Q+ d31 P>2",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
