@@ -75,6 +75,9 @@ class Node;
 //   node named, makes the new self's node a route from a number no earlier,
 //   in front of those this node named with no start: the proxy's sender may
 //   be that proxy moved on, sending from its new self's node.
+// - FollowLatestRoute, later starts: so too past the routes known to start
+//   after the event's first number, in front of them: a later self's message
+//   may come first, and what lies between was sent from the new self's node.
 // - kObserveProxyFlagAnswerLostAt: a loss's own route, the node where a
 //   proxy's event went and was lost, is below (OnAnswerLostAt).
 //
@@ -382,6 +385,10 @@ class Node;
 //   back to its peer), and a receiving port drops one past both ends, or
 //   unmarked from other than the node of its earlier self or of the new self
 //   named, its peer alive: an honest one passes each end once.
+// - kPassedAlready, plain: a plain one reaching a receiving port re-pointed
+//   past the proxy it is for goes no further: it has come to the end that
+//   pointed at that proxy, where an honest one stops, and a peer of the basic
+//   forms would pass it back unmarked for ever.
 // - CountObserveProxyHop, kRetryToProxyPeer: a flagged one is bounded in
 //   hops, a retry past the bound, or one for a live proxy at a port past the
 //   self it names (FindPreviousPeer, CameFrom), going to the proxy's peer as

@@ -1065,7 +1065,8 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
   // Such a node passes on the rest as it came, as those forms have it.
   if (limited_to_basic_forms_ && event.flags == 0)
     return ObserveProxyStep::kPassOn;
-  if (event.flags != 0 &&
+  // A plain one too, at a receiving port (loss.h, kPassedAlready, plain).
+  if ((event.flags != 0 || receiving) &&
       (*previous = FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name))) {
     return ObserveProxyStep::kPassedAlready;
   }
@@ -1464,10 +1465,16 @@ void Node::FollowLatestRoute(const PortName& port_name,
   // something came from, which may be another port of the cycle. One named
   // with no start is passed over, and the new route goes in front of it: a
   // later self may have sent by it first.
+  // Nor is one known to start past the event's first number: the new
+  // self's route goes in front of it (FollowLatestRoute, later starts).
   const std::vector<Port::Route>& routes = port->routes;
   auto latest = routes.rbegin();
-  while (latest != routes.rend() && NamedHereWithNoStart(*latest))
+  while (latest != routes.rend() &&
+         (NamedHereWithNoStart(*latest) ||
+          (!latest->forwarder && event.proxy_to_first_sequence_num != 0 &&
+           latest->first_sequence_num > event.proxy_to_first_sequence_num))) {
     ++latest;
+  }
   if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
       !to_itself && latest != routes.rend() && !latest->forwarder &&
       latest->node == event.proxy_node_name &&

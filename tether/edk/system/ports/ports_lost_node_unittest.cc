@@ -3552,6 +3552,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P+ P+ P>0 d10 T1 P>3 d03 T2 Q+ P+ x3[1,0,1,0] Q>0 "
        "d31 d12 d32",
        0, false},
+      // Q on n0 sends 1 carrying a port, moves to n4, sends 2 and moves on to
+      // n3, sending 3 and 4 to P on n1; n4 is lost with 128 companions. The 3
+      // comes to P before P moves to n2, and the event of Q's first proxy,
+      // naming Q's self on n4 from 2, after: P's proxy on n1 holds 3 and 4
+      // behind the gap, and takes n4 as a route from 2 in front of n3's from
+      // 3 (FollowLatestRoute, later starts). n1 no longer remembers n4 lost:
+      // written, it is lost again, and the proxy ends the pipe after 1
+      // rather than wait on n0 for the 2.
+      {"a proxy's route at a lost node named below a route known from a message",
+       "n5 k128 p1 q0 Q* Q>4 d04 T0 d40 Q+ P+ P+ Q>3 d04 x4[0,0,0,2,0] d43 T1 d41 Q* Q+ d31 P>2",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -5458,6 +5469,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // beside the self hears of the end from nobody, where the one closing
       // reached both (seed 200,200,410,100, P fixed).
       {"n3 b1 p2 q1 P>0 d20 d02 d20 T0 P>1 d01 d01 d10 x2[0,0,0] d01 Q+ d11 d10 Q+", true},
+      // The pipe made on the basic node (n0) and n2; P moves to n1, Q n2 ->
+      // n3 -> n0, and n2 is lost with 182 companions. Q's self on n3
+      // re-points P past Q's first proxy, lost, and Q on n0 passes that
+      // proxy's own event on to P after, once n1 no longer remembers the
+      // self it names dead: P, past that proxy, takes it no further
+      // (kPassedAlready, plain), else it goes between P and n0 for ever.
+      {"n4 b0 k182 p0 q2 P>1 d01 d10 d01 d12 Q>3 d23 T1 Q>0 d30 d32 x2[0,0,0,1]", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
