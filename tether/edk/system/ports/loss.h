@@ -101,8 +101,9 @@ class Node;
 //   forwarder (a proxy of its earlier self passing on the other side's
 //   event) keeps no route able to send: that number says what the other
 //   side sent the proxy.
-// - LossAt::self_can_send: this node is such a route at a loss only while a
-//   port here points at the port, at the other events whatever points here.
+// - LossAt::self_can_send: this node is such a route at a loss, and at a
+//   proxy's answer (ProxyWaitsInVain, this node), only while a port here
+//   points at the port; at the other events whatever points here.
 //
 // A route is spent (Route::spent), its node alive, once nothing more can
 // come by it; each kind in one place, routes of a kind (HasRoute) by

@@ -1530,7 +1530,8 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
                                     const ObserveProxyEventData& event,
                                     ObserveProxyOutcome* out) {
   // That proxy's own event, passed on to the peer: what the peer sent it
-  // came from the peer's node, and so does the answer (fed by the peer).
+  // came from the peer's node, and so does the answer
+  // (NoteBasicReferrerFedFrom, fed by the peer).
   if (event.flags == 0 && !limited_to_basic_forms_ && event.proxy_to_port_name == port_name &&
       event.proxy_to_node_name == name_ &&
       event.proxy_node_name == port->history().referring_node_name &&

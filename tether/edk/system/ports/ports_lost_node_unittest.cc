@@ -5444,7 +5444,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and n4 is lost as the event of Q's proxy there passes P's proxy on
       // n3: n0 ends P alone, its peer still on n4, and refuses the 1 that
       // proxy forwards. The proxy, its route at n2 only named to start at
-      // 2, has n0 hear P's peer dead in place of a closing counting the 1.
+      // 2, has n0 hear P's peer dead in place of a closing counting the 1
+      // (SelfEndedAloneWithLoss, sent last).
       {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", false},
       // P and Q on the basic node (n0); P sends 1 and moves to n1, Q moves
       // to n3 and back to n0, and n1 is lost: n0 lets P's proxy go, ending
@@ -5456,7 +5457,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's proxy on to P on n1; P sends 1 straight to Q and moves to n0,
       // and n1 is lost with the 1 and P's answer to that proxy: Q spends its
       // route through the proxy, fed from n1, and ends after what came
-      // rather than wait on it. Open as the basic forms' own: the proxy on
+      // rather than wait on it (NoteBasicReferrerFedFrom, fed by the peer).
+      // Open as the basic forms' own: the proxy on
       // n2 waits for that answer, as with every node basic.
       {"n5 b2 p1 q2 Q>4 d24 d42 d24 d41 P+ P>0 d10 x1[0,0,0,0,0] d13", true, true},
       // Still open: P moves n2 -> n0 -> the basic node (n1), beside Q, and
