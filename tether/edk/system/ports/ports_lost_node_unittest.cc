@@ -5424,6 +5424,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead too, after it, mends that and still made others wait.
       {"n4 b0 p0 q3 Q>2 d32 T0 d23 P+ d03 P>1 Q>0 d32 d20 x3[0,0,1,0] x1[0,0,0,0] d30 d32",
        true},
+      // Q moves n1 -> the basic node (n0) -> n2, beside P, -> n0; n1 is lost
+      // with the 1 P sent it, and P, ending, tells Q's self on n2, named
+      // straight, through Q's proxy on n0; then n2 is lost: a closing counting
+      // the 1 left Q, ended by it on n0 before it saw the loss, waiting.
+      {"n4 b0 p2 q1 Q>0 d10 T0 Q>2 d02 d20 d02 T1 x1[0,0,0,0] P+ d22 Q>0 d12 d20 T2 d02 d20 d02 "
+       "x2[8,0,0,0]",
+       false},
+      // Still open: P on the basic node (n0); Q moves n2 -> n1 -> n0, beside
+      // P, -> n2, and P is re-pointed past Q's proxy on n1 at Q on n0, a
+      // proxy now. n2 is lost and the proxy on n1 ends the pipe with a
+      // closing that removes the one on n0, which P points at; n1 is lost:
+      // the announcements behind that closing went with it, and P waits.
+      // Announcing that peer ahead of the closing when the proxy, its event
+      // sent, knows its sender only on the peer's node mends it (and four
+      // more), but where that peer is still Q, beside P, P ends short of
+      // what Q sent it straight.
+      {"n3 b0 p0 q2 Q>1 d21 d12 d21 d10 T0 P* Q>0 d01 d10 d01 d10 T1 d10 d10 Q>2 d02 d02 d00 "
+       "x2[1,0,0] d21 d10 x1[0,0,0]",
+       true},
       // Still open: Q moves n2 -> n4 -> the basic node (n0), P on n1 sends 1
       // through Q's proxy on n4, and n1 is lost: n0 ends Q alone, its peer
       // being P, and refuses the 1 that comes after; Q's proxy on n2 closes
