@@ -5497,6 +5497,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // self it names dead: P, past that proxy, takes it no further
       // (kPassedAlready, plain), else it goes between P and n0 for ever.
       {"n4 b0 k182 p0 q2 P>1 d01 d10 d01 d12 Q>3 d23 T1 Q>0 d30 d32 x2[0,0,0,1]", false},
+      // Still open: P moves n3 -> n2 and sends 1 through Q's proxy there to
+      // Q on n3; Q moves on -> n1 -> the basic node (n0), and n3 is lost
+      // with the 1. Q's self on n1, replacing the lost proxy, ends the pipe
+      // counting nothing and re-points P at Q on n0, then tells P nothing
+      // more comes: P's closing, counting the 1, lands after, and n0 keeps
+      // the last number it hears. Counting only what P sent before the
+      // proxy it was re-pointed past at that self mends the script, but
+      // where the 1 went straight to that self the end on n0, having read
+      // it, is told a lower end last and waits (seed 200,000,420,650, P
+      // moving).
+      {"n4 b0 p3 q2 P>2 Q>3 d23 d32 d23 T1 d32 d23 T0 Q>1 d32 d22 P+ d31 T2 Q>0 d23 d31 d10 "
+       "x3[0,0,0,0] d01 d30",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
