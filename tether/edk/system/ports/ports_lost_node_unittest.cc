@@ -3570,6 +3570,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy's route at a lost node named below a route known from a message",
        "n5 k128 p1 q0 Q* Q>4 d04 T0 d40 Q+ P+ P+ Q>3 d04 x4[0,0,0,2,0] d43 T1 d41 Q* Q+ d31 P>2",
        1, false},
+      // No node of the basic forms. Q moves n0 -> n2 -> n4 -> n3, sending 1
+      // from n2, 2 from n4 and 3 from n3; n4 and n3 are lost, 3 reaching P
+      // on n1, and no event named Q's selves to P. Q's proxy on n2 dies with
+      // n4, and so Q's first proxy on n0, P's peer. Still open: P waits for
+      // the 2 on its route at n2, taken from the 1, which only the proxy
+      // there knows sent nothing past it; it no longer knows P, and P cannot
+      // tell the route from one whose self sent the 2 from there before
+      // moving on (AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead, which a
+      // route no event named filling no gap at the peer's death fails).
+      {"a port whose dead peer's later selves no event named, the route of one left",
+       "n5 p1 q0 Q>2 d02 T0 Q* Q>4 d24 T1 Q* Q>3 d43 T2 x4[0,0,1,0,0] Q* x3[0,1,0,0,0]", 1,
+       true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
