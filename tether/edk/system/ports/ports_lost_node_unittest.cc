@@ -5516,6 +5516,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // self it names dead: P, past that proxy, takes it no further
       // (kPassedAlready, plain), else it goes between P and n0 for ever.
       {"n4 b0 k182 p0 q2 P>1 d01 d10 d01 d12 Q>3 d23 T1 Q>0 d30 d32 x2[0,0,0,1]", false},
+      // Still open: the pipe made on n1 and n3; P and Q move to the basic
+      // node (n0), and n1 is lost with 170 companions: n3 ends Q's first
+      // proxy in front of Q and has P and Q announced dead in n0's stead. Q,
+      // gone on to n3 and back meanwhile, comes to n3 pointing at P once n3
+      // no longer remembers P dead, and Q is never told; in the second, n3
+      // hears of the loss later, and Q is told but both proxies stay. Having
+      // Q's self on n3, come from the gone first proxy and waiting for its
+      // answer, end the pipe when the event of Q's proxy on n0 comes back
+      // to that gone proxy mends both, but only where this node saw a death,
+      // and then the same honest race (the proxy gone at its answer, which
+      // the basic node's passing overtook) ends a pipe that lost nothing on
+      // any node that once saw an unrelated death.
+      {"n4 b0 k170 p1 q3 P>0 d10 Q>0 d30 d01 T1 d10 d03 d30 d03 d30 x1[0,0,0,0] Q>3 d13 d03 T2 "
+       "Q>0",
+       true},
+      {"n4 b0 k170 p1 q3 P>0 d10 Q>0 d30 d01 T1 d10 d03 d30 d03 d30 x1[0,0,0,0] Q>3 d03 T2 Q>0",
+       true},
       // Still open: P moves n3 -> n2 and sends 1 through Q's proxy there to
       // Q on n3; Q moves on -> n1 -> the basic node (n0), and n3 is lost
       // with the 1. Q's self on n1, replacing the lost proxy, ends the pipe
