@@ -5411,6 +5411,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // hear P dead in place of the closing, whatever the event, mends it,
       // but the proxy's node lost between that and the rest leaves P untold.
       {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", true},
+      // P on n1 sends 1; Q moves n3 -> n2 -> the basic node (n0): Q's proxy
+      // on n2 passes the event of the one on n3 on to P, then its own
+      // through Q's self, which re-points P at Q; n3 is lost and P sends 2
+      // straight to Q. The proxy on n2, all it had on n3 the proxy it came
+      // from, waits for P's answer: a closing counting the 1 alone would
+      // end Q short of the 2 it read, and P, pointing at Q, never ends
+      // alone.
+      {"n4 b0 p1 q3 Q>2 P* d32 d23 d32 d21 d13 T0 Q>0 d20 d02 d32 d20 x3[0,0,0,0] d01 P* d32 d20 "
+       "d10 T1 Qr",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
