@@ -3283,6 +3283,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
        "d01 d01 d01 d01 d01 d01 T1 Q>2",
        0, true},
+      // Still open: Q moves n1 -> n0 -> n4 -> n1 before any proxy's event
+      // goes, sending 1 from n0, 2 from n4 and 3 from n1; n4 is lost with
+      // the 2, then n1. P, its peer lost, waits for the 2 from n0, where the
+      // 1 came from: n0 announces Q's proxy there dead, a port P never
+      // heard of, and nothing tells P that n0 sends no more.
+      {"a port waiting on a live node whose sender moved on to a lost one unseen",
+       "n5 p2 q1 Q>0 d10 T0 Q+ Q>4 d04 T1 Q+ Q>1 x4[0,2,0,0,0] d41 T2 Q* x1[0,0,1,0,0]", 0, true},
       // P's node n1 is lost with 64 companions; Q comes to n0 after n0 heard
       // of it and sends a pipe's end towards P. n0, the broker, writing to
       // n1 once its ports node no longer holds it lost, loses it again, as
@@ -5421,6 +5428,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p1 q3 Q>2 P* d32 d23 d32 d21 d13 T0 Q>0 d20 d02 d32 d20 x3[0,0,0,0] d01 P* d32 d20 "
        "d10 T1 Qr",
        false},
+      // Still open: Q moves n1 -> n0 -> the basic node (n2), where P is; Q's
+      // proxy on n0 passes the event of the one on n1 on to P, then its own
+      // to Q, which re-points P at Q, and n1 is lost: the proxy, its answer
+      // not come, ends the pipe with a closing counting nothing, which
+      // overtakes P's 1 sent straight to Q. Having n2 hear P dead in its
+      // place, then Q, only where the proxy passed that event on to P's
+      // node, mends it and three more, but the proxy's node lost between
+      // the two leaves P untold.
+      {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", true},
+      // Still open: P on n1 sends 1 to Q's proxy on n2 as Q moves on to the
+      // basic node (n0), and n2 is lost: P ends with its peer's loss. Q
+      // moves n0 -> n1 -> n0; the event of Q's proxy on n0 reaches P
+      // through Q's self on n1, and P tells that proxy the pipe ended
+      // counting the 1 gone with n2, which Q, back on n0, takes as its end.
+      // Counting only what P sent before its lost peer mends it, but leaves
+      // waiting such a proxy that forwarded more from the lost one: it goes
+      // only at its exact last number, which P cannot know.
+      {"n3 b0 p1 q2 Q>0 d20 T0 x2[0,1,0] P* d21 d10 d10 d01 d01 Q>1 d01 d10 d01 T1 d11 Q>0 d10 "
+       "d10 d01 d01 d10 T2 x1[2,0,0]",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
