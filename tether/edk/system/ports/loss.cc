@@ -240,14 +240,17 @@ bool LostRouteMayOwe(const Port* port) {
   // to start at or before it leaves nothing owed by those before it.
   const uint64_t next = port->message_queue.next_sequence_num();
   bool owes = false;
+  bool any_lost = false;
   for (const Port::Route& route : port->routes) {
     if (route.lost)
-      owes = true;
+      owes = any_lost = true;
     else if (route.first_sequence_num != 0 && route.first_sequence_num <= next &&
              !route.teller_lost)
       owes = false;
   }
-  return owes;
+  // Lost only as spent at a dead port, nothing says what it left owed
+  // (SpentRouteOwes).
+  return owes || !any_lost;
 }
 
 bool ProxyWaitsInVain(const Port* port) {
@@ -1072,7 +1075,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       return OK;
     // Still waiting, with no route lost that may owe it anything, it waits
     // on: its own event, on its way, brings the answer
-    // (LostProxyAckAtWaitingProxy).
+    // (LostProxyAckAtWaitingProxy, SpentRouteOwes).
     if (last_sequence_num == kInvalidSequenceNum && WaitsForAnswer(port) &&
         !LostRouteMayOwe(port))
       return OK;

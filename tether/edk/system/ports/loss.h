@@ -221,6 +221,11 @@ class Node;
 //   a dead port may stop in front of a peer of the basic forms that its
 //   event passed, and ending would end a pipe that lost nothing, the peer
 //   there never told.
+// - SpentRouteOwes (LostRouteMayOwe): such a proxy whose routes were counted
+//   lost only as spent at a dead port (SpendRoutesOfDeadPort), none marked
+//   lost with its node, ends when told nothing more comes: no later route's
+//   start says what the spent one left owed, and its answer, passed through
+//   the dead port, never comes, so waiting would leave it behind.
 // - OnLostProxyAck, peer gone (kLostProxyAckPeerGone, EndProxyOfEndedPipe):
 //   a proxy told the far end is gone goes as a dead one does, so that
 //   whoever points at it ends.
@@ -838,7 +843,8 @@ bool SpendRoutes(Port* port,
                  size_t before = SIZE_MAX);
 
 // Whether one of |port|'s lost routes may still owe it its next number:
-// no route after it is known to start at or before that number.
+// no route after it is known to start at or before that number, or none
+// is marked lost, only spent (SpentRouteOwes).
 bool LostRouteMayOwe(const Port* port);
 
 // Whether a proxy told its last number, with a route lost, waits for

@@ -5437,6 +5437,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node, mends it and three more, but the proxy's node lost between
       // the two leaves P untold.
       {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", true},
+      // P on n1 sends 1, 2 and 3 carrying a port, whose peer stays on n1;
+      // Q moves n3 -> the basic node (n2) -> n1 -> n0, and n3 is lost. The
+      // carried port's proxy on n1, come from the one on n2, its route
+      // counted lost only as spent at the proxy on n3, is told nothing more
+      // comes while waiting for its answer: no route marked lost, nothing
+      // says what the spent one left owed, and waiting on left it and the
+      // proxy on n2 behind.
+      {"n5 b2 p1 q3 P+ d13 P+ d13 P* d13 d31 d13 d31 Q>2 P+ P+ d32 d13 T0 Q* d13 Q>1 d23 d32 d21 "
+       "d12 d32 d32 d23 d32 d21 d21 d32 d32 d12 d21 T1 d32 d11 Q>0 x3[0,0,0,0,0] d12",
+       false},
       // Still open: P on n1 sends 1 to Q's proxy on n2 as Q moves on to the
       // basic node (n0), and n2 is lost: P ends with its peer's loss. Q
       // moves n0 -> n1 -> n0; the event of Q's proxy on n0 reaches P
