@@ -248,6 +248,26 @@ bool SpendRoutes(Port* port,
   return any;
 }
 
+bool LostRouteMayOwe(const Port* port) {
+  if (!port->has_lost_route)
+    return false;
+  // All in front of the next number came: a route known, by a live word,
+  // to start at or before it leaves nothing owed by those before it.
+  const uint64_t next = port->message_queue.next_sequence_num();
+  bool owes = false;
+  bool any_lost = false;
+  for (const Port::Route& route : port->routes) {
+    if (route.lost)
+      owes = any_lost = true;
+    else if (route.first_sequence_num != 0 && route.first_sequence_num <= next &&
+             !route.teller_lost)
+      owes = false;
+  }
+  // Lost only as spent at a dead port, nothing says what it left owed
+  // (SpentRouteOwes).
+  return owes || !any_lost;
+}
+
 bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send) {
   if (port->state == Port::kReceiving || !port->remove_proxy_on_last_message ||
       port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum() ||
@@ -813,6 +833,12 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       // there, and its peer sends it straight what the proxy never sees.
       if (closed || (EndsInFrontOfBasicPeer(port, node_name, LostRoute) &&
                      !PeerLeftBeforeSelfWent(port, node_name))) {
+        // Nor one that passed on the event of the proxy it came from there
+        // to its self's peer, which reads more (SelfsPeerAnswers): the self
+        // points at that peer, which answers, and the closing would end the
+        // self short of what the peer sent it straight.
+        if (!closed && SelfsPeerAnswers(port, node_name))
+          continue;
         // Lost only on the way its event went, the answer not come: that
         // event may have re-pointed the other end at the peer, which it
         // then sent more than this proxy forwarded, and a closing counting
@@ -949,6 +975,17 @@ bool Node::EndsInFrontOfBasicPeer(const Port* port,
          !PeerReadsExtendedEvents(port->peer_node_name) && HasRoute(port, node_name, route);
 }
 
+bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
+  // That event, passed on to the peer's node, re-pointed the peer here
+  // ahead of this proxy's own: the self never points at the lost node.
+  const Port::History& history = port->history();
+  const NodeName& selfs_peer = history.basic_self_peer_node_name;
+  return selfs_peer != kInvalidNodeName && selfs_peer != node_name && selfs_peer != name_ &&
+         PeerReadsExtendedEvents(selfs_peer) && !IsLost(selfs_peer) &&
+         history.referring_node_name == node_name && history.referrer_event_came &&
+         history.referrer_event_passed_to == selfs_peer && !HasRoute(port, node_name, PeerRoute);
+}
+
 bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {
   // Its answer would come through the peer its new self on a node of the
   // basic forms has, as the events this proxy passed it left it.
@@ -1073,10 +1110,11 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     base::AutoLock lock(port->lock);
     if (port->state == Port::kClosed || port->state == Port::kUninitialized)
       return OK;
-    // Still waiting, with no route lost, it waits on: its own event, on
-    // its way, brings the answer (LostProxyAckAtWaitingProxy).
+    // Still waiting, with no route lost that may owe it anything, it waits
+    // on: its own event, on its way, brings the answer
+    // (LostProxyAckAtWaitingProxy, SpentRouteOwes).
     if (last_sequence_num == kInvalidSequenceNum && WaitsForAnswer(port) &&
-        !port->has_lost_route)
+        !LostRouteMayOwe(port))
       return OK;
     last_in_sequence = port->message_queue.GetLastInSequenceNum();
     // What went through the lost proxy and has not come never will, nor

@@ -223,10 +223,17 @@ class Node;
 //   (kInvalidSequenceNum) it ends after what came, a proxy going as a dead
 //   one does, its closing naming what it forwarded.
 // - LostProxyAckAtWaitingProxy (OnLostProxyAck): a proxy still waiting for
-//   the answer to its own event, with no route lost, told nothing more
-//   comes, waits on: a retry it sent at a dead port may stop in front of a
-//   peer of the basic forms that its event passed, and ending would end a
-//   pipe that lost nothing, the peer there never told.
+//   the answer to its own event, with no lost route that may owe it
+//   anything (LostRouteMayOwe: a later one is known to start at or before
+//   its next number), told nothing more comes, waits on: a retry it sent at
+//   a dead port may stop in front of a peer of the basic forms that its
+//   event passed, and ending would end a pipe that lost nothing, the peer
+//   there never told.
+// - SpentRouteOwes (LostRouteMayOwe): such a proxy whose routes were counted
+//   lost only as spent at a dead port (SpendRoutesOfDeadPort), none marked
+//   lost with its node, ends when told nothing more comes: no later route's
+//   start says what the spent one left owed, and its answer, passed through
+//   the dead port, never comes, so waiting would leave it behind.
 // - OnLostProxyAck, peer gone (kLostProxyAckPeerGone, EndProxyOfEndedPipe):
 //   a proxy told the far end is gone goes as a dead one does, so that
 //   whoever points at it ends.
@@ -475,11 +482,9 @@ class Node;
 //   stops, or at EndProxyAtBasicSelfsDeadPeer) in front of a self on such a
 //   node whose peer is lost or dead has that peer announced dead to the
 //   self's node straight in place of a closing: ended alone already, the
-//   self refused what came after, which the closing would count.
-// - BasicSelfHearsPeerDead, plain: so too where a plain event stops so
-//   that re-points that peer, a proxy on such a node, at a self on a node
-//   known lost: that node let the proxy go at the loss, ending the self
-//   alone.
+//   self refused what came after, which the closing would count. So too
+//   where a plain event of that peer stops, naming a new self lost or dead:
+//   the peer goes at that self's end, and the self with it.
 // - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - TellSelfDeadWherePassed (RememberSelfPassed, selves_passed_to_basic_): a
@@ -632,6 +637,12 @@ class Node;
 //   went, the self's peer not there since: that self never pointed there,
 //   so did not end alone, and a closing counting what the proxy forwarded
 //   would end it short of what that peer sent it straight.
+// - SelfsPeerAnswers: nor for one come from a proxy on the lost node, all
+//   it had there, whose event it passed on to the node of its self's peer,
+//   that peer reading more and living elsewhere: that event re-pointed the
+//   peer at it, so the self points at a peer that never ends alone and
+//   answers, and a closing counting what the proxy forwarded would end the
+//   self short of what that peer sent it straight.
 // - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
 //   to a self on such a node whose peer is there too tells that self the
 //   closing again when a message from that node for it comes past its end:
@@ -856,6 +867,11 @@ bool SpendRoutes(Port* port,
                  const NodeName& node,
                  bool (*is)(const Port::Route&) = AnyRoute,
                  size_t before = SIZE_MAX);
+
+// Whether one of |port|'s lost routes may still owe it its next number:
+// no route after it is known to start at or before that number, or none
+// is marked lost, only spent (SpentRouteOwes).
+bool LostRouteMayOwe(const Port* port);
 
 // Whether a proxy told its last number, with a route lost, waits for
 // messages in front of it that none of its routes still there, and not

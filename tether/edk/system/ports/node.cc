@@ -1726,20 +1726,15 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     // which that node may have ended alone, refusing what came after: its
     // node hears that peer announced dead, straight, in place of the
     // closing (BasicSelfHearsPeerDead).
+    // So too, plain, one naming that peer's new self, lost or dead, which
+    // this proxy took as the self's peer as it came (FollowBasicSelfsPeer):
+    // the self points at that peer still, which goes at its self's end.
     const Port::History& history = port->history();
-    // So too a plain one re-pointing that peer, a proxy on such a node, at
-    // a self on a node known lost, as the self's peer was followed
-    // (FollowBasicSelfsPeer): that node let the proxy go at the loss
-    // (BasicSelfHearsPeerDead, plain).
-    const bool peer_let_go = !flagged && event.proxy_node_name != name_ &&
-                             !PeerReadsExtendedEvents(event.proxy_node_name) &&
-                             IsLost(event.proxy_to_node_name) &&
-                             history.basic_self_peer_node_name == event.proxy_to_node_name &&
-                             history.basic_self_peer_port_name == event.proxy_to_port_name;
-    if (((flagged && history.basic_self_peer_node_name == event.proxy_node_name &&
-          history.basic_self_peer_port_name == event.proxy_port_name) ||
-         peer_let_go) &&
-        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+    const NodeName& named_node = flagged ? event.proxy_node_name : event.proxy_to_node_name;
+    const PortName& named_port = flagged ? event.proxy_port_name : event.proxy_to_port_name;
+    if (history.basic_self_peer_node_name == named_node &&
+        history.basic_self_peer_port_name == named_port && port->peer_node_name != name_ &&
+        !PeerReadsExtendedEvents(port->peer_node_name)) {
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {event.proxy_node_name, event.proxy_port_name, 0};
       return;

@@ -785,6 +785,11 @@ class Node {
   bool EndsInFrontOfBasicPeer(const Port* port,
                               const NodeName& node_name,
                               bool (*route)(const Port::Route&));
+  // Whether |port|, come from a proxy on |node_name| whose event it passed
+  // on to the node of its new self's peer, has nothing else there, that
+  // peer, as this proxy last passed it on, reading more and living
+  // elsewhere: the self points at that peer, which answers.
+  bool SelfsPeerAnswers(const Port* port, const NodeName& node_name);
   // Whether |port|, a proxy still waiting for its answer, has a new self on
   // a node of the basic forms whose peer is on |node_name|.
   bool WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name);

@@ -5549,6 +5549,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p3 q2 P>2 Q>3 d23 d32 d23 T1 d32 d23 T0 Q>1 d32 d22 P+ d31 T2 Q>0 d23 d31 d10 "
        "x3[0,0,0,0] d01 d30",
        true},
+      // P on n1 sends 1; Q moves n3 -> n2 -> the basic node (n0): Q's proxy
+      // on n2 passes the event of the one on n3 on to P, then its own
+      // through Q's self, which re-points P at Q; n3 is lost and P sends 2
+      // straight to Q. The proxy on n2, all it had on n3 the proxy it came
+      // from, waits for P's answer: a closing counting the 1 alone would
+      // end Q short of the 2 it read, and P, pointing at Q, never ends
+      // alone.
+      {"n4 b0 p1 q3 Q>2 P* d32 d23 d32 d21 d13 T0 Q>0 d20 d02 d32 d20 x3[0,0,0,0] d01 P* d32 d20 "
+       "d10 T1 Qr",
+       false},
       // Still open: Q moves n1 -> n0 -> the basic node (n2), where P is; Q's
       // proxy on n0 passes the event of the one on n1 on to P, then its own
       // to Q, which re-points P at Q, and n1 is lost: the proxy, its answer
@@ -5558,6 +5568,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node, mends it and three more, but the proxy's node lost between
       // the two leaves P untold.
       {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", true},
+      // P on n1 sends 1, 2 and 3 carrying a port, whose peer stays on n1;
+      // Q moves n3 -> the basic node (n2) -> n1 -> n0, and n3 is lost. The
+      // carried port's proxy on n1, come from the one on n2, its route
+      // counted lost only as spent at the proxy on n3, is told nothing more
+      // comes while waiting for its answer: no route marked lost, nothing
+      // says what the spent one left owed, and waiting on left it and the
+      // proxy on n2 behind.
+      {"n5 b2 p1 q3 P+ d13 P+ d13 P* d13 d31 d13 d31 Q>2 P+ P+ d32 d13 T0 Q* d13 Q>1 d23 d32 d21 "
+       "d12 d32 d32 d23 d32 d21 d21 d32 d32 d12 d21 T1 d32 d11 Q>0 x3[0,0,0,0,0] d12",
+       false},
       // Still open: P on n1 sends 1 to Q's proxy on n2 as Q moves on to the
       // basic node (n0), and n2 is lost: P ends with its peer's loss. Q
       // moves n0 -> n1 -> n0; the event of Q's proxy on n0 reaches P
