@@ -212,21 +212,6 @@ bool LatestPeerRouteAt(const Port* port, const NodeName& node) {
   return false;
 }
 
-bool PeerSentLastAt(const Port* port, const NodeName& node) {
-  const uint64_t came = port->message_queue.next_sequence_num() - 1;
-  for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
-    if (!PeerRoute(*route))
-      continue;
-    if (route->node == node)
-      return came > 0 && route->first_sequence_num <= came;
-    // Only a route named to start past what came, nothing parked from
-    // there, may follow it (SelfEndedAloneWithLoss, sent last).
-    if (route->first_sequence_num <= came || port->message_queue.HoldsParkedFrom(route->node))
-      return false;
-  }
-  return false;
-}
-
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
@@ -851,16 +836,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // come, whose self's peer is beside the self: that peer points at
           // the lost proxy still, and the self would pass on a closing
           // counting what the other side sent by there (SelfsPeerBesideIt).
-          // So too where the other side sent its last by there, its later
-          // routes only named (SelfEndedAloneWithLoss, sent last): the self
-          // may have seen the loss before the event this proxy passed on
-          // re-pointed it.
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
                                LatestPeerRouteAt(port, node_name) ||
-                               (PeerSentLastAt(port, node_name) &&
-                                port->history().basic_self_peer_node_name !=
-                                    port->peer_node_name) ||
                                (port->history().referring_node_name == node_name &&
                                 !port->history().referrer_event_came &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));

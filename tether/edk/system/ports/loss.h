@@ -661,12 +661,6 @@ class Node;
 //   so the self may have ended alone at the loss, refusing what the proxy
 //   forwarded after, which a closing would count, as would one the self
 //   passed to its peer of such a node and that peer back.
-// - SelfEndedAloneWithLoss, sent last (PeerSentLastAt): so too one whose
-//   peer routes after the one at the lost node are only named to start past
-//   what came, nothing parked from there, the self's peer not beside it:
-//   the other side sent its last by the lost node, and the self, re-pointed
-//   past it only by an event this proxy passed on, may have seen the loss
-//   first (beside it, that peer passes a closing back, ClosingAgainPastEnd).
 // - SelfsPeerHere: so too one whose self's peer is a port here pointing at
 //   the self: all that port sent the self went by this node, through the
 //   proxy or straight behind it, and a closing counting only what the proxy
@@ -853,10 +847,6 @@ bool ForwardingOrNamedWithStart(const Port::Route& route);
 
 // Whether |port|'s latest peer route is at |node|.
 bool LatestPeerRouteAt(const Port* port, const NodeName& node);
-// Whether the last of what came to |port| may have come by its route at
-// |node|: something came, and the peer routes after it are named to start
-// past it, nothing parked from their nodes.
-bool PeerSentLastAt(const Port* port, const NodeName& node);
 // Whether one of |port|'s routes at |node| is of the kind |is|.
 bool HasRoute(const Port* port,
               const NodeName& node,

@@ -5481,13 +5481,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // hear P dead in place of the closing, whatever the event, mends it,
       // but the proxy's node lost between that and the rest leaves P untold.
       {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", true},
-      // Q on n4 sends 1 and moves to n2; P moves n3 -> the basic node (n0),
-      // and n4 is lost as the event of Q's proxy there passes P's proxy on
-      // n3: n0 ends P alone, its peer still on n4, and refuses the 1 that
-      // proxy forwards. The proxy, its route at n2 only named to start at
-      // 2, has n0 hear P's peer dead in place of a closing counting the 1
-      // (SelfEndedAloneWithLoss, sent last).
-      {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", false},
+      // Still open: Q on n4 sends 1 and moves to n2; P moves n3 -> the basic
+      // node (n0), and n4 is lost as the event of Q's proxy there passes P's
+      // proxy on n3: n0 ends P alone, its peer still on n4, and refuses the
+      // 1 that proxy forwards, and the proxy's closing counts it. Having n0
+      // hear P's peer dead in its place when the other side sent its last by
+      // the lost node, later routes only named to start past what came,
+      // mends it, but makes a schedule with many losses never told (seed
+      // 231,000,051,207, P moving).
+      {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", true},
       // P and Q on the basic node (n0); P sends 1 and moves to n1, Q moves
       // to n3 and back to n0, and n1 is lost: n0 lets P's proxy go, ending
       // Q alone, and refuses the 1 Q's proxy on n3 forwards. The event of
@@ -5499,8 +5501,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and n1 is lost with the 1 and P's answer to that proxy: Q spends its
       // route through the proxy, fed from n1, and ends after what came
       // rather than wait on it (NoteBasicReferrerFedFrom, fed by the peer).
-      // Open as the basic forms' own: the proxy on
-      // n2 waits for that answer, as with every node basic.
+      // Open as the basic forms' own: the proxy on n2 waits for that
+      // answer, as with every node basic.
       {"n5 b2 p1 q2 Q>4 d24 d42 d24 d41 P+ P>0 d10 x1[0,0,0,0,0] d13", true, true},
       // Still open: P moves n2 -> n0 -> the basic node (n1), beside Q, and
       // n2 is lost as the event of P's proxy on n0 re-points Q at P: Q
