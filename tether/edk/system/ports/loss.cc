@@ -97,6 +97,11 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
   return nullptr;
 }
 
+bool IsReferrer(const Port* port, const NodeName& node, const PortName& proxy) {
+  return node == port->history().referring_node_name &&
+         proxy == port->history().referring_port_name;
+}
+
 bool CameFrom(const Port* port, const NodeName& node, const PortName& proxy) {
   return port->history().referring_node_name == node &&
          port->history().referring_port_name == proxy;

@@ -813,6 +813,9 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 // Whether |port| came from |proxy| on |node|: its forwarder there is that
 // proxy.
 bool CameFrom(const Port* port, const NodeName& node, const PortName& proxy);
+// Whether |proxy| on |node| is the proxy |port| left where it came from
+// (its referrer).
+bool IsReferrer(const Port* port, const NodeName& node, const PortName& proxy);
 
 // Marks |port|'s routes at |node| that a lost node named, but forwarders,
 // as sending nothing more when it was re-pointed past |proxy| there, a dead

@@ -947,8 +947,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     if (event.flags == 0 && event.proxy_to_node_name == name_ &&
         event.proxy_to_port_name == port_name &&
         port->history().referring_node_name != kInvalidNodeName &&
-        event.proxy_node_name == port->history().referring_node_name &&
-        event.proxy_port_name == port->history().referring_port_name) {
+        IsReferrer(port, event.proxy_node_name, event.proxy_port_name)) {
       port->mutable_history().referrer_event_came = true;
       from_referrer = true;
     }
@@ -1334,8 +1333,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
     // for its answer (PassObserveProxyOn, ended self).
     if (!limited_to_basic_forms_ && event.flags == 0 && to_itself &&
         port->state == Port::kReceiving && port->peer_closed &&
-        event.proxy_node_name == port->history().referring_node_name &&
-        event.proxy_port_name == port->history().referring_port_name &&
+        IsReferrer(port, event.proxy_node_name, event.proxy_port_name) &&
         event.proxy_node_name != name_ && !PeerReadsExtendedEvents(event.proxy_node_name) &&
         port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
         out->basic_proxy.peer_node_name == kInvalidNodeName) {
@@ -1364,8 +1362,7 @@ bool Node::ComesFromNewSelf(const Port* port,
          PeerReadsExtendedEvents(from) &&
          !(event.proxy_to_node_name == port->peer_node_name &&
            event.proxy_to_port_name == port->peer_port_name) &&
-         !(event.proxy_to_node_name == port->history().referring_node_name &&
-           event.proxy_to_port_name == port->history().referring_port_name);
+         !IsReferrer(port, event.proxy_to_node_name, event.proxy_to_port_name);
 }
 
 // loss.h, the rules of this name: a self that names itself so after the
@@ -1534,8 +1531,7 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
   // (NoteBasicReferrerFedFrom, fed by the peer).
   if (event.flags == 0 && !limited_to_basic_forms_ && event.proxy_to_port_name == port_name &&
       event.proxy_to_node_name == name_ &&
-      event.proxy_node_name == port->history().referring_node_name &&
-      event.proxy_port_name == port->history().referring_port_name &&
+      IsReferrer(port, event.proxy_node_name, event.proxy_port_name) &&
       port->peer_node_name != name_ && port->peer_node_name != event.proxy_node_name &&
       !PeerReadsExtendedEvents(event.proxy_node_name) &&
       port->history().basic_referrer_fed_from == kInvalidNodeName) {
@@ -1548,8 +1544,7 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
   // names the proxy that one replaced: what that proxy had not forwarded
   // goes with its node, and that node says nothing of it.
   if (event.flags == 0 && !limited_to_basic_forms_ &&
-      event.proxy_to_node_name == port->history().referring_node_name &&
-      event.proxy_to_port_name == port->history().referring_port_name &&
+      IsReferrer(port, event.proxy_to_node_name, event.proxy_to_port_name) &&
       event.proxy_node_name != event.proxy_to_node_name &&
       !PeerReadsExtendedEvents(event.proxy_to_node_name)) {
     port->mutable_history().basic_referrer_fed_from = event.proxy_node_name;
@@ -1615,8 +1610,7 @@ ObserveProxyEventData Node::EventToPassOn(const PortName& port_name,
   // So for the event of the proxy it left, its earlier self: what it sent
   // its earlier peers went through them, not from that self's node.
   if (port->state == Port::kReceiving && passed.proxy_to_first_sequence_num != 0 &&
-      event.proxy_to_node_name == port->history().referring_node_name &&
-      event.proxy_to_port_name == port->history().referring_port_name &&
+      IsReferrer(port, event.proxy_to_node_name, event.proxy_to_port_name) &&
       !port->history().previous_peers.empty()) {
     passed.proxy_to_first_sequence_num =
         std::max(passed.proxy_to_first_sequence_num,
