@@ -1856,6 +1856,72 @@ void Node::EndWithLostPeer(const LossAt& loss,
     port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
                                           &out->unreadable_messages);
   }
+  // What the port parked came after all in front of it was sent: a live
+  // route's node, asked, answers behind what it sent
+  // (RouteNodeAnswersBehindWhatItSent).
+  if (port->state == Port::kReceiving && port->message_queue.HasGap()) {
+    std::vector<NodeName> asked;
+    for (const Port::Route& route : port->routes) {
+      if (route.forwarder || route.lost || route.spent || route.node == name_ ||
+          std::find(asked.begin(), asked.end(), route.node) != asked.end() ||
+          !PeerReadsExtendedEvents(route.node)) {
+        continue;
+      }
+      asked.push_back(route.node);
+      out->route_nodes_to_ask.emplace_back(PortRef(entry.first, port), route.node);
+    }
+  }
+}
+
+void Node::AskRouteNode(const PortRef& port_ref, const NodeName& node_name) {
+  ObserveProxyEventData ask = {};
+  ask.proxy_node_name = name_;
+  ask.proxy_port_name = port_ref.name();
+  ask.proxy_to_node_name = node_name;
+  ask.proxy_to_port_name = port_ref.name();
+  ask.flags = kObserveProxyFlagAskHeld;
+  ForwardObserveProxy(node_name, port_ref.name(), ask);
+}
+
+// loss.h, RouteNodeAnswersBehindWhatItSent.
+int Node::OnRouteNodeAnswered(const PortRef& port_ref, const NodeName& source) {
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
+  std::vector<NodeName> basic_nodes;
+  bool changed = false;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kReceiving || !port->history().peer_lost ||
+        !SpendRoutes(port, source, [](const Port::Route& route) {
+          return PeerRoute(route) && !route.lost && !route.spent;
+        })) {
+      return OK;
+    }
+    port->has_lost_route = true;
+    const uint64_t last = port->last_sequence_num_to_receive;
+    EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+    changed = port->last_sequence_num_to_receive != last;
+    // A self of the basic forms that sent from its node points here, and
+    // only an announcement tells it (RouteNodeAnswersBehindWhatItSent,
+    // basic).
+    for (const Port::Route& route : port->routes) {
+      if (changed && PeerRoute(route) && !route.lost && IsBasicPeer(route.node) &&
+          std::find(basic_nodes.begin(), basic_nodes.end(), route.node) == basic_nodes.end()) {
+        basic_nodes.push_back(route.node);
+      }
+    }
+  }
+  ClosePortsCarried(this, unreadable_messages);
+  TellPipesEnded(ended);
+  if (!basic_nodes.empty()) {
+    for (const NodeName& node : basic_nodes)
+      delegate_->ForwardMessage(node, NewDeadProxyEvent(name_, port_ref.name()));
+    AnnounceDeadAndEndHere(name_, port_ref.name());
+  }
+  if (changed || !ended.empty())
+    delegate_->PortStatusChanged(port_ref);
+  return OK;
 }
 
 // loss.h, the rules of this name.
@@ -1979,6 +2045,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PeerLoss::PeerToAsk& ask : out->peers_to_ask)
     AskPeerHeld(ask.port, ask.node, ask.self, ask.told_by);
+  for (const auto& ask : out->route_nodes_to_ask)
+    AskRouteNode(ask.first, ask.second);
   for (const PortRef& proxy : out->proxies_to_remove)
     TryRemoveProxy(proxy);
   // The proxy left on a node of the basic forms goes, as those forms have

@@ -169,6 +169,17 @@ class Node;
 //   ends early, both told). The port then counts a route lost, looking at
 //   its gap as its other routes are spent: a forwarder saying it forwarded
 //   all may leave nothing to fill it.
+// - RouteNodeAnswersBehindWhatItSent (kObserveProxyFlagAskHeld naming the
+//   port itself): a receiving port whose pipe ends with its peer's loss,
+//   what it parked behind a gap, asks the node of each live peer route that
+//   reads more whether it holds a port of the port's own name, and spends
+//   its peer routes there at the answer that it does not: all in front of
+//   what it parked was sent before that, so comes ahead of the answer, and
+//   a self that moved on from there unseen tells the port nothing.
+// - RouteNodeAnswersBehindWhatItSent, basic: one that ends so, with a peer
+//   route at such a node, is announced dead, to that node straight too: a
+//   self there that sent it something points at it, and hears of the end
+//   from nobody else.
 // - DeadPeerBehindLocalProxy (SpendRoutesBehindDeadProxy): a local proxy
 //   dying with a dead peer on another node spends the peer routes at that
 //   node of the receiving ports pointing at it: that peer was the other

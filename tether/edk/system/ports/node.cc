@@ -1852,6 +1852,11 @@ void Node::AskPeerHeld(const PortRef& port_ref,
 int Node::OnPeerNotHeld(const PortRef& port_ref,
                         const ObserveProxyEventData& event,
                         const NodeName& source) {
+  // Asked of itself, the node of one of its routes answers.
+  if (event.proxy_port_name == port_ref.name() && event.proxy_node_name == source &&
+      source != name_) {
+    return OnRouteNodeAnswered(port_ref, source);
+  }
   NodeName named_by;
   {
     Port* port = port_ref.port();

@@ -576,6 +576,11 @@ class Node {
                    const NodeName& node_name,
                    const PortName& port_name,
                    const NodeName& source);
+  // Asks |node_name| whether it holds a port of |port_ref|'s own name,
+  // which none does: its answer comes behind all it sent the port.
+  void AskRouteNode(const PortRef& port_ref, const NodeName& node_name);
+  // That answer, from |source|: the port's peer routes there are spent.
+  int OnRouteNodeAnswered(const PortRef& port_ref, const NodeName& source);
   // The answer of a node that does not hold the peer |port_name| asked of.
   int OnPeerNotHeld(const PortRef& port_ref,
                     const ObserveProxyEventData& event,
@@ -906,6 +911,10 @@ class Node {
     std::vector<DeathToTell> deaths_told_straight;
     // Proxies here asking again.
     std::vector<ObserveProxyToSend> retries;
+    // Receiving ports behind a gap and the nodes of their live peer routes,
+    // each asked whether it holds a port of the port's own name
+    // (RouteNodeAnswersBehindWhatItSent).
+    std::vector<std::pair<PortRef, NodeName>> route_nodes_to_ask;
   };
   // The loss as each step of DestroyAllPortsWithPeer sees it for one port:
   // the lost peer (|node_name|, or the dead proxy |port_name| there when

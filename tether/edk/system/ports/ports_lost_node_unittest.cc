@@ -3293,13 +3293,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
        "d01 d01 d01 d01 d01 d01 T1 Q>2",
        0, true},
-      // Still open: Q moves n1 -> n0 -> n4 -> n1 before any proxy's event
-      // goes, sending 1 from n0, 2 from n4 and 3 from n1; n4 is lost with
-      // the 2, then n1. P, its peer lost, waits for the 2 from n0, where the
-      // 1 came from: n0 announces Q's proxy there dead, a port P never
-      // heard of, and nothing tells P that n0 sends no more.
+      // Q moves n1 -> n0 -> n4 -> n1 before any proxy's event goes, sending
+      // 1 from n0, 2 from n4 and 3 from n1; n4 is lost with the 2, then n1.
+      // P, its peer lost, waits for the 2 from n0, where the 1 came from,
+      // and asks n0 (RouteNodeAnswersBehindWhatItSent): the answer comes
+      // behind all n0 sent it, and P ends after the 1.
       {"a port waiting on a live node whose sender moved on to a lost one unseen",
-       "n5 p2 q1 Q>0 d10 T0 Q+ Q>4 d04 T1 Q+ Q>1 x4[0,2,0,0,0] d41 T2 Q* x1[0,0,1,0,0]", 0, true},
+       "n5 p2 q1 Q>0 d10 T0 Q+ Q>4 d04 T1 Q+ Q>1 x4[0,2,0,0,0] d41 T2 Q* x1[0,0,1,0,0]", 1,
+       false},
       // P's node n1 is lost with 64 companions; Q comes to n0 after n0 heard
       // of it and sends a pipe's end towards P. n0, the broker, writing to
       // n1 once its ports node no longer holds it lost, loses it again, as
@@ -3573,15 +3574,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // No node of the basic forms. Q moves n0 -> n2 -> n4 -> n3, sending 1
       // from n2, 2 from n4 and 3 from n3; n4 and n3 are lost, 3 reaching P
       // on n1, and no event named Q's selves to P. Q's proxy on n2 dies with
-      // n4, and so Q's first proxy on n0, P's peer. Still open: P waits for
-      // the 2 on its route at n2, taken from the 1, which only the proxy
-      // there knows sent nothing past it; it no longer knows P, and P cannot
-      // tell the route from one whose self sent the 2 from there before
-      // moving on (AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead, which a
-      // route no event named filling no gap at the peer's death fails).
+      // n4, and so Q's first proxy on n0, P's peer. P waits for the 2 on its
+      // route at n2, taken from the 1, which may yet bring it, and asks n2
+      // whether it holds a port of P's name: the answer comes behind all n2
+      // sent P, and P ends after the 1 (RouteNodeAnswersBehindWhatItSent).
       {"a port whose dead peer's later selves no event named, the route of one left",
        "n5 p1 q0 Q>2 d02 T0 Q* Q>4 d24 T1 Q* Q>3 d43 T2 x4[0,0,1,0,0] Q* x3[0,1,0,0,0]", 1,
-       true},
+       false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -5241,6 +5240,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counting the 1 gone with n2, as its end.
       {"n3 b0 p2 q2 Q>1 d21 d12 T0 d21 P>0 Q+ d20 T1 d12 d02 d20 d20 d01 x2[0,0,0] d21 x1[1,0,0]",
        false},
+      // Q moves the basic node (n3) -> n0 -> n2 -> n3, sending 1 from n0, 2
+      // from n2 and 3 from n3, and n2 is lost with the 2. P, its peer dead,
+      // asks n0, where the 1 came from, and ends after it at the answer
+      // (RouteNodeAnswersBehindWhatItSent); Q's self on n3, which sent P the
+      // 3 straight, hears P announced dead, or waits for ever.
+      {"n5 b3 p1 q3 Q>0 d30 T0 Q+ Q>2 d02 T1 Q+ Q>3 d23 T2 Q* x2[0,0,0,1,0]", false},
       // Still open: P moves n3 -> the basic node (n4) pointing at Q's proxy
       // on n1, Q having moved on to n0, and n1 is lost: P's proxy forwards
       // Q's 1 after P's node saw the loss and ended P alone, and its closing
