@@ -1204,6 +1204,29 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
                              port->peer_port_name == peer.peer_port_name;
     }
   }
+  // The other side's proxies here whose new selves went beside the self
+  // (OtherEndBesideSelf): the self may point at either, both ends on that
+  // node sending each other straight what no proxy counts.
+  std::vector<PipeEnd> other_ends;
+  if (IsBasicPeer(peer.peer_node_name)) {
+    base::AutoLock ports_lock(ports_lock_);
+    for (const auto& entry :
+         PortsNamingPort_Locked(peer.peer_node_name, peer.peer_port_name, false)) {
+      if (entry.first == proxy_name)
+        continue;
+      base::AutoLock lock(entry.second->lock);
+      const Port* port = entry.second.get();
+      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          port->peer_node_name == peer.peer_node_name &&
+          port->history().basic_self_peer_node_name == peer.peer_node_name &&
+          port->history().basic_self_peer_port_name == peer.peer_port_name) {
+        other_ends.push_back({name_, entry.first, 0});
+        other_ends.push_back({port->peer_node_name, port->peer_port_name, 0});
+      }
+    }
+  }
+  if (!other_ends.empty())
+    self_hears_peer_dead = true;
   // A peer of the basic forms that has moved on to this node since, a
   // proxy there that the closing removes, is announced dead ahead of it, to
   // its node straight too: a port there may be re-pointed past this proxy
@@ -1221,6 +1244,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
       peer.peer_node_name != kInvalidNodeName) {
     delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
                                                                      selfs_peer.peer_port_name));
+    for (const PipeEnd& end : other_ends) {
+      if (end.peer_node_name != selfs_peer.peer_node_name ||
+          end.peer_port_name != selfs_peer.peer_port_name) {
+        delegate_->ForwardMessage(peer.peer_node_name,
+                                  NewDeadProxyEvent(end.peer_node_name, end.peer_port_name));
+      }
+    }
   } else {
     OnObserveClosure(proxy_name, 0);
     // Its self's peer on the self's node, sending here still, passes the

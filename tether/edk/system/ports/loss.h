@@ -665,6 +665,11 @@ class Node;
 //   the self: all that port sent the self went by this node, through the
 //   proxy or straight behind it, and a closing counting only what the proxy
 //   forwarded would end the self short of what it read.
+// - OtherEndBesideSelf: so too one with a proxy of the other side here
+//   whose self was given or passed the self for its peer and is on the
+//   self's node, that node hearing that proxy and its self announced dead
+//   besides: both ends there send each other straight what no proxy counts,
+//   and the self may point at either.
 // - SelfsPeerBesideIt: so too one come from the lost node, its proxy's
 //   event never come, whose self's peer, the one it was sent with, is beside
 //   the self on its node: that peer points at the lost proxy still, and the

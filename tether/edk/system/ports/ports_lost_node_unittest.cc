@@ -5591,6 +5591,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 Q>0 d20 T0 x2[0,1,0] P* d21 d10 d10 d01 d01 Q>1 d01 d10 d01 T1 d11 Q>0 d10 "
        "d10 d01 d01 d10 T2 x1[2,0,0]",
        true},
+      // Q moves n4 -> n0 -> the basic node (n1), P n0 -> n1 beside it, and
+      // n4 is lost: Q's proxy on n0 ends the pipe in front of Q, and P's 1,
+      // sent straight to Q, comes first. A closing counting what that proxy
+      // forwarded would leave Q waiting; Q's node hears P's proxy on n0 and
+      // P dead in its place.
+      {"n5 b1 p0 q4 Q>0 d40 d04 T0 d40 d00 Q>1 d01 d10 d01 P>1 d10 T1 d01 d10 d01 T2 "
+       "x4[0,0,0,0,0] P* Qr",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
