@@ -258,6 +258,27 @@ bool LostRouteMayOwe(const Port* port) {
   return owes || !any_lost;
 }
 
+bool LastCameBehindLostRoutes(const Port* port) {
+  NodeName last_from;
+  if (port->message_queue.HasGap() ||
+      !port->message_queue.GetLastInSequenceSource(&last_from) || last_from == kInvalidNodeName) {
+    return false;
+  }
+  // Every route at that node lies behind every lost one: the lost ones
+  // sent only numbers below it.
+  bool lost_seen = false;
+  bool any_there = false;
+  for (const Port::Route& route : port->routes) {
+    if (route.node == last_from) {
+      if (!lost_seen || route.lost)
+        return false;
+      any_there = true;
+    }
+    lost_seen |= route.lost;
+  }
+  return any_there;
+}
+
 bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send) {
   if (port->state == Port::kReceiving || !port->remove_proxy_on_last_message ||
       port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum() ||
@@ -960,13 +981,18 @@ bool Node::EndsInFrontOfBasicPeer(const Port* port,
 
 bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
   // That event, passed on to the peer's node, re-pointed the peer here
-  // ahead of this proxy's own: the self never points at the lost node.
+  // ahead of this proxy's own: the self never points at the lost node. So
+  // too once the lost routes owe nothing (SelfsPeerAnswers, nothing owed):
+  // the other side sent the rest past the lost node, to a peer that
+  // answers.
   const Port::History& history = port->history();
   const NodeName& selfs_peer = history.basic_self_peer_node_name;
   return selfs_peer != kInvalidNodeName && selfs_peer != node_name && selfs_peer != name_ &&
          PeerReadsExtendedEvents(selfs_peer) && !IsLost(selfs_peer) &&
          history.referring_node_name == node_name && history.referrer_event_came &&
-         history.referrer_event_passed_to == selfs_peer && !HasRoute(port, node_name, PeerRoute);
+         (history.referrer_event_passed_to == selfs_peer || !LostRouteMayOwe(port) ||
+          LastCameBehindLostRoutes(port)) &&
+         !HasRoute(port, node_name, PeerRoute);
 }
 
 bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {

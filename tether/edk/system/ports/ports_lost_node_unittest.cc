@@ -5599,6 +5599,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p0 q4 Q>0 d40 d04 T0 d40 d00 Q>1 d01 d10 d01 P>1 d10 T1 d01 d10 d01 T2 "
        "x4[0,0,0,0,0] P* Qr",
        false},
+      // Q moves n3 -> n2 -> the basic node (n1), P n0 -> n4 -> n0, and n3
+      // is lost: Q's proxy on n2, come from there, passed its event on to
+      // n0, and its route there owes nothing, P's route starting at 1. The
+      // pipe goes on: ending there, the proxy would drop the 1 P sends by
+      // it, and P's closing, counting it, leave Q waiting.
+      {"n5 b1 p0 q3 Q>2 d32 P>4 d23 d32 T0 d20 d04 d40 d04 T1 Q+ Q>1 d04 d42 d21 d12 d21 P>0 "
+       "d21 x3[0,0,0,0,0] d40 d31 T3 P+ d32 d30 d34 d04 d40",
+       false},
+      // P moves n0 -> n2, Q n3 -> n0 -> the basic node (n1); P's 1 comes to
+      // Q's proxy on n0 from n2, by a route behind the lost one, and n3 is
+      // lost. The proxy waits on: ending, its death reaches P first, whose
+      // own, told straight, ends Q short of the 1 the closing counts.
+      {"n5 b1 p0 q3 P>2 Q>0 d02 d20 d30 d03 d02 d23 d30 T0 d30 T1 Q>1 d00 d01 d02 T2 d10 P+ "
+       "d20 x3[0,0,0,0,0] d01",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
