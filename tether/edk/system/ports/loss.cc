@@ -258,6 +258,27 @@ bool LostRouteMayOwe(const Port* port) {
   return owes || !any_lost;
 }
 
+bool LastCameBehindLostRoutes(const Port* port) {
+  NodeName last_from;
+  if (port->message_queue.HasGap() ||
+      !port->message_queue.GetLastInSequenceSource(&last_from) || last_from == kInvalidNodeName) {
+    return false;
+  }
+  // Every route at that node lies behind every lost one: the lost ones
+  // sent only numbers below it.
+  bool lost_seen = false;
+  bool any_there = false;
+  for (const Port::Route& route : port->routes) {
+    if (route.node == last_from) {
+      if (!lost_seen || route.lost)
+        return false;
+      any_there = true;
+    }
+    lost_seen |= route.lost;
+  }
+  return any_there;
+}
+
 bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send) {
   if (port->state == Port::kReceiving || !port->remove_proxy_on_last_message ||
       port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum() ||
@@ -960,13 +981,18 @@ bool Node::EndsInFrontOfBasicPeer(const Port* port,
 
 bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
   // That event, passed on to the peer's node, re-pointed the peer here
-  // ahead of this proxy's own: the self never points at the lost node.
+  // ahead of this proxy's own: the self never points at the lost node. So
+  // too once the lost routes owe nothing (SelfsPeerAnswers, nothing owed):
+  // the other side sent the rest past the lost node, to a peer that
+  // answers.
   const Port::History& history = port->history();
   const NodeName& selfs_peer = history.basic_self_peer_node_name;
   return selfs_peer != kInvalidNodeName && selfs_peer != node_name && selfs_peer != name_ &&
          PeerReadsExtendedEvents(selfs_peer) && !IsLost(selfs_peer) &&
          history.referring_node_name == node_name && history.referrer_event_came &&
-         history.referrer_event_passed_to == selfs_peer && !HasRoute(port, node_name, PeerRoute);
+         (history.referrer_event_passed_to == selfs_peer || !LostRouteMayOwe(port) ||
+          LastCameBehindLostRoutes(port)) &&
+         !HasRoute(port, node_name, PeerRoute);
 }
 
 bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {
@@ -1204,6 +1230,29 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
                              port->peer_port_name == peer.peer_port_name;
     }
   }
+  // The other side's proxies here whose new selves went beside the self
+  // (OtherEndBesideSelf): the self may point at either, both ends on that
+  // node sending each other straight what no proxy counts.
+  std::vector<PipeEnd> other_ends;
+  if (IsBasicPeer(peer.peer_node_name)) {
+    base::AutoLock ports_lock(ports_lock_);
+    for (const auto& entry :
+         PortsNamingPort_Locked(peer.peer_node_name, peer.peer_port_name, false)) {
+      if (entry.first == proxy_name)
+        continue;
+      base::AutoLock lock(entry.second->lock);
+      const Port* port = entry.second.get();
+      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          port->peer_node_name == peer.peer_node_name &&
+          port->history().basic_self_peer_node_name == peer.peer_node_name &&
+          port->history().basic_self_peer_port_name == peer.peer_port_name) {
+        other_ends.push_back({name_, entry.first, 0});
+        other_ends.push_back({port->peer_node_name, port->peer_port_name, 0});
+      }
+    }
+  }
+  if (!other_ends.empty())
+    self_hears_peer_dead = true;
   // A peer of the basic forms that has moved on to this node since, a
   // proxy there that the closing removes, is announced dead ahead of it, to
   // its node straight too: a port there may be re-pointed past this proxy
@@ -1221,6 +1270,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
       peer.peer_node_name != kInvalidNodeName) {
     delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
                                                                      selfs_peer.peer_port_name));
+    for (const PipeEnd& end : other_ends) {
+      if (end.peer_node_name != selfs_peer.peer_node_name ||
+          end.peer_port_name != selfs_peer.peer_port_name) {
+        delegate_->ForwardMessage(peer.peer_node_name,
+                                  NewDeadProxyEvent(end.peer_node_name, end.peer_port_name));
+      }
+    }
   } else {
     OnObserveClosure(proxy_name, 0);
     // Its self's peer on the self's node, sending here still, passes the

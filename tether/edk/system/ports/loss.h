@@ -654,6 +654,12 @@ class Node;
 //   peer at it, so the self points at a peer that never ends alone and
 //   answers, and a closing counting what the proxy forwarded would end the
 //   self short of what that peer sent it straight.
+// - SelfsPeerAnswers, nothing owed: so too, its event passed elsewhere,
+//   when its lost routes owe it nothing (LostRouteMayOwe, or the last
+//   message in sequence came by a node all of whose routes lie behind the
+//   lost ones, LastCameBehindLostRoutes): nothing went with the loss, and
+//   the other side, past the lost node already, sends the self straight
+//   what a closing would not count.
 // - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
 //   to a self on such a node whose peer is there too tells that self the
 //   closing again when a message from that node for it comes past its end:
@@ -676,6 +682,11 @@ class Node;
 //   the self: all that port sent the self went by this node, through the
 //   proxy or straight behind it, and a closing counting only what the proxy
 //   forwarded would end the self short of what it read.
+// - OtherEndBesideSelf: so too one with a proxy of the other side here
+//   whose self was given or passed the self for its peer and is on the
+//   self's node, that node hearing that proxy and its self announced dead
+//   besides: both ends there send each other straight what no proxy counts,
+//   and the self may point at either.
 // - SelfsPeerBesideIt: so too one come from the lost node, its proxy's
 //   event never come, whose self's peer, the one it was sent with, is beside
 //   the self on its node: that peer points at the lost proxy still, and the
@@ -876,6 +887,10 @@ bool SpendRoutes(Port* port,
 // no route after it is known to start at or before that number, or none
 // is marked lost, only spent (SpentRouteOwes).
 bool LostRouteMayOwe(const Port* port);
+
+// Whether the last message |port| took in sequence, nothing parked, came
+// from a node whose routes all lie behind every lost one.
+bool LastCameBehindLostRoutes(const Port* port);
 
 // Whether a proxy told its last number, with a route lost, waits for
 // messages in front of it that none of its routes still there, and not

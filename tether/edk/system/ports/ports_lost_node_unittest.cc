@@ -5596,6 +5596,47 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 Q>0 d20 T0 x2[0,1,0] P* d21 d10 d10 d01 d01 Q>1 d01 d10 d01 T1 d11 Q>0 d10 "
        "d10 d01 d01 d10 T2 x1[2,0,0]",
        true},
+      // Q moves n4 -> n0 -> the basic node (n1), P n0 -> n1 beside it, and
+      // n4 is lost: Q's proxy on n0 ends the pipe in front of Q, and P's 1,
+      // sent straight to Q, comes first. A closing counting what that proxy
+      // forwarded would leave Q waiting; Q's node hears P's proxy on n0 and
+      // P dead in its place.
+      {"n5 b1 p0 q4 Q>0 d40 d04 T0 d40 d00 Q>1 d01 d10 d01 P>1 d10 T1 d01 d10 d01 T2 "
+       "x4[0,0,0,0,0] P* Qr",
+       false},
+      // Q moves n3 -> n2 -> the basic node (n1), P n0 -> n4 -> n0, and n3
+      // is lost: Q's proxy on n2, come from there, passed its event on to
+      // n0, and its route there owes nothing, P's route starting at 1. The
+      // pipe goes on: ending there, the proxy would drop the 1 P sends by
+      // it, and P's closing, counting it, leave Q waiting.
+      {"n5 b1 p0 q3 Q>2 d32 P>4 d23 d32 T0 d20 d04 d40 d04 T1 Q+ Q>1 d04 d42 d21 d12 d21 P>0 "
+       "d21 x3[0,0,0,0,0] d40 d31 T3 P+ d32 d30 d34 d04 d40",
+       false},
+      // P moves n0 -> n2, Q n3 -> n0 -> the basic node (n1); P's 1 comes to
+      // Q's proxy on n0 from n2, by a route behind the lost one, and n3 is
+      // lost. The proxy waits on: ending, its death reaches P first, whose
+      // own, told straight, ends Q short of the 1 the closing counts.
+      {"n5 b1 p0 q3 P>2 Q>0 d02 d20 d30 d03 d02 d23 d30 T0 d30 T1 Q>1 d00 d01 d02 T2 d10 P+ "
+       "d20 x3[0,0,0,0,0] d01",
+       false},
+      // Still open: P moves n2 -> the basic node (n1), Q n3 -> n2 -> n1
+      // beside it, and both are re-pointed at each other there before n3
+      // is lost. P's proxy on n2, its answer on its way from Q's proxy
+      // there, gone since, ends the pipe and has P announced dead: Q ends
+      // and P is never told. Whether the event of Q's first proxy, on n3,
+      // re-pointed P before n1 saw the loss, so that P did not end alone,
+      // only the basic node knows.
+      {"n4 b1 p2 q3 Q>2 P>1 d21 d12 d32 d21 T0 d13 d23 d32 Q>1 d32 d21 d21 d11 d12 d21 T1 d11 "
+       "x3[0,0,0,0] P+",
+       true},
+      // Still open: P moves n2 -> the basic node (n0) and Q n4 -> n0 beside
+      // it; n2 is lost, and Q's proxy on n4 tells n0 straight that P is
+      // dead, then n4 is lost before its broadcasts leave. Q ends alone; P,
+      // moving on to n3 meanwhile, points at Q and waits: nothing live
+      // names a lost node, and the basic node tells nobody.
+      {"n5 b0 p2 q4 P>0 d20 d02 d20 Q>0 d40 T1 d04 d40 d04 d40 x2[0,0,0,0,0] d24 d00 T0 "
+       "x4[1,0,0,0,0] P>3",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
