@@ -670,6 +670,13 @@ class Node;
 //   the self on its node: that peer points at the lost proxy still, and the
 //   self would pass on a closing counting what the other side sent by the
 //   lost node, which that peer, ended alone at the loss, would wait for.
+// - SelfPeerFollowedFromLost (basic_self_peer_followed_from): so too one
+//   that passed its self an event re-pointing it past a peer on the lost
+//   node, unless the self moved on to this node since (HasPortFrom): the
+//   self may have seen the loss ahead of that event and ended alone,
+//   refusing what the proxy forwarded after; moved on here, its proxy goes
+//   at that announcement, and its next self hears of the end only by the
+//   closing.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
