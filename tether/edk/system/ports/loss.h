@@ -643,6 +643,13 @@ class Node;
 //   peer at it, so the self points at a peer that never ends alone and
 //   answers, and a closing counting what the proxy forwarded would end the
 //   self short of what that peer sent it straight.
+// - LostForwardersOweNothing: nor for one whose routes at the lost node are
+//   forwarders by which nothing came, the last message in sequence come
+//   straight from the node of its self's peer (not past one there,
+//   SelfPeerFollowedFromLost): they owe nothing, that peer pointed at the
+//   proxy as it sent and answers it, and, should it die with the loss, its
+//   node announces it (EndProxyAtBasicSelfsDeadPeer), where a closing now
+//   would count what the self, ended alone with that peer, refused.
 // - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
 //   to a self on such a node whose peer is there too tells that self the
 //   closing again when a message from that node for it comes past its end:

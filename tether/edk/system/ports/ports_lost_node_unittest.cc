@@ -5503,6 +5503,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 k199 p2 q1 P>0 Q* d20 d12 d21 d02 d20 Q>3 T0 d13 d31 d02 d12 Pr P>2 d20 d20 d20 d01 "
        "d02 d02 d20 d11 d01 d02 d11 d13 d32 d20 x1[0,0,2,0] d12 d12",
        false},
+      // P on the basic node (n0); Q moves n2 -> n1 -> n0, beside P, which
+      // sends 1 straight to Q on n1 and moves to n2, lost then: n0 lets P's
+      // proxy go, ending Q alone short of the 1. Q's proxy on n1, whose
+      // route on n2 is a forwarder that brought nothing, waits for P's
+      // proxy's announcement rather than end the pipe with a closing
+      // counting the 1.
+      {"n3 b0 p0 q2 Q>1 d21 d12 d21 d10 T0 Q+ Q>0 d10 P+ d01 P>2 d10 x2[0,0,0]", false},
+      // Still open: so too where P's 1 went by Q's first proxy on n2: that
+      // forwarder may owe more, and Q's proxy on n1 ends the pipe with a
+      // closing counting the 1, which Q refused.
+      {"n3 b0 p0 q2 Q>1 d21 P+ d12 d21 d10 T0 d02 d21 Q>0 P>2 d10 x2[0,0,0]", true},
       // P and Q on the basic node (n0); P sends 1 and moves to n1, Q moves
       // to n3 and back to n0, and n1 is lost: n0 lets P's proxy go, ending
       // Q alone, and refuses the 1 Q's proxy on n3 forwards. The event of
