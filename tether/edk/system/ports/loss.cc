@@ -797,9 +797,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<std::pair<PortName, bool>> ended_proxies;
   std::vector<PortName> announced;
   std::vector<PeerLoss::DeathToTell> told_straight;
-  // Of those, the ones whose self was re-pointed past a peer there, with
-  // that self.
-  std::vector<std::pair<size_t, PipeEnd>> followed_from_lost;
   // The event the proxy |port| left on the lost node would have sent.
   const auto lost_proxy_event = [&](const Port* port, const PortName& port_name,
                                     bool from_moved_self) {
@@ -856,13 +853,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                (port->history().referring_node_name == node_name &&
                                 !port->history().referrer_event_came &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));
-          // So too one that passed its self an event re-pointing it past a
-          // peer on the lost node, the self maybe ended alone ahead of it
-          // (SelfPeerFollowedFromLost), unless it moved on here since.
-          if (!ended_proxies.back().second &&
-              port->history().basic_self_peer_followed_from == node_name) {
-            followed_from_lost.push_back({ended_proxies.size() - 1, PipeEndOf(port)});
-          }
         }
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,
@@ -957,10 +947,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& proxy : closed_ahead)
     EndProxyAtItsClosing(proxy.first, proxy.second);
-  for (const auto& followed : followed_from_lost) {
-    if (!HasPortFrom(followed.second.peer_node_name, followed.second.peer_port_name))
-      ended_proxies[followed.first].second = true;
-  }
   for (const auto& proxy : ended_proxies)
     EndPipeAtProxy(proxy.first, /*self_hears_peer_dead=*/proxy.second);
   ForwardObserveProxies(events);
@@ -979,8 +965,8 @@ bool Node::EndsInFrontOfBasicPeer(const Port* port,
 }
 
 bool Node::LostForwardersOweNothing(const Port* port, const NodeName& node_name) {
-  // Not where the self may point at one there still
-  // (SelfPeerFollowedFromLost).
+  // Not where the self may point at one there still, ended alone with it
+  // (basic_self_peer_followed_from).
   const NodeName& selfs_peer = port->history().basic_self_peer_node_name;
   if (selfs_peer == kInvalidNodeName || HasRoute(port, node_name, PeerRoute) ||
       port->history().basic_self_peer_followed_from == node_name) {

@@ -645,11 +645,12 @@ class Node;
 //   self short of what that peer sent it straight.
 // - LostForwardersOweNothing: nor for one whose routes at the lost node are
 //   forwarders by which nothing came, the last message in sequence come
-//   straight from the node of its self's peer (not past one there,
-//   SelfPeerFollowedFromLost): they owe nothing, that peer pointed at the
-//   proxy as it sent and answers it, and, should it die with the loss, its
-//   node announces it (EndProxyAtBasicSelfsDeadPeer), where a closing now
-//   would count what the self, ended alone with that peer, refused.
+//   straight from the node of its self's peer, unless it passed the self an
+//   event re-pointing it past a peer there (basic_self_peer_followed_from),
+//   with which the self may have ended alone: they owe nothing, that peer
+//   pointed at the proxy as it sent and answers it, and, should it die with
+//   the loss, its node announces it (EndProxyAtBasicSelfsDeadPeer), where a
+//   closing now would count what the self, ended alone with it, refused.
 // - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
 //   to a self on such a node whose peer is there too tells that self the
 //   closing again when a message from that node for it comes past its end:
@@ -677,13 +678,6 @@ class Node;
 //   the self on its node: that peer points at the lost proxy still, and the
 //   self would pass on a closing counting what the other side sent by the
 //   lost node, which that peer, ended alone at the loss, would wait for.
-// - SelfPeerFollowedFromLost (basic_self_peer_followed_from): so too one
-//   that passed its self an event re-pointing it past a peer on the lost
-//   node, unless the self moved on to this node since (HasPortFrom): the
-//   self may have seen the loss ahead of that event and ended alone,
-//   refusing what the proxy forwarded after; moved on here, its proxy goes
-//   at that announcement, and its next self hears of the end only by the
-//   closing.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at

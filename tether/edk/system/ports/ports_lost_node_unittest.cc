@@ -5481,28 +5481,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // hear P dead in place of the closing, whatever the event, mends it,
       // but the proxy's node lost between that and the rest leaves P untold.
       {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", true},
-      // Q on n4 sends 1 and moves to n2; P moves n3 -> the basic node (n0),
-      // and n4 is lost as the event of Q's proxy there passes P's proxy on
-      // n3: n0 ends P alone, its peer still on n4, and refuses the 1 that
-      // proxy forwards. The proxy, which passed P an event re-pointing it
-      // past a peer on the lost node, has n0 hear P's peer dead in place of
-      // a closing counting the 1.
-      {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", false},
-      // So too where Q moves n0 -> n1 -> n2 -> n0, beside P, which moves n1
+      // Still open: Q on n4 sends 1 and moves to n2; P moves n3 -> the basic
+      // node (n0), and n4 is lost as the event of Q's proxy there passes P's
+      // proxy on n3: n0 ends P alone, its peer still on n4, and refuses the
+      // 1 that proxy forwards, and the proxy's closing counts it. Having n0
+      // hear P's peer dead in its place when the other side sent its last by
+      // the lost node, later routes only named to start past what came,
+      // mends it, but makes a schedule with many losses never told (seed
+      // 231,000,051,207, P moving); so does doing so when the proxy passed P
+      // that event, unless P moved on to the proxy's node (seed
+      // 201,000,147,968, P moving, many losses).
+      {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", true},
+      // Still open: Q moves n0 -> n1 -> n2 -> n0, beside P, which moves n1
       // -> n0 -> n2: Q's proxy on n2 passes Q on n0 the event re-pointing it
       // past P's proxy on n1 at P's on n0, and n1 is lost; n0 ends Q alone,
-      // pointing at n1 still, and refuses P's 3 that comes after.
+      // pointing at n1 still, and refuses P's 3, which the proxy's closing
+      // counts (mended as the row above, with its trade).
       {"n3 b0 p1 q0 Q>1 d01 d10 d01 d11 d10 T0 Q>2 P+ P>0 d12 T1 d21 d10 d12 T2 d12 d01 d10 d21 "
        "d10 P+ d02 Q>0 d20 d01 d02 d12 P+ x1[0,0,0] d02 P>2",
-       false},
-      // But not once that self moved on to the proxy's node: P moves n2 ->
-      // the basic node (n0) -> n2, its proxy on n2 passing the one on n0 the
-      // event re-pointing it past Q's proxy on n1, lost with many others.
-      // The self, a proxy now, goes at its peer's death, and P, come back to
-      // n2, hears of the end only by the closing.
-      {"n4 b0 k199 p2 q1 P>0 Q* d20 d12 d21 d02 d20 Q>3 T0 d13 d31 d02 d12 Pr P>2 d20 d20 d20 d01 "
-       "d02 d02 d20 d11 d01 d02 d11 d13 d32 d20 x1[0,0,2,0] d12 d12",
-       false},
+       true},
       // P on the basic node (n0); Q moves n2 -> n1 -> n0, beside P, which
       // sends 1 straight to Q on n1 and moves to n2, lost then: n0 lets P's
       // proxy go, ending Q alone short of the 1. Q's proxy on n1, whose
