@@ -850,6 +850,12 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // self short of what the peer sent it straight.
         if (!closed && SelfsPeerAnswers(port, node_name))
           continue;
+        // Nor one whose routes there are forwarders by which nothing came,
+        // the last message in sequence come straight from its self's peer
+        // (LostForwardersOweNothing): that peer points here and answers,
+        // and its death is announced.
+        if (!closed && LostForwardersOweNothing(port, node_name))
+          continue;
         // Lost only on the way its event went, the answer not come: that
         // event may have re-pointed the other end at the peer, which it
         // then sent more than this proxy forwarded, and a closing counting
@@ -977,6 +983,29 @@ bool Node::EndsInFrontOfBasicPeer(const Port* port,
   return (port->state == Port::kProxying || port->state == Port::kBuffering) &&
          !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
          !PeerReadsExtendedEvents(port->peer_node_name) && HasRoute(port, node_name, route);
+}
+
+bool Node::LostForwardersOweNothing(const Port* port, const NodeName& node_name) {
+  // Not where the self may point at one there still, ended alone with it
+  // (basic_self_peer_followed_from).
+  const NodeName& selfs_peer = port->history().basic_self_peer_node_name;
+  if (selfs_peer == kInvalidNodeName || HasRoute(port, node_name, PeerRoute) ||
+      port->history().basic_self_peer_followed_from == node_name) {
+    return false;
+  }
+  // Nothing came by them.
+  const MessageQueue& queue = port->message_queue;
+  if (queue.has_more_sources())
+    return false;
+  for (size_t i = 0; i < queue.num_sources(); ++i) {
+    if (queue.source(i) == node_name)
+      return false;
+  }
+  // What they forward that peer sent ahead of the last message in
+  // sequence, which came straight from its node.
+  NodeName source;
+  return port->message_queue.GetLastInSequenceSource(&source) && source == selfs_peer &&
+         !HasRoute(port, source, ForwarderRoute);
 }
 
 bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {

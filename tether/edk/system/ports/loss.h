@@ -660,6 +660,14 @@ class Node;
 //   lost ones, LastCameBehindLostRoutes): nothing went with the loss, and
 //   the other side, past the lost node already, sends the self straight
 //   what a closing would not count.
+// - LostForwardersOweNothing: nor for one whose routes at the lost node are
+//   forwarders by which nothing came, the last message in sequence come
+//   straight from the node of its self's peer, unless it passed the self an
+//   event re-pointing it past a peer there (basic_self_peer_followed_from),
+//   with which the self may have ended alone: they owe nothing, that peer
+//   pointed at the proxy as it sent and answers it, and, should it die with
+//   the loss, its node announces it (EndProxyAtBasicSelfsDeadPeer), where a
+//   closing now would count what the self, ended alone with it, refused.
 // - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
 //   to a self on such a node whose peer is there too tells that self the
 //   closing again when a message from that node for it comes past its end:

@@ -795,6 +795,10 @@ class Node {
   // peer, as this proxy last passed it on, reading more and living
   // elsewhere: the self points at that peer, which answers.
   bool SelfsPeerAnswers(const Port* port, const NodeName& node_name);
+  // Whether |port|'s routes at |node_name| are forwarders by which nothing
+  // came, owing nothing: the last message in sequence came straight from
+  // the node of its new self's peer.
+  bool LostForwardersOweNothing(const Port* port, const NodeName& node_name);
   // Whether |port|, a proxy still waiting for its answer, has a new self on
   // a node of the basic forms whose peer is on |node_name|.
   bool WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name);

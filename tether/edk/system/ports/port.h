@@ -134,6 +134,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // self alone when that peer dies or its node is lost.
     NodeName basic_self_peer_node_name;
     PortName basic_self_peer_port_name;
+    // The node of the peer that self had before an event this proxy passed
+    // on re-pointed it: the self may see that node's loss first, ending
+    // alone.
+    NodeName basic_self_peer_followed_from;
     // For a proxy, the peer on a node of the basic forms, or here, its new
     // self was given, the pipe not ended then: lost with the self's node,
     // the self may have moved on unseen with it.

@@ -5493,8 +5493,29 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // hear P's peer dead in its place when the other side sent its last by
       // the lost node, later routes only named to start past what came,
       // mends it, but makes a schedule with many losses never told (seed
-      // 231,000,051,207, P moving).
+      // 231,000,051,207, P moving); so does doing so when the proxy passed P
+      // that event, unless P moved on to the proxy's node (seed
+      // 201,000,147,968, P moving, many losses).
       {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", true},
+      // Still open: Q moves n0 -> n1 -> n2 -> n0, beside P, which moves n1
+      // -> n0 -> n2: Q's proxy on n2 passes Q on n0 the event re-pointing it
+      // past P's proxy on n1 at P's on n0, and n1 is lost; n0 ends Q alone,
+      // pointing at n1 still, and refuses P's 3, which the proxy's closing
+      // counts (mended as the row above, with its trade).
+      {"n3 b0 p1 q0 Q>1 d01 d10 d01 d11 d10 T0 Q>2 P+ P>0 d12 T1 d21 d10 d12 T2 d12 d01 d10 d21 "
+       "d10 P+ d02 Q>0 d20 d01 d02 d12 P+ x1[0,0,0] d02 P>2",
+       true},
+      // P on the basic node (n0); Q moves n2 -> n1 -> n0, beside P, which
+      // sends 1 straight to Q on n1 and moves to n2, lost then: n0 lets P's
+      // proxy go, ending Q alone short of the 1. Q's proxy on n1, whose
+      // route on n2 is a forwarder that brought nothing, waits for P's
+      // proxy's announcement rather than end the pipe with a closing
+      // counting the 1.
+      {"n3 b0 p0 q2 Q>1 d21 d12 d21 d10 T0 Q+ Q>0 d10 P+ d01 P>2 d10 x2[0,0,0]", false},
+      // Still open: so too where P's 1 went by Q's first proxy on n2: that
+      // forwarder may owe more, and Q's proxy on n1 ends the pipe with a
+      // closing counting the 1, which Q refused.
+      {"n3 b0 p0 q2 Q>1 d21 P+ d12 d21 d10 T0 d02 d21 Q>0 P>2 d10 x2[0,0,0]", true},
       // P and Q on the basic node (n0); P sends 1 and moves to n1, Q moves
       // to n3 and back to n0, and n1 is lost: n0 lets P's proxy go, ending
       // Q alone, and refuses the 1 Q's proxy on n3 forwards. The event of
