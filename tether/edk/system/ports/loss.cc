@@ -824,9 +824,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       if (closed || (EndsInFrontOfBasicPeer(port, node_name, LostRoute) &&
                      !PeerLeftBeforeSelfWent(port, node_name))) {
         // Nor one that passed on the event of the proxy it came from there
-        // to its self's peer, which reads more (SelfsPeerAnswers): the self
-        // points at that peer, which answers, and the closing would end the
-        // self short of what the peer sent it straight.
+        // to its self's peer, which reads more, or to the self, which passes
+        // it on to that peer (SelfsPeerAnswers): the self points at that
+        // peer, which answers, and the closing would end the self short of
+        // what the peer sent it straight.
         if (!closed && SelfsPeerAnswers(port, node_name))
           continue;
         // Lost only on the way its event went, the answer not come: that
@@ -960,13 +961,18 @@ bool Node::EndsInFrontOfBasicPeer(const Port* port,
 
 bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
   // That event, passed on to the peer's node, re-pointed the peer here
-  // ahead of this proxy's own: the self never points at the lost node.
+  // ahead of this proxy's own: the self never points at the lost node. So
+  // too passed on to the self, which passes it on to that peer first
+  // (SelfsPeerAnswers, through the self).
   const Port::History& history = port->history();
   const NodeName& selfs_peer = history.basic_self_peer_node_name;
   return selfs_peer != kInvalidNodeName && selfs_peer != node_name && selfs_peer != name_ &&
          PeerReadsExtendedEvents(selfs_peer) && !IsLost(selfs_peer) &&
          history.referring_node_name == node_name && history.referrer_event_came &&
-         history.referrer_event_passed_to == selfs_peer && !HasRoute(port, node_name, PeerRoute);
+         (history.referrer_event_passed_to == selfs_peer ||
+          (history.referrer_event_passed_to_self &&
+           history.referrer_event_passed_to == port->peer_node_name)) &&
+         !HasRoute(port, node_name, PeerRoute);
 }
 
 bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {

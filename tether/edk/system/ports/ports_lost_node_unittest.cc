@@ -5561,6 +5561,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p1 q3 Q>2 P* d32 d23 d32 d21 d13 T0 Q>0 d20 d02 d32 d20 x3[0,0,0,0] d01 P* d32 d20 "
        "d10 T1 Qr",
        false},
+      // P on n1; Q moves n4 -> n3 -> the basic node (n0): Q's proxy on n3
+      // passes the event of the one on n4 on to Q, which passes it on to
+      // P, then its own; n4 is lost and P sends 1 straight to Q. The proxy
+      // on n3 waits for P's answer: a closing counting nothing would end Q
+      // short of the 1 it read, and P, re-pointed at Q, never ends alone.
+      {"n5 b0 p1 q4 Q>3 d43 T0 d34 Q>0 d43 d30 d03 d30 d30 d01 T1 d01 x4[0,0,0,0,0] P+ d10 d43 Qr",
+       false},
       // Still open: Q moves n1 -> n0 -> the basic node (n2), where P is; Q's
       // proxy on n0 passes the event of the one on n1 on to P, then its own
       // to Q, which re-points P at Q, and n1 is lost: the proxy, its answer
