@@ -5283,6 +5283,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead one and waits: the basic node cannot say it holds it no more,
       // and nothing P or its proxy keeps tells it from a live one.
       {"n3 b2 k64 p0 q2 Q>1 d21 d12 d21 x1[1,0,0] P+ P>2 d12 d02 d02 T1 P>0 d20", true},
+      // Still open: P on the basic node (n1) sends 1 and moves to n3; Q moves
+      // n2 -> n1, sends 1, and moves on to n0 pointing at P's proxy on n1,
+      // and n2 is lost with 64 companions: n3 announces that proxy dead in
+      // n1's stead, and Q comes to n0 once the companions' deaths have
+      // pushed it out of n0's memory of the dead. n1 does not act on its
+      // own port's announcement, and nothing Q holds tells that proxy from
+      // a live one.
+      {"n4 b1 k64 p1 q2 Q>1 d21 T0 d12 P+ d21 P>3 Q+ d11 d13 d31 d12 d13 d21 Q>0 x2[0,0,0,0] d13 "
+       "d23 d31 d30 d20",
+       true},
       // P on n3 sends 1; Q moves n2 -> the basic node (n0), and n3 is lost
       // with 64 companions; Q moves on n0 -> n4 -> n1, and n1 is lost. Q
       // comes to n4 ended, which no longer holds n3 lost, and goes on, its
