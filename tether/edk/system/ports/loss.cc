@@ -845,9 +845,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       if (closed || (EndsInFrontOfBasicPeer(port, node_name, LostRoute) &&
                      !PeerLeftBeforeSelfWent(port, node_name))) {
         // Nor one that passed on the event of the proxy it came from there
-        // to its self's peer, which reads more (SelfsPeerAnswers): the self
-        // points at that peer, which answers, and the closing would end the
-        // self short of what the peer sent it straight.
+        // to its self's peer, which reads more, or to the self, which passes
+        // it on to that peer (SelfsPeerAnswers): the self points at that
+        // peer, which answers, and the closing would end the self short of
+        // what the peer sent it straight.
         if (!closed && SelfsPeerAnswers(port, node_name))
           continue;
         // Nor one whose routes there are forwarders by which nothing came,
@@ -1011,16 +1012,19 @@ bool Node::LostForwardersOweNothing(const Port* port, const NodeName& node_name)
 bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
   // That event, passed on to the peer's node, re-pointed the peer here
   // ahead of this proxy's own: the self never points at the lost node. So
-  // too once the lost routes owe nothing (SelfsPeerAnswers, nothing owed):
-  // the other side sent the rest past the lost node, to a peer that
-  // answers.
+  // too passed on to the self, which passes it on to that peer first
+  // (SelfsPeerAnswers, through the self), and once the lost routes owe
+  // nothing (SelfsPeerAnswers, nothing owed): the other side sent the rest
+  // past the lost node, to a peer that answers.
   const Port::History& history = port->history();
   const NodeName& selfs_peer = history.basic_self_peer_node_name;
   return selfs_peer != kInvalidNodeName && selfs_peer != node_name && selfs_peer != name_ &&
          PeerReadsExtendedEvents(selfs_peer) && !IsLost(selfs_peer) &&
          history.referring_node_name == node_name && history.referrer_event_came &&
-         (history.referrer_event_passed_to == selfs_peer || !LostRouteMayOwe(port) ||
-          LastCameBehindLostRoutes(port)) &&
+         (history.referrer_event_passed_to == selfs_peer ||
+          (history.referrer_event_passed_to_self &&
+           history.referrer_event_passed_to == port->peer_node_name) ||
+          !LostRouteMayOwe(port) || LastCameBehindLostRoutes(port)) &&
          !HasRoute(port, node_name, PeerRoute);
 }
 

@@ -668,6 +668,10 @@ class Node;
 //   pointed at the proxy as it sent and answers it, and, should it die with
 //   the loss, its node announces it (EndProxyAtBasicSelfsDeadPeer), where a
 //   closing now would count what the self, ended alone with it, refused.
+// - SelfsPeerAnswers, through the self (referrer_event_passed_to_self): so
+//   too for one that passed that event on, a proxy already, to its self
+//   instead: the self passes it on to its peer ahead of this proxy's own
+//   event, re-pointing that peer the same way.
 // - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
 //   to a self on such a node whose peer is there too tells that self the
 //   closing again when a message from that node for it comes past its end:

@@ -1006,8 +1006,10 @@ int Node::OnObserveProxy(const PortName& port_name,
       }
       case ObserveProxyStep::kPassOn:
         if (PassObserveProxyOn(port_name, port, event, source, hops, way_on, &out) &&
-            from_referrer)
+            from_referrer) {
           port->mutable_history().referrer_event_passed_to = port->peer_node_name;
+          port->mutable_history().referrer_event_passed_to_self = port->state != Port::kReceiving;
+        }
         break;
       case ObserveProxyStep::kRetryToProxyPeer:
         // Passed on as far as any goes, or past the proxy's peer already,

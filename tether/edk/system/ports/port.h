@@ -103,8 +103,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // That proxy's own event, which names this port, came: it comes once.
     bool referrer_event_came = false;
     // The node this port passed that event on to, when not answering it
-    // itself.
+    // itself, and whether it was a proxy then, passing it to its new self
+    // (SelfsPeerAnswers, through the self).
     NodeName referrer_event_passed_to;
+    bool referrer_event_passed_to_self = false;
     // Come ended from a proxy on a node of the basic forms, whose closing,
     // sent as it begins to forward, has not come yet.
     bool awaits_basic_referrer_closing = false;

@@ -5288,6 +5288,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead one and waits: the basic node cannot say it holds it no more,
       // and nothing P or its proxy keeps tells it from a live one.
       {"n3 b2 k64 p0 q2 Q>1 d21 d12 d21 x1[1,0,0] P+ P>2 d12 d02 d02 T1 P>0 d20", true},
+      // Still open: P on the basic node (n1) sends 1 and moves to n3; Q moves
+      // n2 -> n1, sends 1, and moves on to n0 pointing at P's proxy on n1,
+      // and n2 is lost with 64 companions: n3 announces that proxy dead in
+      // n1's stead, and Q comes to n0 once the companions' deaths have
+      // pushed it out of n0's memory of the dead. n1 does not act on its
+      // own port's announcement, and nothing Q holds tells that proxy from
+      // a live one.
+      {"n4 b1 k64 p1 q2 Q>1 d21 T0 d12 P+ d21 P>3 Q+ d11 d13 d31 d12 d13 d21 Q>0 x2[0,0,0,0] d13 "
+       "d23 d31 d30 d20",
+       true},
       // P on n3 sends 1; Q moves n2 -> the basic node (n0), and n3 is lost
       // with 64 companions; Q moves on n0 -> n4 -> n1, and n1 is lost. Q
       // comes to n4 ended, which no longer holds n3 lost, and goes on, its
@@ -5586,6 +5596,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // alone.
       {"n4 b0 p1 q3 Q>2 P* d32 d23 d32 d21 d13 T0 Q>0 d20 d02 d32 d20 x3[0,0,0,0] d01 P* d32 d20 "
        "d10 T1 Qr",
+       false},
+      // P on n1; Q moves n4 -> n3 -> the basic node (n0): Q's proxy on n3
+      // passes the event of the one on n4 on to Q, which passes it on to
+      // P, then its own; n4 is lost and P sends 1 straight to Q. The proxy
+      // on n3 waits for P's answer: a closing counting nothing would end Q
+      // short of the 1 it read, and P, re-pointed at Q, never ends alone.
+      {"n5 b0 p1 q4 Q>3 d43 T0 d34 Q>0 d43 d30 d03 d30 d30 d01 T1 d01 x4[0,0,0,0,0] P+ d10 d43 Qr",
        false},
       // Still open: Q moves n1 -> n0 -> the basic node (n2), where P is; Q's
       // proxy on n0 passes the event of the one on n1 on to P, then its own
