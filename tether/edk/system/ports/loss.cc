@@ -337,6 +337,19 @@ bool PipeEndedByLoss(const Port* port) {
   return port->history().peer_lost || (port->peer_closed && port->has_lost_route);
 }
 
+namespace {
+
+// loss.h, GapCanBeFilled, moved on to a lost node.
+bool MovedOnToLostUnnumbered(const std::vector<Port::Route>& routes, size_t i, size_t end) {
+  if (routes[i].forwarder || i + 1 >= end)
+    return false;
+  const Port::Route& next = routes[i + 1];
+  return next.lost && !next.forwarder && next.first_sequence_num == 0 &&
+         next.told_by == next.node && next.node != routes[i].node;
+}
+
+}  // namespace
+
 bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) {
   if (!MayMissMessages(port))
     return true;
@@ -387,7 +400,8 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
         // A lost teller's start counts, but not one a proxy of the port's
         // earlier self passed on (PassedOnByEarlierSelf).
         (!route.teller_lost ||
-         (starts_by(i, missing) && !HasRoute(port, route.told_by, ForwarderRoute)))) {
+         (starts_by(i, missing) && !HasRoute(port, route.told_by, ForwarderRoute))) &&
+        !MovedOnToLostUnnumbered(routes, i, end)) {
       return true;
     }
   }

@@ -97,6 +97,12 @@ class Node;
 //   no gap: with the other side gone nothing spends it (that start says what
 //   the other side sent the proxy), and the pipe ends after what came, both
 //   told, rather than wait on it.
+// - GapCanBeFilled, moved on to a lost node (MovedOnToLostUnnumbered): a
+//   peer route followed at once by a lost one its own node named with no
+//   start (the new self passing on its proxy's event, as such a node does)
+//   fills no gap: the sender went on from there to the lost node, and with
+//   no number said, what is missing may have gone with it; the pipe ends
+//   after what came, both told, rather than wait on it.
 // - PassedOnByEarlierSelf: a start a lost node said where the port has a
 //   forwarder (a proxy of its earlier self passing on the other side's
 //   event) keeps no route able to send: that number says what the other

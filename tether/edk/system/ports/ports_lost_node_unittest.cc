@@ -3815,6 +3815,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its node, P takes the routes there before it as sending nothing more.
       {"n4 b2 p1 q3 Q>0 d30 d03 T0 d30 Q>2 d01 d02 T1 d20 d02 Q+ d21 d10 Q>0 d20 x2[0,0,0,0] d20",
        false},
+      // Q moves from the basic node (n4) to n3, back to n4, sends 1 there
+      // and moves on to n1; n4 is lost with the 1. P on n0 has its route at
+      // n3 from the 1, and the event of Q's proxy there came by n4 with no
+      // number: that route, its sender gone on to the lost node, fills no
+      // gap, and P ends after what came rather than wait on it.
+      {"n5 b4 p0 q4 Q>3 d43 d34 T0 d43 Q>4 d34 d43 d34 d30 d40 T1 Q+ Q>1 d41 x4[0,0,0,0,0]", false},
       // P and Q move n1 -> n0, P sends a port, n1 is lost; Q moves on to n2,
       // lost too, and P to the basic node (n3): a proxy a closing removes
       // ends the local ports still sending to it, else the carried port
