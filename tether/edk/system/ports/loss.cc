@@ -1921,10 +1921,18 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
                          port->history().adoptable_proxy_port_name)) {
     // Named straight by a new self it does not go on with: the
     // closing goes through the proxy that self replaced, which waits
-    // on an answer that went with the peer.
-    out->ended.push_back({port->history().adoptable_proxy_node_name,
-                          port->history().adoptable_proxy_port_name,
-                          port->next_sequence_num_to_send - 1});
+    // on an answer that went with the peer. A self here, that proxy on a
+    // node of the basic forms, hears this port dead instead
+    // (NamedSelfHereHearsEndDead): the closing would count what went
+    // with the peer.
+    if (port->history().adoptable_node_name == name_ &&
+        IsBasicPeer(port->history().adoptable_proxy_node_name)) {
+      out->announced_instead.push_back(entry.first);
+    } else {
+      out->ended.push_back({port->history().adoptable_proxy_node_name,
+                            port->history().adoptable_proxy_port_name,
+                            port->next_sequence_num_to_send - 1});
+    }
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
 }

@@ -360,6 +360,12 @@ class Node;
 //   its peer's loss tells a self named straight that it did not go on with,
 //   or that names itself after the end, through the proxy it replaced: the
 //   end passed on to the peer never reaches it.
+// - NamedSelfHereHearsEndDead (TellNamedSelfOfEnd): a self so named that
+//   is a port on this node, the proxy it replaced on such a node, hears the
+//   port announced dead in place of that closing: the port's count holds
+//   what it sent the lost peer, which that proxy passes on and the self, or
+//   a later one on such a node, would take as the end and wait for; the
+//   self, ending at the death, tells that proxy its own end.
 // - RememberRetryPassed, NoteRetryPassedOn, AnswerRetryLostAt: a node that
 //   passed a retry to a node then lost, or known lost, tells the proxy
 //   nothing more comes (one here only if none of its routes can still send):

@@ -5586,17 +5586,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q3 P+ d13 P+ d13 P* d13 d31 d13 d31 Q>2 P+ P+ d32 d13 T0 Q* d13 Q>1 d23 d32 d21 "
        "d12 d32 d32 d23 d32 d21 d21 d32 d32 d12 d21 T1 d32 d11 Q>0 x3[0,0,0,0,0] d12",
        false},
-      // Still open: P on n1 sends 1 to Q's proxy on n2 as Q moves on to the
-      // basic node (n0), and n2 is lost: P ends with its peer's loss. Q
-      // moves n0 -> n1 -> n0; the event of Q's proxy on n0 reaches P
-      // through Q's self on n1, and P tells that proxy the pipe ended
-      // counting the 1 gone with n2, which Q, back on n0, takes as its end.
-      // Counting only what P sent before its lost peer mends it, but leaves
-      // waiting such a proxy that forwarded more from the lost one: it goes
-      // only at its exact last number, which P cannot know.
+      // P on n1 sends 1 to Q's proxy on n2 as Q moves on to the basic node
+      // (n0), and n2 is lost: P ends with its peer's loss. Q moves n0 -> n1
+      // -> n0; the event of Q's proxy on n0 names to P Q's self on n1, and
+      // P, told of the loss again, is announced dead there rather than
+      // telling that proxy a closing counting the 1 gone with n2, which Q,
+      // back on n0, would take as its end (NamedSelfHereHearsEndDead).
       {"n3 b0 p1 q2 Q>0 d20 T0 x2[0,1,0] P* d21 d10 d10 d01 d01 Q>1 d01 d10 d01 T1 d11 Q>0 d10 "
        "d10 d01 d01 d10 T2 x1[2,0,0]",
-       true},
+       false},
+      // Q moves n2 -> the basic node (n0) -> n1, beside P, whose event of
+      // Q's proxy on n0 names Q's self there; n2 is lost as P sends it 1.
+      // P ends with its peer's loss and is announced dead rather than
+      // telling that proxy a closing counting the 1: Q, gone on to n0 with
+      // it, would wait for the 1 there, n1 lost after.
+      {"n3 b0 p1 q2 Q>0 d20 T0 Q>1 d01 d10 T1 d01 d11 x2[1,0,0] P+ d21 Q>0 d10 d10 d01 T2 "
+       "x1[2,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
