@@ -139,6 +139,17 @@ Sources SourcesOf(const Port* port, const NodeName& self) {
   return sources;
 }
 
+// loss.h, EndsInFrontOfBasicPeer, sent straight.
+bool SentStraightPastLost(const Port* port, const NodeName& lost, const NodeName& self) {
+  if (HasRoute(port, lost, PeerRoute) || MayMissMessages(port) ||
+      port->history().basic_self_peer_node_name == lost) {
+    return false;
+  }
+  const Sources sources = SourcesOf(port, self);
+  return sources.has_last && sources.last_from != lost &&
+         HasRoute(port, sources.last_from, PeerRoute);
+}
+
 }  // namespace
 
 bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy) {
@@ -835,6 +846,13 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       // Not one re-pointed past its peer there before its self went
       // (EndsInFrontOfBasicPeer, left before): that self never pointed
       // there, and its peer sends it straight what the proxy never sees.
+      // Nor one the other side sent to straight, all in front of that come:
+      // it pointed here at the loss, and the lost node owes nothing
+      // (EndsInFrontOfBasicPeer, sent straight).
+      if (!closed && EndsInFrontOfBasicPeer(port, node_name, LostRoute) &&
+          SentStraightPastLost(port, node_name, name_)) {
+        continue;
+      }
       if (closed || (EndsInFrontOfBasicPeer(port, node_name, LostRoute) &&
                      !PeerLeftBeforeSelfWent(port, node_name))) {
         // Nor one that passed on the event of the proxy it came from there

@@ -479,6 +479,10 @@ class Node;
 //   the port reached, a self known dead, ends the pipe where it stops, as if
 //   closed there, the lost proxy's new self told nothing more comes: that
 //   peer ends alone, or would wait on the lost or dead self.
+// - EndWhereStoppedAtBasicPeer, proxy lost: so too at a receiving port a
+//   plain one of a proxy on a node known lost, not naming the port: that
+//   peer pointed at the proxy until it came, and may have ended alone at
+//   that loss, telling nobody.
 // - RetryWaitsAtProxy: a retry that stops so at a proxy still waiting for
 //   the answer to its own event is answered and ends nothing: that event,
 //   ahead of the answer, re-points the retry's sender past the proxy, which
@@ -649,6 +653,13 @@ class Node;
 //   went, the self's peer not there since: that self never pointed there,
 //   so did not end alone, and a closing counting what the proxy forwarded
 //   would end it short of what that peer sent it straight.
+// - EndsInFrontOfBasicPeer, sent straight (SentStraightPastLost): nor at a
+//   loss for one whose lost routes there are forwarders only, all come in
+//   front of its last message, sent it straight from a peer route's node,
+//   the self's peer not there: the sender pointed here, past the lost node,
+//   so did not end alone, nothing was lost, and a closing counting what
+//   the proxy forwarded would end the self short of what the sender sent
+//   it straight after.
 // - SelfsPeerAnswers: nor for one come from a proxy on the lost node, all
 //   it had there, whose event it passed on to the node of its self's peer,
 //   that peer reading more and living elsewhere: that event re-pointed the

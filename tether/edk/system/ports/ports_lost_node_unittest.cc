@@ -5576,6 +5576,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node, mends it and three more, but the proxy's node lost between
       // the two leaves P untold.
       {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", true},
+      // P on the basic node (n1) sends 1 through Q's first proxy on n3 and
+      // 2 to 5 straight to Q's proxy on n0 as Q moves n3 -> n0 -> n1, beside
+      // P, and n3 is lost: the proxy on n0, sent to straight past the lost
+      // node with all in front come, ends nothing (SentStraightPastLost),
+      // else its closing, counting the 5, would leave Q, reading P's 6 sent
+      // straight, past that end and never told.
+      {"n4 b1 p1 q3 P+ Q>0 d13 d30 d03 d30 T0 d30 Q>1 d01 P+ P+ d01 P+ P+ T1 d10 d10 d10 d10 d01 "
+       "x3[0,0,0,0] d01 d10 d01 d01 d11 d30 P* d01 d01 Qr",
+       false},
+      // Still open: P on the basic node (n4) sends 1 through Q's first proxy
+      // on n3 as Q moves n3 -> n2 -> n4, beside P, and n3 is lost: Q's proxy
+      // on n2 goes as a dead one does, which ends P alone before Q's 1 sent
+      // straight comes, and Q then passes P a closing counting that 1, which
+      // P takes as its end.
+      {"n5 b4 p4 q3 Q>2 d32 d23 T0 P+ d43 d32 d24 d32 Q>4 d24 d42 T1 x3[0,0,0,0,0] d32 d20 d24 "
+       "d04 Q+ d24 d24 d44 d44",
+       true},
       // P on n1 sends 1, 2 and 3 carrying a port, whose peer stays on n1;
       // Q moves n3 -> the basic node (n2) -> n1 -> n0, and n3 is lost. The
       // carried port's proxy on n1, come from the one on n2, its route
