@@ -139,6 +139,17 @@ Sources SourcesOf(const Port* port, const NodeName& self) {
   return sources;
 }
 
+// loss.h, EndsInFrontOfBasicPeer, sent straight.
+bool SentStraightPastLost(const Port* port, const NodeName& lost, const NodeName& self) {
+  if (HasRoute(port, lost, PeerRoute) || MayMissMessages(port) ||
+      port->history().basic_self_peer_node_name == lost) {
+    return false;
+  }
+  const Sources sources = SourcesOf(port, self);
+  return sources.has_last && sources.last_from != lost &&
+         HasRoute(port, sources.last_from, PeerRoute);
+}
+
 }  // namespace
 
 bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy) {
@@ -358,6 +369,19 @@ bool PipeEndedByLoss(const Port* port) {
   return port->history().peer_lost || (port->peer_closed && port->has_lost_route);
 }
 
+namespace {
+
+// loss.h, GapCanBeFilled, moved on to a lost node.
+bool MovedOnToLostUnnumbered(const std::vector<Port::Route>& routes, size_t i, size_t end) {
+  if (routes[i].forwarder || i + 1 >= end)
+    return false;
+  const Port::Route& next = routes[i + 1];
+  return next.lost && !next.forwarder && next.first_sequence_num == 0 &&
+         next.told_by == next.node && next.node != routes[i].node;
+}
+
+}  // namespace
+
 bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) {
   if (!MayMissMessages(port))
     return true;
@@ -408,7 +432,8 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
         // A lost teller's start counts, but not one a proxy of the port's
         // earlier self passed on (PassedOnByEarlierSelf).
         (!route.teller_lost ||
-         (starts_by(i, missing) && !HasRoute(port, route.told_by, ForwarderRoute)))) {
+         (starts_by(i, missing) && !HasRoute(port, route.told_by, ForwarderRoute))) &&
+        !MovedOnToLostUnnumbered(routes, i, end)) {
       return true;
     }
   }
@@ -842,6 +867,13 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       // Not one re-pointed past its peer there before its self went
       // (EndsInFrontOfBasicPeer, left before): that self never pointed
       // there, and its peer sends it straight what the proxy never sees.
+      // Nor one the other side sent to straight, all in front of that come:
+      // it pointed here at the loss, and the lost node owes nothing
+      // (EndsInFrontOfBasicPeer, sent straight).
+      if (!closed && EndsInFrontOfBasicPeer(port, node_name, LostRoute) &&
+          SentStraightPastLost(port, node_name, name_)) {
+        continue;
+      }
       if (closed || (EndsInFrontOfBasicPeer(port, node_name, LostRoute) &&
                      !PeerLeftBeforeSelfWent(port, node_name))) {
         // Nor one that passed on the event of the proxy it came from there
@@ -2062,10 +2094,18 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
                          port->history().adoptable_proxy_port_name)) {
     // Named straight by a new self it does not go on with: the
     // closing goes through the proxy that self replaced, which waits
-    // on an answer that went with the peer.
-    out->ended.push_back({port->history().adoptable_proxy_node_name,
-                          port->history().adoptable_proxy_port_name,
-                          port->next_sequence_num_to_send - 1});
+    // on an answer that went with the peer. A self here, that proxy on a
+    // node of the basic forms, hears this port dead instead
+    // (NamedSelfHereHearsEndDead): the closing would count what went
+    // with the peer.
+    if (port->history().adoptable_node_name == name_ &&
+        IsBasicPeer(port->history().adoptable_proxy_node_name)) {
+      out->announced_instead.push_back(entry.first);
+    } else {
+      out->ended.push_back({port->history().adoptable_proxy_node_name,
+                            port->history().adoptable_proxy_port_name,
+                            port->next_sequence_num_to_send - 1});
+    }
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
 }

@@ -97,6 +97,12 @@ class Node;
 //   no gap: with the other side gone nothing spends it (that start says what
 //   the other side sent the proxy), and the pipe ends after what came, both
 //   told, rather than wait on it.
+// - GapCanBeFilled, moved on to a lost node (MovedOnToLostUnnumbered): a
+//   peer route followed at once by a lost one its own node named with no
+//   start (the new self passing on its proxy's event, as such a node does)
+//   fills no gap: the sender went on from there to the lost node, and with
+//   no number said, what is missing may have gone with it; the pipe ends
+//   after what came, both told, rather than wait on it.
 // - PassedOnByEarlierSelf: a start a lost node said where the port has a
 //   forwarder (a proxy of its earlier self passing on the other side's
 //   event) keeps no route able to send: that number says what the other
@@ -365,6 +371,12 @@ class Node;
 //   its peer's loss tells a self named straight that it did not go on with,
 //   or that names itself after the end, through the proxy it replaced: the
 //   end passed on to the peer never reaches it.
+// - NamedSelfHereHearsEndDead (TellNamedSelfOfEnd): a self so named that
+//   is a port on this node, the proxy it replaced on such a node, hears the
+//   port announced dead in place of that closing: the port's count holds
+//   what it sent the lost peer, which that proxy passes on and the self, or
+//   a later one on such a node, would take as the end and wait for; the
+//   self, ending at the death, tells that proxy its own end.
 // - RememberRetryPassed, NoteRetryPassedOn, AnswerRetryLostAt: a node that
 //   passed a retry to a node then lost, or known lost, tells the proxy
 //   nothing more comes (one here only if none of its routes can still send):
@@ -478,6 +490,10 @@ class Node;
 //   the port reached, a self known dead, ends the pipe where it stops, as if
 //   closed there, the lost proxy's new self told nothing more comes: that
 //   peer ends alone, or would wait on the lost or dead self.
+// - EndWhereStoppedAtBasicPeer, proxy lost: so too at a receiving port a
+//   plain one of a proxy on a node known lost, not naming the port: that
+//   peer pointed at the proxy until it came, and may have ended alone at
+//   that loss, telling nobody.
 // - RetryWaitsAtProxy: a retry that stops so at a proxy still waiting for
 //   the answer to its own event is answered and ends nothing: that event,
 //   ahead of the answer, re-points the retry's sender past the proxy, which
@@ -648,6 +664,13 @@ class Node;
 //   went, the self's peer not there since: that self never pointed there,
 //   so did not end alone, and a closing counting what the proxy forwarded
 //   would end it short of what that peer sent it straight.
+// - EndsInFrontOfBasicPeer, sent straight (SentStraightPastLost): nor at a
+//   loss for one whose lost routes there are forwarders only, all come in
+//   front of its last message, sent it straight from a peer route's node,
+//   the self's peer not there: the sender pointed here, past the lost node,
+//   so did not end alone, nothing was lost, and a closing counting what
+//   the proxy forwarded would end the self short of what the sender sent
+//   it straight after.
 // - SelfsPeerAnswers: nor for one come from a proxy on the lost node, all
 //   it had there, whose event it passed on to the node of its self's peer,
 //   that peer reading more and living elsewhere: that event re-pointed the

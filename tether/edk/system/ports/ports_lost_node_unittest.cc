@@ -3814,6 +3814,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its node, P takes the routes there before it as sending nothing more.
       {"n4 b2 p1 q3 Q>0 d30 d03 T0 d30 Q>2 d01 d02 T1 d20 d02 Q+ d21 d10 Q>0 d20 x2[0,0,0,0] d20",
        false},
+      // Q moves from the basic node (n4) to n3, back to n4, sends 1 there
+      // and moves on to n1; n4 is lost with the 1. P on n0 has its route at
+      // n3 from the 1, and the event of Q's proxy there came by n4 with no
+      // number: that route, its sender gone on to the lost node, fills no
+      // gap, and P ends after what came rather than wait on it.
+      {"n5 b4 p0 q4 Q>3 d43 d34 T0 d43 Q>4 d34 d43 d34 d30 d40 T1 Q+ Q>1 d41 x4[0,0,0,0,0]", false},
       // P and Q move n1 -> n0, P sends a port, n1 is lost; Q moves on to n2,
       // lost too, and P to the basic node (n3): a proxy a closing removes
       // ends the local ports still sending to it, else the carried port
@@ -5613,6 +5619,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node, mends it and three more, but the proxy's node lost between
       // the two leaves P untold.
       {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", true},
+      // P on the basic node (n1) sends 1 through Q's first proxy on n3 and
+      // 2 to 5 straight to Q's proxy on n0 as Q moves n3 -> n0 -> n1, beside
+      // P, and n3 is lost: the proxy on n0, sent to straight past the lost
+      // node with all in front come, ends nothing (SentStraightPastLost),
+      // else its closing, counting the 5, would leave Q, reading P's 6 sent
+      // straight, past that end and never told.
+      {"n4 b1 p1 q3 P+ Q>0 d13 d30 d03 d30 T0 d30 Q>1 d01 P+ P+ d01 P+ P+ T1 d10 d10 d10 d10 d01 "
+       "x3[0,0,0,0] d01 d10 d01 d01 d11 d30 P* d01 d01 Qr",
+       false},
+      // Still open: P on the basic node (n4) sends 1 through Q's first proxy
+      // on n3 as Q moves n3 -> n2 -> n4, beside P, and n3 is lost: Q's proxy
+      // on n2 goes as a dead one does, which ends P alone before Q's 1 sent
+      // straight comes, and Q then passes P a closing counting that 1, which
+      // P takes as its end.
+      {"n5 b4 p4 q3 Q>2 d32 d23 T0 P+ d43 d32 d24 d32 Q>4 d24 d42 T1 x3[0,0,0,0,0] d32 d20 d24 "
+       "d04 Q+ d24 d24 d44 d44",
+       true},
       // P on n1 sends 1, 2 and 3 carrying a port, whose peer stays on n1;
       // Q moves n3 -> the basic node (n2) -> n1 -> n0, and n3 is lost. The
       // carried port's proxy on n1, come from the one on n2, its route
@@ -5623,17 +5646,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q3 P+ d13 P+ d13 P* d13 d31 d13 d31 Q>2 P+ P+ d32 d13 T0 Q* d13 Q>1 d23 d32 d21 "
        "d12 d32 d32 d23 d32 d21 d21 d32 d32 d12 d21 T1 d32 d11 Q>0 x3[0,0,0,0,0] d12",
        false},
-      // Still open: P on n1 sends 1 to Q's proxy on n2 as Q moves on to the
-      // basic node (n0), and n2 is lost: P ends with its peer's loss. Q
-      // moves n0 -> n1 -> n0; the event of Q's proxy on n0 reaches P
-      // through Q's self on n1, and P tells that proxy the pipe ended
-      // counting the 1 gone with n2, which Q, back on n0, takes as its end.
-      // Counting only what P sent before its lost peer mends it, but leaves
-      // waiting such a proxy that forwarded more from the lost one: it goes
-      // only at its exact last number, which P cannot know.
+      // P on n1 sends 1 to Q's proxy on n2 as Q moves on to the basic node
+      // (n0), and n2 is lost: P ends with its peer's loss. Q moves n0 -> n1
+      // -> n0; the event of Q's proxy on n0 names to P Q's self on n1, and
+      // P, told of the loss again, is announced dead there rather than
+      // telling that proxy a closing counting the 1 gone with n2, which Q,
+      // back on n0, would take as its end (NamedSelfHereHearsEndDead).
       {"n3 b0 p1 q2 Q>0 d20 T0 x2[0,1,0] P* d21 d10 d10 d01 d01 Q>1 d01 d10 d01 T1 d11 Q>0 d10 "
        "d10 d01 d01 d10 T2 x1[2,0,0]",
-       true},
+       false},
       // Q moves n4 -> n0 -> the basic node (n1), P n0 -> n1 beside it, and
       // n4 is lost: Q's proxy on n0 ends the pipe in front of Q, and P's 1,
       // sent straight to Q, comes first. A closing counting what that proxy
@@ -5675,6 +5696,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q4 P>0 d20 d02 d20 Q>0 d40 T1 d04 d40 d04 d40 x2[0,0,0,0,0] d24 d00 T0 "
        "x4[1,0,0,0,0] P>3",
        true},
+      // Q moves n2 -> the basic node (n0) -> n1, beside P, whose event of
+      // Q's proxy on n0 names Q's self there; n2 is lost as P sends it 1.
+      // P ends with its peer's loss and is announced dead rather than
+      // telling that proxy a closing counting the 1: Q, gone on to n0 with
+      // it, would wait for the 1 there, n1 lost after.
+      {"n3 b0 p1 q2 Q>0 d20 T0 Q>1 d01 d10 T1 d01 d11 x2[1,0,0] P+ d21 Q>0 d10 d10 d01 T2 "
+       "x1[2,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
