@@ -5580,6 +5580,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q3 P+ d13 P+ d13 P* d13 d31 d13 d31 Q>2 P+ P+ d32 d13 T0 Q* d13 Q>1 d23 d32 d21 "
        "d12 d32 d32 d23 d32 d21 d21 d32 d32 d12 d21 T1 d32 d11 Q>0 x3[0,0,0,0,0] d12",
        false},
+      // P moves n2 -> the basic node (n4), Q n3 -> n4 -> n3; n2 is lost,
+      // and Q's proxy on n3 ends the pipe in front of Q, n4 hearing P dead
+      // in place of the closing. Q, ended, moves back to n3, which is lost
+      // before the broadcasts go round, and the event of Q's proxy, which Q
+      // passed on to P before it ended, re-points P at Q on n4, by then a
+      // proxy gone with n3. n3 told n4 straight that its proxy and Q are
+      // dead (EndProxyAtItsClosing, told straight): in the first P hears Q
+      // dead once re-pointed at it, in the second the proxy dead while it
+      // still points there.
+      {"n5 b4 p2 q3 Q* Q>4 P>4 d24 d42 x2[0,0,0,0,1] T1 d24 d43 d34 d43 d34 d23 d34 d34 T0 Q>3 "
+       "d43 x3[1,0,0,0,3]",
+       false},
+      {"n5 b4 p2 q3 Q* Q>4 P>4 d24 d42 x2[0,0,0,0,1] T1 d24 d43 d34 d43 d34 d34 d23 d34 d34 T0 Q>3 "
+       "d43 x3[1,0,0,0,3]",
+       false},
       // Still open: P on n1 sends 1 to Q's proxy on n2 as Q moves on to the
       // basic node (n0), and n2 is lost: P ends with its peer's loss. Q
       // moves n0 -> n1 -> n0; the event of Q's proxy on n0 reaches P
