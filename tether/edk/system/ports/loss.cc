@@ -1236,7 +1236,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
                last);
     }
   }
-  EndProxyAtItsClosing(proxy_name, peer, basic_peer, self_hears_peer_dead);
+  EndProxyAtItsClosing(proxy_name, peer, basic_peer);
 }
 
 bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
@@ -1253,8 +1253,7 @@ bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
 
 void Node::EndProxyAtItsClosing(const PortName& proxy_name,
                                 const PipeEnd& peer,
-                                bool peer_announced,
-                                bool self_heard_peer_dead) {
+                                bool peer_announced) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) == OK) {
     EndProxyOfEndedPipe(proxy);
@@ -1270,16 +1269,7 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   if (peer_announced) {
     EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
   } else if (IsBasicPeer(peer.peer_node_name)) {
-    // The self's peer, told dead in place of the closing, may point at
-    // this proxy still, or be re-pointed at the self by an event on its
-    // way: the self's node hears both dead straight, in that order, not by
-    // the broker alone (EndProxyAtItsClosing, told straight).
-    if (self_heard_peer_dead) {
-      delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(name_, proxy_name));
-      AnnounceDeadTellingItsNode(peer.peer_node_name, peer.peer_port_name);
-    } else {
-      AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
-    }
+    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
     DestroyAllPortsWithPeer(peer.peer_node_name, peer.peer_port_name, /*peer_stands=*/true);
   }
 }

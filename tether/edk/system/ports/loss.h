@@ -675,12 +675,6 @@ class Node;
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
 //   that peer would wait for ever.
-// - EndProxyAtItsClosing, told straight: a proxy whose self on such a node
-//   heard its peer announced dead in place of the closing has the self's
-//   node hear straight too that the proxy, then the self, are dead: that
-//   peer may point at the proxy still, or be re-pointed at the self by an
-//   event the self passed on before it ended, and with this node lost
-//   before the broadcasts go round, nobody would tell it.
 // - EndPipeAtProxy, moved here: such a peer moved on to this node since
 //   (HasPortFrom), which the closing removes, is announced ahead of it and
 //   to its node straight, the proxy itself just before: should this node be

@@ -803,12 +803,10 @@ class Node {
   bool HasPortFrom(const NodeName& node_name, const PortName& port_name);
   // The second half of EndPipeAtProxy, once the closing has gone; |peer|
   // is the one the proxy had, announced dead already when
-  // |peer_announced|; |self_heard_peer_dead| when that self heard its
-  // peer dead in place of the closing.
+  // |peer_announced|.
   void EndProxyAtItsClosing(const PortName& proxy_name,
                             const PipeEnd& peer,
-                            bool peer_announced = false,
-                            bool self_heard_peer_dead = false);
+                            bool peer_announced = false);
   // Ports that came from |node_name| and whose peer may still point at the
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.

@@ -5580,21 +5580,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q3 P+ d13 P+ d13 P* d13 d31 d13 d31 Q>2 P+ P+ d32 d13 T0 Q* d13 Q>1 d23 d32 d21 "
        "d12 d32 d32 d23 d32 d21 d21 d32 d32 d12 d21 T1 d32 d11 Q>0 x3[0,0,0,0,0] d12",
        false},
-      // P moves n2 -> the basic node (n4), Q n3 -> n4 -> n3; n2 is lost,
-      // and Q's proxy on n3 ends the pipe in front of Q, n4 hearing P dead
-      // in place of the closing. Q, ended, moves back to n3, which is lost
-      // before the broadcasts go round, and the event of Q's proxy, which Q
-      // passed on to P before it ended, re-points P at Q on n4, by then a
-      // proxy gone with n3. n3 told n4 straight that its proxy and Q are
-      // dead (EndProxyAtItsClosing, told straight): in the first P hears Q
-      // dead once re-pointed at it, in the second the proxy dead while it
-      // still points there.
+      // Still open: P moves n2 -> the basic node (n4), Q n3 -> n4 -> n3; n2
+      // is lost, and Q's proxy on n3 ends the pipe in front of Q, n4 hearing
+      // P dead in place of the closing. Q, ended, moves back to n3, which is
+      // lost before the broadcasts go round, and the event of Q's proxy,
+      // which Q passed on to P before it ended, re-points P at Q on n4, by
+      // then a proxy gone with n3. Having n3 tell n4 straight that its proxy,
+      // then Q, are dead mends it, but made a schedule never told (seed
+      // 200,000,302,677, P moving).
       {"n5 b4 p2 q3 Q* Q>4 P>4 d24 d42 x2[0,0,0,0,1] T1 d24 d43 d34 d43 d34 d23 d34 d34 T0 Q>3 "
        "d43 x3[1,0,0,0,3]",
-       false},
-      {"n5 b4 p2 q3 Q* Q>4 P>4 d24 d42 x2[0,0,0,0,1] T1 d24 d43 d34 d43 d34 d34 d23 d34 d34 T0 Q>3 "
-       "d43 x3[1,0,0,0,3]",
-       false},
+       true},
       // P moves n0 -> n2 -> the basic node (n0), Q n3 -> n2 -> n4 -> n0, and
       // n3 is lost: P's proxy on n2 ends the pipe in front of P counting Q's
       // 2, the peer it last gave P elsewhere. Q's 3, sent from n4 to P's
