@@ -5646,6 +5646,57 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q3 P+ d13 P+ d13 P* d13 d31 d13 d31 Q>2 P+ P+ d32 d13 T0 Q* d13 Q>1 d23 d32 d21 "
        "d12 d32 d32 d23 d32 d21 d21 d32 d32 d12 d21 T1 d32 d11 Q>0 x3[0,0,0,0,0] d12",
        false},
+      // Still open: P moves n2 -> the basic node (n4), Q n3 -> n4 -> n3; n2
+      // is lost, and Q's proxy on n3 ends the pipe in front of Q, n4 hearing
+      // P dead in place of the closing. Q, ended, moves back to n3, which is
+      // lost before the broadcasts go round, and the event of Q's proxy,
+      // which Q passed on to P before it ended, re-points P at Q on n4, by
+      // then a proxy gone with n3. Having n3 tell n4 straight that its proxy,
+      // then Q, are dead mends it, but made a schedule never told (seed
+      // 200,000,302,677, P moving).
+      {"n5 b4 p2 q3 Q* Q>4 P>4 d24 d42 x2[0,0,0,0,1] T1 d24 d43 d34 d43 d34 d23 d34 d34 T0 Q>3 "
+       "d43 x3[1,0,0,0,3]",
+       true},
+      // P moves n0 -> n2 -> the basic node (n0), Q n3 -> n2 -> n4 -> n0, and
+      // n3 is lost: P's proxy on n2 ends the pipe in front of P counting Q's
+      // 2, the peer it last gave P elsewhere. Q's 3, sent from n4 to P's
+      // first proxy on n0, comes from there past that end, and Q, beside P,
+      // passes the closing back counting it: the proxy on n2 tells P the
+      // closing again (ClosingAgainPastEnd).
+      {"n5 b0 p0 q3 Q+ Q+ d30 P>2 d02 T0 d20 P>0 d20 d30 d02 d02 d02 Q>2 d32 d23 T2 d20 d03 d32 "
+       "Q>4 d20 d20 d24 T3 d02 d20 d32 d03 d32 Q* Q>0 x3[0,0,0,0,0] d02 d32 d24 d24 d40 d40 d24 "
+       "d34 d20 d20 d40",
+       false},
+      // Still open: Q moves n1 -> n0 -> the basic node (n2), beside P, which
+      // sends 1 to Q's first proxy on n1 and moves to n1, and n1 is lost: n2
+      // ends P's proxy there and Q alone, and refuses the 1 Q's proxy on n0,
+      // come from n1, forwards after, counting it in its closing. That proxy
+      // passed the event of the one on n1 on to P's node; having n2 hear P's
+      // proxy dead in place of the closing when the event went so mends it
+      // (and eight open rows), but where that peer stood, re-pointed, and the
+      // self moved on, the node the self comes to, its memory of the dead
+      // filled by many losses, leaves it waiting on that peer (seed
+      // 201,200,013,889, P fixed, 64:300 companions).
+      {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", true},
+      // Still open: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
+      // beside P, and n1 is lost once n2 has re-pointed P past Q's proxies
+      // at Q: Q's first proxy on n0, which passed on the event P sent it
+      // straight, tells n2 straight that P is dead (NoteBasicSelfPointsAtProxy),
+      // which ends Q there and leaves P, pointing at Q, untold. Whether n2
+      // re-pointed P before or after it saw the loss is nothing that proxy
+      // holds: P's answer to it is still on its way.
+      {"n4 b2 p0 q0 P>2 d02 d20 Q>1 d02 d01 d20 d01 T1 Q>2 d10 d12 d01 d21 d12 d12 d22 d22 "
+       "x1[0,0,0,0] T2",
+       true},
+      // Still open: Q on n3 sends 1 to P's proxy on n2 and moves to the basic
+      // node (n4), P n2 -> n4, and n2 is lost; P sends 1, and Q's proxy on n3
+      // ends the pipe in front of Q with a closing counting it. Q, beside P,
+      // passes a closing back counting its own 1, gone with n2, and P waits
+      // for it: the proxy never re-pointed past P's lost proxy itself, and
+      // nothing it holds says its 1 went there rather than reached P.
+      {"n5 b4 p2 q3 Q* Q>4 P>4 d24 d42 x2[0,0,0,0,1] T1 P* d43 d24 d43 d34 d43 d34 d34 d34 d23 "
+       "d34 d34 T0 Q>3 d44 x3[1,0,0,0,3] d44",
+       true},
       // P on n1 sends 1 to Q's proxy on n2 as Q moves on to the basic node
       // (n0), and n2 is lost: P ends with its peer's loss. Q moves n0 -> n1
       // -> n0; the event of Q's proxy on n0 names to P Q's self on n1, and
