@@ -585,8 +585,11 @@ void Node::NoteRouteThrough(const PortName& port_name,
   if (port->state == Port::kReceiving)
     return;
   // With no start, put last, it would count as sending past where the
-  // proxy knows its routes start.
-  if (first_sequence_num == 0 && (via == name_ || limited_to_basic_forms_ || HasRoute(port, via)))
+  // proxy knows its routes start. Past a spent forwarder there, what comes
+  // is the other side's own (SentPastSpentForwarder).
+  if (first_sequence_num == 0 &&
+      (via == name_ || limited_to_basic_forms_ ||
+       HasRoute(port, via, [](const Port::Route& route) { return !route.forwarder || !route.spent; })))
     return;
   AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, false,
            first_sequence_num);

@@ -65,6 +65,11 @@ class Node;
 //   event says, else with no start (never this node nor one it has a route
 //   at): its sender may have moved on unseen, what it sent gone with that
 //   node.
+// - SentPastSpentForwarder: a message from a node where the proxy's only
+//   route is a forwarder that said it forwarded all makes that node a peer
+//   route too: the other side's self sent it from there, and at that
+//   node's loss the proxy's self may have ended alone short of it
+//   (SelfEndedAloneWithLoss).
 // - AddAnswerRoute (TakePeerNodeAsAnswerRoute): a local proxy whose event a
 //   port here passes on to its peer's node takes that node as a route (for
 //   the answer alone, from the end, one there already serves, and none once

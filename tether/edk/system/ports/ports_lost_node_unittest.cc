@@ -5120,6 +5120,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss, refuses what Q sends; Q's node hears P announced dead ahead
       // of the proxy's closing, so Q passes on no closing counting it.
       {"n3 b1 p1 q2 Q>0 d20 T0 Q>1 x2[0,0,0] d21 d01 T1 d20 Q+ d01 Q>0", false},
+      // Q moves n2 -> n0 -> the basic node (n1); P moves n1 -> n2 and sends 1
+      // from there to Q's proxy on n0, past the one Q left on n2, which said
+      // it forwarded all; n2 is lost. Q, its peer P's proxy beside it, ends
+      // alone at the loss short of the 1: the proxy on n0, taking n2 for a
+      // route of P's, has n1 hear that peer announced dead, not a closing.
+      {"n3 b1 p1 q2 Q>0 d20 T0 d02 d20 d01 d12 P>2 d12 T1 d20 P+ Q>1 d01 d20 d10 x2[0,0,0] d20 d21",
+       false},
       // Q moves n0 -> n4 -> n0 -> n1; Q's self on n0 passes its first
       // proxy's event on to P on the basic node (n2), which takes it after
       // seeing n4 lost and points at Q's self there: n0 tells n2 straight,
