@@ -844,9 +844,17 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // come, whose self's peer is beside the self: that peer points at
           // the lost proxy still, and the self would pass on a closing
           // counting what the other side sent by there (SelfsPeerBesideIt).
+          // So too one whose self's peer, followed, is on a third node the
+          // other side sends from last: the self's node may have seen that
+          // node lost first (SelfsPeerOnThirdNode).
+          const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
                                LatestPeerRouteAt(port, node_name) ||
+                               (selfs_peer_node != kInvalidNodeName &&
+                                selfs_peer_node != port->peer_node_name &&
+                                selfs_peer_node != name_ &&
+                                LatestPeerRouteAt(port, selfs_peer_node)) ||
                                (port->history().referring_node_name == node_name &&
                                 !port->history().referrer_event_came &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));

@@ -686,6 +686,10 @@ class Node;
 //   the self on its node: that peer points at the lost proxy still, and the
 //   self would pass on a closing counting what the other side sent by the
 //   lost node, which that peer, ended alone at the loss, would wait for.
+// - SelfsPeerOnThirdNode: so too one whose self's peer, as the events it
+//   passed the self left it, is on a third node the other side sent from
+//   last: the self's node may have seen that node lost first, ending the
+//   self alone short of what the proxy forwarded, which a closing counts.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at

@@ -5127,6 +5127,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // route of P's, has n1 hear that peer announced dead, not a closing.
       {"n3 b1 p1 q2 Q>0 d20 T0 d02 d20 d01 d12 P>2 d12 T1 d20 P+ Q>1 d01 d20 d10 x2[0,0,0] d20 d21",
        false},
+      // P moves n3 -> n1 -> the basic node (n0), Q n1 -> n2, and Q's proxy's
+      // event re-points P's self at Q there; n0 sees n2 lost first and ends
+      // P alone short of Q's 2, and P's proxy on n1, ending at n3's loss,
+      // has n0 hear Q announced dead, not a closing counting the 2.
+      {"n4 b0 p3 q1 P>1 Q+ d31 T0 Q+ d13 d13 d13 d31 Pr P>0 d10 Q>2 d31 d12 d21 d12 d31 d23 d31 "
+       "d10 d01 d10 x2[0,0,0,0] d20 x3[0,0,0,0] d31",
+       false},
       // Q moves n0 -> n4 -> n0 -> n1; Q's self on n0 passes its first
       // proxy's event on to P on the basic node (n2), which takes it after
       // seeing n4 lost and points at Q's self there: n0 tells n2 straight,
