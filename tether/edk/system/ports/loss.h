@@ -690,6 +690,10 @@ class Node;
 //   passed the self left it, is on a third node the other side sent from
 //   last: the self's node may have seen that node lost first, ending the
 //   self alone short of what the proxy forwarded, which a closing counts.
+// - SentStraightPastProxy: so too one whose other side's latest route, on a
+//   live node, starts past what the proxy forwarded: that side sends the
+//   self straight, and a closing counting less would end a self of the
+//   basic forms short of what it read, waiting for ever.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at

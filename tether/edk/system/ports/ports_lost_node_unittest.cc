@@ -5134,6 +5134,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p3 q1 P>1 Q+ d31 T0 Q+ d13 d13 d13 d31 Pr P>0 d10 Q>2 d31 d12 d21 d12 d31 d23 d31 "
        "d10 d01 d10 x2[0,0,0,0] d20 x3[0,0,0,0] d31",
        false},
+      // P moves n4 -> the basic node (n0) -> n3, Q n2 -> n0, and n4 is lost.
+      // Q's proxy on n2, its event gone by n4, forwarded nothing, but P
+      // sends from n3 from 1 straight to Q, which reads the 1: a closing
+      // counting none would leave Q waiting: n0 hears P's proxy beside Q
+      // announced dead in its place, and Q after it.
+      {"n5 b0 p4 q2 Q+ P>0 d24 d40 T0 d04 P>3 d03 d30 Q>0 d03 d20 d40 d40 d02 d03 d32 d03 d20 "
+       "d20 d04 T2 d40 d32 d20 T1 d03 x4[2,0,0,0,0] d42 P+ d30 Qr",
+       false},
       // Q moves n0 -> n4 -> n0 -> n1; Q's self on n0 passes its first
       // proxy's event on to P on the basic node (n2), which takes it after
       // seeing n4 lost and points at Q's self there: n0 tells n2 straight,
