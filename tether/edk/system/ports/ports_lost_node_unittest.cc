@@ -5142,6 +5142,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p4 q2 Q+ P>0 d24 d40 T0 d04 P>3 d03 d30 Q>0 d03 d20 d40 d40 d02 d03 d32 d03 d20 "
        "d20 d04 T2 d40 d32 d20 T1 d03 x4[2,0,0,0,0] d42 P+ d30 Qr",
        false},
+      // Still open: P moves n1, the basic node, -> n3 -> n1 and Q n3 -> n2 ->
+      // n1 -> n0; n2 is lost. P, ended alone at the death of Q's proxy on
+      // n2, answers Q's proxy on n1 all the same, which goes, and Q on n0,
+      // pointing at P, hears of the end from nobody.
+      {"n4 b1 p1 q3 P>3 d13 d31 d13 T0 P+ d33 d31 Q>2 P>1 d31 d32 d23 d13 d32 d32 d23 d31 d31 "
+       "T2 d13 P+ d12 d32 T1 d23 Q>1 d21 T3 d12 d21 d21 x2[0,1,0,0] d23 d21 d31 Q>0",
+       true},
+      // Still open: Q moves n3 -> n0 -> n3 -> n1, P n2, the basic node, -> n1
+      // -> n2; n3 is lost, then n1. P comes back pointing at Q's proxy on
+      // n0, announced dead to n2 before it came: that node keeps no memory
+      // of it, and nobody left holds the proxy to announce it again.
+      {"n4 b2 p2 q3 Q>0 d30 d03 d30 T0 d02 P>1 Q>3 d03 T2 d21 T1 Q>1 d31 x3[0,0,1,0] d12 d31 d12 "
+       "P>2 d30 d12 d02 x1[14,0,1,0] d12 T4",
+       true},
       // Q moves n0 -> n4 -> n0 -> n1; Q's self on n0 passes its first
       // proxy's event on to P on the basic node (n2), which takes it after
       // seeing n4 lost and points at Q's self there: n0 tells n2 straight,
