@@ -228,6 +228,18 @@ bool LatestPeerRouteAt(const Port* port, const NodeName& node) {
   return false;
 }
 
+// loss.h, SentStraightPastProxy: the other side's latest route, on a live
+// node, starts past what the proxy forwarded.
+bool SendsPastProxyStraight(const Port* port, const NodeName& lost_node) {
+  for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
+    if (PeerRoute(*route)) {
+      return route->node != lost_node && !route->lost && route->first_sequence_num != 0 &&
+             route->first_sequence_num > port->message_queue.next_sequence_num() - 1;
+    }
+  }
+  return false;
+}
+
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
@@ -631,8 +643,11 @@ void Node::NoteRouteThrough(const PortName& port_name,
   if (port->state == Port::kReceiving)
     return;
   // With no start, put last, it would count as sending past where the
-  // proxy knows its routes start.
-  if (first_sequence_num == 0 && (via == name_ || limited_to_basic_forms_ || HasRoute(port, via)))
+  // proxy knows its routes start. Past a spent forwarder there, what comes
+  // is the other side's own (SentPastSpentForwarder).
+  if (first_sequence_num == 0 &&
+      (via == name_ || limited_to_basic_forms_ ||
+       HasRoute(port, via, [](const Port::Route& route) { return !route.forwarder || !route.spent; })))
     return;
   AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, false,
            first_sequence_num);
@@ -901,9 +916,19 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // come, whose self's peer is beside the self: that peer points at
           // the lost proxy still, and the self would pass on a closing
           // counting what the other side sent by there (SelfsPeerBesideIt).
+          // So too one whose self's peer, followed, is on a third node the
+          // other side sends from last: the self's node may have seen that
+          // node lost first (SelfsPeerOnThirdNode); or one the other side
+          // sends straight past, from a live node (SentStraightPastProxy).
+          const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
                                LatestPeerRouteAt(port, node_name) ||
+                               (selfs_peer_node != kInvalidNodeName &&
+                                selfs_peer_node != port->peer_node_name &&
+                                selfs_peer_node != name_ &&
+                                LatestPeerRouteAt(port, selfs_peer_node)) ||
+                               SendsPastProxyStraight(port, node_name) ||
                                (port->history().referring_node_name == node_name &&
                                 !port->history().referrer_event_came &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));

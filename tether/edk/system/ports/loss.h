@@ -65,6 +65,11 @@ class Node;
 //   event says, else with no start (never this node nor one it has a route
 //   at): its sender may have moved on unseen, what it sent gone with that
 //   node.
+// - SentPastSpentForwarder: a message from a node where the proxy's only
+//   route is a forwarder that said it forwarded all makes that node a peer
+//   route too: the other side's self sent it from there, and at that
+//   node's loss the proxy's self may have ended alone short of it
+//   (SelfEndedAloneWithLoss).
 // - AddAnswerRoute (TakePeerNodeAsAnswerRoute): a local proxy whose event a
 //   port here passes on to its peer's node takes that node as a route (for
 //   the answer alone, from the end, one there already serves, and none once
@@ -728,6 +733,14 @@ class Node;
 //   the self on its node: that peer points at the lost proxy still, and the
 //   self would pass on a closing counting what the other side sent by the
 //   lost node, which that peer, ended alone at the loss, would wait for.
+// - SelfsPeerOnThirdNode: so too one whose self's peer, as the events it
+//   passed the self left it, is on a third node the other side sent from
+//   last: the self's node may have seen that node lost first, ending the
+//   self alone short of what the proxy forwarded, which a closing counts.
+// - SentStraightPastProxy: so too one whose other side's latest route, on a
+//   live node, starts past what the proxy forwarded: that side sends the
+//   self straight, and a closing counting less would end a self of the
+//   basic forms short of what it read, waiting for ever.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at

@@ -5126,6 +5126,42 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss, refuses what Q sends; Q's node hears P announced dead ahead
       // of the proxy's closing, so Q passes on no closing counting it.
       {"n3 b1 p1 q2 Q>0 d20 T0 Q>1 x2[0,0,0] d21 d01 T1 d20 Q+ d01 Q>0", false},
+      // Q moves n2 -> n0 -> the basic node (n1); P moves n1 -> n2 and sends 1
+      // from there to Q's proxy on n0, past the one Q left on n2, which said
+      // it forwarded all; n2 is lost. Q, its peer P's proxy beside it, ends
+      // alone at the loss short of the 1: the proxy on n0, taking n2 for a
+      // route of P's, has n1 hear that peer announced dead, not a closing.
+      {"n3 b1 p1 q2 Q>0 d20 T0 d02 d20 d01 d12 P>2 d12 T1 d20 P+ Q>1 d01 d20 d10 x2[0,0,0] d20 d21",
+       false},
+      // P moves n3 -> n1 -> the basic node (n0), Q n1 -> n2, and Q's proxy's
+      // event re-points P's self at Q there; n0 sees n2 lost first and ends
+      // P alone short of Q's 2, and P's proxy on n1, ending at n3's loss,
+      // has n0 hear Q announced dead, not a closing counting the 2.
+      {"n4 b0 p3 q1 P>1 Q+ d31 T0 Q+ d13 d13 d13 d31 Pr P>0 d10 Q>2 d31 d12 d21 d12 d31 d23 d31 "
+       "d10 d01 d10 x2[0,0,0,0] d20 x3[0,0,0,0] d31",
+       false},
+      // P moves n4 -> the basic node (n0) -> n3, Q n2 -> n0, and n4 is lost.
+      // Q's proxy on n2, its event gone by n4, forwarded nothing, but P
+      // sends from n3 from 1 straight to Q, which reads the 1: a closing
+      // counting none would leave Q waiting: n0 hears P's proxy beside Q
+      // announced dead in its place, and Q after it.
+      {"n5 b0 p4 q2 Q+ P>0 d24 d40 T0 d04 P>3 d03 d30 Q>0 d03 d20 d40 d40 d02 d03 d32 d03 d20 "
+       "d20 d04 T2 d40 d32 d20 T1 d03 x4[2,0,0,0,0] d42 P+ d30 Qr",
+       false},
+      // Still open: P moves n1, the basic node, -> n3 -> n1 and Q n3 -> n2 ->
+      // n1 -> n0; n2 is lost. P, ended alone at the death of Q's proxy on
+      // n2, answers Q's proxy on n1 all the same, which goes, and Q on n0,
+      // pointing at P, hears of the end from nobody.
+      {"n4 b1 p1 q3 P>3 d13 d31 d13 T0 P+ d33 d31 Q>2 P>1 d31 d32 d23 d13 d32 d32 d23 d31 d31 "
+       "T2 d13 P+ d12 d32 T1 d23 Q>1 d21 T3 d12 d21 d21 x2[0,1,0,0] d23 d21 d31 Q>0",
+       true},
+      // Still open: Q moves n3 -> n0 -> n3 -> n1, P n2, the basic node, -> n1
+      // -> n2; n3 is lost, then n1. P comes back pointing at Q's proxy on
+      // n0, announced dead to n2 before it came: that node keeps no memory
+      // of it, and nobody left holds the proxy to announce it again.
+      {"n4 b2 p2 q3 Q>0 d30 d03 d30 T0 d02 P>1 Q>3 d03 T2 d21 T1 Q>1 d31 x3[0,0,1,0] d12 d31 d12 "
+       "P>2 d30 d12 d02 x1[14,0,1,0] d12 T4",
+       true},
       // Q moves n0 -> n4 -> n0 -> n1; Q's self on n0 passes its first
       // proxy's event on to P on the basic node (n2), which takes it after
       // seeing n4 lost and points at Q's self there: n0 tells n2 straight,
