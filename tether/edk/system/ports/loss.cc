@@ -1369,10 +1369,11 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     }
   } else {
     OnObserveClosure(proxy_name, 0);
-    // A peer of the self on the self's node, there all along or come since,
-    // sending here still, passes the closing back counting what went with
-    // this proxy's end (ClosingAgainPastEnd).
-    if (proxy.port() && !basic_peer && IsBasicPeer(peer.peer_node_name)) {
+    // Its self's peer on the self's node, sending here still, passes the
+    // closing back counting what went with this proxy's end
+    // (ClosingAgainPastEnd).
+    if (proxy.port() && !basic_peer && IsBasicPeer(peer.peer_node_name) &&
+        selfs_peer.peer_node_name == peer.peer_node_name) {
       uint64_t last;
       {
         base::AutoLock lock(proxy.port()->lock);

@@ -701,11 +701,10 @@ class Node;
 //   instead: the self passes it on to its peer ahead of this proxy's own
 //   event, re-pointing that peer the same way.
 // - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
-//   to a self on such a node tells that self the closing again when a
-//   message from that node for it comes past its end: a peer of the self
-//   there, there all along or come since its peer elsewhere was passed on,
-//   passes the closing back counting what went to the proxy, and the self
-//   would wait for it.
+//   to a self on such a node whose peer is there too tells that self the
+//   closing again when a message from that node for it comes past its end:
+//   that peer passes the closing back counting what went to the proxy, and
+//   the self would wait for it.
 // - EndsInFrontOfBasicPeer, the event's way: one whose routes at the lost
 //   node only this node named, with no start, has that peer's node hear
 //   the peer its self was sent with announced dead in place of the closing:

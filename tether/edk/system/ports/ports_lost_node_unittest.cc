@@ -5693,16 +5693,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p2 q3 Q* Q>4 P>4 d24 d42 x2[0,0,0,0,1] T1 d24 d43 d34 d43 d34 d23 d34 d34 T0 Q>3 "
        "d43 x3[1,0,0,0,3]",
        true},
-      // P moves n0 -> n2 -> the basic node (n0), Q n3 -> n2 -> n4 -> n0, and
-      // n3 is lost: P's proxy on n2 ends the pipe in front of P counting Q's
-      // 2, the peer it last gave P elsewhere. Q's 3, sent from n4 to P's
-      // first proxy on n0, comes from there past that end, and Q, beside P,
-      // passes the closing back counting it: the proxy on n2 tells P the
-      // closing again (ClosingAgainPastEnd).
+      // Still open: P moves n0 -> n2 -> the basic node (n0), Q n3 -> n2 ->
+      // n4 -> n0, and n3 is lost: P's proxy on n2 ends the pipe in front of
+      // P counting Q's 2, the peer it last gave P elsewhere. Q's 3, sent from
+      // n4 to P's first proxy on n0, comes from there past that end, and Q,
+      // beside P, passes the closing back counting it. Telling P the closing
+      // again wherever its peer last was mends it, but has every proxy whose
+      // closing goes to a basic self take an entry of a bounded memory.
       {"n5 b0 p0 q3 Q+ Q+ d30 P>2 d02 T0 d20 P>0 d20 d30 d02 d02 d02 Q>2 d32 d23 T2 d20 d03 d32 "
        "Q>4 d20 d20 d24 T3 d02 d20 d32 d03 d32 Q* Q>0 x3[0,0,0,0,0] d02 d32 d24 d24 d40 d40 d24 "
        "d34 d20 d20 d40",
-       false},
+       true},
       // Still open: Q moves n1 -> n0 -> the basic node (n2), beside P, which
       // sends 1 to Q's first proxy on n1 and moves to n1, and n1 is lost: n2
       // ends P's proxy there and Q alone, and refuses the 1 Q's proxy on n0,
