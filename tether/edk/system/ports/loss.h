@@ -683,11 +683,11 @@ class Node;
 //   answers, and a closing counting what the proxy forwarded would end the
 //   self short of what that peer sent it straight.
 // - SelfsPeerAnswers, nothing owed: so too, its event passed elsewhere,
-//   when its lost routes owe it nothing (LostRouteMayOwe, or the last
-//   message in sequence came by a node all of whose routes lie behind the
-//   lost ones, LastCameBehindLostRoutes): nothing went with the loss, and
-//   the other side, past the lost node already, sends the self straight
-//   what a closing would not count.
+//   when its lost routes owe it nothing (none may, LostRouteMayOwe false;
+//   or the last message in sequence came by a node all of whose routes lie
+//   behind the lost ones, LastCameBehindLostRoutes): nothing went with the
+//   loss, and the other side, past the lost node already, sends the self
+//   straight what a closing would not count.
 // - LostForwardersOweNothing: nor for one whose routes at the lost node are
 //   forwarders by which nothing came, the last message in sequence come
 //   straight from the node of its self's peer, unless it passed the self an
@@ -733,9 +733,11 @@ class Node;
 //   self would pass on a closing counting what the other side sent by the
 //   lost node, which that peer, ended alone at the loss, would wait for.
 // - SelfsPeerOnThirdNode: so too one whose self's peer, as the events it
-//   passed the self left it, is on a third node the other side sent from
-//   last: the self's node may have seen that node lost first, ending the
-//   self alone short of what the proxy forwarded, which a closing counts.
+//   passed the self left it, is on a third node, neither its own peer's nor
+//   this one, where the other side's latest peer route is: the self points
+//   at that peer only once those events come, and its node may have seen
+//   the loss first, ending it alone short of what the proxy forwarded,
+//   which a closing counts.
 // - SentStraightPastProxy: so too one whose other side's latest route, on a
 //   live node, starts past what the proxy forwarded: that side sends the
 //   self straight, and a closing counting less would end a self of the

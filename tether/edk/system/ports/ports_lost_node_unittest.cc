@@ -4894,14 +4894,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "x2[0,0,0,0]",
        false},
       // P on n3, the basic node; Q moves n0 -> n2 -> n3 -> n0 and n2 is
-      // lost. P, pointing at Q's proxy on n2, ends alone at the loss; the
-      // event of that proxy, passed on through Q's proxy on n3 and Q, then
-      // re-points P past it. Still open: Q, passing it on to P after n0
-      // saw n2 lost, could end after what came, but ending so leaves
-      // proxies behind in fresh schedules (about one in a million).
+      // lost. P, pointing at Q's proxy on n2, ends alone at the loss. The
+      // plain event of that proxy, passed on through Q's proxy on n3, stops
+      // at Q, which knows n2 lost, and the pipe ends there, P told
+      // (EndWhereStoppedAtBasicPeer, proxy lost): passed on, it would
+      // re-point P, ended alone, past that proxy.
       {"n4 b3 p3 q0 Q>2 d02 d20 P* d02 d30 P+ T0 d23 d30 d30 d02 d20 d02 d03 Qr d02 Q>3 d23 T1 "
        "d32 x2[0,0,0,1] Q>0",
-       true},
+       false},
       // P moves n1 -> n3, the basic node, and Q n3 -> n2 -> n0 -> n2 after
       // sending; n1 is lost. Q on n2, re-pointed past P's proxy on n1 at P
       // after sending through it, ends at the loss and is announced dead in
@@ -5288,12 +5288,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (RouteNodeAnswersBehindWhatItSent); Q's self on n3, which sent P the
       // 3 straight, hears P announced dead, or waits for ever.
       {"n5 b3 p1 q3 Q>0 d30 T0 Q+ Q>2 d02 T1 Q+ Q>3 d23 T2 Q* x2[0,0,0,1,0]", false},
-      // Still open: P moves n3 -> the basic node (n4) pointing at Q's proxy
-      // on n1, Q having moved on to n0, and n1 is lost: P's proxy forwards
-      // Q's 1 after P's node saw the loss and ended P alone, and its closing
-      // counts the 1 P refused. Announcing P's peer dead in its place, save
-      // where P moved on to the proxy's node, mends it but makes others wait.
-      {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", true},
+      // P moves n3 -> the basic node (n4) pointing at Q's proxy on n1, Q
+      // having moved on to n0 and sent 1 from there, and n1 is lost: n4 sees
+      // the loss first and ends P alone, and P refuses the 1 its proxy
+      // forwards. That proxy, whose events left P's peer on n0, where Q sends
+      // from, has n4 hear Q dead in place of a closing counting the 1
+      // (SelfsPeerOnThirdNode).
+      {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", false},
       // Still open: P on the basic node (n0), Q moves n2 -> n1 -> n0, and n2
       // is lost: Q's proxy on n1 ends the pipe in front of Q, its closing
       // counting nothing, and it overtakes P's 1, sent straight to Q once P
@@ -5425,14 +5426,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // beside Q mends it, but where that peer stayed there it ends it, the
       // self, moved on since, left waiting.
       {"n3 b2 p1 q0 P+ d10 P>2 d12 Q>2 d21 d12 d20 d02 d20 T0 P* P>1 d20 x1[0,0,1] d10", true},
-      // Still open: Q moves n0 -> n1 -> n0 -> n2 and n1 is lost: P on the
-      // basic node (n0), pointing at Q's proxy on n1, ends alone at the loss,
-      // and the event of that proxy, which Q passes on to P after the loss,
-      // leaves Q waiting on P. Stopping that event at P and ending the pipe
-      // at Q mends it, but made another wait (seed 140,200,093,889, P fixed).
+      // Q moves n0 -> n1 -> n0 -> n2 and n1 is lost: P on the basic node
+      // (n0), pointing at Q's proxy on n1, ends alone at the loss. The plain
+      // event of that proxy stops at Q on n2, which knows n1 lost, and the
+      // pipe ends there, P told (EndWhereStoppedAtBasicPeer, proxy lost):
+      // passed on to P, it would leave Q waiting on P.
       {"n4 b0 p0 q0 P* d00 Q>1 d01 d10 T0 Q+ Q>0 d01 P+ d10 d10 T1 d10 Q>2 d01 d01 d10 d01 d02 "
        "d20 d02 d01 d00 d02 d20 x1[4,0,0,0] d12 d13 d20 d10 d10 d02 d10 d02 d02",
-       true},
+       false},
       // P on the basic node (n0); Q sends 1 to 3 from n1, moves n1 -> n2 ->
       // n0, and n1 is lost with the 3: Q's proxy on n2, come from there,
       // ends in front of Q, which would pass P a closing counting the 3;
@@ -5447,15 +5448,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q2 Q>0 d20 T0 Q>3 d03 T1 Q+ Q+ x2[0,0,0,0] Q>1 d31 d20 d21 d31 d03 d31 d31 d11 "
        "x3[0,1,0,0]",
        true},
-      // Still open: Q moves n2 -> the basic node (n1), P n3 -> n0, and n3
-      // is lost as Q's proxy on n2 forwards P's 1: P, come from n3 with its
-      // peer on the basic node, is announced dead, and Q ends alone and
-      // refuses the 1, then takes that proxy's closing, counting it, as its
-      // end. Having Q's node hear P dead in its place, as the proxy
-      // re-pointed Q past P's proxy on n3, mends it but leaves others
-      // waiting where the self moved on from the basic node.
+      // Q moves n2 -> the basic node (n1), P n3 -> n0, and n3 is lost as
+      // Q's proxy on n2 forwards P's 1: Q ends alone and refuses it. That
+      // proxy, whose events left Q's peer at P on n0, where P sent from last,
+      // has n1 hear P dead in place of a closing counting the 1
+      // (SelfsPeerOnThirdNode).
       {"n4 b1 p3 q2 Q>1 d21 d12 P>0 d30 T1 d21 d03 d13 d30 P+ d30 d02 d21 d02 x3[0,0,0,0] d30 d32",
-       true},
+       false},
       // Still open: P moves n3 -> the basic node (n4) and Q n2 -> n4 -> n1,
       // Q's 1 going through P's proxy on n3 and its 2 straight to P; n2 is
       // lost, and that proxy, its peer there, ends the pipe with a closing
@@ -5500,28 +5499,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead too, after it, mends that and still made others wait.
       {"n4 b0 p0 q3 Q>2 d32 T0 d23 P+ d03 P>1 Q>0 d32 d20 x3[0,0,1,0] x1[0,0,0,0] d30 d32",
        true},
-      // Still open: Q moves n1 -> the basic node (n0) -> n2, beside P, ->
-      // n0; n1 is lost with the 1 P sent it, and P, ending, tells Q's self
-      // on n2, named straight, through Q's proxy on n0; then n2 is lost: a
-      // closing counting the 1 leaves Q, ended by it on n0 before it saw the
-      // loss, waiting. Counting there only what P sent before its lost peer
-      // mends it, but leaves a proxy on the basic node behind where the end
-      // so told is below what it forwarded (seed 220,200,111,733, P fixed).
+      // Q moves n1 -> the basic node (n0) -> n2, beside P, -> n0; n1 is lost
+      // with the 1 P sent it, then n2. P, ending, is announced dead rather
+      // than tell Q's self on n2, named straight, a closing counting the 1
+      // through Q's proxy on n0 (NamedSelfHereHearsEndDead): that self, ending
+      // at the death, tells the proxy its own end, and Q on n0 is told.
       {"n4 b0 p2 q1 Q>0 d10 T0 Q>2 d02 d20 d02 T1 x1[0,0,0,0] P+ d22 Q>0 d12 d20 T2 d02 d20 d02 "
        "x2[8,0,0,0]",
-       true},
-      // Still open: P on the basic node (n0); Q moves n2 -> n1 -> n0, beside
-      // P, -> n2, and P is re-pointed past Q's proxy on n1 at Q on n0, a
-      // proxy now. n2 is lost and the proxy on n1 ends the pipe with a
-      // closing that removes the one on n0, which P points at; n1 is lost:
-      // the announcements behind that closing went with it, and P waits.
-      // Announcing that peer ahead of the closing when the proxy, its event
-      // sent, knows its sender only on the peer's node mends it (and four
-      // more), but where that peer is still Q, beside P, P ends short of
-      // what Q sent it straight.
+       false},
+      // P on the basic node (n0); Q moves n2 -> n1 -> n0, beside P, -> n2,
+      // and P is re-pointed past Q's proxy on n1 at Q on n0, a proxy now; n2
+      // is lost, then n1. The proxy on n1, whose routes at n2 are forwarders
+      // only, all in front of P's 1 sent it straight, does not end the pipe
+      // (EndsInFrontOfBasicPeer, sent straight): no closing removes the one
+      // on n0, which P points at, and n0, seeing both losses, tells P.
       {"n3 b0 p0 q2 Q>1 d21 d12 d21 d10 T0 P* Q>0 d01 d10 d01 d10 T1 d10 d10 Q>2 d02 d02 d00 "
        "x2[1,0,0] d21 d10 x1[0,0,0]",
-       true},
+       false},
       // Still open: Q moves n2 -> n4 -> the basic node (n0), P on n1 sends 1
       // through Q's proxy on n4, and n1 is lost: n0 ends Q alone, its peer
       // being P, and refuses the 1 that comes after; Q's proxy on n2 closes
@@ -5538,17 +5532,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // hear P dead in place of the closing, whatever the event, mends it,
       // but the proxy's node lost between that and the rest leaves P untold.
       {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", true},
-      // Still open: Q on n4 sends 1 and moves to n2; P moves n3 -> the basic
-      // node (n0), and n4 is lost as the event of Q's proxy there passes P's
-      // proxy on n3: n0 ends P alone, its peer still on n4, and refuses the
-      // 1 that proxy forwards, and the proxy's closing counts it. Having n0
-      // hear P's peer dead in its place when the other side sent its last by
-      // the lost node, later routes only named to start past what came,
-      // mends it, but makes a schedule with many losses never told (seed
-      // 231,000,051,207, P moving); so does doing so when the proxy passed P
-      // that event, unless P moved on to the proxy's node (seed
-      // 201,000,147,968, P moving, many losses).
-      {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", true},
+      // Q on n4 sends 1 and moves to n2; P moves n3 -> the basic node (n0),
+      // and n4 is lost as the event of Q's proxy there passes P's proxy on
+      // n3: n0 sees the loss first and ends P alone, and P refuses the 1 that
+      // proxy forwards. The proxy, whose events left P's peer at Q on n2,
+      // where Q's latest route is, has n0 hear Q dead in place of a closing
+      // counting the 1 (SelfsPeerOnThirdNode).
+      {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", false},
       // Still open: Q moves n0 -> n1 -> n2 -> n0, beside P, which moves n1
       // -> n0 -> n2: Q's proxy on n2 passes Q on n0 the event re-pointing it
       // past P's proxy on n1 at P's on n0, and n1 is lost; n0 ends Q alone,
@@ -5582,16 +5572,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Open as the basic forms' own: the proxy on n2 waits for that
       // answer, as with every node basic.
       {"n5 b2 p1 q2 Q>4 d24 d42 d24 d41 P+ P>0 d10 x1[0,0,0,0,0] d13", true, true},
-      // Still open: P moves n2 -> n0 -> the basic node (n1), beside Q, and
-      // n2 is lost as the event of P's proxy on n0 re-points Q at P: Q
-      // sends its 2 straight, and that proxy, come from n2, ends the pipe
-      // with a closing counting the 1 alone, which has n1 drop the 2, and
-      // Q passes back one counting it. Having n1 hear Q dead in its place
-      // while the proxy waits for its answer, then the proxy and P, mends
-      // it, but where the proxy's node is lost between those, the side
-      // beside the self hears of the end from nobody, where the one closing
-      // reached both (seed 200,200,410,100, P fixed).
-      {"n3 b1 p2 q1 P>0 d20 d02 d20 T0 P>1 d01 d01 d10 x2[0,0,0] d01 Q+ d11 d10 Q+", true},
+      // P moves n2 -> n0 -> the basic node (n1), beside Q, and n2 is lost as
+      // the event of P's proxy on n0 re-points Q at P. That proxy, come from
+      // n2, its routes there forwarders only, all in front of the 1 Q sent it
+      // straight, does not end the pipe (EndsInFrontOfBasicPeer, sent
+      // straight): Q pointed at it past n2, nothing went with n2, and P reads
+      // both.
+      {"n3 b1 p2 q1 P>0 d20 d02 d20 T0 P>1 d01 d01 d10 x2[0,0,0] d01 Q+ d11 d10 Q+", false},
       // The pipe made on the basic node (n0) and n2; P moves to n1, Q n2 ->
       // n3 -> n0, and n2 is lost with 182 companions. Q's self on n3
       // re-points P past Q's first proxy, lost, and Q on n0 passes that
