@@ -494,6 +494,9 @@ class Node;
 //   plain one of a proxy on a node known lost, not naming the port: that
 //   peer pointed at the proxy until it came, and may have ended alone at
 //   that loss, telling nobody.
+// - EndWhereStoppedAtBasicPeer, proxy lost, nothing sent: only while the
+//   port has sent nothing: once it has, a closing would count what a peer
+//   ended alone at that loss refused, so the event goes on as any other.
 // - RetryWaitsAtProxy: a retry that stops so at a proxy still waiting for
 //   the answer to its own event is answered and ends nothing: that event,
 //   ahead of the answer, re-points the retry's sender past the proxy, which
