@@ -674,6 +674,10 @@ class Node;
 //   so did not end alone, nothing was lost, and a closing counting what
 //   the proxy forwarded would end the self short of what the sender sent
 //   it straight after.
+// - EndsInFrontOfBasicPeer, sent straight, passed beside: not for one that
+//   passed the event of the proxy it came from to a port beside it: that
+//   port, re-pointed here on this node, may since have gone on past the
+//   self's node, and the answer the proxy waits for never comes.
 // - SelfsPeerAnswers: nor for one come from a proxy on the lost node, all
 //   it had there, whose event it passed on to the node of its self's peer,
 //   that peer reading more and living elsewhere: that event re-pointed the
