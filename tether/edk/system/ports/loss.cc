@@ -141,8 +141,11 @@ Sources SourcesOf(const Port* port, const NodeName& self) {
 
 // loss.h, EndsInFrontOfBasicPeer, sent straight.
 bool SentStraightPastLost(const Port* port, const NodeName& lost, const NodeName& self) {
+  // Not one that passed the event of the proxy it came from to a port here
+  // (sent straight, passed beside).
   if (HasRoute(port, lost, PeerRoute) || MayMissMessages(port) ||
-      port->history().basic_self_peer_node_name == lost) {
+      port->history().basic_self_peer_node_name == lost ||
+      port->history().referrer_event_passed_to == self) {
     return false;
   }
   const Sources sources = SourcesOf(port, self);

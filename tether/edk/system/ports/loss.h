@@ -499,6 +499,9 @@ class Node;
 //   plain one of a proxy on a node known lost, not naming the port: that
 //   peer pointed at the proxy until it came, and may have ended alone at
 //   that loss, telling nobody.
+// - EndWhereStoppedAtBasicPeer, proxy lost, nothing sent: only while the
+//   port has sent nothing: once it has, a closing would count what a peer
+//   ended alone at that loss refused, so the event goes on as any other.
 // - RetryWaitsAtProxy: a retry that stops so at a proxy still waiting for
 //   the answer to its own event is answered and ends nothing: that event,
 //   ahead of the answer, re-points the retry's sender past the proxy, which
@@ -676,6 +679,10 @@ class Node;
 //   so did not end alone, nothing was lost, and a closing counting what
 //   the proxy forwarded would end the self short of what the sender sent
 //   it straight after.
+// - EndsInFrontOfBasicPeer, sent straight, passed beside: not for one that
+//   passed the event of the proxy it came from to a port beside it: that
+//   port, re-pointed here on this node, may since have gone on past the
+//   self's node, and the answer the proxy waits for never comes.
 // - SelfsPeerAnswers: nor for one come from a proxy on the lost node, all
 //   it had there, whose event it passed on to the node of its self's peer,
 //   that peer reading more and living elsewhere: that event re-pointed the

@@ -1301,10 +1301,11 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // lost and wait on it for ever: the event stops here as a flagged one does.
   // So for one naming another self announced dead: re-pointed at it after
   // the broadcast, that peer would wait on it as on a lost one. Re-pointed
-  // here, it points at a port that tells it. So too, at a receiving port,
-  // for a plain one of a proxy on a node known lost: that peer pointed at
-  // the proxy and may have ended alone at the loss (EndWhereStoppedAtBasicPeer,
-  // proxy lost).
+  // here, it points at a port that tells it. So too, at a receiving port
+  // that has sent nothing, for a plain one of a proxy on a node known lost:
+  // that peer pointed at the proxy and may have ended alone at the loss
+  // (EndWhereStoppedAtBasicPeer, proxy lost); once the port sent it
+  // something, a closing would count what that peer refused (nothing sent).
   const bool to_itself = NamesItself(event, name_, port_name);
   const bool to_lost_at_basic_peer =
       !limited_to_basic_forms_ && port->peer_node_name != name_ &&
@@ -1312,7 +1313,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
       (IsLost(event.proxy_to_node_name) ||
        (!to_itself && IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name)) ||
        (event.flags == 0 && !to_itself && port->state == Port::kReceiving &&
-        IsLost(event.proxy_node_name)));
+        port->next_sequence_num_to_send <= 1 && IsLost(event.proxy_node_name)));
   // Announced dead here: that peer, re-pointed at this port after the
   // broadcast, would hear of the end from nobody, so a plain event goes no
   // further (a flagged one stops below). The proxy it is for, whose peer

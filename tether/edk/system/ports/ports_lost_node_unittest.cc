@@ -5792,6 +5792,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 Q>0 d20 T0 Q>1 d01 d10 T1 d01 d11 x2[1,0,0] P+ d21 Q>0 d10 d10 d01 T2 "
        "x1[2,0,0]",
        false},
+      // Q moves n2 -> the basic node (n0) -> n1 and sends P 1 straight; n2
+      // is lost, P's peer there, before the event of Q's first proxy reaches
+      // Q. Stopped there, its closing would count the 1 that P, ended alone,
+      // refused, and P would wait for it; passed on, only what the basic
+      // forms leave of Q is left (still open: Q is never told, as with every
+      // node basic).
+      {"n3 b0 p0 q2 P* Q>0 d02 d20 T0 d20 Q>1 d02 d01 T1 d20 Q+ d10 d20 x2[0,0,0] d20", true,
+       true},
+      // Q moves n2 -> n0, where P's proxy from n1 passes it the event of the
+      // proxy it came from, then to the basic node (n2), beside P's self,
+      // and sends that proxy 1 straight; n1 is lost with many at once and Q
+      // goes on to n0. The proxy, having passed that event beside it, ends
+      // at the loss rather than wait for an answer that never comes.
+      {"n4 b2 k210 p1 q2 Q>0 d20 d02 T0 d20 Q+ d01 d01 P>0 d10 Q>2 d02 d20 d01 d02 d10 d10 T1 "
+       "d00 P>2 d02 d02 T2 d20 d21 d10 Q* x1[0,0,0,0] d20 d10 Q>0",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
