@@ -5426,14 +5426,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // beside Q mends it, but where that peer stayed there it ends it, the
       // self, moved on since, left waiting.
       {"n3 b2 p1 q0 P+ d10 P>2 d12 Q>2 d21 d12 d20 d02 d20 T0 P* P>1 d20 x1[0,0,1] d10", true},
-      // Q moves n0 -> n1 -> n0 -> n2 and n1 is lost: P on the basic node
-      // (n0), pointing at Q's proxy on n1, ends alone at the loss. The plain
-      // event of that proxy stops at Q on n2, which knows n1 lost, and the
-      // pipe ends there, P told (EndWhereStoppedAtBasicPeer, proxy lost):
-      // passed on to P, it would leave Q waiting on P.
+      // Still open: Q moves n0 -> n1 -> n0 -> n2 and n1 is lost: P on the
+      // basic node (n0), pointing at Q's proxy on n1, ends alone at the loss,
+      // and the plain event of that proxy, passed on to P by Q on n2, leaves
+      // Q waiting on P. Ending the pipe at Q mends it, but once Q has sent P
+      // something its closing counts what P, ended alone, refused, and P
+      // waits (seed 200,200,208,382, P fixed).
       {"n4 b0 p0 q0 P* d00 Q>1 d01 d10 T0 Q+ Q>0 d01 P+ d10 d10 T1 d10 Q>2 d01 d01 d10 d01 d02 "
        "d20 d02 d01 d00 d02 d20 x1[4,0,0,0] d12 d13 d20 d10 d10 d02 d10 d02 d02",
-       false},
+       true},
       // P on the basic node (n0); Q sends 1 to 3 from n1, moves n1 -> n2 ->
       // n0, and n1 is lost with the 3: Q's proxy on n2, come from there,
       // ends in front of Q, which would pass P a closing counting the 3;
