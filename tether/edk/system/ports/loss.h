@@ -686,10 +686,12 @@ class Node;
 //   the self on its node: that peer points at the lost proxy still, and the
 //   self would pass on a closing counting what the other side sent by the
 //   lost node, which that peer, ended alone at the loss, would wait for.
-// - SelfsPeerOnThirdNode: so too one whose self's peer, as the events it
-//   passed the self left it, is on a third node the other side sent from
-//   last: the self's node may have seen that node lost first, ending the
-//   self alone short of what the proxy forwarded, which a closing counts.
+// - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
+//   there) whose self's peer, as the events it passed the self left it, is
+//   on a third node the other side sent from last: the self's node may
+//   have seen that node lost first, ending the self alone short of what the
+//   proxy forwarded, which a closing counts. Not one the other side merely
+//   sent by the lost node: the self's node took the peer up, past it.
 // - SentStraightPastProxy: so too one whose other side's latest route, on a
 //   live node, starts past what the proxy forwarded: that side sends the
 //   self straight, and a closing counting less would end a self of the
