@@ -215,6 +215,10 @@ bool PeerRoute(const Port::Route& route) {
   return !route.forwarder;
 }
 
+bool IsForwarder(const Port::Route& route) {
+  return route.forwarder;
+}
+
 bool NamedHereWithNoStart(const Port::Route& route) {
   return !route.forwarder && route.first_sequence_num == 0 && route.told_by == kInvalidNodeName;
 }
@@ -919,10 +923,11 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // come, whose self's peer is beside the self: that peer points at
           // the lost proxy still, and the self would pass on a closing
           // counting what the other side sent by there (SelfsPeerBesideIt).
-          // So too one whose self's peer, followed, is on a third node the
-          // other side sends from last: the self's node may have seen that
-          // node lost first (SelfsPeerOnThirdNode); or one the other side
-          // sends straight past, from a live node (SentStraightPastProxy).
+          // So too one come from the lost node whose self's peer, followed,
+          // is on a third node the other side sends from last: the self's
+          // node may have seen that node lost first (SelfsPeerOnThirdNode);
+          // or one the other side sends straight past, from a live node
+          // (SentStraightPastProxy).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
@@ -930,7 +935,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                (selfs_peer_node != kInvalidNodeName &&
                                 selfs_peer_node != port->peer_node_name &&
                                 selfs_peer_node != name_ &&
-                                LatestPeerRouteAt(port, selfs_peer_node)) ||
+                                LatestPeerRouteAt(port, selfs_peer_node) &&
+                                HasRoute(port, node_name, IsForwarder)) ||
                                SendsPastProxyStraight(port, node_name) ||
                                (port->history().referring_node_name == node_name &&
                                 !port->history().referrer_event_came &&

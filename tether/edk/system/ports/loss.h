@@ -739,12 +739,14 @@ class Node;
 //   the self on its node: that peer points at the lost proxy still, and the
 //   self would pass on a closing counting what the other side sent by the
 //   lost node, which that peer, ended alone at the loss, would wait for.
-// - SelfsPeerOnThirdNode: so too one whose self's peer, as the events it
-//   passed the self left it, is on a third node, neither its own peer's nor
-//   this one, where the other side's latest peer route is: the self points
-//   at that peer only once those events come, and its node may have seen
-//   the loss first, ending it alone short of what the proxy forwarded,
-//   which a closing counts.
+// - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
+//   there) whose self's peer, as the events it passed the self left it, is
+//   on a third node, neither its own peer's nor this one, where the other
+//   side's latest peer route is: the self points at that peer only once
+//   those events come, and its node may have seen the loss first, ending
+//   it alone short of what the proxy forwarded, which a closing counts. Not
+//   one that merely had a peer route there: the self's node took the peer
+//   up, past it.
 // - SentStraightPastProxy: so too one whose other side's latest route, on a
 //   live node, starts past what the proxy forwarded: that side sends the
 //   self straight, and a closing counting less would end a self of the

@@ -5140,6 +5140,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p3 q1 P>1 Q+ d31 T0 Q+ d13 d13 d13 d31 Pr P>0 d10 Q>2 d31 d12 d21 d12 d31 d23 d31 "
        "d10 d01 d10 x2[0,0,0,0] d20 x3[0,0,0,0] d31",
        false},
+      // P moves n2 -> the basic node (n0) -> n4, Q n3 -> n1, and n3 is lost.
+      // P's proxy on n2 never came by n3 (Q only sent from there), so n0,
+      // which took Q up on n1, hears the closing counting Q2, not Q dead.
+      {"n5 b0 p2 q3 Q>1 d31 P>0 T0 d20 d13 T1 d31 d12 d20 Q+ x3[0,0,0,0,0] Q+ P>4", false},
       // P moves n4 -> the basic node (n0) -> n3, Q n2 -> n0, and n4 is lost.
       // Q's proxy on n2, its event gone by n4, forwarded nothing, but P
       // sends from n3 from 1 straight to Q, which reads the 1: a closing
