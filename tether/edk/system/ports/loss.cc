@@ -924,8 +924,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // the lost proxy still, and the self would pass on a closing
           // counting what the other side sent by there (SelfsPeerBesideIt).
           // So too one come from the lost node whose self's peer, followed,
-          // is on a third node the other side sends from last: the self's
-          // node may have seen that node lost first (SelfsPeerOnThirdNode);
+          // is on a third node the other side sends from last: the self
+          // points at it only once those events come, and its node may have
+          // seen the loss first (SelfsPeerOnThirdNode);
           // or one the other side sends straight past, from a live node
           // (SentStraightPastProxy).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
