@@ -5292,13 +5292,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (RouteNodeAnswersBehindWhatItSent); Q's self on n3, which sent P the
       // 3 straight, hears P announced dead, or waits for ever.
       {"n5 b3 p1 q3 Q>0 d30 T0 Q+ Q>2 d02 T1 Q+ Q>3 d23 T2 Q* x2[0,0,0,1,0]", false},
-      // P moves n3 -> the basic node (n4) pointing at Q's proxy on n1, Q
-      // having moved on to n0 and sent 1 from there, and n1 is lost: n4 sees
-      // the loss first and ends P alone, and P refuses the 1 its proxy
-      // forwards. That proxy, whose events left P's peer on n0, where Q sends
-      // from, has n4 hear Q dead in place of a closing counting the 1
-      // (SelfsPeerOnThirdNode).
-      {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", false},
+      // Still open: P moves n3 -> the basic node (n4) pointing at Q's proxy
+      // on n1, Q having moved on to n0 and sent 1 from there, and n1 is lost:
+      // n4 sees the loss first and ends P alone, and P refuses the 1 its
+      // proxy forwards, which that proxy's closing counts. Having n4 hear Q
+      // dead in its place, the proxy's events having left P's peer on n0,
+      // where Q sends from, mends it, but for a proxy not come from the lost
+      // node it ended a self short of what the other side sent it later
+      // (seed 261,000,043,993, P moving, 64:300 companions).
+      {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", true},
       // Still open: P on the basic node (n0), Q moves n2 -> n1 -> n0, and n2
       // is lost: Q's proxy on n1 ends the pipe in front of Q, its closing
       // counting nothing, and it overtakes P's 1, sent straight to Q once P
@@ -5453,13 +5455,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q2 Q>0 d20 T0 Q>3 d03 T1 Q+ Q+ x2[0,0,0,0] Q>1 d31 d20 d21 d31 d03 d31 d31 d11 "
        "x3[0,1,0,0]",
        true},
-      // Q moves n2 -> the basic node (n1), P n3 -> n0, and n3 is lost as
-      // Q's proxy on n2 forwards P's 1: Q ends alone and refuses it. That
-      // proxy, whose events left Q's peer at P on n0, where P sent from last,
-      // has n1 hear P dead in place of a closing counting the 1
-      // (SelfsPeerOnThirdNode).
+      // Still open: Q moves n2 -> the basic node (n1), P n3 -> n0, and n3 is
+      // lost as Q's proxy on n2 forwards P's 1: Q ends alone and refuses it,
+      // which that proxy's closing counts. Having n1 hear P dead in its
+      // place, the proxy's events having left Q's peer at P on n0, where P
+      // sent from last, mends it, with the trade of the row above.
       {"n4 b1 p3 q2 Q>1 d21 d12 P>0 d30 T1 d21 d03 d13 d30 P+ d30 d02 d21 d02 x3[0,0,0,0] d30 d32",
-       false},
+       true},
       // Still open: P moves n3 -> the basic node (n4) and Q n2 -> n4 -> n1,
       // Q's 1 going through P's proxy on n3 and its 2 straight to P; n2 is
       // lost, and that proxy, its peer there, ends the pipe with a closing
