@@ -2130,17 +2130,19 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
     // Named straight by a new self it does not go on with: the
     // closing goes through the proxy that self replaced, which waits
     // on an answer that went with the peer. A self here, that proxy on a
-    // node of the basic forms, hears this port dead instead
+    // node of the basic forms, hears this port dead too
     // (NamedSelfHereHearsEndDead): the closing would count what went
     // with the peer.
     if (port->history().adoptable_node_name == name_ &&
         IsBasicPeer(port->history().adoptable_proxy_node_name)) {
       out->announced_instead.push_back(entry.first);
-    } else {
-      out->ended.push_back({port->history().adoptable_proxy_node_name,
-                            port->history().adoptable_proxy_port_name,
-                            port->next_sequence_num_to_send - 1});
     }
+    // The proxy is told the closing all the same: a self here pointing
+    // elsewhere never ends at that death, and the proxy would be left
+    // (NamedSelfHereHearsEndDead, closing too).
+    out->ended.push_back({port->history().adoptable_proxy_node_name,
+                          port->history().adoptable_proxy_port_name,
+                          port->next_sequence_num_to_send - 1});
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
 }

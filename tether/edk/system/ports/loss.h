@@ -382,6 +382,9 @@ class Node;
 //   what it sent the lost peer, which that proxy passes on and the self, or
 //   a later one on such a node, would take as the end and wait for; the
 //   self, ending at the death, tells that proxy its own end.
+// - NamedSelfHereHearsEndDead, closing too: that proxy is told the closing
+//   as well: a self here that points elsewhere, still unread, never ends at
+//   that death, and the proxy, told nothing else, would be left.
 // - RememberRetryPassed, NoteRetryPassedOn, AnswerRetryLostAt: a node that
 //   passed a retry to a node then lost, or known lost, tells the proxy
 //   nothing more comes (one here only if none of its routes can still send):

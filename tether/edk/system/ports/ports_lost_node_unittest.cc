@@ -5815,6 +5815,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k210 p1 q2 Q>0 d20 d02 T0 d20 Q+ d01 d01 P>0 d10 Q>2 d02 d20 d01 d02 d10 d10 T1 "
        "d00 P>2 d02 d02 T2 d20 d21 d10 Q* x1[0,0,0,0] d20 d10 Q>0",
        false},
+      // P sends Q on n1 a port, whose end follows Q on to the basic node
+      // (n2) and n4, so that proxies on n1 and n2 lead to its new self,
+      // still unread on n4 beside the other end; n1 is lost. That other end,
+      // its peer on n1, is announced dead for the self here; the self points
+      // elsewhere, never ends at the death, so the proxy on n2 is told the
+      // closing too, and goes.
+      {"n5 b2 p4 q1 P* d41 d14 d41 Q>2 d14 d12 T0 P+ d44 d41 Q>4 d24 d42 d21 T1 d12 d21 d24 d44 "
+       "d12 d24 d42 d24 Q>2 d12 d24 d12 d44 x1[0,0,0,0,0] d14",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
