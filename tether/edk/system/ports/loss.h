@@ -703,6 +703,8 @@ class Node;
 //   pointed at the proxy as it sent and answers it, and, should it die with
 //   the loss, its node announces it (EndProxyAtBasicSelfsDeadPeer), where a
 //   closing now would count what the self, ended alone with it, refused.
+// - LostForwardersOweNothing, beside the self: not where that peer is on the
+//   self's node: it may move on from there, and none answers the proxy.
 // - SelfsPeerAnswers, through the self (referrer_event_passed_to_self): so
 //   too for one that passed that event on, a proxy already, to its self
 //   instead: the self passes it on to its peer ahead of this proxy's own

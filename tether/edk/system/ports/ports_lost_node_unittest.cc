@@ -5559,6 +5559,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // forwarder may owe more, and Q's proxy on n1 ends the pipe with a
       // closing counting the 1, which Q refused.
       {"n3 b0 p0 q2 Q>1 d21 P+ d12 d21 d10 T0 d02 d21 Q>0 P>2 d10 x2[0,0,0]", true},
+      // Not where P is beside its self: Q moves n2 -> n0 -> n1 (basic),
+      // where P, come from n0, sends 1 straight to Q's proxy on n0; n2 is
+      // lost and P moves on to n0. That proxy, waiting for P's node to
+      // answer, would wait on a peer gone from there; it ends the pipe.
+      {"n3 b1 k84 p0 q2 Q>0 P>1 d20 T0 d02 d01 d10 d20 d01 d00 T1 d01 Q>1 P+ d01 d10 d12 d10 "
+       "x2[1,0,0] d20 d20 P>0",
+       false},
       // P and Q on the basic node (n0); P sends 1 and moves to n1, Q moves
       // to n3 and back to n0, and n1 is lost: n0 lets P's proxy go, ending
       // Q alone, and refuses the 1 Q's proxy on n3 forwards. The event of
