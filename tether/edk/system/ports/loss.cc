@@ -1055,9 +1055,11 @@ bool Node::EndsInFrontOfBasicPeer(const Port* port,
 
 bool Node::LostForwardersOweNothing(const Port* port, const NodeName& node_name) {
   // Not where the self may point at one there still, ended alone with it
-  // (basic_self_peer_followed_from).
+  // (basic_self_peer_followed_from); nor where that peer is beside the
+  // self: it may move on, and none answers (beside the self).
   const NodeName& selfs_peer = port->history().basic_self_peer_node_name;
-  if (selfs_peer == kInvalidNodeName || HasRoute(port, node_name, PeerRoute) ||
+  if (selfs_peer == kInvalidNodeName || selfs_peer == port->peer_node_name ||
+      HasRoute(port, node_name, PeerRoute) ||
       port->history().basic_self_peer_followed_from == node_name) {
     return false;
   }

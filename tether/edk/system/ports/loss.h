@@ -525,6 +525,11 @@ class Node;
 //   the peer goes at that self's end, and the self with it.
 // - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
+// - RetryStoppedIsAnswered, at a proxy that stays (StaysInFrontOfBasicPeer):
+//   not one stopped at a proxy that stays in front of that peer: it forwards
+//   what the other side sends by it, and the retrying proxy, told nothing
+//   more comes, would go as a dead one does, its announcement ending the
+//   peer alone short of that.
 // - TellSelfDeadWherePassed (RememberSelfPassed, selves_passed_to_basic_): a
 //   plain event passed on to such a peer naming a self elsewhere is
 //   remembered, and that self's later death, or its node's loss, told to
@@ -706,6 +711,8 @@ class Node;
 //   pointed at the proxy as it sent and answers it, and, should it die with
 //   the loss, its node announces it (EndProxyAtBasicSelfsDeadPeer), where a
 //   closing now would count what the self, ended alone with it, refused.
+// - LostForwardersOweNothing, beside the self: not where that peer is on the
+//   self's node: it may move on from there, and none answers the proxy.
 // - SelfsPeerAnswers, through the self (referrer_event_passed_to_self): so
 //   too for one that passed that event on, a proxy already, to its self
 //   instead: the self passes it on to its peer ahead of this proxy's own

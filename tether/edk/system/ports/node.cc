@@ -1773,6 +1773,17 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   }
 }
 
+bool Node::StaysInFrontOfBasicPeer(const PortRef& port_ref, const ObserveProxyOutcome& out) {
+  // A proxy that stays forwards what the other side sends by it; told
+  // nothing more comes, the retrying proxy would go as a dead one does, and
+  // its announcement end the basic peer alone short of that
+  // (RetryStoppedIsAnswered, at a proxy that stays).
+  if (out.stopped_at_proxy)
+    return false;
+  base::AutoLock lock(port_ref.port()->lock);
+  return port_ref.port()->state == Port::kProxying;
+}
+
 void Node::FinishObserveProxy(const PortRef& port_ref,
                               const ObserveProxyEventData& event,
                               const NodeName& source,
@@ -1798,7 +1809,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     // hears of the end from nobody else: it ends after what came.
     if (ProxyLost(event))
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name, kInvalidSequenceNum);
-    else if (event.flags & kObserveProxyFlagRetry)
+    else if ((event.flags & kObserveProxyFlagRetry) && !StaysInFrontOfBasicPeer(port_ref, *out))
       AnswerRetryStopped(event);  // RetryStoppedIsAnswered
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);

@@ -423,6 +423,8 @@ class Node {
   void EndWhereStoppedAtBasicPeer(Port* port,
                                   const ObserveProxyEventData& event,
                                   ObserveProxyOutcome* out);
+  // loss.h, RetryStoppedIsAnswered, at a proxy that stays.
+  bool StaysInFrontOfBasicPeer(const PortRef& port_ref, const ObserveProxyOutcome& out);
   void FinishObserveProxy(const PortRef& port_ref,
                           const ObserveProxyEventData& event,
                           const NodeName& source,

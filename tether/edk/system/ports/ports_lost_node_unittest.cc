@@ -5565,6 +5565,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // forwarder may owe more, and Q's proxy on n1 ends the pipe with a
       // closing counting the 1, which Q refused.
       {"n3 b0 p0 q2 Q>1 d21 P+ d12 d21 d10 T0 d02 d21 Q>0 P>2 d10 x2[0,0,0]", true},
+      // Not where P is beside its self: Q moves n2 -> n0 -> n1 (basic),
+      // where P, come from n0, sends 1 straight to Q's proxy on n0; n2 is
+      // lost and P moves on to n0. That proxy, waiting for P's node to
+      // answer, would wait on a peer gone from there; it ends the pipe.
+      {"n3 b1 k84 p0 q2 Q>0 P>1 d20 T0 d02 d01 d10 d20 d01 d00 T1 d01 Q>1 P+ d01 d10 d12 d10 "
+       "x2[1,0,0] d20 d20 P>0",
+       false},
       // P and Q on the basic node (n0); P sends 1 and moves to n1, Q moves
       // to n3 and back to n0, and n1 is lost: n0 lets P's proxy go, ending
       // Q alone, and refuses the 1 Q's proxy on n3 forwards. The event of
@@ -5658,19 +5665,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q3 P+ Q>0 d13 d30 d03 d30 T0 d30 Q>1 d01 P+ P+ d01 P+ P+ T1 d10 d10 d10 d10 d01 "
        "x3[0,0,0,0] d01 d10 d01 d01 d11 d30 P* d01 d01 Qr",
        false},
-      // Still open: Q moves n0 -> n1 -> n3, P n2 -> n3 -> the basic node
-      // (n0), and n2 is lost: P's proxy on n3, sent Q's 1 and 2 straight
-      // from n1 (SentStraightPastLost, LostForwardersOweNothing,
-      // SelfsPeerAnswers, nothing owed), waits on in front of P; Q's proxy
-      // on n1, which had pointed at n2, asks again, is told nothing more
-      // comes and goes as a dead one does, ending P alone before the 4 Q
-      // sends by P's proxy, which Q's closing counts. Ending P's proxy at
-      // the loss, those three rules off, traded twelve schedules they mend;
-      // off only where n2 named Q's node to the proxy, nine.
+      // Q moves n0 -> n1 -> n3, P n2 -> n3 -> the basic node (n0), and n2
+      // is lost: P's proxy on n3, sent Q's 1 and 2 straight from n1, waits
+      // on in front of P; Q's proxy on n1, which had pointed at n2, asks
+      // again, and its retry stops at P's proxy, which stays and so does
+      // not tell it nothing more comes: were it to go as a dead one does,
+      // its announcement would end P alone before the 4 Q sends by P's
+      // proxy, which Q's closing counts.
       {"n4 b0 p2 q0 Q>1 d01 d10 d01 P>3 d23 d32 d23 d30 d12 T0 T1 d23 d30 d01 Q* Q* d13 d31 P>0 "
        "d13 x2[0,0,0,0] Q>3 d30 T2 P* d31 d01 d10 d20 d03 d01 d23 d13 d30 d30 d13 d03 T3 Q+ d13 "
        "d31 d03 d13 d31 d10 d30 d13 d30 d13 d30 Q+",
-       true},
+       false},
       // Still open: P on the basic node (n4) sends 1 through Q's first proxy
       // on n3 as Q moves n3 -> n2 -> n4, beside P, and n3 is lost: Q's proxy
       // on n2 goes as a dead one does, which ends P alone before Q's 1 sent
