@@ -530,6 +530,9 @@ class Node;
 //   what the other side sends by it, and the retrying proxy, told nothing
 //   more comes, would go as a dead one does, its announcement ending the
 //   peer alone short of that.
+// - RetryStoppedIsAnswered, past what it named: answered still where that
+//   proxy has sent on past the number the retry names: those went
+//   straight, and the retrying proxy, never told, waits for ever.
 // - TellSelfDeadWherePassed (RememberSelfPassed, selves_passed_to_basic_): a
 //   plain event passed on to such a peer naming a self elsewhere is
 //   remembered, and that self's later death, or its node's loss, told to

@@ -1773,7 +1773,9 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   }
 }
 
-bool Node::StaysInFrontOfBasicPeer(const PortRef& port_ref, const ObserveProxyOutcome& out) {
+bool Node::StaysInFrontOfBasicPeer(const PortRef& port_ref,
+                                   const ObserveProxyEventData& event,
+                                   const ObserveProxyOutcome& out) {
   // A proxy that stays forwards what the other side sends by it; told
   // nothing more comes, the retrying proxy would go as a dead one does, and
   // its announcement end the basic peer alone short of that
@@ -1781,6 +1783,12 @@ bool Node::StaysInFrontOfBasicPeer(const PortRef& port_ref, const ObserveProxyOu
   if (out.stopped_at_proxy)
     return false;
   base::AutoLock lock(port_ref.port()->lock);
+  // Not where it has sent on past what the retry names: those went
+  // straight, and the retrying proxy, never told, waits for ever
+  // (RetryStoppedIsAnswered, past what it named).
+  const uint64_t named = event.proxy_to_first_sequence_num;
+  if (named != 0 && port_ref.port()->next_sequence_num_to_send > named)
+    return false;
   return port_ref.port()->state == Port::kProxying;
 }
 
@@ -1809,7 +1817,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     // hears of the end from nobody else: it ends after what came.
     if (ProxyLost(event))
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name, kInvalidSequenceNum);
-    else if ((event.flags & kObserveProxyFlagRetry) && !StaysInFrontOfBasicPeer(port_ref, *out))
+    else if ((event.flags & kObserveProxyFlagRetry) && !StaysInFrontOfBasicPeer(port_ref, event, *out))
       AnswerRetryStopped(event);  // RetryStoppedIsAnswered
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);

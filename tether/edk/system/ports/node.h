@@ -424,7 +424,9 @@ class Node {
                                   const ObserveProxyEventData& event,
                                   ObserveProxyOutcome* out);
   // loss.h, RetryStoppedIsAnswered, at a proxy that stays.
-  bool StaysInFrontOfBasicPeer(const PortRef& port_ref, const ObserveProxyOutcome& out);
+  bool StaysInFrontOfBasicPeer(const PortRef& port_ref,
+                               const ObserveProxyEventData& event,
+                               const ObserveProxyOutcome& out);
   void FinishObserveProxy(const PortRef& port_ref,
                           const ObserveProxyEventData& event,
                           const NodeName& source,

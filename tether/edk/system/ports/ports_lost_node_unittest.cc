@@ -5676,6 +5676,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d13 x2[0,0,0,0] Q>3 d30 T2 P* d31 d01 d10 d20 d03 d01 d23 d13 d30 d30 d13 d03 T3 Q+ d13 "
        "d31 d03 d13 d31 d10 d30 d13 d30 d13 d30 Q+",
        false},
+      // Not where that proxy has sent on past what the retry names: Q moves
+      // n1 -> n3 -> n2 -> the basic node (n0), and n1 is lost; Q's proxy on
+      // n3 retries at Q's proxy on n2, which stays but has sent up to 6,
+      // past the 3 the retry names; never told, the proxy on n3 waits for
+      // ever, and P with it.
+      {"n4 b0 p0 q1 P>3 d03 Q>3 d13 d30 d31 d03 d13 T1 T0 d31 Q+ d30 d03 d13 Q+ d30 P>0 d30 d03 "
+       "d30 T2 d03 d30 x1[0,0,0,0] P+ Q>2 P+ d12 d03 d32 d03 P* d13 d32 d30 T3 Q+ d03 d23 d30 "
+       "d32 d32 Q+ Q+ d32 d32 d23 d30 d23 Q+ Q>0 d23 d23 d23 d20 d03 d30 d03 d23 d32 d20 d30 d30 "
+       "d03 d23 d30 d30 d30 d30 d30 Pr",
+       false},
       // Still open: P on the basic node (n4) sends 1 through Q's first proxy
       // on n3 as Q moves n3 -> n2 -> n4, beside P, and n3 is lost: Q's proxy
       // on n2 goes as a dead one does, which ends P alone before Q's 1 sent
