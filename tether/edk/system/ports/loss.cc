@@ -215,10 +215,6 @@ bool PeerRoute(const Port::Route& route) {
   return !route.forwarder;
 }
 
-bool IsForwarder(const Port::Route& route) {
-  return route.forwarder;
-}
-
 bool NamedHereWithNoStart(const Port::Route& route) {
   return !route.forwarder && route.first_sequence_num == 0 && route.told_by == kInvalidNodeName;
 }
@@ -937,7 +933,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                 selfs_peer_node != port->peer_node_name &&
                                 selfs_peer_node != name_ &&
                                 LatestPeerRouteAt(port, selfs_peer_node) &&
-                                HasRoute(port, node_name, IsForwarder)) ||
+                                HasRoute(port, node_name, ForwarderRoute)) ||
                                SendsPastProxyStraight(port, node_name) ||
                                (port->history().referring_node_name == node_name &&
                                 !port->history().referrer_event_came &&
