@@ -694,7 +694,14 @@ bool Node::PointedAtHere(const PortName& port_name) {
 }
 
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  return Recalls(dead_proxies_, std::make_pair(node_name, port_name));
+  return node_name != name_ && Recalls(dead_proxies_, std::make_pair(node_name, port_name));
+}
+
+void Node::RememberDead(const NodeName& node_name, const PortName& port_name) {
+  // OwnDeadKeptByPort: this node's own, many at a loss, would push out
+  // those of other nodes that only this memory holds.
+  if (node_name != name_)
+    Remember(&dead_proxies_, node_name, port_name);
 }
 
 void Node::MarkAnnouncedDead(const NodeName& node_name, const PortName& port_name) {
@@ -2246,7 +2253,7 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, pointer.self));
     // Taken for dead here, though it stands there: whoever comes here
     // pointing at it, ended by that announcement, ends as if it were lost.
-    Remember(&dead_proxies_, pointer.node, pointer.self);
+    RememberDead(pointer.node, pointer.self);
   }
   for (const auto& behind : out->dead_peers_behind)
     SpendRoutesBehindDeadProxy(behind.first, behind.second);
@@ -2375,7 +2382,7 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
 }
 
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  Remember(&dead_proxies_, node_name, port_name);
+  RememberDead(node_name, port_name);
   MarkAnnouncedDead(node_name, port_name);
   delegate_->BroadcastMessage(NewDeadProxyEvent(node_name, port_name));
   // Acted on here too: the broker hears nothing of its own broadcast.

@@ -447,7 +447,8 @@ class Node;
 //   its first write and goes with it: only a local port needs it.
 // - LossMemory: what a node keeps of losses is in memories of 64 entries,
 //   the oldest giving way, each named by the rules that read it: lost_nodes_
-//   (IsLost), dead_proxies_ (IsDeadProxy), closed_by_loss_,
+//   (IsLost), dead_proxies_ (IsDeadProxy, other nodes' ports alone:
+//   OwnDeadKeptByPort), closed_by_loss_,
 //   ended_unanswered_, retries_passed_ (until the proxy or the node passed to
 //   is lost), and, toward such nodes, basic_referrers_going_,
 //   basic_proxies_ended_, given_peers_closed_into_, closed_from_basic_,
@@ -475,12 +476,18 @@ class Node;
 //   number the last, announcing it dead the first time: a port beside it
 //   sends past the end too.
 // - OnUserMessage, port gone: a message from such a node for a port gone
-//   here and remembered dead tells that node so straight: its sender may
-//   have come there after the broadcast.
-// - GoneFromBasicForwardsPast (gone_from_basic_): so does one for a port
-//   that went on from here ended, from the proxy it left on such a node,
-//   past the end the port had: ended alone, that proxy forwards past its
-//   end and would wait for ever for a closing that counts it.
+//   here, whatever took it, tells that node straight that the port is dead:
+//   its sender may have come there after the broadcast, or be the proxy a
+//   port that went on from here ended left there, forwarding past that end
+//   and waiting for ever for a closing that counts it.
+// - OwnDeadKeptByPort (IsDeadProxy, RememberDead): a port of this node's
+//   own announced dead is kept dead by its flag while it stands
+//   (MarkAnnouncedDead), not in dead_proxies_, and gone, is asked of at
+//   once (AskPeerHeld), taken as dead where a plain event names it as a
+//   new self to a port with such a peer (EndWhereStoppedAtBasicPeer), or
+//   told dead as gone (OnUserMessage, port gone): at a loss this node's own
+//   many proxies die at once, and remembered, they would push out the
+//   ports of nodes that cannot say, which only that memory holds.
 // - RePointAtProxyTarget, basic: a receiving port whose pipe ended with its
 //   peer's loss, re-pointed at a lost proxy's new self, is announced dead
 //   besides, and one re-pointed past a proxy on such a node at a self that

@@ -534,7 +534,7 @@ bool Node::ForwardLostProxyAck(const NodeName& to,
   // Told its far end is gone, the proxy goes as a dead one does: a port
   // that comes here pointing at it before its announcement ends at once.
   if (last_sequence_num == kLostProxyAckPeerGone) {
-    Remember(&dead_proxies_, to, port_name);
+    RememberDead(to, port_name);
     NoteADeath();
   }
   ObserveProxyAckEventData ack;
@@ -738,16 +738,13 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
   if (!message_accepted) {
     DVLOG(2) << "Message not accepted!\n";
-    // For a port announced dead before its sender came to a node that
-    // keeps no memory of it: that sender hears of it from nobody else.
-    // So for one gone on from here ended, the proxy it left on such a node
-    // waiting for its closing, that forwards past the end the port had:
-    // ended alone, that proxy holds past its end and would wait for ever
-    // (GoneFromBasicForwardsPast).
+    // For a port gone, whatever took it (OnUserMessage, port gone): a
+    // sender that came to a node that keeps no memory after the port was
+    // announced dead hears of it from nobody else, and this node keeps no
+    // memory of its own dead (OwnDeadKeptByPort).
     const NodeName& from = message->source_node();
     if (!port && from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
-        !PeerReadsExtendedEvents(from) &&
-        (IsDeadProxy(name_, port_name) || TakeGoneFromBasicPast(port_name, from, sequence_num))) {
+        !PeerReadsExtendedEvents(from)) {
       delegate_->ForwardMessage(from, NewDeadProxyEvent(name_, port_name));
     }
     // Past the closing of a proxy that ended here in front of a new self
@@ -782,15 +779,6 @@ bool Node::RecallEndedBeforeBasicSelf(const PortName& port_name,
     }
   }
   return false;
-}
-
-bool Node::TakeGoneFromBasicPast(const PortName& port_name,
-                                 const NodeName& from,
-                                 uint64_t sequence_num) {
-  base::AutoLock lock(lost_nodes_lock_);
-  return gone_from_basic_.Take([&](const std::tuple<PortName, NodeName, PortName, uint64_t>& e) {
-    return std::get<0>(e) == port_name && std::get<1>(e) == from && std::get<3>(e) < sequence_num;
-  });
 }
 
 int Node::OnPortAccepted(const PortName& port_name) {
@@ -850,7 +838,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       DestroyAllPortsWithPeerInBasicForms(event.proxy_node_name, event.proxy_port_name);
       return OK;
     }
-    Remember(&dead_proxies_, event.proxy_node_name, event.proxy_port_name);
+    RememberDead(event.proxy_node_name, event.proxy_port_name);
     MarkAnnouncedDead(event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
     EndProxiesClosedInto(event.proxy_node_name, event.proxy_port_name);
@@ -934,6 +922,10 @@ int Node::OnObserveProxy(const PortName& port_name,
     return OK;
   }
 
+  // Looked up before the port's lock, as another port's: a new self here
+  // gone is dead to the event (OwnDeadKeptByPort).
+  const bool named_dead_here = event.proxy_to_node_name == name_ && !to_itself &&
+                               !HoldsLive(event.proxy_to_port_name);
   ObserveProxyOutcome out;
   {
     Port* port = port_ref.port();
@@ -1005,7 +997,8 @@ int Node::OnObserveProxy(const PortName& port_name,
         break;
       }
       case ObserveProxyStep::kPassOn:
-        if (PassObserveProxyOn(port_name, port, event, source, hops, way_on, &out) &&
+        if (PassObserveProxyOn(port_name, port, event, source, hops, way_on, named_dead_here,
+                               &out) &&
             from_referrer) {
           port->mutable_history().referrer_event_passed_to = port->peer_node_name;
           port->mutable_history().referrer_event_passed_to_self = port->state != Port::kReceiving;
@@ -1285,6 +1278,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
                               const NodeName& source,
                               uint32_t hops,
                               uint32_t way,
+                              bool named_dead_here,
                               ObserveProxyOutcome* out) {
   const bool from_new_self = ComesFromNewSelf(port, event, source);
   TellSelfNamedAfterEnd(port, event, from_new_self, out);
@@ -1311,7 +1305,8 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
       !limited_to_basic_forms_ && port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name) &&
       (IsLost(event.proxy_to_node_name) ||
-       (!to_itself && IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name)) ||
+       (!to_itself && (named_dead_here ||
+                       IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name))) ||
        (event.flags == 0 && !to_itself && port->state == Port::kReceiving &&
         port->next_sequence_num_to_send <= 1 && IsLost(event.proxy_node_name)));
   // Announced dead here: that peer, re-pointed at this port after the

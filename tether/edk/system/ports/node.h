@@ -212,10 +212,6 @@ class Node {
   // How many events passed on are remembered, of those |passer| passed
   // when valid.
   size_t GetEventsPassedOnForTesting(const PortName& passer);
-  // Whether this node remembers that proxy announced dead.
-  bool IsDeadProxyForTesting(const NodeName& node_name, const PortName& port_name) {
-    return IsDeadProxy(node_name, port_name);
-  }
 
   // Whether |node_name| said it reads the event forms beyond the basic ones
   // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent
@@ -340,12 +336,15 @@ class Node {
                             const NodeName& source,
                             ObserveProxyOutcome* out);
   // Whether it went on to the port's peer.
+  // |named_dead_here|: the new self it names, another port here, is gone
+  // or announced dead (OwnDeadKeptByPort).
   bool PassObserveProxyOn(const PortName& port_name,
                           Port* port,
                           const ObserveProxyEventData& event,
                           const NodeName& source,
                           uint32_t hops,
                           uint32_t way,
+                          bool named_dead_here,
                           ObserveProxyOutcome* out);
   // The steps of passing it on, in the order they run, each under the
   // port's lock.
@@ -518,11 +517,6 @@ class Node {
   bool RecallEndedBeforeBasicSelf(const PortName& port_name,
                                   const NodeName& from,
                                   std::tuple<PortName, NodeName, PortName, uint64_t>* entry);
-  // Takes out the entry of gone_from_basic_ for |port_name| whose proxy on
-  // |from| forwards |sequence_num|, past the end the port had; whether one.
-  bool TakeGoneFromBasicPast(const PortName& port_name,
-                             const NodeName& from,
-                             uint64_t sequence_num);
   // The proxies in closed_by_loss_, gone now, that passed the closing to
   // the proxy |node_name|:|port_name|, announced dead, where it may have
   // vanished: they are announced dead in turn.
@@ -562,7 +556,12 @@ class Node {
   // Answers the proxy whose retry |event| stops here, as one passed on to
   // a node known lost (RetryStoppedIsAnswered).
   void AnswerRetryStopped(const ObserveProxyEventData& event);
+  // Whether |port_name| on another node, |node_name|, is remembered
+  // announced dead; never for one of this node's own (OwnDeadKeptByPort).
   bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
+  // Remembers |port_name| on |node_name| announced dead, unless it is this
+  // node's own.
+  void RememberDead(const NodeName& node_name, const PortName& port_name);
   // Whether this node has seen a node lost or a proxy announced dead, or
   // told one its far end is gone.
   bool SawADeath();
@@ -1018,9 +1017,10 @@ class Node {
   // Whether a node was lost or a proxy announced dead: from then on a port
   // re-pointed at a new self asks whether that self's node holds it.
   bool saw_a_death_ = false;
-  // Proxies announced dead, here or by a broadcast, so that a port
-  // re-pointed at one on a node of the basic forms by an event that was on
-  // its way ends too (those nodes cannot answer whether they hold it).
+  // Proxies of other nodes announced dead, here or by a broadcast, so that
+  // a port re-pointed at one on a node of the basic forms by an event that
+  // was on its way ends too (those nodes cannot answer whether they hold
+  // it); this node's own keep it in their flag (OwnDeadKeptByPort).
   LossMemory<std::pair<NodeName, PortName>> dead_proxies_;
   // Proxies on nodes of the basic forms that a proxy here dead with its
   // peer came from: they go at its announcement.

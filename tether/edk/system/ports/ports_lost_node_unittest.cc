@@ -196,6 +196,10 @@ class ModelNetwork {
   int size() const { return static_cast<int>(nodes_.size()); }
   Node& node(int i) { return nodes_[i]->node(); }
   bool lost(int i) const { return lost_[i]; }
+  // Whether a node broadcast |port| on node |i| dead.
+  bool AnnouncedDead(int i, const PortName& port) const {
+    return announced_dead_.count(std::make_pair(i, port)) > 0;
+  }
   size_t delivered() const { return delivered_; }
   bool storm() const { return delivered_ >= max_events_; }
   size_t max_events() const { return max_events_; }
@@ -264,6 +268,12 @@ class ModelNetwork {
   void Broadcast(int from, ScopedMessage message) {
     if (lost_[from])
       return;
+    if (GetEventHeader(*message)->type == EventType::kObserveProxy) {
+      ObserveProxyEventData event = {};
+      memcpy(&event, GetEventData<ObserveProxyEventData>(*message),
+             std::min(sizeof(event), message->num_header_bytes() - sizeof(EventHeader)));
+      announced_dead_.emplace(IndexOf(event.proxy_node_name), event.proxy_port_name);
+    }
     if (from == 0) {
       Relay(*message);
       return;
@@ -559,6 +569,7 @@ class ModelNetwork {
   std::vector<std::vector<bool>> held_;
   std::map<std::string, int> where_;
   std::map<std::string, std::vector<PortName>> carried_;
+  std::set<std::pair<int, PortName>> announced_dead_;
   size_t delivered_ = 0;
   size_t max_events_ = kMaxEvents;
   int extended_to_basic_ = 0;
@@ -797,8 +808,7 @@ class PipeWorld {
     }
     PortRef peer;
     return network_.node(view.peer).GetPort(view.peer_port, &peer) != OK &&
-           (own_node ||
-            network_.node(view.peer).IsDeadProxyForTesting(NodeNameOf(view.peer), view.peer_port));
+           (own_node || network_.AnnouncedDead(view.peer, view.peer_port));
   }
 
   // Whether the side's live peer, a receiving port, ended at the loss of
@@ -5337,16 +5347,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead one and waits: the basic node cannot say it holds it no more,
       // and nothing P or its proxy keeps tells it from a live one.
       {"n3 b2 k64 p0 q2 Q>1 d21 d12 d21 x1[1,0,0] P+ P>2 d12 d02 d02 T1 P>0 d20", true},
-      // Still open: P on the basic node (n1) sends 1 and moves to n3; Q moves
-      // n2 -> n1, sends 1, and moves on to n0 pointing at P's proxy on n1,
-      // and n2 is lost with 64 companions: n3 announces that proxy dead in
-      // n1's stead, and Q comes to n0 once the companions' deaths have
-      // pushed it out of n0's memory of the dead. n1 does not act on its
-      // own port's announcement, and nothing Q holds tells that proxy from
-      // a live one.
+      // P on the basic node (n1) sends 1 and moves to n3; Q moves n2 -> n1,
+      // sends 1, and moves on to n0 pointing at P's proxy on n1, and n2 is
+      // lost with 64 companions: n3 announces that proxy dead in n1's
+      // stead, which n1 does not act on, and Q comes to n0 after the deaths
+      // of n0's own proxies to the companions, which n0 keeps in no memory
+      // (OwnDeadKeptByPort): Q ends at once, else that proxy, pushed out,
+      // looks live and Q waits.
       {"n4 b1 k64 p1 q2 Q>1 d21 T0 d12 P+ d21 P>3 Q+ d11 d13 d31 d12 d13 d21 Q>0 x2[0,0,0,0] d13 "
        "d23 d31 d30 d20",
-       true},
+       false},
       // P on n3 sends 1; Q moves n2 -> the basic node (n0), and n3 is lost
       // with 64 companions; Q moves on n0 -> n4 -> n1, and n1 is lost. Q
       // comes to n4 ended, which no longer holds n3 lost, and goes on, its
@@ -5600,21 +5610,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // self it names dead: P, past that proxy, takes it no further
       // (kPassedAlready, plain), else it goes between P and n0 for ever.
       {"n4 b0 k182 p0 q2 P>1 d01 d10 d01 d12 Q>3 d23 T1 Q>0 d30 d32 x2[0,0,0,1]", false},
-      // Still open: the pipe made on n1 and n3; P and Q move to the basic
-      // node (n0), and n1 is lost with 170 companions: n3 ends Q's first
-      // proxy in front of Q and has P and Q announced dead in n0's stead. Q,
-      // gone on to n3 and back meanwhile, comes to n3 pointing at P once n3
-      // no longer remembers P dead, and Q is never told; in the second, n3
-      // hears of the loss later, and Q is told but both proxies stay. Having
-      // Q's self on n3, come from the gone first proxy and waiting for its
-      // answer, end the pipe when the event of Q's proxy on n0 comes back
-      // to that gone proxy mends both, but only where this node saw a death,
-      // and then the same honest race (the proxy gone at its answer, which
-      // the basic node's passing overtook) ends a pipe that lost nothing on
-      // any node that once saw an unrelated death.
+      // The pipe made on n1 and n3; P and Q move to the basic node (n0),
+      // and n1 is lost with 170 companions: n3 ends Q's first proxy in front
+      // of Q and has P and Q announced dead in n0's stead. Q, gone on to n3
+      // and back meanwhile, comes to n3 pointing at P after the deaths of
+      // n3's own proxies to the companions, which n3 keeps in no memory
+      // (OwnDeadKeptByPort): n3 still remembers P dead, and Q ends.
       {"n4 b0 k170 p1 q3 P>0 d10 Q>0 d30 d01 T1 d10 d03 d30 d03 d30 x1[0,0,0,0] Q>3 d13 d03 T2 "
        "Q>0",
-       true},
+       false},
+      // Still open: so too, n3 hearing of the loss later: Q is told but
+      // both proxies stay. Having Q's self on n3, come from the gone first
+      // proxy and waiting for its answer, end the pipe when the event of
+      // Q's proxy on n0 comes back to that gone proxy mends it, but only
+      // where this node saw a death, and then the same honest race (the
+      // proxy gone at its answer, which the basic node's passing overtook)
+      // ends a pipe that lost nothing on any node that once saw an
+      // unrelated death.
       {"n4 b0 k170 p1 q3 P>0 d10 Q>0 d30 d01 T1 d10 d03 d30 d03 d30 x1[0,0,0,0] Q>3 d03 T2 Q>0",
        true},
       // Still open: P moves n3 -> n2 and sends 1 through Q's proxy there to
