@@ -589,7 +589,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
         (port->remove_proxy_on_last_message && !WaitsForMore(port))) {
       return OK;
     }
-    const bool known_lost = IsLostElseWrittenTo(lost, port_ref.name());
+    const bool known_lost = IsLostElseWrittenTo(port, lost, port_ref.name());
     AddRoute(port, lost, kInvalidNodeName, known_lost);
     // The event went by there on its way to the sender, which sends from
     // there no more: what it sent from there came ahead.
@@ -744,7 +744,13 @@ bool Node::IsLost(const NodeName& node_name) {
   return lost_nodes_.Has(node_name);
 }
 
-bool Node::IsLostElseWrittenTo(const NodeName& node_name, const PortName& port_name) {
+bool Node::IsLostElseWrittenTo(const Port* port,
+                               const NodeName& node_name,
+                               const PortName& port_name) {
+  // LostRouteKeepsTheLoss: marked at that node's loss, the route says it
+  // while the port lives, whatever this node's memory still holds.
+  if (HasRoute(port, node_name, LostRoute))
+    return true;
   // Marked nodes are live, as the node controller unmarks a peer it drops.
   const bool unmarked = node_name != kInvalidNodeName && node_name != name_ &&
                         !PeerReadsExtendedEvents(node_name);

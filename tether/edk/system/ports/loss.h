@@ -221,6 +221,11 @@ class Node;
 //   on or one saying its own went there and was lost, has that node written
 //   the same event: lost past that memory, it is lost again, and the loss
 //   finds the route rather than the proxy waiting on it for ever.
+// - LostRouteKeepsTheLoss (IsLostElseWrittenTo): a proxy with a route
+//   marked lost at that node takes the node as known lost, written nothing:
+//   the mark was made at that loss and lives with the port, and the loss
+//   told again would act a second time on a port it acted on already,
+//   ending a pipe the first left standing.
 // - ReplaceProxiesLostWith: at a loss a port come from the lost node
 //   re-points its peer itself, and tells it again when its pipe ended: the
 //   peer may point at the lost proxy, the closing gone with that node.

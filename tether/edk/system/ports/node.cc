@@ -1483,7 +1483,7 @@ void Node::FollowLatestRoute(const PortName& port_name,
     const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost;
     if (latest->first_sequence_num != 0 || on_word) {
       AddRoute(port, event.proxy_to_node_name, source,
-               IsLostElseWrittenTo(event.proxy_to_node_name, port_name),
+               IsLostElseWrittenTo(port, event.proxy_to_node_name, port_name),
                event.proxy_to_first_sequence_num, false,
                static_cast<size_t>(latest.base() - routes.begin()));
       UpdatePortsByNode(port_name, port);

@@ -462,10 +462,13 @@ class Node {
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event);
   // Whether |node_name| is among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
-  // The same, for a route of the proxy |port_name| at |node_name|; once
+  // The same, for a route of the proxy |port_name|, |port|, at |node_name|:
+  // a lost route of its there says so first (LostRouteKeepsTheLoss); once
   // this node has forgotten a loss, a node not known lost and not marked is
   // written to, after the event (RouteAtForgottenLossIsWrittenTo).
-  bool IsLostElseWrittenTo(const NodeName& node_name, const PortName& port_name);
+  bool IsLostElseWrittenTo(const Port* port,
+                           const NodeName& node_name,
+                           const PortName& port_name);
   // Sends those writes.
   void WriteToNodesOfRoutes();
   // Whether |node_name| is another node, not marked, once this node has

@@ -5357,6 +5357,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k64 p1 q2 Q>1 d21 T0 d12 P+ d21 P>3 Q+ d11 d13 d31 d12 d13 d21 Q>0 x2[0,0,0,0] d13 "
        "d23 d31 d30 d20",
        false},
+      // Q moves n4 -> n0 -> the basic node (n3) -> n0, and n4 is lost with
+      // 64 companions, which push it out of n0's memory of lost nodes at
+      // once; n2 then tells Q's proxy on n0 that its event went on to n4 and
+      // was lost. The proxy's route at n4, marked lost at the loss, says n4
+      // is lost (LostRouteKeepsTheLoss), else n0 writes n4, is told the loss
+      // again, acts on the proxy a second time and ends the pipe, Q never
+      // told.
+      {"n5 b3 k64 p2 q4 Q>0 d40 d04 T0 d40 Q>3 d03 d30 d03 d32 d24 d02 d24 P* T1 d40 d20 d40 Q>0 "
+       "x4[0,0,0,0,0] d40 d42 P+",
+       false},
       // P on n3 sends 1; Q moves n2 -> the basic node (n0), and n3 is lost
       // with 64 companions; Q moves on n0 -> n4 -> n1, and n1 is lost. Q
       // comes to n4 ended, which no longer holds n3 lost, and goes on, its
