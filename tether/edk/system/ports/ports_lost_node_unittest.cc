@@ -5154,6 +5154,49 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's proxy on n2 never came by n3 (Q only sent from there), so n0,
       // which took Q up on n1, hears the closing counting Q2, not Q dead.
       {"n5 b0 p2 q3 Q>1 d31 P>0 T0 d20 d13 T1 d31 d12 d20 Q+ x3[0,0,0,0,0] Q+ P>4", false},
+      // P moves n1 -> the basic node (n2), Q n1 -> n0 -> n2, P sends 1, and
+      // n1 is lost: Q's self ends alone there, pointing at P's proxy on n1,
+      // and refuses the 1 Q's proxy on n0 forwards. That proxy, come from
+      // n1, passed the self the event re-pointing it past P's proxy there,
+      // and has n2 hear P dead, not a closing counting the 1.
+      {"n3 b2 p1 q1 P>2 d12 d21 T0 Q>0 d10 T1 Q>2 d01 d12 P+ d10 d21 d02 d21 d10 d10 x1[0,0,0] "
+       "d12 d02",
+       false},
+      // Q moves n1 -> n0 -> the basic node (n2), P n1 -> n2, and n1 is lost
+      // once both point at each other there: P's 1, sent straight to Q, is
+      // more than Q's proxy on n0, come from n1, forwarded, and a closing
+      // counting that would leave Q waiting; n2 hears P dead in its place.
+      {"n5 b2 p1 q1 Q>0 d10 d01 d10 T0 P>2 d12 d01 Q>2 d02 d20 d02 d21 d21 T1 d12 d12 d12 d20 T2 "
+       "d02 x1[0,0,1,0,0] d10 P* Qr d02",
+       false},
+      // Still open: P moves n1 -> the basic node (n0), Q n2 -> n0, and n2 is
+      // lost: P's proxy on n1, which passed P's self the event re-pointing
+      // it past Q's proxy on n2 at Q beside it, forwarded Q's 1 and 2, and
+      // its closing counting 2 leaves P, sent the 3 straight, waiting.
+      // Having n0 hear Q dead in its place mends it, but a self that moved
+      // on since hears of neither once the node it went to has let that
+      // death go (seed 201,000,147,968, P moving, 64:300 companions).
+      {"n3 b0 p1 q2 P>0 d10 Q>0 d20 d02 T0 T1 P+ d01 Q* d10 d20 d02 d02 d20 d01 Q* d01 d10 "
+       "x2[1,0,0] d20 d10 d10 d01 d10 d21 Q* d10 Pr d10 d10 d10",
+       true},
+      // Still open: P moves n3 -> the basic node (n2), Q n1 -> n0 -> n2 ->
+      // n1, and n3 is lost: Q's proxy on n0 ends the pipe and is announced
+      // dead, and the event re-pointing P at it, held on the way from n3,
+      // comes after: n2 keeps no memory of the death, and nobody tells P.
+      {"n4 b2 p3 q1 Q>0 d10 d01 P>2 T0 Q>2 d10 d02 d32 d23 T1 d02 T2 d23 d32 x3[0,0,1,0] d30 d02 "
+       "d02 Q>1 d32",
+       true},
+      // Still open: Q moves n1 -> the basic node (n0) -> n1, sending 1 from
+      // n0, P n1 -> n2 -> n0, and n1 is lost with Q: P's self on n0 ends
+      // alone, its peer Q's proxy there, and refuses the 1 P's proxy on n2
+      // forwards, which that proxy's closing counts. Having n0 hear Q's
+      // proxy dead in its place (the self's peer beside it, the proxy come
+      // from n1) mends it, but where the self moved on from there the
+      // announcement never reaches it, and the closing would have
+      // (seed 201,200,013,889, P fixed, 64:300 companions).
+      {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
+       "d20 d10 d02",
+       true},
       // P moves n4 -> the basic node (n0) -> n3, Q n2 -> n0, and n4 is lost.
       // Q's proxy on n2, its event gone by n4, forwarded nothing, but P
       // sends from n3 from 1 straight to Q, which reads the 1: a closing
