@@ -1011,10 +1011,12 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         }
         announced.push_back(entry.first);
         // Its node hears straight too, behind the events this port passed
-        // on to it, which may re-point the peer here or at the proxy this
-        // port left on the lost node, after the broadcast or the loss came.
-        told_straight.push_back(
-            {port->peer_node_name, node_name, port->history().referring_port_name});
+        // on to it, which may re-point the peer here after the broadcast
+        // came. Not of the proxy this port left on the lost node: that node
+        // ends what points there at the loss, behind what came from there;
+        // told ahead, it would end a proxy pointing there before a port or
+        // event still on its way from the lost node points at that proxy
+        // (LostReferrerLeftToTheLoss).
         told_straight.push_back({port->peer_node_name, name_, entry.first});
         // As with the peer's loss: the other side may point here unseen,
         // and the closing, sent the way that peer was, not reach it.

@@ -807,12 +807,17 @@ class Node;
 // - CameFromLostToBasicPeer: a receiving port come from the lost node whose
 //   peer is on such a node ends here after what came and is announced dead
 //   in place of telling that peer, whose node hears straight too, behind the
-//   events the port passed on there, that the port and the proxy it left on
-//   the lost node are dead, and a port here pointing at it ends: such a peer
+//   events the port passed on there, that the port is dead, and a port here
+//   pointing at it ends: such a peer
 //   cannot be re-pointed, ends alone at the loss while it points there and
 //   after what came at the announcement once re-pointed here, a closing's
 //   number may count what went with the lost node, and the broadcast never
 //   comes back here to a port that peer's proxy re-pointed at the port.
+// - LostReferrerLeftToTheLoss: that node is not told straight that the
+//   proxy the port left on the lost node is dead: it ends what points there
+//   at the loss, behind what came from there, where the word would end
+//   ahead of it a proxy there pointing at that one, which a port or an event
+//   still coming from the lost node then points or re-points at, never told.
 // - CameFromLostToBasicPeer, closed already (peer_sent_straight_from): not
 //   so for one whose pipe ended already, all it sent sent from here
 //   (FirstSentToPeer), that peer having sent it something straight: that

@@ -5904,6 +5904,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p4 q1 P* d41 d14 d41 Q>2 d14 d12 T0 P+ d44 d41 Q>4 d24 d42 d21 T1 d12 d21 d24 d44 "
        "d12 d24 d42 d24 Q>2 d12 d24 d12 d44 x1[0,0,0,0,0] d14",
        false},
+      // Q moves n1 -> the basic node (n0) -> n1 -> n2, and n1 is lost with
+      // the event re-pointing P, on n0, at Q's proxy there still on its way.
+      // Q, come to n2 from n1, is announced dead to n0, but not the proxy it
+      // left on n1: that word would end Q's proxy on n0, which points there,
+      // ahead of the event, and P, re-pointed at a proxy gone, is never
+      // told; n0 ends that proxy at the loss, behind the event.
+      {"n3 b0 p0 q1 Q>0 d10 T0 P+ Q>1 d01 d01 P+ d10 d10 d01 d10 T1 d01 d01 Q>2 d12 x1[2,0,0] d12",
+       false},
+      // So too where P and Q move from the basic node (n0) to n1, Q sends 1
+      // and goes back to n0, P on to n2, and n1 is lost with Q on its way,
+      // pointing at P's proxy on n0.
+      {"n3 b0 p0 q0 P>1 d01 Q>1 d01 T1 T0 Q+ Q>0 d10 P>2 d12 d10 x1[8,0,0] d12 d20 d20 d10 d10 T2 "
+       "Q+",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
