@@ -5918,6 +5918,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q0 P>1 d01 Q>1 d01 T1 T0 Q+ Q>0 d10 P>2 d12 d10 x1[8,0,0] d12 d20 d20 d10 d10 T2 "
        "Q+",
        false},
+      // Still open: P moves n3 -> the basic node (n2), Q n4 -> n2 after
+      // sending 1 to P's proxy on n3, and n4 is lost as the event of Q's
+      // proxy there gets out, re-pointing P at Q. P's proxy, ending at the
+      // loss, has n2 hear P's old peer and P dead in place of a closing, for
+      // P may have ended alone, refusing the 1; but P points at Q, which
+      // ends alone at P's death, and nothing names Q to n2.
+      {"n5 b2 p3 q4 P>2 Q* d32 d23 Q>2 d32 d24 d42 d24 T1 d42 x4[0,0,1,1,0] d41 d42", true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
