@@ -924,7 +924,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // points at it only once those events come, and its node may have
           // seen the loss first (SelfsPeerOnThirdNode);
           // or one the other side sends straight past, from a live node
-          // (SentStraightPastProxy).
+          // (SentStraightPastProxy); or one that re-pointed the self past a
+          // peer there at a port here, which the self's node may have seen
+          // lost first (SelfsPeerFollowedHere).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
@@ -935,6 +937,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                 LatestPeerRouteAt(port, selfs_peer_node) &&
                                 HasRoute(port, node_name, ForwarderRoute)) ||
                                SendsPastProxyStraight(port, node_name) ||
+                               (port->history().basic_self_peer_followed_from == node_name &&
+                                selfs_peer_node == name_) ||
                                (port->history().referring_node_name == node_name &&
                                 !port->history().referrer_event_came &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));

@@ -760,6 +760,11 @@ class Node;
 //   it alone short of what the proxy forwarded, which a closing counts. Not
 //   one that merely had a peer route there: the self's node took the peer
 //   up, past it.
+// - SelfsPeerFollowedHere (basic_self_peer_followed_from): so too one whose
+//   event passed to the self re-pointed it past a peer on the lost node at
+//   a port here: the self's node may have seen the loss before that event,
+//   ending the self alone short of what the proxy forwarded, and all that
+//   port sent the self went by this node, ahead of the announcement.
 // - SentStraightPastProxy: so too one whose other side's latest route, on a
 //   live node, starts past what the proxy forwarded: that side sends the
 //   self straight, and a closing counting less would end a self of the

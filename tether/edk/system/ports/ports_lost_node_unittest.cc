@@ -5839,6 +5839,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p4 q1 P* d41 d14 d41 Q>2 d14 d12 T0 P+ d44 d41 Q>4 d24 d42 d21 T1 d12 d21 d24 d44 "
        "d12 d24 d42 d24 Q>2 d12 d24 d12 d44 x1[0,0,0,0,0] d14",
        false},
+      // Q moves n2 -> the basic node (n3), its proxy on n2 passing it the
+      // event that re-points it past P's proxy on n1 at P, come to n2 after
+      // sending 1; n1 is lost, which n3 may see first, ending Q alone short
+      // of the 1 and the 2 P sends. Q's proxy, ending at the loss, has n3
+      // hear P announced dead in place of a closing counting them.
+      {"n4 b3 p1 q2 Q>3 d23 d32 P+ P>2 d12 d12 d21 T1 d12 x1[0,0,0,0] P* d22 d13", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
