@@ -5845,6 +5845,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // of the 1 and the 2 P sends. Q's proxy, ending at the loss, has n3
       // hear P announced dead in place of a closing counting them.
       {"n4 b3 p1 q2 Q>3 d23 d32 P+ P>2 d12 d12 d21 T1 d12 x1[0,0,0,0] P* d22 d13", false},
+      // Still open: P moves the basic node (n0) -> n2 -> n1, Q n1 -> n0 ->
+      // n1 -> n0, and n2 is lost, then n1 with all but two of its events:
+      // Q, taken up on n0, points at P's first proxy there, which n0 ended
+      // alone at n2's loss, and the proxy Q left on n1, which told n0 so
+      // straight, went with n1; only the basic node is left, and it tells
+      // nobody.
+      {"n3 b0 p0 q1 Q>0 d10 P>2 d02 T1 d20 T0 Q>1 d02 d01 d01 d10 d01 d10 P>1 d10 T2 d01 d10 d21 "
+       "Q>0 x2[0,0,0] d20 d21 d01 d10 d10 d01 T4 x1[2,0,0] d10 Q+",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
