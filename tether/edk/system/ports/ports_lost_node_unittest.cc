@@ -5538,6 +5538,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // back counting its 1, sent straight, and Q never gets that. Having n0
       // hear P dead in place of the closing, whatever the event, mends it,
       // but the proxy's node lost between that and the rest leaves P untold.
+      // So too announcing the self's peer beside it dead, to all and to its
+      // node, then the self, ahead of the closing (nine open rows here and
+      // fifteen fresh seeds mended): lost after the first of those, the
+      // proxy's node leaves one end untold where its closing alone would
+      // have told both (seeds 200,000,390,316, P moving; 200,200,410,100, P
+      // fixed).
       {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", true},
       // Q on n4 sends 1 and moves to n2; P moves n3 -> the basic node (n0),
       // and n4 is lost as the event of Q's proxy there passes P's proxy on
