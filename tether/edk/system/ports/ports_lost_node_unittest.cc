@@ -5469,7 +5469,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // passed on to P (Q's self beside P) dead in place of the closing,
       // whenever that peer is on P's node, mends it and the next row, but
       // leaves P waiting where Q moved on from there unseen (seeds
-      // 152,000,156,150 and 152,000,168,419, P moving).
+      // 152,000,156,150 and 152,000,168,419, P moving). So it does still
+      // only where the event this proxy passed P re-pointed it past a peer
+      // on the lost node (seed 152,000,168,419).
       {"n5 b4 p3 q2 Q>4 P>4 d34 T1 d24 d42 d43 d34 d24 d43 d42 T0 Q* d34 d43 d34 d34 d24 "
        "x2[0,0,0,0,0] Q* Q>1 Pr",
        true},
