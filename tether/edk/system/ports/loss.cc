@@ -937,9 +937,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // points at it only once those events come, and its node may have
           // seen the loss first (SelfsPeerOnThirdNode);
           // or one the other side sends straight past, from a live node
-          // (SentStraightPastProxy); or one come from the lost node that
-          // re-pointed its self past a peer there, which the self may have
-          // seen lost first (SelfFollowedPastLost).
+          // (SentStraightPastProxy); or one that re-pointed its self past a
+          // peer on the lost node, which the self may have seen lost first,
+          // having come from there or at a port here (SelfFollowedPastLost).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
@@ -950,8 +950,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                 LatestPeerRouteAt(port, selfs_peer_node) &&
                                 HasRoute(port, node_name, ForwarderRoute)) ||
                                SendsPastProxyStraight(port, node_name) ||
-                               (port->history().referring_node_name == node_name &&
-                                port->history().basic_self_peer_followed_from == node_name) ||
+                               (port->history().basic_self_peer_followed_from == node_name &&
+                                (port->history().referring_node_name == node_name ||
+                                 selfs_peer_node == name_)) ||
                                (port->history().referring_node_name == node_name &&
                                 !port->history().referrer_event_came &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));

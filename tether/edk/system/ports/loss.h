@@ -764,14 +764,16 @@ class Node;
 //   the self on its node: that peer points at the lost proxy still, and the
 //   self would pass on a closing counting what the other side sent by the
 //   lost node, which that peer, ended alone at the loss, would wait for.
-// - SelfFollowedPastLost (basic_self_peer_followed_from): so too one come
-//   from the lost node that passed its self an event re-pointing it past a
-//   peer there: the self, sent pointing at the lost node, may have seen the
-//   loss ahead of that event and ended alone, refusing what the proxy
-//   forwarded after, and its new peer may have sent it straight more than
-//   the proxy forwarded, either of which a closing would miscount (not one
-//   that never came from there: the other side sent it straight, past the
-//   lost node, and its closing follows a self that moved on).
+// - SelfFollowedPastLost (basic_self_peer_followed_from): so too one that
+//   passed its self an event re-pointing it past a peer on the lost node,
+//   where it came from there or the new peer is a port here: the self's
+//   node may have seen the loss ahead of that event and ended the self
+//   alone, refusing what the proxy forwarded after, and the new peer may
+//   have sent it straight more than the proxy forwarded (all of it by this
+//   node, ahead of the announcement, for a port here), either of which a
+//   closing would miscount. Not one otherwise: the other side sent it
+//   straight, past the lost node, and its closing follows a self that
+//   moved on, where the announcement ends nobody.
 // - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
 //   there) whose self's peer, as the events it passed the self left it, is
 //   on a third node, neither its own peer's nor this one, where the other

@@ -5532,7 +5532,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // passed on to P (Q's self beside P) dead in place of the closing,
       // whenever that peer is on P's node, mends it and the next row, but
       // leaves P waiting where Q moved on from there unseen (seeds
-      // 152,000,156,150 and 152,000,168,419, P moving).
+      // 152,000,156,150 and 152,000,168,419, P moving). So it does still
+      // only where the event this proxy passed P re-pointed it past a peer
+      // on the lost node (seed 152,000,168,419).
       {"n5 b4 p3 q2 Q>4 P>4 d34 T1 d24 d42 d43 d34 d24 d43 d42 T0 Q* d34 d43 d34 d34 d24 "
        "x2[0,0,0,0,0] Q* Q>1 Pr",
        true},
@@ -5601,6 +5603,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // back counting its 1, sent straight, and Q never gets that. Having n0
       // hear P dead in place of the closing, whatever the event, mends it,
       // but the proxy's node lost between that and the rest leaves P untold.
+      // So too announcing the self's peer beside it dead, to all and to its
+      // node, then the self, ahead of the closing (nine open rows here and
+      // fifteen fresh seeds mended): lost after the first of those, the
+      // proxy's node leaves one end untold where its closing alone would
+      // have told both (seeds 200,000,390,316, P moving; 200,200,410,100, P
+      // fixed).
       {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", true},
       // Q on n4 sends 1 and moves to n2; P moves n3 -> the basic node (n0),
       // and n4 is lost as the event of Q's proxy there passes P's proxy on
@@ -5925,6 +5933,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P may have ended alone, refusing the 1; but P points at Q, which
       // ends alone at P's death, and nothing names Q to n2.
       {"n5 b2 p3 q4 P>2 Q* d32 d23 Q>2 d32 d24 d42 d24 T1 d42 x4[0,0,1,1,0] d41 d42", true},
+      // Q moves n2 -> the basic node (n3), its proxy on n2 passing it the
+      // event that re-points it past P's proxy on n1 at P, come to n2 after
+      // sending 1; n1 is lost, which n3 may see first, ending Q alone short
+      // of the 1 and the 2 P sends. Q's proxy, ending at the loss, has n3
+      // hear P announced dead in place of a closing counting them.
+      {"n4 b3 p1 q2 Q>3 d23 d32 P+ P>2 d12 d12 d21 T1 d12 x1[0,0,0,0] P* d22 d13", false},
+      // Still open: P moves the basic node (n0) -> n2 -> n1, Q n1 -> n0 ->
+      // n1 -> n0, and n2 is lost, then n1 with all but two of its events:
+      // Q, taken up on n0, points at P's first proxy there, which n0 ended
+      // alone at n2's loss, and the proxy Q left on n1, which told n0 so
+      // straight, went with n1; only the basic node is left, and it tells
+      // nobody.
+      {"n3 b0 p0 q1 Q>0 d10 P>2 d02 T1 d20 T0 Q>1 d02 d01 d01 d10 d01 d10 P>1 d10 T2 d01 d10 d21 "
+       "Q>0 x2[0,0,0] d20 d21 d01 d10 d10 d01 T4 x1[2,0,0] d10 Q+",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
