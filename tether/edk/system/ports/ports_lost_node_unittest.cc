@@ -3303,6 +3303,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
        "d01 d01 d01 d01 d01 d01 T1 Q>2",
        0, true},
+      // Still open: Q on n1 sends P 1 carrying a port and 2, moves to n2,
+      // sends 3 carrying a port and moves on to n0, then n3; P moves n3 ->
+      // n1 -> n3, and n2 is lost with 64 companions, n1 letting it go before
+      // P's carrier comes: written to, n2 is lost again for n1 only after
+      // P's proxy there was re-pointed, and that proxy and P's first self
+      // stay, P never told.
+      {"a port taken up after its node let its peer's node go",
+       "n5 k64 p3 q1 Q* d13 Q+ Q>2 d12 d31 d21 T0 d12 Q* Q>0 d23 d31 P>1 x2[43,0,0,0,0] d21 d10 "
+       "d20 T1 Q>3 d31 T2 P>3",
+       0, true},
       // Q moves n1 -> n0 -> n4 -> n1 before any proxy's event goes, sending
       // 1 from n0, 2 from n4 and 3 from n1; n4 is lost with the 2, then n1.
       // P, its peer lost, waits for the 2 from n0, where the 1 came from,
@@ -5390,6 +5400,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead one and waits: the basic node cannot say it holds it no more,
       // and nothing P or its proxy keeps tells it from a live one.
       {"n3 b2 k64 p0 q2 Q>1 d21 d12 d21 x1[1,0,0] P+ P>2 d12 d02 d02 T1 P>0 d20", true},
+      // Still open: P moves n2 -> the basic node (n1), Q n0 -> n1 -> n0, and
+      // n2 is lost with 65 companions: n0 announces P dead in n1's stead,
+      // and Q comes back pointing at P once n1's announcements of its own
+      // 65 proxies have pushed P out of n0's memory of the dead. The same
+      // cause as the row above.
+      {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
       // P on the basic node (n1) sends 1 and moves to n3; Q moves n2 -> n1,
       // sends 1, and moves on to n0 pointing at P's proxy on n1, and n2 is
       // lost with 64 companions: n3 announces that proxy dead in n1's
