@@ -5222,13 +5222,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q3 P>3 d13 d31 d13 T0 P+ d33 d31 Q>2 P>1 d31 d32 d23 d13 d32 d32 d23 d31 d31 "
        "T2 d13 P+ d12 d32 T1 d23 Q>1 d21 T3 d12 d21 d21 x2[0,1,0,0] d23 d21 d31 Q>0",
        true},
-      // Still open: Q moves n3 -> n0 -> n3 -> n1, P n2, the basic node, -> n1
-      // -> n2; n3 is lost, then n1. P comes back pointing at Q's proxy on
-      // n0, announced dead to n2 before it came: that node keeps no memory
-      // of it, and nobody left holds the proxy to announce it again.
+      // Q moves n3 -> n0 -> n3 -> n1, P n2, the basic node, -> n1 -> n2; n3
+      // is lost, then n1. P comes back pointing at Q's proxy on n0, which
+      // n2 is not told dead ahead of it: n2, keeping no memory of it, would
+      // take P up pointing at a proxy gone (LostReferrerLeftToTheLoss).
       {"n4 b2 p2 q3 Q>0 d30 d03 d30 T0 d02 P>1 Q>3 d03 T2 d21 T1 Q>1 d31 x3[0,0,1,0] d12 d31 d12 "
        "P>2 d30 d12 d02 x1[14,0,1,0] d12 T4",
-       true},
+       false},
       // Q moves n0 -> n4 -> n0 -> n1; Q's self on n0 passes its first
       // proxy's event on to P on the basic node (n2), which takes it after
       // seeing n4 lost and points at Q's self there: n0 tells n2 straight,
