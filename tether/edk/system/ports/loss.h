@@ -375,6 +375,12 @@ class Node;
 //   number as a kept lost proxy's new self it moved on from keeps that lost
 //   node as the one it replaced: the kept self sent nothing, so what the
 //   port did not read was sent from the lost node, not where it last read.
+// - LostBehindKeptSelf, late: so too at a lost proxy's flagged event that
+//   comes after the kept self's, naming from the same first number the
+//   proxy the kept one replaced as its new self, and a retry naming the
+//   kept self again leaves that lost node kept: the self passes the events
+//   on in any order, and, going on with it, the port would wait where it
+//   last read for what went with the lost node.
 // - NamedSelfIsAsked: gone on, it asks the self's node whether it holds it
 //   (as AskPeerHeld): the self may have died past what this node remembers.
 // - TellNamedSelfOfEnd, TellSelfNamedAfterEnd: a port whose pipe ends with

@@ -1401,6 +1401,17 @@ void Node::KeepNamedSelf(Port* port,
   // than the port's peer.
   const bool passed_by =
       FindPreviousPeer(port, event.proxy_to_node_name, event.proxy_to_port_name) != nullptr;
+  // The self the kept one replaced came from a lost proxy, whose event
+  // comes late: having sent nothing, that self left what the port did not
+  // read to the lost node (LostBehindKeptSelf, late).
+  if (proxy_lost && replaced && !passed_by && port->state == Port::kReceiving &&
+      !FromMovedSelfsOwnEnd(event) &&
+      port->history().adoptable_proxy_node_name == event.proxy_to_node_name &&
+      event.proxy_to_first_sequence_num != 0 &&
+      event.proxy_to_first_sequence_num == port->history().adoptable_first_sequence_num) {
+    port->mutable_history().adoptable_lost_node_name = event.proxy_node_name;
+    return;
+  }
   if (((proxy_lost && port->state == Port::kReceiving && !FromMovedSelfsOwnEnd(event)) ||
        from_new_self) &&
       !replaced && !passed_by) {
@@ -1413,6 +1424,13 @@ void Node::KeepNamedSelf(Port* port,
         history.adoptable_port_name == event.proxy_port_name &&
         event.proxy_to_first_sequence_num != 0 &&
         event.proxy_to_first_sequence_num == history.adoptable_first_sequence_num;
+    // A retry naming the kept self again says nothing new of it
+    // (LostBehindKeptSelf, late).
+    const bool again = !proxy_lost && history.adoptable_node_name == event.proxy_to_node_name &&
+                       history.adoptable_port_name == event.proxy_to_port_name &&
+                       history.adoptable_proxy_node_name == event.proxy_node_name &&
+                       history.adoptable_proxy_port_name == event.proxy_port_name &&
+                       history.adoptable_first_sequence_num == event.proxy_to_first_sequence_num;
     history.adoptable_goes_on = from_new_self;
     history.adoptable_node_name = event.proxy_to_node_name;
     history.adoptable_port_name = event.proxy_to_port_name;
@@ -1422,7 +1440,7 @@ void Node::KeepNamedSelf(Port* port,
     history.adoptable_proxy_port_name = event.proxy_port_name;
     if (proxy_lost)
       history.adoptable_lost_node_name = event.proxy_node_name;
-    else if (!lost_behind)
+    else if (!lost_behind && !again)
       history.adoptable_lost_node_name = kInvalidNodeName;
   }
 }

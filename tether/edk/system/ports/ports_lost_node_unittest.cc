@@ -3570,6 +3570,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q4 Q+ Q>1 d41 d14 T0 Q* P* d34 Q>4 d14 x1[0,0,0,0,0] T1 Q>2 d14 d12 d43 d40 d42 "
        "d42 P+ d10 d23 d03 d30 d02",
        1, false},
+      // Q sends 1 from n3 and moves n3 -> n2, sending 2 straight to P on
+      // n0, then back to n3 and on to n1; n2 is lost with the 2. P passes on
+      // the event of Q's self on n3 naming Q on n1 first, then the lost
+      // proxy's naming that self from the same number, then a retry: P's
+      // peer, Q's first proxy on n3, dies, and P must not go on with Q on n1
+      // waiting for the 2 from n3, where the 1 came from, for it was sent
+      // from n2 (LostBehindKeptSelf, late).
+      {"a lost proxy's new self moved on before sending, its events passed on in any order",
+       "n4 p0 q3 Q+ Q>2 d32 d23 T0 Q+ P* Q>3 d03 d23 T1 x2[0,0,0,0] d21 d30 Q>1 d31",
+       1, false},
       // Q moves n1 -> n2 and on to n0; P, on n1, sends 1 to 3 straight to
       // Q's proxy on n2 and moves n1 -> n0 -> n3, sending 4, and n3 is lost.
       // That proxy, not yet answered, holds the 1 and the 4 parked from n3
