@@ -5974,6 +5974,43 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q1 Q>0 d10 P>2 d02 T1 d20 T0 Q>1 d02 d01 d01 d10 d01 d10 P>1 d10 T2 d01 d10 d21 "
        "Q>0 x2[0,0,0] d20 d21 d01 d10 d10 d01 T4 x1[2,0,0] d10 Q+",
        true},
+      // Still open: P moves from the basic node (n0) to n2, Q n2 -> n1 -> n0,
+      // and n2 is lost: n0 ends P's proxy there and Q alone, refusing P's 1,
+      // which Q's proxy on n1, come from n2, forwards after and counts in its
+      // closing. Having n0 hear P's proxy dead in place of the closing
+      // whenever Q's peer is beside Q, the event of the proxy on n2 come or
+      // not, mends it and fourteen open rows, but made six seeds never
+      // told: where that peer is the other end, re-pointed in time, and Q
+      // moves on unseen (201,200,013,889, P fixed, 64:300 companions), or
+      // where the proxy's node is lost between that announcement and Q's
+      // (200,200,556,681, P fixed).
+      {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
+       "d01 d10 d01 d21 d10 d10 d00 d10 d01",
+       true},
+      // Still open: P on the basic node (n3); Q moves n2 -> n3 -> n1, and n1
+      // is lost: n3 ends Q alone and announces it dead while the event of
+      // Q's proxy on n2, which Q passed on to P, is on its way, and it
+      // re-points P at the dead Q after. Having that proxy, waiting for its
+      // answer, announce Q dead again after itself mends it, but ends P
+      // short of what it holds unread where the other side lives on (the
+      // row of Q moving n3 -> n0 -> n1 -> n0 beside P).
+      {"n4 b3 p3 q2 Q>3 d23 d32 P+ T0 d23 Q>1 x1[1,0,0,0] d10 d13 d30 d12 d03", true},
+      // Still open: P moves n1 -> the basic node (n0), Q n1 -> n2, and n2 is
+      // lost, then n1: the plain event of Q's proxy on n1, sent round by
+      // P's proxy there, re-points P at Q on n2 after n0 saw that loss, and
+      // what n1 sends after it to say Q is dead goes with n1: no live node
+      // but the basic one holds anything of the pipe.
+      {"n3 b0 p1 q1 P* d11 P>0 Q+ Q+ d11 d11 Q* Qr Q>2 d10 d01 d11 d12 d21 d11 d12 d10 d11 d10 "
+       "d21 d10 T0 x2[0,0,0] d20 d21 d10 x1[1,0,0]",
+       true},
+      // Still open: P and Q on n2 move to the basic node (n0), Q on to n1;
+      // n2 is lost, then n1: n1 ends Q with its peer's loss and closes the
+      // proxy Q left on n0, and the event of Q's first proxy, held on n2's
+      // channel, re-points P at that proxy, gone by then: the basic node,
+      // the only live one left, tells nobody.
+      {"n3 b0 p2 q2 P+ Q>0 d20 P* d02 T0 d20 d22 P>0 d20 d20 d22 d20 T1 d02 d20 d02 d20 "
+       "x2[2,0,0] Qr Q>1 d21 d01 d10 d10 d10 d01 x1[1,0,0]",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
