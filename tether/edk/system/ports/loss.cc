@@ -694,7 +694,7 @@ bool Node::PointedAtHere(const PortName& port_name) {
 }
 
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  return node_name != name_ && Recalls(dead_proxies_, std::make_pair(node_name, port_name));
+  return Recalls(dead_proxies_, std::make_pair(node_name, port_name));
 }
 
 void Node::RememberDead(const NodeName& node_name, const PortName& port_name) {

@@ -560,7 +560,8 @@ class Node {
   // a node known lost (RetryStoppedIsAnswered).
   void AnswerRetryStopped(const ObserveProxyEventData& event);
   // Whether |port_name| on another node, |node_name|, is remembered
-  // announced dead; never for one of this node's own (OwnDeadKeptByPort).
+  // announced dead; never one of this node's own, which RememberDead
+  // keeps out (OwnDeadKeptByPort).
   bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
   // Remembers |port_name| on |node_name| announced dead, unless it is this
   // node's own.
