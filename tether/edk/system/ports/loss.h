@@ -541,6 +541,12 @@ class Node;
 //   self refused what came after, which the closing would count. So too
 //   where a plain event of that peer stops, naming a new self lost or dead:
 //   the peer goes at that self's end, and the self with it.
+// - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
+//   reached by a closing a loss made from the node of the self's peer, all
+//   it counts forwarded, has that peer announced dead to the self's node in
+//   place of passing it on (BasicSelfHearsPeerDead): that node may be lost
+//   next, ending the self alone short of what the proxy forwarded, which the
+//   closing would count.
 // - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - RetryStoppedIsAnswered, at a proxy that stays (StaysInFrontOfBasicPeer):

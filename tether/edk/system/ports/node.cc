@@ -2010,6 +2010,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
   bool dead_to_peer_node = false;
+  bool self_hears_peer_dead = false;
   PipeEnd referrer_there = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<PipeEnd> new_self;
   std::vector<ScopedMessage> unreadable_messages;
@@ -2124,6 +2125,12 @@ int Node::OnObserveClosure(const PortName& port_name,
       after_loss = port->has_lost_route;
       made_by_loss = (flags & kObserveClosureFlagMadeByLoss) != 0;
       basic_referrer = BasicReferrerOf(port);
+      // loss.h, LossClosingFromSelfsPeer.
+      self_hears_peer_dead = pass_on && made_by_loss && !limited_to_basic_forms_ &&
+                             port->state == Port::kProxying && last_sequence_num == passed &&
+                             IsBasicPeer(port->peer_node_name) && source != kInvalidNodeName &&
+                             source != name_ && source != port->peer_node_name &&
+                             source == port->history().basic_self_peer_node_name;
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
@@ -2141,8 +2148,12 @@ int Node::OnObserveClosure(const PortName& port_name,
   // forwards to be lost, or the proxy there die, the proxy is announced
   // dead. So too with a proxy left on a node of the basic forms, whose
   // answer may go with that node.
-  if (made_by_loss || basic_referrer.peer_node_name != kInvalidNodeName)
+  if (self_hears_peer_dead) {
+    try_remove_proxy = pass_on = false;
+    EndPipeAtProxy(port_name, /*self_hears_peer_dead=*/true);
+  } else if (made_by_loss || basic_referrer.peer_node_name != kInvalidNodeName) {
     Remember(&closed_by_loss_, port_name, peer_node_name, peer_port_name);
+  }
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
     // A closing a loss made goes round proxies a live port here may still

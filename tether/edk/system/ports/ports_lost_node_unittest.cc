@@ -6011,6 +6011,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q2 P+ Q>0 d20 P* d02 T0 d20 d22 P>0 d20 d20 d22 d20 T1 d02 d20 d02 d20 "
        "x2[2,0,0] Qr Q>1 d21 d01 d10 d10 d10 d01 x1[1,0,0]",
        true},
+      // P on n3 sends 1 as Q moves n4 -> n2 -> the basic node (n1), and n4
+      // is lost: P ends with it and, re-pointed at Q's proxy on n2, tells it
+      // as of a closing a loss made; n3 is lost before the 1 reaches Q, and
+      // n1 ends Q alone. The proxy, having forwarded the 1, has n1 hear P
+      // dead in place of that closing (LossClosingFromSelfsPeer), which Q,
+      // having refused the 1, would wait on.
+      {"n5 b1 p3 q4 Q>2 d42 P+ d24 T0 Q>1 d34 d42 d21 d42 x4[0,0,1,0,0] d43 d21 d13 "
+       "x3[0,0,1,0,0] d31",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
