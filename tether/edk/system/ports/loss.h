@@ -571,6 +571,11 @@ class Node;
 //   peer is lost that the port passed that proxy's own event on to: what
 //   the peer sent the proxy came from there, and so does the answer the
 //   proxy waits for.
+// - NoteBasicReferrerFedFrom, followed: so too, beside that proxy or not,
+//   once re-pointed past the peer it passed that event on to at a self on
+//   another node, when that node is lost: the peer, moved on, passed the
+//   event on there, and what the proxy forwards, and its answer, come from
+//   there since.
 // - PointedAtByPortFromBasicPeer: a retry answered nothing more comes, its
 //   port gone here, ends the ports here pointing at that proxy when one has
 //   a route through such a node: it may move there and hear the

@@ -1169,6 +1169,16 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // have been on its way through it.
   const bool sent_to_dead_peer = !adopt && port->peer_closed && port->history().peer_lost &&
                                  port->next_sequence_num_to_send > 1;
+  // loss.h, NoteBasicReferrerFedFrom, followed.
+  if (!adopt && !limited_to_basic_forms_ && event.flags == 0 &&
+      port->history().basic_referrer_fed_from == port->peer_node_name &&
+      port->peer_node_name != kInvalidNodeName && event.proxy_to_node_name != name_ &&
+      event.proxy_to_node_name != port->peer_node_name) {
+    port->mutable_history().basic_referrer_fed_from = event.proxy_to_node_name;
+    UpdatePortsByNode(port_name, port);
+    FedFromLost(port_name, port, event.proxy_to_node_name, port->history().referring_node_name,
+                out);
+  }
   RememberPreviousPeer(port);
   port->mutable_history().basic_self_points_here = basic_self_moved_on;
   port->peer_node_name = event.proxy_to_node_name;
@@ -1549,12 +1559,12 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
                                     ObserveProxyOutcome* out) {
   // That proxy's own event, passed on to the peer: what the peer sent it
   // came from the peer's node, and so does the answer
-  // (NoteBasicReferrerFedFrom, fed by the peer).
+  // (NoteBasicReferrerFedFrom, fed by the peer), or, the peer beside the
+  // proxy, from where the peer goes on (followed).
   if (event.flags == 0 && !limited_to_basic_forms_ && event.proxy_to_port_name == port_name &&
       event.proxy_to_node_name == name_ &&
       IsReferrer(port, event.proxy_node_name, event.proxy_port_name) &&
-      port->peer_node_name != name_ && port->peer_node_name != event.proxy_node_name &&
-      !PeerReadsExtendedEvents(event.proxy_node_name) &&
+      port->peer_node_name != name_ && !PeerReadsExtendedEvents(event.proxy_node_name) &&
       port->history().basic_referrer_fed_from == kInvalidNodeName) {
     port->mutable_history().basic_referrer_fed_from = port->peer_node_name;
     UpdatePortsByNode(port_name, port);

@@ -6027,6 +6027,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead in place of a closing counting the 1 (SelfFollowedPastLost,
       // beside the self).
       {"n3 b0 p2 q1 P>0 d20 d02 T0 d20 Q>0 P+ d10 d01 d01 P>2 d01 x2[0,0,0]", false},
+      // The pipe made on the basic node (n3); P moves to n1 and passes the
+      // event of its proxy on n3 on to Q there, beside it, gone on to n4,
+      // which passes it on to Q; Q sends 1 straight to P and moves on to
+      // n0, and n4 is lost with the 1. P, re-pointed past Q's proxy on n3
+      // at Q on n4, takes n4 as what feeds its own proxy on n3 and spends
+      // the route through it at the loss (NoteBasicReferrerFedFrom,
+      // followed): only n4 could fill P's gap, and the pipe ends.
+      {"n5 b3 p3 q3 P>1 d31 Q>4 d34 T1 d43 d13 d31 d34 d13 d34 Q+ Q>0 d43 d31 d40 "
+       "x4[0,0,0,1,0] d40",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
