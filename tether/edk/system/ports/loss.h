@@ -571,6 +571,11 @@ class Node;
 //   peer is lost that the port passed that proxy's own event on to: what
 //   the peer sent the proxy came from there, and so does the answer the
 //   proxy waits for.
+// - PeerSentByBasicReferrer: a receiving port re-pointed past its peer by
+//   that peer's event passed on by the proxy of its earlier self on such a
+//   node spends its peer routes at the peer's node in front of the new one:
+//   the new self passes the event on to the peer it was sent with, so the
+//   peer pointed at that proxy as it moved and sent it all through it.
 // - NoteBasicReferrerFedFrom, followed: so too, beside that proxy or not,
 //   once re-pointed past the peer it passed that event on to at a self on
 //   another node, when that node is lost: the peer, moved on, passed the

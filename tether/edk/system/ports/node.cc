@@ -1214,6 +1214,13 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       event.hops == (proxy_lost ? 0u : 1u)) {
     SpendRoutes(port, from, PeerRoute, named);
   }
+  // loss.h, PeerSentByBasicReferrer.
+  if (!adopt && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
+      event.flags == 0 && from != event.proxy_node_name && from != event.proxy_to_node_name &&
+      from == port->history().referring_node_name && !PeerReadsExtendedEvents(from) &&
+      HasRoute(port, from, ForwarderRoute)) {
+    SpendRoutes(port, event.proxy_node_name, PeerRoute, named);
+  }
   UpdatePortsByNode(port_name, port);
   // Whether the new self is still there is asked of its node
   // (AskPeerHeld in loss.h); a node of the basic

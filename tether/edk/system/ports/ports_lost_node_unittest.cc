@@ -6037,6 +6037,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p3 q3 P>1 d31 Q>4 d34 T1 d43 d13 d31 d34 d13 d34 Q+ Q>0 d43 d31 d40 "
        "x4[0,0,0,1,0] d40",
        false},
+      // Q moves n1 -> n4 -> n3 and P n2 -> n0, and n4 is lost with the 1 Q
+      // sent P's proxy on the basic node (n2) and the answer to it. P,
+      // re-pointed past Q's proxy on n1 by its event passed on by P's proxy
+      // on n2, takes nothing to come from n1 straight
+      // (PeerSentByBasicReferrer), its route through that proxy fed from n4
+      // (NoteBasicReferrerFedFrom, followed), and ends after what came.
+      // Open as the basic forms' own: that proxy waits for its answer, as
+      // with every node basic.
+      {"n5 b2 p2 q1 Q>4 P>0 d14 d41 T0 d20 d02 d20 d14 d42 d01 Q* d14 Q>3 d43 d20 x4[0,0,0,0,0]",
+       true, true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
