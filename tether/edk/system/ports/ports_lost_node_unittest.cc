@@ -6047,6 +6047,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // with every node basic.
       {"n5 b2 p2 q1 Q>4 P>0 d14 d41 T0 d20 d02 d20 d14 d42 d01 Q* d14 Q>3 d43 d20 x4[0,0,0,0,0]",
        true, true},
+      // Still open: P moves n2 -> the basic node (n0), Q sends 1 and moves
+      // n1 -> n0 as n1 is lost with the event of Q's proxy there: n0 ends P
+      // alone, its peer still Q's first self on n1, and Q, on n0, moves to
+      // n2 and back pointing at P, which passes the events of Q's proxies on
+      // to the lost node: nobody tells Q, and both proxies wait.
+      {"n3 b0 p2 q1 P>0 d20 d02 Q* d20 d01 d12 d12 Q>0 x1[1,0,0] d10 d20 d02 T1 d20 d12 d20 d20 "
+       "Q>2 d02 d02 T2 Q>0",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
