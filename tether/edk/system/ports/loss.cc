@@ -1917,7 +1917,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
 bool MissedMayHaveGoneWithLostSelf(const Port* port) {
   const NodeName& lost = port->history().adoptable_lost_node_name;
   const uint64_t first = port->history().adoptable_first_sequence_num;
-  return port->state == Port::kReceiving && lost != kInvalidNodeName &&
+  return lost != kInvalidNodeName &&
          (first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1) &&
          !port->message_queue.HoldsParkedFrom(lost) &&
          std::none_of(port->routes.begin(), port->routes.end(), ForwardingRoute);

@@ -3611,6 +3611,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port whose dead peer's later selves no event named, the route of one left",
        "n5 p1 q0 Q>2 d02 T0 Q* Q>4 d24 T1 Q* Q>3 d43 T2 x4[0,0,1,0,0] Q* x3[0,1,0,0,0]", 1,
        false},
+      // No node of the basic forms. Q moves n1 -> n3 -> n4, sends 1 from n4
+      // and moves on to n2; P moves n3 -> n2, and n4 is lost with 8
+      // companions, keeping only Q's carrier. The event of Q's first proxy
+      // went by n3 to n4 and is lost, and the death of Q's proxy on n3 comes
+      // round late. Q's self on n2 sends its flagged event to P's proxy on
+      // n3, which the lost proxy pointed at, naming 2 its first, and is
+      // answered that nothing more comes where it finds Q's proxy on n3
+      // gone. Its closing counts the 1, which P's proxy, its first route on
+      // n1, would wait for, P with it: what that self did not send was sent
+      // the proxy from n4 or before, and the proxy ends after what came
+      // (LostSelfOwedEnds, at a proxy).
+      {"a proxy a lost proxy's new self named itself to, told a number that went with the loss",
+       "n5 k8 p3 q1 Q>3 d13 T0 Q>4 d34 T1 Q+ Q>2 P>2 x4[0,0,1,0,0]", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
