@@ -340,15 +340,20 @@ bool PeerLeftBeforeSelfWent(const Port* port, const NodeName& node) {
                    [&](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
     return false;
   }
-  // Nor back there since.
+  // Nor back there since: only a route elsewhere after one there says it
+  // left; those before say where it began (EndsInFrontOfBasicPeer, left
+  // before, began elsewhere).
+  bool there = false;
   bool elsewhere = false;
   for (const Port::Route& route : port->routes) {
     if (!PeerRoute(route))
       continue;
     if (route.node != node)
-      elsewhere = true;
+      elsewhere = there;
     else if (elsewhere)
       return false;
+    else
+      there = true;
   }
   return true;
 }

@@ -706,6 +706,10 @@ class Node;
 //   went, the self's peer not there since: that self never pointed there,
 //   so did not end alone, and a closing counting what the proxy forwarded
 //   would end it short of what that peer sent it straight.
+// - EndsInFrontOfBasicPeer, left before, began elsewhere: only a peer route
+//   elsewhere behind one there says the peer left that node and one there
+//   after it that it came back; one in front says where the other side
+//   began.
 // - EndsInFrontOfBasicPeer, sent straight (SentStraightPastLost): nor at a
 //   loss for one whose lost routes there are forwarders only, all come in
 //   front of its last message, sent it straight from a peer route's node,

@@ -6024,6 +6024,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q2 P+ Q>0 d20 P* d02 T0 d20 d22 P>0 d20 d20 d22 d20 T1 d02 d20 d02 d20 "
        "x2[2,0,0] Qr Q>1 d21 d01 d10 d10 d10 d01 x1[1,0,0]",
        true},
+      // Q moves n2 -> n1 -> n2, sending 1 from n2, and P n0 -> the basic
+      // node (n3), its proxy on n0 re-pointed past Q's proxy on n1 before P
+      // went; n1 is lost, then n2 with Q. The proxy's first route, at n2
+      // where Q was made, says where Q began, not that it came back from
+      // n1: the proxy goes on at n1's loss (EndsInFrontOfBasicPeer, left
+      // before), where its closing, counting the 1, would reach P's self
+      // after n3 saw n2 lost, ended it alone and refused the 1; at n2's loss
+      // n3 hears Q dead in its place.
+      {"n4 b3 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>2 d12 d21 d12 T1 d20 Q* P>3 d03 d30 x1[0,0,1,0] d20 "
+       "x2[2,0,0,0] d23",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
