@@ -6035,6 +6035,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>2 d12 d21 d12 T1 d20 Q* P>3 d03 d30 x1[0,0,1,0] d20 "
        "x2[2,0,0,0] d23",
        false},
+      // Still open: Q moves n3 -> n4 -> n0 -> n1 and P n0 -> the basic node
+      // (n2), and n3 is lost: P's proxy on n0, whose event went by n3 and
+      // re-pointed Q at P's self, which Q then sends the 1 straight, ends
+      // the pipe at n3's loss, where Q was made, and its closing, counting
+      // none, comes to P's self after it read the 1: the self takes it as
+      // its end and waits.
+      {"n5 b2 p0 q3 Q>4 d34 T0 P>2 d02 d43 d34 T1 d20 d40 Q>0 d40 d02 T2 d23 d34 Q>1 d40 "
+       "x3[0,0,0,0,0] d31 d01 T3 d01 Q* d12 d12 Pr",
+       true},
+      // Still open: P on n0 sends 1 and 2, each carrying a port; Q moves n3
+      // -> the basic node (n4) -> n1 -> n0, and n3 is lost with 64
+      // companions: the plain event of Q's proxy on n4 comes to P, its pipe
+      // ended with its peer on n3, by Q's later selves and vanishes at n3,
+      // and that proxy, having forwarded both, is never answered. Telling
+      // n4 its new self dead lets it go, but where it still holds the 2 it
+      // drops it, and the port the 2 carries stays (seed 301,200,159,165, P
+      // fixed, 64:300 companions).
+      {"n5 b4 k64 p0 q3 P* d03 d30 d03 d30 d00 P* d03 Qr d03 d30 d03 Q>4 d30 d34 d00 T0 d43 Q>1 "
+       "d41 T1 d34 Q>0 d10 x3[0,0,0,0,0] d01",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
