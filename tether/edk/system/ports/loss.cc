@@ -340,15 +340,20 @@ bool PeerLeftBeforeSelfWent(const Port* port, const NodeName& node) {
                    [&](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
     return false;
   }
-  // Nor back there since.
+  // Nor back there since: only a route elsewhere after one there says it
+  // left; those before say where it began (EndsInFrontOfBasicPeer, left
+  // before, began elsewhere).
+  bool there = false;
   bool elsewhere = false;
   for (const Port::Route& route : port->routes) {
     if (!PeerRoute(route))
       continue;
     if (route.node != node)
-      elsewhere = true;
+      elsewhere = there;
     else if (elsewhere)
       return false;
+    else
+      there = true;
   }
   return true;
 }
@@ -1919,7 +1924,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
 bool MissedMayHaveGoneWithLostSelf(const Port* port) {
   const NodeName& lost = port->history().adoptable_lost_node_name;
   const uint64_t first = port->history().adoptable_first_sequence_num;
-  return port->state == Port::kReceiving && lost != kInvalidNodeName &&
+  return lost != kInvalidNodeName &&
          (first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1) &&
          !port->message_queue.HoldsParkedFrom(lost) &&
          std::none_of(port->routes.begin(), port->routes.end(), ForwardingRoute);

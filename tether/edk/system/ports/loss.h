@@ -289,6 +289,11 @@ class Node;
 //   proxy's node and no forwarder left to bring it: the other side's earlier
 //   selves sent it, maybe from the lost node, and a live peer route in front
 //   of it would leave the port waiting on a node that side left.
+// - LostSelfOwedEnds, at a proxy: so too, at the closing, a proxy that a
+//   lost proxy's new self sent its flagged event straight: the lost one
+//   pointed at it, so what that self did not send was sent it from the lost
+//   node or before, and its first peer route would keep it, and the port it
+//   forwards to, waiting on a node that side left.
 // - OnRetryComeRound (kRetryToProxyPeer): a retry come round to the proxy's
 //   peer lets the proxy go as a dead one does, tells the peer it sends
 //   nothing more, and has the peer, a proxy waiting, ask again: nobody points
@@ -717,6 +722,10 @@ class Node;
 //   went, the self's peer not there since: that self never pointed there,
 //   so did not end alone, and a closing counting what the proxy forwarded
 //   would end it short of what that peer sent it straight.
+// - EndsInFrontOfBasicPeer, left before, began elsewhere: only a peer route
+//   elsewhere behind one there says the peer left that node and one there
+//   after it that it came back; one in front says where the other side
+//   began.
 // - EndsInFrontOfBasicPeer, sent straight (SentStraightPastLost): nor at a
 //   loss for one whose lost routes there are forwarders only, all come in
 //   front of its last message, sent it straight from a peer route's node,
@@ -1051,9 +1060,9 @@ bool MayMissMessages(const Port* port);
 // lost routes could fill.
 bool PipeEndedByLoss(const Port* port);
 
-// Whether a receiving port misses messages from in front of the first
-// number of a lost proxy's new self named to it, none parked from that
-// proxy's node and no forwarder left: they may have gone with it.
+// Whether a port misses messages from in front of the first number of a
+// lost proxy's new self named to it, none parked from that proxy's node
+// and no forwarder left: they may have gone with it.
 bool MissedMayHaveGoneWithLostSelf(const Port* port);
 
 // Whether a route of the span above can still send |port|'s first missing

@@ -1476,6 +1476,12 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
   if (port->state != Port::kReceiving && event.hops == (proxy_lost ? 0u : 1u) &&
       from == event.proxy_to_node_name) {
     NoteRouteThrough(port_name, port, source, event.proxy_to_first_sequence_num);
+    // The lost proxy pointed here: what its new self did not send was sent
+    // this proxy from there or before (LostSelfOwedEnds, at a proxy).
+    if (proxy_lost && !FromMovedSelfsOwnEnd(event)) {
+      port->mutable_history().adoptable_lost_node_name = event.proxy_node_name;
+      port->mutable_history().adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
+    }
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true)) {
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
       // Re-pointed past already, it need wait no more.

@@ -3611,6 +3611,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port whose dead peer's later selves no event named, the route of one left",
        "n5 p1 q0 Q>2 d02 T0 Q* Q>4 d24 T1 Q* Q>3 d43 T2 x4[0,0,1,0,0] Q* x3[0,1,0,0,0]", 1,
        false},
+      // No node of the basic forms. Q moves n1 -> n3 -> n4, sends 1 from n4
+      // and moves on to n2; P moves n3 -> n2, and n4 is lost with 8
+      // companions, keeping only Q's carrier. The event of Q's first proxy
+      // went by n3 to n4 and is lost, and the death of Q's proxy on n3 comes
+      // round late. Q's self on n2 sends its flagged event to P's proxy on
+      // n3, which the lost proxy pointed at, naming 2 its first, and is
+      // answered that nothing more comes where it finds Q's proxy on n3
+      // gone. Its closing counts the 1, which P's proxy, its first route on
+      // n1, would wait for, P with it: what that self did not send was sent
+      // the proxy from n4 or before, and the proxy ends after what came
+      // (LostSelfOwedEnds, at a proxy).
+      {"a proxy a lost proxy's new self named itself to, told a number that went with the loss",
+       "n5 k8 p3 q1 Q>3 d13 T0 Q>4 d34 T1 Q+ Q>2 P>2 x4[0,0,1,0,0]", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -6054,6 +6067,37 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to the lost node: nobody tells Q, and both proxies wait.
       {"n3 b0 p2 q1 P>0 d20 d02 Q* d20 d01 d12 d12 Q>0 x1[1,0,0] d10 d20 d02 T1 d20 d12 d20 d20 "
        "Q>2 d02 d02 T2 Q>0",
+       true},
+      // Q moves n2 -> n1 -> n2, sending 1 from n2, and P n0 -> the basic
+      // node (n3), its proxy on n0 re-pointed past Q's proxy on n1 before P
+      // went; n1 is lost, then n2 with Q. The proxy's first route, at n2
+      // where Q was made, says where Q began, not that it came back from
+      // n1: the proxy goes on at n1's loss (EndsInFrontOfBasicPeer, left
+      // before), where its closing, counting the 1, would reach P's self
+      // after n3 saw n2 lost, ended it alone and refused the 1; at n2's loss
+      // n3 hears Q dead in its place.
+      {"n4 b3 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>2 d12 d21 d12 T1 d20 Q* P>3 d03 d30 x1[0,0,1,0] d20 "
+       "x2[2,0,0,0] d23",
+       false},
+      // Still open: Q moves n3 -> n4 -> n0 -> n1 and P n0 -> the basic node
+      // (n2), and n3 is lost: P's proxy on n0, whose event went by n3 and
+      // re-pointed Q at P's self, which Q then sends the 1 straight, ends
+      // the pipe at n3's loss, where Q was made, and its closing, counting
+      // none, comes to P's self after it read the 1: the self takes it as
+      // its end and waits.
+      {"n5 b2 p0 q3 Q>4 d34 T0 P>2 d02 d43 d34 T1 d20 d40 Q>0 d40 d02 T2 d23 d34 Q>1 d40 "
+       "x3[0,0,0,0,0] d31 d01 T3 d01 Q* d12 d12 Pr",
+       true},
+      // Still open: P on n0 sends 1 and 2, each carrying a port; Q moves n3
+      // -> the basic node (n4) -> n1 -> n0, and n3 is lost with 64
+      // companions: the plain event of Q's proxy on n4 comes to P, its pipe
+      // ended with its peer on n3, by Q's later selves and vanishes at n3,
+      // and that proxy, having forwarded both, is never answered. Telling
+      // n4 its new self dead lets it go, but where it still holds the 2 it
+      // drops it, and the port the 2 carries stays (seed 301,200,159,165, P
+      // fixed, 64:300 companions).
+      {"n5 b4 k64 p0 q3 P* d03 d30 d03 d30 d00 P* d03 Qr d03 d30 d03 Q>4 d30 d34 d00 T0 d43 Q>1 "
+       "d41 T1 d34 Q>0 d10 x3[0,0,0,0,0] d01",
        true},
   };
   for (const auto& s : kScripts) {
