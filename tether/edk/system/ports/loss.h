@@ -221,6 +221,14 @@ class Node;
 //   on or one saying its own went there and was lost, has that node written
 //   the same event: lost past that memory, it is lost again, and the loss
 //   finds the route rather than the proxy waiting on it for ever.
+// - SelfPastMemoryIsWrittenTo (IsLostElseWrittenTo, PassObserveProxyOn):
+//   once this node's memory of lost nodes has let one go, a plain event
+//   going on to a peer of the basic forms naming a self on a node neither
+//   known lost nor marked has that node written: lost past that memory, it
+//   is lost again, and the loss tells the peer's node the self is dead
+//   (TellSelfDeadWherePassed) and ends a proxy whose self there points at it
+//   (EndProxyAtBasicSelfsDeadPeer), where that peer, re-pointed at a lost
+//   self and keeping no memory of the loss, would wait on it for ever.
 // - LostRouteKeepsTheLoss (IsLostElseWrittenTo): a proxy with a route
 //   marked lost at that node takes the node as known lost, written nothing:
 //   the mark was made at that loss and lives with the port, and the loss

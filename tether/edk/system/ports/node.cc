@@ -1300,11 +1300,15 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // that peer pointed at the proxy and may have ended alone at the loss
   // (EndWhereStoppedAtBasicPeer, proxy lost); once the port sent it
   // something, a closing would count what that peer refused (nothing sent).
+  // A plain one naming a self on a node this node may have let go has that
+  // node written (SelfPastMemoryIsWrittenTo): lost, it is lost again, and
+  // the loss tells that peer the self is dead.
   const bool to_itself = NamesItself(event, name_, port_name);
   const bool to_lost_at_basic_peer =
       !limited_to_basic_forms_ && port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name) &&
-      (IsLost(event.proxy_to_node_name) ||
+      ((event.flags == 0 ? IsLostElseWrittenTo(port, event.proxy_to_node_name, port_name)
+                         : IsLost(event.proxy_to_node_name)) ||
        (!to_itself && (named_dead_here ||
                        IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name))) ||
        (event.flags == 0 && !to_itself && port->state == Port::kReceiving &&

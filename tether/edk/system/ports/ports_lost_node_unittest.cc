@@ -5396,12 +5396,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 P>0 d20 d02 d20 d01 Q+ T0 Q>0 d10 d10 x2[0,0,0] d01 T1 d10 Q>1 d01 d21 d10 "
        "d10 d10",
        false},
-      // Still open: P on the basic node (n1); Q moves n2 -> n3 -> n2 -> n0,
-      // and n3 is lost with 64 companions. The event of Q's first proxy,
-      // naming Q's self on n3, reaches Q on n0 once n0 has let n3 go, and P
-      // waits on that self. Writing n3 there, so that P's node hears the
-      // self dead, mends it but made another wait.
-      {"n4 b1 k64 p1 q2 Q>3 d23 d32 T0 Q>2 d32 T1 d23 x3[0,1,1,0] Q>0", true},
+      // P on the basic node (n1); Q moves n2 -> n3 -> n2 -> n0, and n3 is
+      // lost with 64 companions. The event of Q's first proxy, naming Q's
+      // self on n3, reaches Q on n0 once n0 has let n3 go, and goes on to P:
+      // n0 writes n3 (SelfPastMemoryIsWrittenTo), hears it lost again and
+      // tells P's node that self is dead, or P waits on it.
+      {"n4 b1 k64 p1 q2 Q>3 d23 d32 T0 Q>2 d32 T1 d23 x3[0,1,1,0] Q>0", false},
       // Still open: Q moves n2 -> n1, and n1 is lost with 64 companions; P
       // on n0 sends 1 to Q's proxy on the basic node (n2), which dies with
       // n1, and moves there and back to n0, coming back pointing at that
