@@ -875,6 +875,11 @@ class Node;
 //   announced dead or its node lost, the self hearing that peer announced
 //   dead (BasicSelfHearsPeerDead): that node ends the self alone, and the
 //   answer never comes.
+// - SelfFollowedFromWritten (FollowedBasicSelfsPeerFrom,
+//   basic_self_peer_written): so too one that re-pointed that self at a
+//   peer on a node it wrote as it did (SelfPastMemoryIsWrittenTo), and past
+//   it since, when that node is lost, again or not: the self's node may
+//   have seen the loss while the self pointed there and ended it alone.
 // - StandingPeerPassesTheAnswer (LossAt::peer_stands): not so at this
 //   node's own announcement of such a peer it told the end
 //   (EndProxyAtItsClosing): that peer stands and passes the proxy's event

@@ -1332,6 +1332,14 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
         port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
       RememberSelfPassed(port->peer_node_name, event.proxy_to_node_name, event.proxy_to_port_name);
     }
+    // The self's node may see that loss first and end the self alone
+    // (SelfFollowedFromWritten).
+    if (event.flags == 0 && port->state != Port::kReceiving &&
+        port->history().basic_self_peer_node_name == event.proxy_to_node_name &&
+        port->history().basic_self_peer_port_name == event.proxy_to_port_name &&
+        LostPastMemory(event.proxy_to_node_name)) {
+      port->mutable_history().basic_self_peer_written = true;
+    }
     NoteRetryPassedOn(port_name, port, event, out);
     TakePeerNodeAsAnswerRoute(port_name, port, event, out);
     NotePlainEventPassedOn(port_name, port, event);
@@ -1606,8 +1614,10 @@ void Node::FollowBasicSelfsPeer(const PortName& port_name,
       event.proxy_port_name == port->history().basic_self_peer_port_name) {
     Port::History& history = port->mutable_history();
     history.basic_self_peer_followed_from = history.basic_self_peer_node_name;
+    history.basic_self_followed_from_written = history.basic_self_peer_written;
     history.basic_self_peer_node_name = event.proxy_to_node_name;
     history.basic_self_peer_port_name = event.proxy_to_port_name;
+    history.basic_self_peer_written = false;
     UpdatePortsByNode(port_name, port);
   }
 }
@@ -2302,6 +2312,8 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   add(port->peer_node_name, port->peer_port_name);
   add(history.referring_node_name, history.referring_port_name);
   add(history.basic_self_peer_node_name, history.basic_self_peer_port_name);
+  if (history.basic_self_followed_from_written)
+    add(history.basic_self_peer_followed_from, kInvalidPortName);
   for (const Port::PreviousPeer& previous : history.previous_peers)
     add(previous.node_name, previous.port_name);
   add(history.basic_referrer_fed_from, kInvalidPortName);

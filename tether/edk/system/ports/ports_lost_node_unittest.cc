@@ -5436,6 +5436,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 k64 p2 q4 Q>0 d40 d04 T0 d40 Q>3 d03 d30 d03 d32 d24 d02 d24 P* T1 d40 d20 d40 Q>0 "
        "x4[0,0,0,0,0] d40 d42 P+",
        false},
+      // P on the basic node (n0) moves to n3, sends 1 and moves back; Q
+      // moves n4 -> n0 -> n1 -> n0, and n3 is lost with 64 companions. Q's
+      // proxy on n1, which has let n3 go, passes Q's self the event of P's
+      // first proxy naming P's self on n3, writing n3, then that self's
+      // own: at n3's loss again it ends the pipe where it is
+      // (SelfFollowedFromWritten), as n0 may have ended Q's self alone while
+      // it pointed at n3, else it and Q's proxy on n0 stay.
+      {"n5 b0 k64 p0 q4 P>3 d03 T0 Q>0 d30 d40 P+ P>0 d34 d30 d03 d03 T1 Q>1 d04 d40 d40 d30 d30 "
+       "d01 T3 x3[0,0,0,0,0] d04 Q>0 d40",
+       false},
       // P on n3 sends 1; Q moves n2 -> the basic node (n0), and n3 is lost
       // with 64 companions; Q moves on n0 -> n4 -> n1, and n1 is lost. Q
       // comes to n4 ended, which no longer holds n3 lost, and goes on, its
