@@ -1640,6 +1640,19 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       }
       if (EndProxyAtBasicSelfsDeadPeer(loss, entry, &out))
         continue;
+      // Come with a peer on the node, moved on since: it goes as it would
+      // have had it known the loss as it came (AcceptedPastMemoryEnds).
+      if (node_lost && port->history().peer_node_written_at_accept == node_name &&
+          (port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          !loss.Takes(port->peer_node_name, port->peer_port_name)) {
+        EndWithLostPeer(loss, entry, &out);
+        // The self it forwards to hears the end after what it forwarded
+        // (GoneProxyCountsForwarded).
+        out.ended.push_back({port->peer_node_name, port->peer_port_name,
+                             port->message_queue.next_sequence_num() - 1});
+        EndProxyWithLostPeer(loss, entry, &out);
+        continue;
+      }
       // Its peer is another: a route of it may be gone.
       if (!loss.Takes(port->peer_node_name, port->peer_port_name)) {
         if (EndRepointedPastAtBasicPeer(loss, entry, &out))

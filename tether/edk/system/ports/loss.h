@@ -215,6 +215,11 @@ class Node;
 //   own name, dropped by a live node) unless the event came from it: a node
 //   gone, which would seem a route that can still send, answers the write by
 //   its loss, told again, which ends the port.
+// - AcceptedPastMemoryEnds (peer_node_written_at_accept): a port so written
+//   as it arrived, a proxy since, ends the pipe where it is, going as a dead
+//   one does, when that node is lost again: known lost as it came, it would
+//   have ended then, and what went with that node would leave it and the
+//   ports it forwards to waiting.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes

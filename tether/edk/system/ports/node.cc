@@ -2317,6 +2317,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   for (const Port::PreviousPeer& previous : history.previous_peers)
     add(previous.node_name, previous.port_name);
   add(history.basic_referrer_fed_from, kInvalidPortName);
+  add(history.peer_node_written_at_accept, kInvalidPortName);
   for (const Port::Route& route : port->routes) {
     add(route.node, kInvalidPortName);
     add(route.told_by, kInvalidPortName);
@@ -2664,6 +2665,14 @@ int Node::AcceptPort(const PortName& port_name,
       !PeerReadsExtendedEvents(port_descriptor.referring_node_name);
   if (ask_peer_held)
     history.peer_named_by = name_;
+  // A peer on a node not marked, once this node has let a loss go, may be
+  // on one lost past that memory (UnmarkedPeerNodeIsWrittenTo): the node is
+  // kept with the port, for that loss told again (AcceptedPastMemoryEnds).
+  const bool written_past_memory =
+      !peer_gone && !limited_to_basic_forms_ && port_descriptor.peer_node_name != source &&
+      LostPastMemory(port_descriptor.peer_node_name);
+  if (written_past_memory)
+    history.peer_node_written_at_accept = port_descriptor.peer_node_name;
 
   // Silent until the message carrying it has been read.
   port->message_queue.set_signalable(false);
@@ -2693,13 +2702,10 @@ int Node::AcceptPort(const PortName& port_name,
   else if (referrer_gone)
     DestroyAllPortsWithPeer(port_descriptor.referring_node_name,
                             port_descriptor.referring_port_name);
-  // A peer on a node not marked, once this node has let a loss go, may be
-  // on one lost past that memory: written to, such a node is lost again,
-  // which ends the port (UnmarkedPeerNodeIsWrittenTo). Not the node the
-  // port came from, whose loss comes behind it.
-  if (ask_peer_held ||
-      (!peer_gone && !limited_to_basic_forms_ && port_descriptor.peer_node_name != source &&
-       LostPastMemory(port_descriptor.peer_node_name))) {
+  // Written to, such a node is lost again, which ends the port
+  // (UnmarkedPeerNodeIsWrittenTo). Not the node the port came from, whose
+  // loss comes behind it.
+  if (ask_peer_held || written_past_memory) {
     AskPeerHeld(PortRef(port_name, port), port_descriptor.peer_node_name,
                 port_descriptor.peer_port_name, kInvalidNodeName);
   }

@@ -3303,16 +3303,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
        "d01 d01 d01 d01 d01 d01 T1 Q>2",
        0, true},
-      // Still open: Q on n1 sends P 1 carrying a port and 2, moves to n2,
-      // sends 3 carrying a port and moves on to n0, then n3; P moves n3 ->
-      // n1 -> n3, and n2 is lost with 64 companions, n1 letting it go before
-      // P's carrier comes: written to, n2 is lost again for n1 only after
-      // P's proxy there was re-pointed, and that proxy and P's first self
-      // stay, P never told.
+      // Q on n1 sends P 1 carrying a port and 2, moves to n2, sends 3
+      // carrying a port and moves on to n0, then n3; P moves n3 -> n1 -> n3,
+      // and n2 is lost with 64 companions, n1 letting it go before P's
+      // carrier comes: written to, n2 is lost again for n1 only once P has
+      // moved on, and P's proxy there, come with its peer on n2, ends the
+      // pipe as it would have as it came (AcceptedPastMemoryEnds), or it
+      // and P's first self stay, P never told.
       {"a port taken up after its node let its peer's node go",
        "n5 k64 p3 q1 Q* d13 Q+ Q>2 d12 d31 d21 T0 d12 Q* Q>0 d23 d31 P>1 x2[43,0,0,0,0] d21 d10 "
        "d20 T1 Q>3 d31 T2 P>3",
-       0, true},
+       0, false},
       // Q moves n1 -> n0 -> n4 -> n1 before any proxy's event goes, sending
       // 1 from n0, 2 from n4 and 3 from n1; n4 is lost with the 2, then n1.
       // P, its peer lost, waits for the 2 from n0, where the 1 came from,
