@@ -5417,6 +5417,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 65 proxies have pushed P out of n0's memory of the dead. The same
       // cause as the row above.
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
+      // Still open: P moves n3 -> n2, and n3 is lost with 64 companions; Q
+      // moves n0 -> the basic node (n1) -> n2 -> n1. Q comes to n2 pointing
+      // at P's first self on n3 once n2 has let n3 go, is written there, and
+      // moves on before the loss is told again; n2 is lost, and n1, which saw
+      // n3 lost before Q came, leaves Q waiting on that self. Ending Q as it
+      // goes on an unanswered write would end it too where that node lives.
+      {"n4 b1 k64 p3 q0 P>2 d32 x3[1,0,0,0] Q>1 d31 d32 d01 d20 T1 Q>2 T0 d12 d21 T2 d01 d01 P>0 "
+       "Q>1 d21 T4 x2[65,0,0,0]",
+       true},
       // P on the basic node (n1) sends 1 and moves to n3; Q moves n2 -> n1,
       // sends 1, and moves on to n0 pointing at P's proxy on n1, and n2 is
       // lost with 64 companions: n3 announces that proxy dead in n1's
