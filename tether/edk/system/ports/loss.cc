@@ -1128,6 +1128,16 @@ bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {
          port->history().basic_self_peer_node_name == node_name;
 }
 
+bool Node::FollowedBasicSelfsPeerFrom(const Port* port, const NodeName& node_name) {
+  // SelfFollowedFromWritten: the self's node may have seen the loss while
+  // the self pointed there, ending it alone ahead of the event that
+  // re-pointed it past that peer.
+  return (port->state == Port::kProxying || port->state == Port::kBuffering) &&
+         !port->remove_proxy_on_last_message &&
+         port->history().basic_self_followed_from_written &&
+         port->history().basic_self_peer_followed_from == node_name;
+}
+
 std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasicSelves(
     const NodeName& node_name) {
   std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
@@ -1637,6 +1647,19 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       }
       if (EndProxyAtBasicSelfsDeadPeer(loss, entry, &out))
         continue;
+      // Come with a peer on the node, moved on since: it goes as it would
+      // have had it known the loss as it came (AcceptedPastMemoryEnds).
+      if (node_lost && port->history().peer_node_written_at_accept == node_name &&
+          (port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          !loss.Takes(port->peer_node_name, port->peer_port_name)) {
+        EndWithLostPeer(loss, entry, &out);
+        // The self it forwards to hears the end after what it forwarded
+        // (GoneProxyCountsForwarded).
+        out.ended.push_back({port->peer_node_name, port->peer_port_name,
+                             port->message_queue.next_sequence_num() - 1});
+        EndProxyWithLostPeer(loss, entry, &out);
+        continue;
+      }
       // Its peer is another: a route of it may be gone.
       if (!loss.Takes(port->peer_node_name, port->peer_port_name)) {
         if (EndRepointedPastAtBasicPeer(loss, entry, &out))
@@ -1709,8 +1732,10 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   // told the end (StandingPeerPassesTheAnswer): that peer stands and passes
   // the proxy's event on, and the proxy, gone, would drop what the peer
   // sent it ahead of the answer, which the closing it passes on counts.
-  if (!loss.peer_stands && WaitsOnBasicSelfsPeer(port, loss.node_name) &&
-      (loss.node_lost || port->history().basic_self_peer_port_name == loss.port_name)) {
+  if (!loss.peer_stands &&
+      ((WaitsOnBasicSelfsPeer(port, loss.node_name) &&
+        (loss.node_lost || port->history().basic_self_peer_port_name == loss.port_name)) ||
+       (loss.node_lost && FollowedBasicSelfsPeerFrom(port, loss.node_name)))) {
     out->basic_self_ended.push_back(entry.first);
     return true;
   }

@@ -215,12 +215,25 @@ class Node;
 //   own name, dropped by a live node) unless the event came from it: a node
 //   gone, which would seem a route that can still send, answers the write by
 //   its loss, told again, which ends the port.
+// - AcceptedPastMemoryEnds (peer_node_written_at_accept): a port so written
+//   as it arrived, a proxy since, ends the pipe where it is, going as a dead
+//   one does, when that node is lost again: known lost as it came, it would
+//   have ended then, and what went with that node would leave it and the
+//   ports it forwards to waiting.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes
 //   on or one saying its own went there and was lost, has that node written
 //   the same event: lost past that memory, it is lost again, and the loss
 //   finds the route rather than the proxy waiting on it for ever.
+// - SelfPastMemoryIsWrittenTo (IsLostElseWrittenTo, PassObserveProxyOn):
+//   once this node's memory of lost nodes has let one go, a plain event
+//   going on to a peer of the basic forms naming a self on a node neither
+//   known lost nor marked has that node written: lost past that memory, it
+//   is lost again, and the loss tells the peer's node the self is dead
+//   (TellSelfDeadWherePassed) and ends a proxy whose self there points at it
+//   (EndProxyAtBasicSelfsDeadPeer), where that peer, re-pointed at a lost
+//   self and keeping no memory of the loss, would wait on it for ever.
 // - LostRouteKeepsTheLoss (IsLostElseWrittenTo): a proxy with a route
 //   marked lost at that node takes the node as known lost, written nothing:
 //   the mark was made at that loss and lives with the port, and the loss
@@ -896,6 +909,11 @@ class Node;
 //   announced dead or its node lost, the self hearing that peer announced
 //   dead (BasicSelfHearsPeerDead): that node ends the self alone, and the
 //   answer never comes.
+// - SelfFollowedFromWritten (FollowedBasicSelfsPeerFrom,
+//   basic_self_peer_written): so too one that re-pointed that self at a
+//   peer on a node it wrote as it did (SelfPastMemoryIsWrittenTo), and past
+//   it since, when that node is lost, again or not: the self's node may
+//   have seen the loss while the self pointed there and ended it alone.
 // - StandingPeerPassesTheAnswer (LossAt::peer_stands): not so at this
 //   node's own announcement of such a peer it told the end
 //   (EndProxyAtItsClosing): that peer stands and passes the proxy's event

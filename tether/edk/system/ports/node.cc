@@ -1317,11 +1317,15 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // that peer pointed at the proxy and may have ended alone at the loss
   // (EndWhereStoppedAtBasicPeer, proxy lost); once the port sent it
   // something, a closing would count what that peer refused (nothing sent).
+  // A plain one naming a self on a node this node may have let go has that
+  // node written (SelfPastMemoryIsWrittenTo): lost, it is lost again, and
+  // the loss tells that peer the self is dead.
   const bool to_itself = NamesItself(event, name_, port_name);
   const bool to_lost_at_basic_peer =
       !limited_to_basic_forms_ && port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name) &&
-      (IsLost(event.proxy_to_node_name) ||
+      ((event.flags == 0 ? IsLostElseWrittenTo(port, event.proxy_to_node_name, port_name)
+                         : IsLost(event.proxy_to_node_name)) ||
        (!to_itself && (named_dead_here ||
                        IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name))) ||
        (event.flags == 0 && !to_itself && port->state == Port::kReceiving &&
@@ -1344,6 +1348,14 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
     if (!limited_to_basic_forms_ && event.flags == 0 && !to_itself &&
         port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
       RememberSelfPassed(port->peer_node_name, event.proxy_to_node_name, event.proxy_to_port_name);
+    }
+    // The self's node may see that loss first and end the self alone
+    // (SelfFollowedFromWritten).
+    if (event.flags == 0 && port->state != Port::kReceiving &&
+        port->history().basic_self_peer_node_name == event.proxy_to_node_name &&
+        port->history().basic_self_peer_port_name == event.proxy_to_port_name &&
+        LostPastMemory(event.proxy_to_node_name)) {
+      port->mutable_history().basic_self_peer_written = true;
     }
     NoteRetryPassedOn(port_name, port, event, out);
     TakePeerNodeAsAnswerRoute(port_name, port, event, out);
@@ -1625,8 +1637,10 @@ void Node::FollowBasicSelfsPeer(const PortName& port_name,
       event.proxy_port_name == port->history().basic_self_peer_port_name) {
     Port::History& history = port->mutable_history();
     history.basic_self_peer_followed_from = history.basic_self_peer_node_name;
+    history.basic_self_followed_from_written = history.basic_self_peer_written;
     history.basic_self_peer_node_name = event.proxy_to_node_name;
     history.basic_self_peer_port_name = event.proxy_to_port_name;
+    history.basic_self_peer_written = false;
     UpdatePortsByNode(port_name, port);
   }
 }
@@ -2332,9 +2346,12 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   add(port->peer_node_name, port->peer_port_name);
   add(history.referring_node_name, history.referring_port_name);
   add(history.basic_self_peer_node_name, history.basic_self_peer_port_name);
+  if (history.basic_self_followed_from_written)
+    add(history.basic_self_peer_followed_from, kInvalidPortName);
   for (const Port::PreviousPeer& previous : history.previous_peers)
     add(previous.node_name, previous.port_name);
   add(history.basic_referrer_fed_from, kInvalidPortName);
+  add(history.peer_node_written_at_accept, kInvalidPortName);
   for (const Port::Route& route : port->routes) {
     add(route.node, kInvalidPortName);
     add(route.told_by, kInvalidPortName);
@@ -2682,6 +2699,14 @@ int Node::AcceptPort(const PortName& port_name,
       !PeerReadsExtendedEvents(port_descriptor.referring_node_name);
   if (ask_peer_held)
     history.peer_named_by = name_;
+  // A peer on a node not marked, once this node has let a loss go, may be
+  // on one lost past that memory (UnmarkedPeerNodeIsWrittenTo): the node is
+  // kept with the port, for that loss told again (AcceptedPastMemoryEnds).
+  const bool written_past_memory =
+      !peer_gone && !limited_to_basic_forms_ && port_descriptor.peer_node_name != source &&
+      LostPastMemory(port_descriptor.peer_node_name);
+  if (written_past_memory)
+    history.peer_node_written_at_accept = port_descriptor.peer_node_name;
 
   // Silent until the message carrying it has been read.
   port->message_queue.set_signalable(false);
@@ -2711,13 +2736,10 @@ int Node::AcceptPort(const PortName& port_name,
   else if (referrer_gone)
     DestroyAllPortsWithPeer(port_descriptor.referring_node_name,
                             port_descriptor.referring_port_name);
-  // A peer on a node not marked, once this node has let a loss go, may be
-  // on one lost past that memory: written to, such a node is lost again,
-  // which ends the port (UnmarkedPeerNodeIsWrittenTo). Not the node the
-  // port came from, whose loss comes behind it.
-  if (ask_peer_held ||
-      (!peer_gone && !limited_to_basic_forms_ && port_descriptor.peer_node_name != source &&
-       LostPastMemory(port_descriptor.peer_node_name))) {
+  // Written to, such a node is lost again, which ends the port
+  // (UnmarkedPeerNodeIsWrittenTo). Not the node the port came from, whose
+  // loss comes behind it.
+  if (ask_peer_held || written_past_memory) {
     AskPeerHeld(PortRef(port_name, port), port_descriptor.peer_node_name,
                 port_descriptor.peer_port_name, kInvalidNodeName);
   }

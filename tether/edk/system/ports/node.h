@@ -809,6 +809,9 @@ class Node {
   // Whether |port|, a proxy still waiting for its answer, has a new self on
   // a node of the basic forms whose peer is on |node_name|.
   bool WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name);
+  // The same, its self re-pointed, by an event it passed, past a peer on
+  // |node_name|.
+  bool FollowedBasicSelfsPeerFrom(const Port* port, const NodeName& node_name);
   // Closes so, ahead of all else at the loss of |node_name|, the proxies
   // whose new self there is not yet taken up (a route at |node_name|, or
   // that self's peer there), and returns them with their peers: they end

@@ -140,6 +140,14 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // on re-pointed it: the self may see that node's loss first, ending
     // alone.
     NodeName basic_self_peer_followed_from;
+    // That peer's node was written as it was named, maybe lost past what
+    // this node remembers (SelfPastMemoryIsWrittenTo); and so the node it
+    // followed from.
+    bool basic_self_peer_written = false;
+    bool basic_self_followed_from_written = false;
+    // The node of the peer it came with, written as it came, maybe lost
+    // past what this node remembers (UnmarkedPeerNodeIsWrittenTo).
+    NodeName peer_node_written_at_accept;
     // For a proxy, the peer on a node of the basic forms, or here, its new
     // self was given, the pipe not ended then: lost with the self's node,
     // the self may have moved on unseen with it.

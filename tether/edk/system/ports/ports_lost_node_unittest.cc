@@ -3303,16 +3303,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
        "d01 d01 d01 d01 d01 d01 T1 Q>2",
        0, true},
-      // Still open: Q on n1 sends P 1 carrying a port and 2, moves to n2,
-      // sends 3 carrying a port and moves on to n0, then n3; P moves n3 ->
-      // n1 -> n3, and n2 is lost with 64 companions, n1 letting it go before
-      // P's carrier comes: written to, n2 is lost again for n1 only after
-      // P's proxy there was re-pointed, and that proxy and P's first self
-      // stay, P never told.
+      // Q on n1 sends P 1 carrying a port and 2, moves to n2, sends 3
+      // carrying a port and moves on to n0, then n3; P moves n3 -> n1 -> n3,
+      // and n2 is lost with 64 companions, n1 letting it go before P's
+      // carrier comes: written to, n2 is lost again for n1 only once P has
+      // moved on, and P's proxy there, come with its peer on n2, ends the
+      // pipe as it would have as it came (AcceptedPastMemoryEnds), or it
+      // and P's first self stay, P never told.
       {"a port taken up after its node let its peer's node go",
        "n5 k64 p3 q1 Q* d13 Q+ Q>2 d12 d31 d21 T0 d12 Q* Q>0 d23 d31 P>1 x2[43,0,0,0,0] d21 d10 "
        "d20 T1 Q>3 d31 T2 P>3",
-       0, true},
+       0, false},
       // Q moves n1 -> n0 -> n4 -> n1 before any proxy's event goes, sending
       // 1 from n0, 2 from n4 and 3 from n1; n4 is lost with the 2, then n1.
       // P, its peer lost, waits for the 2 from n0, where the 1 came from,
@@ -5409,12 +5410,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 P>0 d20 d02 d20 d01 Q+ T0 Q>0 d10 d10 x2[0,0,0] d01 T1 d10 Q>1 d01 d21 d10 "
        "d10 d10",
        false},
-      // Still open: P on the basic node (n1); Q moves n2 -> n3 -> n2 -> n0,
-      // and n3 is lost with 64 companions. The event of Q's first proxy,
-      // naming Q's self on n3, reaches Q on n0 once n0 has let n3 go, and P
-      // waits on that self. Writing n3 there, so that P's node hears the
-      // self dead, mends it but made another wait.
-      {"n4 b1 k64 p1 q2 Q>3 d23 d32 T0 Q>2 d32 T1 d23 x3[0,1,1,0] Q>0", true},
+      // P on the basic node (n1); Q moves n2 -> n3 -> n2 -> n0, and n3 is
+      // lost with 64 companions. The event of Q's first proxy, naming Q's
+      // self on n3, reaches Q on n0 once n0 has let n3 go, and goes on to P:
+      // n0 writes n3 (SelfPastMemoryIsWrittenTo), hears it lost again and
+      // tells P's node that self is dead, or P waits on it.
+      {"n4 b1 k64 p1 q2 Q>3 d23 d32 T0 Q>2 d32 T1 d23 x3[0,1,1,0] Q>0", false},
       // Still open: Q moves n2 -> n1, and n1 is lost with 64 companions; P
       // on n0 sends 1 to Q's proxy on the basic node (n2), which dies with
       // n1, and moves there and back to n0, coming back pointing at that
@@ -5429,6 +5430,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 65 proxies have pushed P out of n0's memory of the dead. The same
       // cause as the row above.
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
+      // Still open: P moves n3 -> n2, and n3 is lost with 64 companions; Q
+      // moves n0 -> the basic node (n1) -> n2 -> n1. Q comes to n2 pointing
+      // at P's first self on n3 once n2 has let n3 go, is written there, and
+      // moves on before the loss is told again; n2 is lost, and n1, which saw
+      // n3 lost before Q came, leaves Q waiting on that self. Ending Q as it
+      // goes on an unanswered write would end it too where that node lives.
+      {"n4 b1 k64 p3 q0 P>2 d32 x3[1,0,0,0] Q>1 d31 d32 d01 d20 T1 Q>2 T0 d12 d21 T2 d01 d01 P>0 "
+       "Q>1 d21 T4 x2[65,0,0,0]",
+       true},
       // P on the basic node (n1) sends 1 and moves to n3; Q moves n2 -> n1,
       // sends 1, and moves on to n0 pointing at P's proxy on n1, and n2 is
       // lost with 64 companions: n3 announces that proxy dead in n1's
@@ -5448,6 +5458,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // told.
       {"n5 b3 k64 p2 q4 Q>0 d40 d04 T0 d40 Q>3 d03 d30 d03 d32 d24 d02 d24 P* T1 d40 d20 d40 Q>0 "
        "x4[0,0,0,0,0] d40 d42 P+",
+       false},
+      // P on the basic node (n0) moves to n3, sends 1 and moves back; Q
+      // moves n4 -> n0 -> n1 -> n0, and n3 is lost with 64 companions. Q's
+      // proxy on n1, which has let n3 go, passes Q's self the event of P's
+      // first proxy naming P's self on n3, writing n3, then that self's
+      // own: at n3's loss again it ends the pipe where it is
+      // (SelfFollowedFromWritten), as n0 may have ended Q's self alone while
+      // it pointed at n3, else it and Q's proxy on n0 stay.
+      {"n5 b0 k64 p0 q4 P>3 d03 T0 Q>0 d30 d40 P+ P>0 d34 d30 d03 d03 T1 Q>1 d04 d40 d40 d30 d30 "
+       "d01 T3 x3[0,0,0,0,0] d04 Q>0 d40",
        false},
       // P on n3 sends 1; Q moves n2 -> the basic node (n0), and n3 is lost
       // with 64 companions; Q moves on n0 -> n4 -> n1, and n1 is lost. Q
