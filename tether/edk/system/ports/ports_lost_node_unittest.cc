@@ -6029,6 +6029,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q2 P+ Q>0 d20 P* d02 T0 d20 d22 P>0 d20 d20 d22 d20 T1 d02 d20 d02 d20 "
        "x2[2,0,0] Qr Q>1 d21 d01 d10 d10 d10 d01 x1[1,0,0]",
        true},
+      // Still open: P moves n1 -> the basic node (n2), Q n3 -> n2 beside it,
+      // and n3 is lost: P's first proxy on n1, waiting for its answer, ends
+      // the pipe in front of P and announces P dead after it. n2 ends Q,
+      // pointing at P, alone at that, and P, which n2 does not end at its
+      // own announcement, is never told.
+      {"n4 b2 p1 q3 P>2 d12 T0 Q>2 d21 P+ d23 d12 d32 d23 d32 d23 T1 d32 x3[0,2,1,0] d32 d22 d31",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
