@@ -696,6 +696,12 @@ class Node;
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends
 //   the pipe where it is and goes as a dead one does: it cannot ask that
 //   peer again, which may have ended alone.
+// - PeerPassedToLost (OnAnswerLostAt): one told its event was lost by the
+//   node of its self's peer has the self's node hear that peer announced
+//   dead in place of the closing: the event went from there to the lost
+//   node, where that peer pointed, so it dies with it, and the self, ended
+//   alone at its death, refused what the proxy forwarded after, which a
+//   closing would count.
 // - EndsInFrontOfBasicPeer, left before (PeerLeftBeforeSelfWent): not so at
 //   a loss for one re-pointed past its peer on the lost node before its self
 //   went, the self's peer not there since: that self never pointed there,

@@ -6011,6 +6011,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q2 P+ Q>0 d20 P* d02 T0 d20 d22 P>0 d20 d20 d22 d20 T1 d02 d20 d02 d20 "
        "x2[2,0,0] Qr Q>1 d21 d01 d10 d10 d10 d01 x1[1,0,0]",
        true},
+      // P moves n0 -> the basic node (n1), Q n0 -> n2 -> n3, and n3 is lost
+      // as Q sends 1 and 2 through P's proxy on n0, whose event went on from
+      // Q's proxy on n2, P's peer, to n3: n1 ends P alone after the 1 at the
+      // death of that peer, so the proxy has n1 hear it dead rather than a
+      // closing counting the 2.
+      {"n4 b1 p0 q0 Q>2 d02 T0 d20 d02 d20 P>1 d01 Q+ Q+ d10 d01 d20 Q>3 d12 x3[0,0,0,0] d30 d20",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
