@@ -523,6 +523,10 @@ class Node;
 // - EndWhereStoppedAtBasicPeer, proxy lost, nothing sent: only while the
 //   port has sent nothing: once it has, a closing would count what a peer
 //   ended alone at that loss refused, so the event goes on as any other.
+// - ToldEndStaysToForward: an event that stops so at a proxy that passed
+//   that peer a closing already, still forwarding what the closing counts,
+//   ends nothing: that peer takes the closing's number as its end, and the
+//   proxy, ending where it is, would drop what it waits for.
 // - RetryWaitsAtProxy: a retry that stops so at a proxy still waiting for
 //   the answer to its own event is answered and ends nothing: that event,
 //   ahead of the answer, re-points the retry's sender past the proxy, which

@@ -1731,6 +1731,14 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     out->retry_waits_at_proxy = true;
     return;
   }
+  // A proxy that passed that peer a closing already stays to forward what
+  // it counts: such a peer takes the number as its end
+  // (ToldEndStaysToForward).
+  if (port->state != Port::kReceiving && port->peer_closed && WaitsForMore(port)) {
+    out->stopped_at_basic_peer = true;
+    out->retry_waits_at_proxy = true;
+    return;
+  }
   // An event that cannot go on to a peer reading the basic forms only,
   // flagged (that peer ends alone at the loss) or naming a self on a node
   // known lost (that peer would wait on it for ever): the pipe ends here, a

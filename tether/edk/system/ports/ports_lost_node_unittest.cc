@@ -6026,6 +6026,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p3 q1 Q>3 d13 P+ T0 d31 d13 Q>0 x1[0,0,0,0,0] d33 d13 d30 d03 T1 Q+ d30 P>4 Q+ Q+ "
        "d34 d30 Q+ d03 d43",
        false},
+      // Q moves n0 -> n3 -> the basic node (n4), P n1 -> n3 -> n2, and n1 is
+      // lost: Q's proxy on n3, told its end counting P's 2 and passing that
+      // on to Q, has a flagged event of P's proxy on n3 stop there, and
+      // stays to forward the 2 rather than ending where it is, short of the
+      // end Q took.
+      {"n5 b4 p1 q0 P* d10 P>3 d13 d31 Q+ T0 d13 d30 x1[0,0,0,0,0] Q>3 d13 d03 d14 T1 P* Q>4 d30 "
+       "d30 P>2 d10 d03 d32 d23 d32 d34 d20",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
