@@ -660,6 +660,12 @@ class Node;
 //   such a node ended after what it read: should this node, whose proxy
 //   holds the rest, be lost too, that node, its port pointing at the lost
 //   peer, waits for it.
+// - EndedGoesToBasicAfterRead, peer of the basic forms: so too, wherever it
+//   goes, one whose peer is on such a node, neither known lost nor lost on
+//   a route of the port's: the node it goes to cannot tell a loss ended it,
+//   and sending it on to such a node with this end would leave it waiting
+//   there should that node be lost with what this node's proxy forwards
+//   it.
 // - WillSendPort (basic_referrers_going_): so too a port whose peer is a
 //   proxy on such a node that a proxy here, dead with its peer, came from:
 //   that proxy goes at the announcement, and such a node would take the port

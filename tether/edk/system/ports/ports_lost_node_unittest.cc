@@ -6042,14 +6042,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p0 q2 P* d02 d20 d02 d20 d00 P+ P+ d02 P>1 d01 d02 Qr Q>1 d21 d12 d10 d21 T0 P+ d01 "
        "P+ P+ d10 T1 d12 d12 d12 d21 d21 d12 d21 d01 d21 x2[0,0,0]",
        true},
-      // Still open: Q moves n3 -> n1 -> n4 -> the basic node (n0), beside
-      // P, and n3 is lost, then n4: Q's self on n1, come from n3, ends
-      // after P's 1 and moves on ended to n4, which, not knowing a loss
-      // ended it, sends it on to n0 with that end; n4 is lost with the 1,
-      // and Q waits for it.
+      // Q moves n3 -> n1 -> n4 -> the basic node (n0), beside P, and n3 is
+      // lost, then n4: Q's self on n1, come from n3, ends after P's 1 and
+      // moves on ended to n4 after what it read, the 1 dropped, as n4,
+      // not knowing a loss ended it, sends it on to n0 with the end it
+      // came with; n4 is lost, and Q, told, does not wait for the 1.
       {"n5 b0 p0 q3 Q>1 P* d03 d31 T0 d13 x3[1,1,0,0,0] d31 d31 Q>4 d14 T1 Q+ Q>0 d40 T2 "
        "x4[0,1,0,0,0]",
-       true},
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
