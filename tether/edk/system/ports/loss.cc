@@ -586,6 +586,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
   std::vector<ScopedMessage> unreadable_messages;
   bool remove = false;
   bool end_here = false;
+  bool self_hears_peer_dead = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -611,16 +612,21 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
       // Known lost here already, all it sent this node has come; the loss
       // itself asks again otherwise. A peer of the basic forms cannot be
       // asked again: the pipe ends here, as at the loss of a route.
-      if (PeerReadsExtendedEvents(port->peer_node_name))
+      if (PeerReadsExtendedEvents(port->peer_node_name)) {
         again.push_back(RetryOf(LockedPort(port), port_ref.name()));
-      else
+      } else {
         end_here = true;
+        // Passed there from its self's peer's node, that peer pointed at
+        // the lost node and dies with it (PeerPassedToLost).
+        self_hears_peer_dead = source != kInvalidNodeName && source != name_ &&
+                               source == port->history().basic_self_peer_node_name;
+      }
     }
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   ForwardObserveProxies(again);
   if (end_here)
-    EndPipeAtProxy(port_ref.name());
+    EndPipeAtProxy(port_ref.name(), self_hears_peer_dead);
   return OK;
 }
 

@@ -541,6 +541,10 @@ class Node;
 // - EndWhereStoppedAtBasicPeer, proxy lost, nothing sent: only while the
 //   port has sent nothing: once it has, a closing would count what a peer
 //   ended alone at that loss refused, so the event goes on as any other.
+// - ToldEndStaysToForward: an event that stops so at a proxy that passed
+//   that peer a closing already, still forwarding what the closing counts,
+//   ends nothing: that peer takes the closing's number as its end, and the
+//   proxy, ending where it is, would drop what it waits for.
 // - RetryWaitsAtProxy: a retry that stops so at a proxy still waiting for
 //   the answer to its own event is answered and ends nothing: that event,
 //   ahead of the answer, re-points the retry's sender past the proxy, which
@@ -698,6 +702,12 @@ class Node;
 //   such a node ended after what it read: should this node, whose proxy
 //   holds the rest, be lost too, that node, its port pointing at the lost
 //   peer, waits for it.
+// - EndedGoesToBasicAfterRead, peer of the basic forms: so too, wherever it
+//   goes, one whose peer is on such a node, neither known lost nor lost on
+//   a route of the port's: the node it goes to cannot tell a loss ended it,
+//   and sending it on to such a node with this end would leave it waiting
+//   there should that node be lost with what this node's proxy forwards
+//   it.
 // - WillSendPort (basic_referrers_going_): so too a port whose peer is a
 //   proxy on such a node that a proxy here, dead with its peer, came from:
 //   that proxy goes at the announcement, and such a node would take the port
@@ -738,6 +748,12 @@ class Node;
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends
 //   the pipe where it is and goes as a dead one does: it cannot ask that
 //   peer again, which may have ended alone.
+// - PeerPassedToLost (OnAnswerLostAt): one told its event was lost by the
+//   node of its self's peer has the self's node hear that peer announced
+//   dead in place of the closing: the event went from there to the lost
+//   node, where that peer pointed, so it dies with it, and the self, ended
+//   alone at its death, refused what the proxy forwarded after, which a
+//   closing would count.
 // - EndsInFrontOfBasicPeer, left before (PeerLeftBeforeSelfWent): not so at
 //   a loss for one re-pointed past its peer on the lost node before its self
 //   went, the self's peer not there since: that self never pointed there,
@@ -927,6 +943,11 @@ class Node;
 //   (EndProxyAtItsClosing): that peer stands and passes the proxy's event
 //   on, and the proxy, gone, would drop what the peer sent it ahead of the
 //   answer, which the closing that peer passes on counts.
+// - StandingPeerPassesTheAnswer, gone by a closing: nor where that peer is a
+//   proxy here a closing removed (OnObserveClosure, proxy removed): never
+//   announced, it ends no self there, and it passed the proxy's event on,
+//   whose answer comes; ended now, the proxy would drop what the other side
+//   sent it ahead of that, which a closing told the self straight counts.
 // - GoOnWithNamedSelf, basic: a port whose dead peer passed on a new self's
 //   event for a proxy on such a node never goes on with that self, and the
 //   proxy is told (TellNamedSelfOfEnd): its answer went with the dead one.

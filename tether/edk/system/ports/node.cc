@@ -1778,6 +1778,14 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     out->retry_waits_at_proxy = true;
     return;
   }
+  // A proxy that passed that peer a closing already stays to forward what
+  // it counts: such a peer takes the number as its end
+  // (ToldEndStaysToForward).
+  if (port->state != Port::kReceiving && port->peer_closed && WaitsForMore(port)) {
+    out->stopped_at_basic_peer = true;
+    out->retry_waits_at_proxy = true;
+    return;
+  }
   // An event that cannot go on to a peer reading the basic forms only,
   // flagged (that peer ends alone at the loss) or naming a self on a node
   // known lost (that peer would wait on it for ever): the pipe ends here, a
@@ -2204,11 +2212,13 @@ int Node::OnObserveClosure(const PortName& port_name,
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
     // A closing a loss made goes round proxies a live port here may still
-    // send to: gone, it would never hear of the end.
+    // send to: gone, it would never hear of the end. Never announced, it
+    // ends no self of the basic forms whose peer it was, and it passed on
+    // the events it had (StandingPeerPassesTheAnswer, gone by a closing).
     PortRef gone;
     if ((after_loss || made_by_loss) && !limited_to_basic_forms_ &&
         GetPort(port_name, &gone) != OK)
-      DestroyAllPortsWithPeer(name_, port_name);
+      DestroyAllPortsWithPeer(name_, port_name, /*peer_stands=*/true);
   }
   // On to the end first: should this node be lost with what it sends
   // next, a proxy it left on a node of the basic forms goes all the same,
@@ -2612,12 +2622,17 @@ void Node::WillSendPort(const LockedPort& port,
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;
   }
-  if (to_basic && port->peer_closed && PipeEndedByLoss(port.get()) &&
+  if ((to_basic || (ended && IsBasicPeer(port->peer_node_name) &&
+                    !HasRoute(port.get(), port->peer_node_name, LostRoute) &&
+                    !IsLost(port->peer_node_name))) &&
+      port->peer_closed && PipeEndedByLoss(port.get()) &&
       port->last_sequence_num_to_receive >= port->message_queue.next_sequence_num()) {
     // Ended by a loss, it goes ended after what it read
     // (EndedGoesToBasicAfterRead): should this node, whose proxy holds the
     // rest, be lost too, that node waits for it, its port pointing at the
-    // lost peer.
+    // lost peer. So too anywhere with a peer of those forms, not lost: the
+    // node it goes to cannot tell a loss ended it (peer of the basic
+    // forms).
     port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
     port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive, unreadable);
   }

@@ -848,7 +848,8 @@ class Node {
                                std::vector<ScopedMessage>* leftover = nullptr);
   void TryRemoveProxy(PortRef port_ref);
   // |peer_stands|: the dead proxy is a live peer of the basic forms this
-  // node announces in its node's stead, told its end already.
+  // node announces in its node's stead, told its end already, or a proxy
+  // here a closing removed, never announced.
   void DestroyAllPortsWithPeer(const NodeName& node_name,
                                const PortName& port_name,
                                bool peer_stands = false);

@@ -6144,6 +6144,45 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // own announcement, is never told.
       {"n4 b2 p1 q3 P>2 d12 T0 Q>2 d21 P+ d23 d12 d32 d23 d32 d23 T1 d32 x3[0,2,1,0] d32 d22 d31",
        true},
+      // P moves n0 -> the basic node (n1), Q n0 -> n2 -> n3, and n3 is lost
+      // as Q sends 1 and 2 through P's proxy on n0, whose event went on from
+      // Q's proxy on n2, P's peer, to n3: n1 ends P alone after the 1 at the
+      // death of that peer, so the proxy has n1 hear it dead rather than a
+      // closing counting the 2.
+      {"n4 b1 p0 q0 Q>2 d02 T0 d20 d02 d20 P>1 d01 Q+ Q+ d10 d01 d20 Q>3 d12 x3[0,0,0,0] d30 d20",
+       false},
+      // Q moves n1 -> n3 -> n0, P n3 -> the basic node (n4), and n1 is lost:
+      // Q, re-pointed at P past P's proxy on n3, tells P its end counting
+      // the 4 it sent that proxy, and the closing P passes back removes Q's
+      // proxy on n3, P's peer, which n4 never hears dead: P's proxy stays
+      // for its answer and forwards the 4 rather than ending in front of P.
+      {"n5 b4 p3 q1 Q>3 d13 P+ T0 d31 d13 Q>0 x1[0,0,0,0,0] d33 d13 d30 d03 T1 Q+ d30 P>4 Q+ Q+ "
+       "d34 d30 Q+ d03 d43",
+       false},
+      // Q moves n0 -> n3 -> the basic node (n4), P n1 -> n3 -> n2, and n1 is
+      // lost: Q's proxy on n3, told its end counting P's 2 and passing that
+      // on to Q, has a flagged event of P's proxy on n3 stop there, and
+      // stays to forward the 2 rather than ending where it is, short of the
+      // end Q took.
+      {"n5 b4 p1 q0 P* d10 P>3 d13 d31 Q+ T0 d13 d30 x1[0,0,0,0,0] Q>3 d13 d03 d14 T1 P* Q>4 d30 "
+       "d30 P>2 d10 d03 d32 d23 d32 d34 d20",
+       false},
+      // Still open: P moves n0 -> the basic node (n1), Q n2 -> n1, and they
+      // are re-pointed at each other there before n2 is lost with Q's first
+      // proxy, to which P sent 3 to 6: P's proxy on n0 went at its answer,
+      // so no node that reads more holds anything of the pipe, and n1 ends
+      // nobody; Q waits for the 3.
+      {"n3 b1 p0 q2 P* d02 d20 d02 d20 d00 P+ P+ d02 P>1 d01 d02 Qr Q>1 d21 d12 d10 d21 T0 P+ d01 "
+       "P+ P+ d10 T1 d12 d12 d12 d21 d21 d12 d21 d01 d21 x2[0,0,0]",
+       true},
+      // Q moves n3 -> n1 -> n4 -> the basic node (n0), beside P, and n3 is
+      // lost, then n4: Q's self on n1, come from n3, ends after P's 1 and
+      // moves on ended to n4 after what it read, the 1 dropped, as n4,
+      // not knowing a loss ended it, sends it on to n0 with the end it
+      // came with; n4 is lost, and Q, told, does not wait for the 1.
+      {"n5 b0 p0 q3 Q>1 P* d03 d31 T0 d13 x3[1,1,0,0,0] d31 d31 Q>4 d14 T1 Q+ Q>0 d40 T2 "
+       "x4[0,1,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
