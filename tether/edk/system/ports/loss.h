@@ -842,10 +842,6 @@ class Node;
 //   closing would miscount. Not one otherwise: the other side sent it
 //   straight, past the lost node, and its closing follows a self that
 //   moved on, where the announcement ends nobody.
-// - SelfFollowedPastLost, beside the self: so too where the new peer is
-//   beside the self on its node: that peer, come from a proxy on the lost
-//   node, may have gone on to there since, its node ending it and the self
-//   pointing at it alone at the loss, short of what the proxy forwarded.
 // - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
 //   there) whose self's peer, as the events it passed the self left it, is
 //   on a third node, neither its own peer's nor this one, where the other

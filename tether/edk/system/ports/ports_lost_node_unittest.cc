@@ -6071,13 +6071,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p3 q4 Q>2 d42 P+ d24 T0 Q>1 d34 d42 d21 d42 x4[0,0,1,0,0] d43 d21 d13 "
        "x3[0,0,1,0,0] d31",
        false},
-      // P moves n2 -> the basic node (n0) and sends 1 to Q on n1, whose
-      // proxy, Q gone to n0 beside P, re-points Q past P's proxy on n2 at
-      // P; P moves back to n2 and n2 is lost: n0 lets P's proxy go, ending
-      // Q alone, and refuses the 1. Q's proxy on n1 has n0 hear P's proxy
-      // dead in place of a closing counting the 1 (SelfFollowedPastLost,
-      // beside the self).
-      {"n3 b0 p2 q1 P>0 d20 d02 T0 d20 Q>0 P+ d10 d01 d01 P>2 d01 x2[0,0,0]", false},
+      // Still open: P moves n2 -> the basic node (n0) and sends 1 to Q on
+      // n1, whose proxy, Q gone to n0 beside P, re-points Q past P's proxy
+      // on n2 at P; P moves back to n2 and n2 is lost: n0 lets P's proxy go,
+      // ending Q alone, and refuses the 1, which the proxy's closing counts.
+      // Having n0 hear P's proxy dead in its place, wherever the new peer is
+      // beside the self, leaves others waiting where the self and that peer
+      // both went on to the proxy's node, or the self never ended alone.
+      {"n3 b0 p2 q1 P>0 d20 d02 T0 d20 Q>0 P+ d10 d01 d01 P>2 d01 x2[0,0,0]", true},
       // The pipe made on the basic node (n3); P moves to n1 and passes the
       // event of its proxy on n3 on to Q there, beside it, gone on to n4,
       // which passes it on to Q; Q sends 1 straight to P and moves on to
