@@ -541,6 +541,12 @@ class Node;
 //   self refused what came after, which the closing would count. So too
 //   where a plain event of that peer stops, naming a new self lost or dead:
 //   the peer goes at that self's end, and the self with it.
+// - BasicSelfTakenUpAfterDeath: a proxy still waiting to hear its self
+//   taken up on that peer's node, when that node itself announces the peer
+//   dead, tells the self the closing instead: per-channel order says the
+//   node took the self up after the death, so it never ended alone nor
+//   refused what the proxy sent, and, moved on, it points at the dead peer
+//   where only the closing, passed on behind it, finds it.
 // - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - RetryStoppedIsAnswered, at a proxy that stays (StaysInFrontOfBasicPeer):

@@ -5402,14 +5402,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // waits on that self. Writing n3 there, so that P's node hears the
       // self dead, mends it but made another wait.
       {"n4 b1 k64 p1 q2 Q>3 d23 d32 T0 Q>2 d32 T1 d23 x3[0,1,1,0] Q>0", true},
-      // Still open: Q moves n2 -> n1, and n1 is lost with 64 companions; P
-      // on n0 sends 1 to Q's proxy on the basic node (n2), which dies with
-      // n1, and moves there and back to n0, coming back pointing at that
-      // proxy once the deaths of the companions' proxies have pushed it out
-      // of n0's memory of the dead. P passes its proxy's event on to the
-      // dead one and waits: the basic node cannot say it holds it no more,
-      // and nothing P or its proxy keeps tells it from a live one.
-      {"n3 b2 k64 p0 q2 Q>1 d21 d12 d21 x1[1,0,0] P+ P>2 d12 d02 d02 T1 P>0 d20", true},
+      // Q moves n2 -> n1, and n1 is lost with 64 companions; P on n0 sends
+      // 1 to Q's proxy on the basic node (n2), which dies with n1, and moves
+      // there and back to n0, coming back pointing at that proxy after the
+      // deaths of the companions' proxies. n2 announced the proxy dead
+      // before it took P up there, so P's proxy on n0 tells P the closing,
+      // which P's proxy on n2 passes on behind P, not the announcement,
+      // which P, gone on, never hears.
+      {"n3 b2 k64 p0 q2 Q>1 d21 d12 d21 x1[1,0,0] P+ P>2 d12 d02 d02 T1 P>0 d20", false},
       // Still open: P moves n2 -> the basic node (n1), Q n0 -> n1 -> n0, and
       // n2 is lost with 65 companions: n0 announces P dead in n1's stead,
       // and Q comes back pointing at P once n1's announcements of its own
