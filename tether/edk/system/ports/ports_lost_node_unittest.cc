@@ -5413,9 +5413,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: P moves n2 -> the basic node (n1), Q n0 -> n1 -> n0, and
       // n2 is lost with 65 companions: n0 announces P dead in n1's stead,
       // and Q comes back pointing at P once n1's announcements of its own
-      // 65 proxies have pushed P out of n0's memory of the dead. The same
-      // cause as the row above.
+      // 65 proxies have pushed P out of n0's memory of the dead. Q's proxy
+      // on n0 has n1 hear P dead, which Q, gone on, never hears; a closing
+      // to Q's self there would follow it, but one still there may have
+      // read what P sent it straight, past what any count n0 knows says.
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
+      // Still open: P on the basic node (n1) moves to n3, Q n0 -> n2 -> n1
+      // -> n0, and n2 and n3 are lost with 64 companions each: n3 announces
+      // P's proxy on n1 dead in n1's stead, to n1 straight too, ahead of
+      // Q's coming there; n1 takes Q up pointing at that proxy and Q comes
+      // on to n0 once the companions' deaths have pushed it out of n0's
+      // memory of the dead. Nothing of the pipe is left on n0 or on Q's way.
+      {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
+       "x3[29,0,0,0] Q>0",
+       true},
       // P on the basic node (n1) sends 1 and moves to n3; Q moves n2 -> n1,
       // sends 1, and moves on to n0 pointing at P's proxy on n1, and n2 is
       // lost with 64 companions: n3 announces that proxy dead in n1's
