@@ -5427,6 +5427,34 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
+      // Still open: P moves n3 -> the basic node (n2), Q n1 -> n2, and Q's
+      // proxy on n1 passes Q P's proxy's event, re-pointing Q at P beside
+      // it; P sends 1 by that proxy and moves on to n3, which is lost with
+      // 156 companions. n2 ends P's proxy there and Q alone with it, and
+      // refuses the 1; n1, which cannot know P moved, closes Q counting the
+      // 1, and Q moves on to n0, which has let n2's announcement of P's
+      // proxy go. Announcing P's proxy to n2 in the closing's place mends it,
+      // but where Q moved on first, to n1's own node, nothing then tells it.
+      {"n4 b2 k156 p3 q1 P>2 Q>2 d32 d12 d21 d12 d23 d32 T1 T0 P+ P>3 d21 d12 d21 x3[0,0,0,0] "
+       "d31 d32 d12 d12 Q>0",
+       true},
+      // Still open: Q moves n1 -> n2 -> the basic node (n3), beside P, and
+      // sends 1 there, and n1 is lost with 289 companions: n2 closes Q's
+      // self on n3 at the proxy Q left on n2 and announces that self dead.
+      // P, re-pointed at it, moves on to n0 after the announcement came
+      // there, and n0, its memory of the dead filled by the companions',
+      // takes P up pointing at it: nothing of the pipe on n0 tells it.
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 T1 Q+ d23 d33 x1[0,0,0,0] d23 d13 d33 "
+       "P>0 Q>2",
+       true},
+      // Still open: the same, P moving on before the second event: it comes
+      // to n0 pointing at Q's proxy on n2, asks n2 whether it holds it, and
+      // is re-pointed at Q's self on n3 before the answer that n2 does not
+      // comes, which, no longer pointing there, P drops: asked ahead of the
+      // answer P gave that proxy, n2 says it went unanswered, as a dead one.
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 T1 Q+ d23 d33 x1[0,0,0,0] d23 d13 P>0 "
+       "Q>2",
+       true},
       // P on the basic node (n1) sends 1 and moves to n3; Q moves n2 -> n1,
       // sends 1, and moves on to n0 pointing at P's proxy on n1, and n2 is
       // lost with 64 companions: n3 announces that proxy dead in n1's
