@@ -1158,7 +1158,8 @@ std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasic
       if (port->state == Port::kBuffering &&
           (EndsInFrontOfBasicPeer(port, node_name, AnyRoute) ||
            WaitsOnBasicSelfsPeer(port, node_name))) {
-        MarkRoutesLostWithNode({node_name, kInvalidPortName, true, false, false}, entry, nullptr);
+        MarkRoutesLostWithNode({node_name, kInvalidPortName, true, false, false, false}, entry,
+                               nullptr);
         ended_proxies.emplace_back(entry.first, PipeEndOf(port));
         if (port->history().basic_self_peer_node_name == port->peer_node_name) {
           peers_dead.push_back({port->peer_node_name, port->history().basic_self_peer_node_name,
@@ -1607,7 +1608,8 @@ void Node::EndRepointedAtLost(const PortRef& port_ref,
 
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
                                    const PortName& port_name,
-                                   bool peer_stands) {
+                                   bool peer_stands,
+                                   bool told_by_its_node) {
   if (limited_to_basic_forms_) {
     DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
     return;
@@ -1638,7 +1640,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       if (port->state == Port::kUninitialized)
         continue;
       const LossAt loss = {node_name, port_name, node_lost, pointed_at.count(entry.first) > 0,
-                           peer_stands};
+                           peer_stands, told_by_its_node && !node_lost};
       // Its earlier self's proxy is the dead one: marked as heard, which
       // the memory of the dead may let go (GoesAsDeadProxy, basic).
       if (!node_lost && port->history().referring_node_name == node_name &&
@@ -1740,7 +1742,14 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
       ((WaitsOnBasicSelfsPeer(port, loss.node_name) &&
         (loss.node_lost || port->history().basic_self_peer_port_name == loss.port_name)) ||
        (loss.node_lost && FollowedBasicSelfsPeerFrom(port, loss.node_name)))) {
-    out->basic_self_ended.push_back(entry.first);
+    // BasicSelfTakenUpAfterDeath: the self, not yet taken up beside that
+    // peer when that node announced it, never ended at it.
+    if (loss.told_by_its_node && port->state == Port::kBuffering &&
+        port->peer_node_name == loss.node_name) {
+      out->basic_self_closed.push_back(entry.first);
+    } else {
+      out->basic_self_ended.push_back(entry.first);
+    }
     return true;
   }
   // Ended before it moved on, it told that peer of the end, and the
@@ -2320,6 +2329,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // after, which the closing would count.
   for (const PortName& proxy_name : out->basic_self_ended)
     EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/true);
+  for (const PortName& proxy_name : out->basic_self_closed)
+    EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/false);
 
   for (const PortName& name : referenced_port_names) {
     PortRef ref;
@@ -2535,8 +2546,10 @@ void Node::SpendRoutesBehindDeadProxy(const PortName& proxy_name,
   }
 }
 
-void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  DestroyAllPortsWithPeer(node_name, port_name);
+void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name,
+                                       const PortName& port_name,
+                                       bool told_by_its_node) {
+  DestroyAllPortsWithPeer(node_name, port_name, false, told_by_its_node);
 }
 
 bool Node::PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortName& port_name) {

@@ -577,6 +577,12 @@ class Node;
 //   place of passing it on (BasicSelfHearsPeerDead): that node may be lost
 //   next, ending the self alone short of what the proxy forwarded, which the
 //   closing would count.
+// - BasicSelfTakenUpAfterDeath: a proxy still waiting to hear its self
+//   taken up on that peer's node, when that node itself announces the peer
+//   dead, tells the self the closing instead: per-channel order says the
+//   node took the self up after the death, so it never ended alone nor
+//   refused what the proxy sent, and, moved on, it points at the dead peer
+//   where only the closing, passed on behind it, finds it.
 // - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - RetryStoppedIsAnswered, at a proxy that stays (StaysInFrontOfBasicPeer):

@@ -840,7 +840,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
     RememberDead(event.proxy_node_name, event.proxy_port_name);
     MarkAnnouncedDead(event.proxy_node_name, event.proxy_port_name);
-    EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
+    EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name,
+                                source == event.proxy_node_name);
     EndProxiesClosedInto(event.proxy_node_name, event.proxy_port_name);
     TellSelfDeadWherePassed(event.proxy_node_name, event.proxy_port_name);
     return OK;

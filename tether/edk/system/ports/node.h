@@ -766,7 +766,9 @@ class Node {
   void AnnounceDeadTellingItsNode(const NodeName& node_name, const PortName& port_name);
   // What a dead proxy's announcement does where it arrives: the ports here
   // that point at it end.
-  void EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name);
+  void EndPortsPointingAtDeadProxy(const NodeName& node_name,
+                                   const PortName& port_name,
+                                   bool told_by_its_node = false);
   // A basic node's proxy whose event finds its new self here ended hears a
   // closing at what the self can read (TellBasicProxyOfEndedSelf).
   void TellBasicProxyOfEndedSelf(const NodeName& proxy_node_name,
@@ -850,9 +852,11 @@ class Node {
   // |peer_stands|: the dead proxy is a live peer of the basic forms this
   // node announces in its node's stead, told its end already, or a proxy
   // here a closing removed, never announced.
+  // |told_by_its_node|: the dead proxy's own node sent the announcement.
   void DestroyAllPortsWithPeer(const NodeName& node_name,
                                const PortName& port_name,
-                               bool peer_stands = false);
+                               bool peer_stands = false,
+                               bool told_by_its_node = false);
   // What a peer's loss leaves to do once the locks are let go.
   struct PeerLoss {
     // Receiving ports whose pipe ended.
@@ -907,6 +911,8 @@ class Node {
     // Proxies here at which the pipe ends as if closed there
     // (EndPipeAtProxy).
     std::vector<PortName> basic_self_ended;
+    // The same, the self told the closing (BasicSelfTakenUpAfterDeath).
+    std::vector<PortName> basic_self_closed;
     // Receiving ports announced dead for a self of the basic forms that
     // points at them.
     std::vector<PortName> announced_ends;
@@ -947,6 +953,7 @@ class Node {
     bool node_lost;
     bool self_can_send;
     bool peer_stands;
+    bool told_by_its_node;
   };
   // The steps, in the order they run, for a port naming the lost peer,
   // under its lock. A step that returns true is done with the port, but

@@ -5434,19 +5434,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n0 writes n3 (SelfPastMemoryIsWrittenTo), hears it lost again and
       // tells P's node that self is dead, or P waits on it.
       {"n4 b1 k64 p1 q2 Q>3 d23 d32 T0 Q>2 d32 T1 d23 x3[0,1,1,0] Q>0", false},
-      // Still open: Q moves n2 -> n1, and n1 is lost with 64 companions; P
-      // on n0 sends 1 to Q's proxy on the basic node (n2), which dies with
-      // n1, and moves there and back to n0, coming back pointing at that
-      // proxy once the deaths of the companions' proxies have pushed it out
-      // of n0's memory of the dead. P passes its proxy's event on to the
-      // dead one and waits: the basic node cannot say it holds it no more,
-      // and nothing P or its proxy keeps tells it from a live one.
-      {"n3 b2 k64 p0 q2 Q>1 d21 d12 d21 x1[1,0,0] P+ P>2 d12 d02 d02 T1 P>0 d20", true},
+      // Q moves n2 -> n1, and n1 is lost with 64 companions; P on n0 sends
+      // 1 to Q's proxy on the basic node (n2), which dies with n1, and moves
+      // there and back to n0, coming back pointing at that proxy after the
+      // deaths of the companions' proxies. n2 announced the proxy dead
+      // before it took P up there, so P's proxy on n0 tells P the closing,
+      // which P's proxy on n2 passes on behind P, not the announcement,
+      // which P, gone on, never hears.
+      {"n3 b2 k64 p0 q2 Q>1 d21 d12 d21 x1[1,0,0] P+ P>2 d12 d02 d02 T1 P>0 d20", false},
       // Still open: P moves n2 -> the basic node (n1), Q n0 -> n1 -> n0, and
       // n2 is lost with 65 companions: n0 announces P dead in n1's stead,
       // and Q comes back pointing at P once n1's announcements of its own
-      // 65 proxies have pushed P out of n0's memory of the dead. The same
-      // cause as the row above.
+      // 65 proxies have pushed P out of n0's memory of the dead. Q's proxy
+      // on n0 has n1 hear P dead, which Q, gone on, never hears; a closing
+      // to Q's self there would follow it, but one still there may have
+      // read what P sent it straight, past what any count n0 knows says.
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
       // Still open: P moves n3 -> n2, and n3 is lost with 64 companions; Q
       // moves n0 -> the basic node (n1) -> n2 -> n1. Q comes to n2 pointing
@@ -5456,6 +5458,43 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // goes on an unanswered write would end it too where that node lives.
       {"n4 b1 k64 p3 q0 P>2 d32 x3[1,0,0,0] Q>1 d31 d32 d01 d20 T1 Q>2 T0 d12 d21 T2 d01 d01 P>0 "
        "Q>1 d21 T4 x2[65,0,0,0]",
+       true},
+      // Still open: P on the basic node (n1) moves to n3, Q n0 -> n2 -> n1
+      // -> n0, and n2 and n3 are lost with 64 companions each: n3 announces
+      // P's proxy on n1 dead in n1's stead, to n1 straight too, ahead of
+      // Q's coming there; n1 takes Q up pointing at that proxy and Q comes
+      // on to n0 once the companions' deaths have pushed it out of n0's
+      // memory of the dead. Nothing of the pipe is left on n0 or on Q's way.
+      {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
+       "x3[29,0,0,0] Q>0",
+       true},
+      // Still open: P moves n3 -> the basic node (n2), Q n1 -> n2, and Q's
+      // proxy on n1 passes Q P's proxy's event, re-pointing Q at P beside
+      // it; P sends 1 by that proxy and moves on to n3, which is lost with
+      // 156 companions. n2 ends P's proxy there and Q alone with it, and
+      // refuses the 1; n1, which cannot know P moved, closes Q counting the
+      // 1, and Q moves on to n0, which has let n2's announcement of P's
+      // proxy go. Announcing P's proxy to n2 in the closing's place mends it,
+      // but where Q moved on first, to n1's own node, nothing then tells it.
+      {"n4 b2 k156 p3 q1 P>2 Q>2 d32 d12 d21 d12 d23 d32 T1 T0 P+ P>3 d21 d12 d21 x3[0,0,0,0] "
+       "d31 d32 d12 d12 Q>0",
+       true},
+      // Still open: Q moves n1 -> n2 -> the basic node (n3), beside P, and
+      // sends 1 there, and n1 is lost with 289 companions: n2 closes Q's
+      // self on n3 at the proxy Q left on n2 and announces that self dead.
+      // P, re-pointed at it, moves on to n0 after the announcement came
+      // there, and n0, its memory of the dead filled by the companions',
+      // takes P up pointing at it: nothing of the pipe on n0 tells it.
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 T1 Q+ d23 d33 x1[0,0,0,0] d23 d13 d33 "
+       "P>0 Q>2",
+       true},
+      // Still open: the same, P moving on before the second event: it comes
+      // to n0 pointing at Q's proxy on n2, asks n2 whether it holds it, and
+      // is re-pointed at Q's self on n3 before the answer that n2 does not
+      // comes, which, no longer pointing there, P drops: asked ahead of the
+      // answer P gave that proxy, n2 says it went unanswered, as a dead one.
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 T1 Q+ d23 d33 x1[0,0,0,0] d23 d13 P>0 "
+       "Q>2",
        true},
       // P on the basic node (n1) sends 1 and moves to n3; Q moves n2 -> n1,
       // sends 1, and moves on to n0 pointing at P's proxy on n1, and n2 is
