@@ -945,11 +945,6 @@ class Node;
 //   (EndProxyAtItsClosing): that peer stands and passes the proxy's event
 //   on, and the proxy, gone, would drop what the peer sent it ahead of the
 //   answer, which the closing that peer passes on counts.
-// - StandingPeerPassesTheAnswer, gone by a closing: nor where that peer is a
-//   proxy here a closing removed (OnObserveClosure, proxy removed): never
-//   announced, it ends no self there, and it passed the proxy's event on,
-//   whose answer comes; ended now, the proxy would drop what the other side
-//   sent it ahead of that, which a closing told the self straight counts.
 // - GoOnWithNamedSelf, basic: a port whose dead peer passed on a new self's
 //   event for a proxy on such a node never goes on with that self, and the
 //   proxy is told (TellNamedSelfOfEnd): its answer went with the dead one.

@@ -2213,13 +2213,11 @@ int Node::OnObserveClosure(const PortName& port_name,
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
     // A closing a loss made goes round proxies a live port here may still
-    // send to: gone, it would never hear of the end. Never announced, it
-    // ends no self of the basic forms whose peer it was, and it passed on
-    // the events it had (StandingPeerPassesTheAnswer, gone by a closing).
+    // send to: gone, it would never hear of the end.
     PortRef gone;
     if ((after_loss || made_by_loss) && !limited_to_basic_forms_ &&
         GetPort(port_name, &gone) != OK)
-      DestroyAllPortsWithPeer(name_, port_name, /*peer_stands=*/true);
+      DestroyAllPortsWithPeer(name_, port_name);
   }
   // On to the end first: should this node be lost with what it sends
   // next, a proxy it left on a node of the basic forms goes all the same,

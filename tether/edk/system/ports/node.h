@@ -850,8 +850,7 @@ class Node {
                                std::vector<ScopedMessage>* leftover = nullptr);
   void TryRemoveProxy(PortRef port_ref);
   // |peer_stands|: the dead proxy is a live peer of the basic forms this
-  // node announces in its node's stead, told its end already, or a proxy
-  // here a closing removed, never announced.
+  // node announces in its node's stead, told its end already.
   // |told_by_its_node|: the dead proxy's own node sent the announcement.
   void DestroyAllPortsWithPeer(const NodeName& node_name,
                                const PortName& port_name,

@@ -6191,14 +6191,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // closing counting the 2.
       {"n4 b1 p0 q0 Q>2 d02 T0 d20 d02 d20 P>1 d01 Q+ Q+ d10 d01 d20 Q>3 d12 x3[0,0,0,0] d30 d20",
        false},
-      // Q moves n1 -> n3 -> n0, P n3 -> the basic node (n4), and n1 is lost:
-      // Q, re-pointed at P past P's proxy on n3, tells P its end counting
-      // the 4 it sent that proxy, and the closing P passes back removes Q's
-      // proxy on n3, P's peer, which n4 never hears dead: P's proxy stays
-      // for its answer and forwards the 4 rather than ending in front of P.
+      // Still open: Q moves n1 -> n3 -> n0, P n3 -> the basic node (n4), and
+      // n1 is lost: Q, re-pointed at P past P's proxy on n3, tells P its end
+      // counting the 4 it sent that proxy, and the closing P passes back
+      // removes Q's proxy on n3, P's peer, which n4 never hears dead; P's
+      // proxy ends in front of P as at that peer's death, dropping the 4.
+      // Taking such a removed proxy as standing leaves another waiting.
       {"n5 b4 p3 q1 Q>3 d13 P+ T0 d31 d13 Q>0 x1[0,0,0,0,0] d33 d13 d30 d03 T1 Q+ d30 P>4 Q+ Q+ "
        "d34 d30 Q+ d03 d43",
-       false},
+       true},
       // Q moves n0 -> n3 -> the basic node (n4), P n1 -> n3 -> n2, and n1 is
       // lost: Q's proxy on n3, told its end counting P's 2 and passing that
       // on to Q, has a flagged event of P's proxy on n3 stop there, and
