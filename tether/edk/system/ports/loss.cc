@@ -1840,7 +1840,12 @@ void Node::AskAgainAtDeadPort(const LossAt& loss,
   // A proxy still waiting for its answer asks again when a port on
   // a node its messages came from dies: its sender may have moved on
   // from there, the answer gone with a node this one never heard of.
-  if (!loss.node_lost && WaitsForAnswer(port) && HasRoute(port, loss.node_name, PeerRoute)) {
+  // So too when the dead one is the proxy it came from (ReferrerDeadAsksAgain):
+  // nothing more comes by it, and the answer may have stopped where that
+  // pipe ended.
+  if (!loss.node_lost && WaitsForAnswer(port) &&
+      (HasRoute(port, loss.node_name, PeerRoute) ||
+       CameFrom(port, loss.node_name, loss.port_name))) {
     out->retries.push_back(RetryOf(LockedPort(port), entry.first));
   }
 }

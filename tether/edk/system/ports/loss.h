@@ -251,6 +251,11 @@ class Node;
 // - AskAgainAtDeadPort: a proxy still waiting for its answer asks again when
 //   a port on a node its messages came from is announced dead: its sender
 //   may have moved on from there, the answer gone with a node it never knew.
+// - ReferrerDeadAsksAgain (AskAgainAtDeadPort): so too one whose earlier
+//   self's proxy is announced dead: nothing more comes by it, the sender
+//   sends straight only once re-pointed by the proxy's event, and that
+//   event may have stopped, unanswered, at a peer of the basic forms whose
+//   pipe ended, where a retry ends the pipe instead.
 // - SpendRoutesOfDeadPort: a port whose earlier self's proxy dies, or that
 //   was re-pointed past a self of the other side now announced dead
 //   (SpendPeerRoutePassed), counts a route lost, looking at its gap as

@@ -6224,6 +6224,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 Q>1 P* d03 d31 T0 d13 x3[1,1,0,0,0] d31 d31 Q>4 d14 T1 Q+ Q>0 d40 T2 "
        "x4[0,1,0,0,0]",
        false},
+      // P and Q move to the basic node (n0), Q's proxy on n2 re-pointing Q
+      // at P there, and n3 is lost with P's proxy as Q moves on to n1 and
+      // n2: Q's proxy on n2 has P and then Q's self on n0 announced dead,
+      // which ends nothing on n0, Q's proxy there forwarding; Q's proxy on
+      // n1, whose event stopped at P, asks again as that self dies, and the
+      // retry, stopping in front of P, ends Q on n2.
+      {"n5 b0 p3 q2 P>0 Q>0 d20 T1 d30 d03 d02 d30 d20 d02 x3[0,0,0,0,0] d20 Q>1 d01 T2 Q>2",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
