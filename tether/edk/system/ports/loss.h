@@ -577,11 +577,11 @@ class Node;
 //   where a plain event of that peer stops, naming a new self lost or dead:
 //   the peer goes at that self's end, and the self with it.
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
-//   reached by a closing a loss made from the node of the self's peer, all
-//   it counts forwarded, has that peer announced dead to the self's node in
-//   place of passing it on (BasicSelfHearsPeerDead): that node may be lost
-//   next, ending the self alone short of what the proxy forwarded, which the
-//   closing would count.
+//   reached by a closing a loss made from the node of the self's peer
+//   (neither its own node nor the self's), all it counts forwarded, has
+//   that peer announced dead to the self's node in place of passing it on
+//   (BasicSelfHearsPeerDead): that node may be lost next, ending the self
+//   alone short of what the proxy forwarded, which the closing would count.
 // - BasicSelfTakenUpAfterDeath: a proxy still waiting to hear its self
 //   taken up on that peer's node, when that node itself announces the peer
 //   dead, tells the self the closing instead: per-channel order says the

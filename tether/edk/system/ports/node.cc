@@ -2200,14 +2200,16 @@ int Node::OnObserveClosure(const PortName& port_name,
   ClosePortsCarried(this, unreadable_messages);
   unreadable_messages.clear();
 
-  // Whoever sends to the proxy may still point at it: should the node it
-  // forwards to be lost, or the proxy there die, the proxy is announced
-  // dead. So too with a proxy left on a node of the basic forms, whose
-  // answer may go with that node.
+  // LossClosingFromSelfsPeer: the self's node hears its peer dead in place
+  // of the closing.
   if (self_hears_peer_dead) {
     try_remove_proxy = pass_on = false;
     EndPipeAtProxy(port_name, /*self_hears_peer_dead=*/true);
   } else if (made_by_loss || basic_referrer.peer_node_name != kInvalidNodeName) {
+    // Whoever sends to the proxy may still point at it: should the node it
+    // forwards to be lost, or the proxy there die, the proxy is announced
+    // dead. So too with a proxy left on a node of the basic forms, whose
+    // answer may go with that node.
     Remember(&closed_by_loss_, port_name, peer_node_name, peer_port_name);
   }
   if (try_remove_proxy) {

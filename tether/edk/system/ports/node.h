@@ -715,7 +715,8 @@ class Node {
     // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;
     // A retry, or such an event, answered at a proxy that stays
-    // (RetryWaitsAtProxy, ReferrerPassedOnWaitsAtProxy).
+    // (RetryWaitsAtProxy, ReferrerPassedOnWaitsAtProxy), or a plain one at a
+    // proxy that passed its self a closing (ToldEndStaysToForward).
     bool retry_waits_at_proxy = false;
     bool stopped_at_proxy = false;
     // A proxy here whose retry went on to a node known lost.
@@ -813,7 +814,7 @@ class Node {
   // a node of the basic forms whose peer is on |node_name|.
   bool WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name);
   // The same, its self re-pointed, by an event it passed, past a peer on
-  // |node_name|.
+  // |node_name|, that node written as it was (SelfFollowedFromWritten).
   bool FollowedBasicSelfsPeerFrom(const Port* port, const NodeName& node_name);
   // Closes so, ahead of all else at the loss of |node_name|, the proxies
   // whose new self there is not yet taken up (a route at |node_name|, or

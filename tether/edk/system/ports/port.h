@@ -146,7 +146,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
     bool basic_self_peer_written = false;
     bool basic_self_followed_from_written = false;
     // The node of the peer it came with, written as it came, maybe lost
-    // past what this node remembers (UnmarkedPeerNodeIsWrittenTo).
+    // past what this node remembers (UnmarkedPeerNodeIsWrittenTo,
+    // AcceptedPastMemoryEnds).
     NodeName peer_node_written_at_accept;
     // For a proxy, the peer on a node of the basic forms, or here, its new
     // self was given, the pipe not ended then: lost with the self's node,

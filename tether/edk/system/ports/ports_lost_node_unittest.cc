@@ -6172,8 +6172,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ended with its peer on n3, by Q's later selves and vanishes at n3,
       // and that proxy, having forwarded both, is never answered. Telling
       // n4 its new self dead lets it go, but where it still holds the 2 it
-      // drops it, and the port the 2 carries stays (seed 301,200,159,165, P
-      // fixed, 64:300 companions).
+      // drops it, and the port the 2 carries stays.
       {"n5 b4 k64 p0 q3 P* d03 d30 d03 d30 d00 P* d03 Qr d03 d30 d03 Q>4 d30 d34 d00 T0 d43 Q>1 "
        "d41 T1 d34 Q>0 d10 x3[0,0,0,0,0] d01",
        true},
