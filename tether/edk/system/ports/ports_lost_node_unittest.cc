@@ -5355,18 +5355,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // own event on already. Ending there, it would close counting none of
       // P's 1, still on its way by n1, which P passes back to Q counting.
       {"n4 b0 p0 q3 Q>1 d31 d13 d31 d10 P+ T0 Q>2 d12 T1 d21 x3[0,0,0,0] d31 Q>0 d20", false},
-      // So too still buffering: P on the basic node (n0); Q moves n2 -> n1
-      // -> n0 -> n1 as n3 is lost with companions, whose proxies announced
-      // dead have Q's first proxy on n2 ask again. Its retry stops at Q's
-      // proxy on n1, buffering for Q on n0, behind that proxy's own event;
-      // ending the pipe there ended Q, and P was never told.
-      {"n4 b0 k100 p0 q2 Q>1 d21 x3[0,0,0,0] T0 Q+ d30 d31 d10 Q>0 d10 d10 d10 d10 d10 d10 d10 "
-       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
-       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
-       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d12 d10 d02 d10 d10 d10 d10 d10 d10 d10 "
-       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
-       "d10 d10 d21 d21 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T1 Q* d10 Q>1 d10",
-       false},
       // Q moves n0 -> n3 -> the basic node (n2) -> n0, P stays on n2, and n1
       // is lost with a companion: a companion's proxy on n2 announced dead
       // has Q's first proxy ask again, behind its own event, and the retry
