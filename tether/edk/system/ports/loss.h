@@ -554,13 +554,6 @@ class Node;
 //   the answer to its own event is answered and ends nothing: that event,
 //   ahead of the answer, re-points the retry's sender past the proxy, which
 //   must stay for what the sender sent it meanwhile.
-// - ReferrerPassedOnWaitsAtProxy: so too at any proxy a retry of the proxy
-//   it came from, or a flagged event naming that one as a lost proxy's new
-//   self, once that one's own event came and went on: passed on ahead, it
-//   re-points the other side past that proxy at this one, and what that
-//   proxy holds comes behind, which a closing here would not count, a self
-//   of the basic forms waiting for it as its peer beside it passes that
-//   closing back.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's

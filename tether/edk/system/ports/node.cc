@@ -1763,16 +1763,8 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   const bool flagged = event.flags != 0;
   // A retry at a proxy whose own event is on its way (RetryWaitsAtProxy):
   // that event re-points the sender past it, and ending here would drop
-  // what the sender sent it meanwhile. So too one of the proxy this one
-  // came from, whose own event went on from here ahead of it: what that
-  // proxy holds comes behind (ReferrerPassedOnWaitsAtProxy).
-  const bool named_self = ProxyLost(event);
-  const NodeName& sender_node = named_self ? event.proxy_to_node_name : event.proxy_node_name;
-  const PortName& sender_port = named_self ? event.proxy_to_port_name : event.proxy_port_name;
-  if ((event.flags == kObserveProxyFlagRetry && WaitsForAnswer(port)) ||
-      ((event.flags & (kObserveProxyFlagRetry | kObserveProxyFlagProxyLost)) &&
-       port->state == Port::kProxying && port->history().referrer_event_came &&
-       CameFrom(port, sender_node, sender_port))) {
+  // what the sender sent it meanwhile.
+  if (event.flags == kObserveProxyFlagRetry && WaitsForAnswer(port)) {
     out->stopped_at_basic_peer = true;
     out->retry_waits_at_proxy = true;
     return;

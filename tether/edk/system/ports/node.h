@@ -714,9 +714,8 @@ class Node {
     // A flagged event that could not go on to a basic peer, and whether it
     // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;
-    // A retry, or such an event, answered at a proxy that stays
-    // (RetryWaitsAtProxy, ReferrerPassedOnWaitsAtProxy), or a plain one at a
-    // proxy that passed its self a closing (ToldEndStaysToForward).
+    // A retry answered at a proxy that stays (RetryWaitsAtProxy), or a plain
+    // one at a proxy that passed its self a closing (ToldEndStaysToForward).
     bool retry_waits_at_proxy = false;
     bool stopped_at_proxy = false;
     // A proxy here whose retry went on to a node known lost.

@@ -5349,12 +5349,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q0 Q+ P>0 d03 d30 d03 d30 x3[1,0,0,0] d30 d00 T0 d30 Q>2 d02 d00 Pr T1 Q>0 P>1 "
        "d01 d20 d02 d20 d10 d20 d01 d00 T3 P+",
        false},
-      // P on the basic node (n0); Q moves n3 -> n1 -> n2 -> n0, beside P,
-      // and n3 is lost: the event Q's proxy on n1 sends for the lost one,
-      // and its retry, stop at Q's proxy on n2, which passed that proxy's
-      // own event on already. Ending there, it would close counting none of
-      // P's 1, still on its way by n1, which P passes back to Q counting.
-      {"n4 b0 p0 q3 Q>1 d31 d13 d31 d10 P+ T0 Q>2 d12 T1 d21 x3[0,0,0,0] d31 Q>0 d20", false},
+      // Still open: P on the basic node (n0); Q moves n3 -> n1 -> n2 -> n0,
+      // beside P, and n3 is lost: the event Q's proxy on n1 sends for the
+      // lost one, and its retry, stop at Q's proxy on n2, which passed that
+      // proxy's own event on already; ending there, it closes counting none
+      // of P's 1, still on its way by n1, which P passes back to Q counting.
+      // Ending nothing there once that proxy's event came leaves others
+      // waiting.
+      {"n4 b0 p0 q3 Q>1 d31 d13 d31 d10 P+ T0 Q>2 d12 T1 d21 x3[0,0,0,0] d31 Q>0 d20", true},
+      // Still open: so too still buffering: P on the basic node (n0); Q
+      // moves n2 -> n1 -> n0 -> n1 as n3 is lost with companions, whose
+      // proxies announced dead have Q's first proxy on n2 ask again. Its
+      // retry stops at Q's proxy on n1, buffering for Q on n0, behind that
+      // proxy's own event; ending the pipe there ends Q, and P is never told.
+      {"n4 b0 k100 p0 q2 Q>1 d21 x3[0,0,0,0] T0 Q+ d30 d31 d10 Q>0 d10 d10 d10 d10 d10 d10 d10 "
+       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
+       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
+       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d12 d10 d02 d10 d10 d10 d10 d10 d10 d10 "
+       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
+       "d10 d10 d21 d21 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T1 Q* d10 Q>1 d10",
+       true},
       // Q moves n0 -> n3 -> the basic node (n2) -> n0, P stays on n2, and n1
       // is lost with a companion: a companion's proxy on n2 announced dead
       // has Q's first proxy ask again, behind its own event, and the retry
