@@ -618,8 +618,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
         end_here = true;
         // Passed there from its self's peer's node, that peer pointed at
         // the lost node and dies with it (PeerPassedToLost).
-        self_hears_peer_dead = source != kInvalidNodeName && source != name_ &&
-                               source == port->history().basic_self_peer_node_name;
+        self_hears_peer_dead = FromBasicSelfsPeerNode(port, source);
       }
     }
   }
@@ -1130,6 +1129,11 @@ bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {
   return (port->state == Port::kProxying || port->state == Port::kBuffering) &&
          !port->remove_proxy_on_last_message &&
          port->history().basic_self_peer_node_name == node_name;
+}
+
+bool Node::FromBasicSelfsPeerNode(const Port* port, const NodeName& source) const {
+  return source != kInvalidNodeName && source != name_ &&
+         source == port->history().basic_self_peer_node_name;
 }
 
 bool Node::FollowedBasicSelfsPeerFrom(const Port* port, const NodeName& node_name) {

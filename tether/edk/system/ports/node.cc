@@ -2174,9 +2174,9 @@ int Node::OnObserveClosure(const PortName& port_name,
       // loss.h, LossClosingFromSelfsPeer.
       self_hears_peer_dead = pass_on && made_by_loss && !limited_to_basic_forms_ &&
                              port->state == Port::kProxying && last_sequence_num == passed &&
-                             IsBasicPeer(port->peer_node_name) && source != kInvalidNodeName &&
-                             source != name_ && source != port->peer_node_name &&
-                             source == port->history().basic_self_peer_node_name;
+                             IsBasicPeer(port->peer_node_name) &&
+                             source != port->peer_node_name &&
+                             FromBasicSelfsPeerNode(port, source);
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "

@@ -812,6 +812,8 @@ class Node {
   // Whether |port|, a proxy still waiting for its answer, has a new self on
   // a node of the basic forms whose peer is on |node_name|.
   bool WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name);
+  // Whether |source|, another node, is the node of |port|'s self's peer.
+  bool FromBasicSelfsPeerNode(const Port* port, const NodeName& source) const;
   // The same, its self re-pointed, by an event it passed, past a peer on
   // |node_name|, that node written as it was (SelfFollowedFromWritten).
   bool FollowedBasicSelfsPeerFrom(const Port* port, const NodeName& node_name);
