@@ -1170,7 +1170,9 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // have been on its way through it.
   const bool sent_to_dead_peer = !adopt && port->peer_closed && port->history().peer_lost &&
                                  port->next_sequence_num_to_send > 1;
-  // loss.h, NoteBasicReferrerFedFrom, followed.
+  // loss.h, NoteBasicReferrerFedFrom, followed: read off the peer it is
+  // re-pointed past, once for each re-pointing. Only a receiving port is
+  // re-pointed, so FedFromLost spends the route and sends nothing.
   if (!adopt && !limited_to_basic_forms_ && event.flags == 0 &&
       port->history().basic_referrer_fed_from == port->peer_node_name &&
       port->peer_node_name != kInvalidNodeName && event.proxy_to_node_name != name_ &&
