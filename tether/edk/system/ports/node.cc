@@ -1353,7 +1353,9 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
       RememberSelfPassed(port->peer_node_name, event.proxy_to_node_name, event.proxy_to_port_name);
     }
     // The self's node may see that loss first and end the self alone
-    // (SelfFollowedFromWritten).
+    // (SelfFollowedFromWritten). Forwarded to that self's node, of the
+    // basic forms, the event had the node it names written above
+    // (IsLostElseWrittenTo) on the terms LostPastMemory reads.
     if (event.flags == 0 && port->state != Port::kReceiving &&
         port->history().basic_self_peer_node_name == event.proxy_to_node_name &&
         port->history().basic_self_peer_port_name == event.proxy_to_port_name &&
