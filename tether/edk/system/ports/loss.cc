@@ -1967,7 +1967,10 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
   }
 }
 
-// loss.h, LostSelfOwedEnds.
+// loss.h, LostSelfOwedEnds. In any state: a proxy holds the mark from that
+// rule at a proxy or from before it moved on, where the same closing would
+// end it, and, forwarding what comes in sequence, it ends after what it
+// forwarded.
 bool MissedMayHaveGoneWithLostSelf(const Port* port) {
   const NodeName& lost = port->history().adoptable_lost_node_name;
   const uint64_t first = port->history().adoptable_first_sequence_num;
