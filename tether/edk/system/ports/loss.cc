@@ -1658,10 +1658,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       if (EndProxyAtBasicSelfsDeadPeer(loss, entry, &out))
         continue;
       // Come with a peer on the node, moved on since: it goes as it would
-      // have had it known the loss as it came (AcceptedPastMemoryEnds).
+      // have had it known the loss as it came (AcceptedPastMemoryEnds),
+      // unless a live route starts at or before what it waits for (owed).
       if (node_lost && port->history().peer_node_written_at_accept == node_name &&
           (port->state == Port::kProxying || port->state == Port::kBuffering) &&
-          !loss.Takes(port->peer_node_name, port->peer_port_name)) {
+          !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
         EndWithLostPeer(loss, entry, &out);
         // The self it forwards to hears the end after what it forwarded
         // (GoneProxyCountsForwarded).

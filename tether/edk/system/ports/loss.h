@@ -220,6 +220,11 @@ class Node;
 //   one does, when that node is lost again: known lost as it came, it would
 //   have ended then, and what went with that node would leave it and the
 //   ports it forwards to waiting.
+// - AcceptedPastMemoryEnds, owed (LostRouteMayOwe): not when a route known
+//   by a live word starts at or before the next number it waits for: the
+//   other side sends it all from there, nothing it waits for went with
+//   that node, and a node of the basic forms, kept so though it lives, may
+//   be lost later with none of the pipe.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes

@@ -3314,6 +3314,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 k64 p3 q1 Q* d13 Q+ Q>2 d12 d31 d21 T0 d12 Q* Q>0 d23 d31 P>1 x2[43,0,0,0,0] d21 d10 "
        "d20 T1 Q>3 d31 T2 P>3",
        0, false},
+      // n2 lets n5 go; P moves n1 -> n2 with its peer Q on the basic node
+      // (n4), which n2 keeps as written; Q moves to n3, whose passing of
+      // its proxy's event re-points P there from 1; P moves back to n1, Q
+      // sends 1, and n4 is lost with none of the pipe: P's proxy on n2,
+      // the route at n3 starting at all it waits for, ends nothing
+      // (AcceptedPastMemoryEnds, owed), and P reads the 1.
+      {"a port written as it came, its peer's node lost later with none of the pipe",
+       "n6 b4 k64 p1 q4 x5[0,0,0,0,0,0] d52 P>2 d12 T0 d21 d12 d24 d24 Q>3 d43 T1 d34 d43 d32 "
+       "P>1 Q+ x4[0,0,0,0,0,0]",
+       1, false},
       // Q moves n1 -> n0 -> n4 -> n1 before any proxy's event goes, sending
       // 1 from n0, 2 from n4 and 3 from n1; n4 is lost with the 2, then n1.
       // P, its peer lost, waits for the 2 from n0, where the 1 came from,
