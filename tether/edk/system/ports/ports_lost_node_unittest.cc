@@ -6243,6 +6243,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // retry, stopping in front of P, ends Q on n2.
       {"n5 b0 p3 q2 P>0 Q>0 d20 T1 d30 d03 d02 d30 d20 d02 x3[0,0,0,0,0] d20 Q>1 d01 T2 Q>2",
        false},
+      // P moves n2 -> n0 -> the basic node (n3), Q n1 -> n3 beside it, each
+      // re-pointed at the other past Q's proxy on n1, which is lost: P's
+      // proxy on n0, having forwarded P nothing, has n3 hear Q dead in
+      // place of a closing counting nothing, below the 1 Q sent P straight
+      // (SelfFollowedPastLost, beside the self).
+      {"n4 b3 p2 q1 P>0 d20 d02 d20 d01 T0 P+ P+ d01 P+ Q>3 P>3 d01 d03 T2 d01 d13 d31 d13 d30 "
+       "d13 d03 d31 d13 d13 T1 x1[0,0,0,1] d30 d13 d10 d02 Q+ Pr",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
