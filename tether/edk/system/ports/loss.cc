@@ -477,6 +477,42 @@ void Node::TellBasicProxyOfEndedSelf(const NodeName& proxy_node_name,
   TellPipesEnded({{proxy_node_name, proxy_name, last}});
 }
 
+bool Node::EndSelfComeBackPastGone(const NodeName& proxy_node_name,
+                                   const PortName& proxy_name,
+                                   const PortName& self_name) {
+  PortRef self;
+  if (GetPort(self_name, &self) != OK)
+    return false;
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  bool moved_on;
+  {
+    base::AutoLock lock(self.port()->lock);
+    const Port* port = self.port();
+    moved_on = port->state == Port::kProxying || port->state == Port::kBuffering;
+    // Re-pointed since it came, the port gone may be a proxy it was
+    // re-pointed past, which the proxy there forwarding to it passed.
+    if ((port->state != Port::kReceiving && !moved_on) || port->peer_closed ||
+        port->peer_node_name != proxy_node_name ||
+        !IsReferrer(port, proxy_node_name, proxy_name) ||
+        !port->history().previous_peers.empty() ||
+        (moved_on && (port->history().basic_self_peer_node_name != proxy_node_name ||
+                      port->history().passed_event_of_proxy_here))) {
+      return false;
+    }
+    peer_node_name = port->peer_node_name;
+    peer_port_name = port->peer_port_name;
+  }
+  // ComeBackPastGoneEndsSelf: the self's peer passed the event on to the
+  // port it points at, gone here, so it never re-points at the self, which
+  // ends; moved on to that node, with a peer there, it ends where it is.
+  if (moved_on)
+    EndPipeAtProxy(self_name);
+  else
+    DestroyAllPortsWithPeer(peer_node_name, peer_port_name);
+  return true;
+}
+
 bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
   std::tuple<PortName, NodeName, PortName> entry;
   if (!TakeRemembered(&closed_from_basic_, port_name, &entry))

@@ -657,6 +657,18 @@ class Node;
 //   pipe ended, has that proxy told the pipe ended after what the self can
 //   read: the self's closing goes to its peer, never by the proxy, and the
 //   answer will not come.
+// - ComeBackPastGoneEndsSelf (EndSelfComeBackPastGone): a plain event of a
+//   proxy on such a node, come back from there for a port gone here and
+//   naming a new self here that came from that proxy and points there, ends
+//   that self as at its peer's death, or, moved on to that node, the pipe
+//   where it is: the other end passed the event on to the port it points
+//   at, gone, so never re-points at the self, and the death that ended it
+//   may be past what this node remembers.
+// - ComeBackPastGoneEndsSelf, honest race: not a self re-pointed since it
+//   came, nor, moved on, one sent with a peer elsewhere or that passed on
+//   the event of a proxy here: the port gone may be a proxy of the other
+//   side that its self was re-pointed past, to which a proxy of that side
+//   there, on its way out, passed the event.
 // - ClosingMayNotReachBasicProxy (closed_from_basic_): a proxy on such a node
 //   whose event finds its new self gone here is told its pipe ended and
 //   announced dead when the self's closing may not reach it (a node lost, or

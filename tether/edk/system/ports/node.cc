@@ -892,7 +892,10 @@ int Node::OnObserveProxy(const PortName& port_name,
     } else if (!limited_to_basic_forms_ && event.flags == 0 && source != kInvalidNodeName &&
                source != name_ && event.proxy_node_name == source &&
                event.proxy_to_node_name == name_ && !PeerReadsExtendedEvents(source)) {
-      TellBasicProxyOfEndedSelf(source, event.proxy_port_name, event.proxy_to_port_name);
+      if (event.proxy_to_port_name == port_name ||
+          !EndSelfComeBackPastGone(source, event.proxy_port_name, event.proxy_to_port_name)) {
+        TellBasicProxyOfEndedSelf(source, event.proxy_port_name, event.proxy_to_port_name);
+      }
     }
     return OK;
   }
@@ -1301,6 +1304,8 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
                               bool named_dead_here,
                               ObserveProxyOutcome* out) {
   const bool from_new_self = ComesFromNewSelf(port, event, source);
+  if (event.flags == 0 && event.proxy_node_name == name_ && port->state != Port::kReceiving)
+    port->mutable_history().passed_event_of_proxy_here = true;
   TellSelfNamedAfterEnd(port, event, from_new_self, out);
   KeepNamedSelf(port, event, source, from_new_self);
   NoteRouteOfEvent(port_name, port, event, source, out);

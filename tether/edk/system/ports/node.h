@@ -774,6 +774,12 @@ class Node {
   void TellBasicProxyOfEndedSelf(const NodeName& proxy_node_name,
                                  const PortName& proxy_name,
                                  const PortName& self_name);
+  // Such a proxy's event, come back from its node for a port gone here,
+  // ends its new self here that came from it with a peer there
+  // (ComeBackPastGoneEndsSelf); whether it did.
+  bool EndSelfComeBackPastGone(const NodeName& proxy_node_name,
+                               const PortName& proxy_name,
+                               const PortName& self_name);
   // The ports here pointing at a proxy that died with its peer on
   // |peer_node_name| wait on nothing more from there (DeadPeerBehindLocalProxy).
   void SpendRoutesBehindDeadProxy(const PortName& proxy_name, const NodeName& peer_node_name);

@@ -5471,6 +5471,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k64 p3 q0 P>2 d32 x3[1,0,0,0] Q>1 d31 d32 d01 d20 T1 Q>2 T0 d12 d21 T2 d01 d01 P>0 "
        "Q>1 d21 T4 x2[65,0,0,0]",
        true},
+      // P moves n1 -> the basic node (n3), Q n0 -> n3 -> n0, and n1 is lost
+      // with 32 companions: n0 announces the proxy Q left there dead, and P
+      // in n3's stead, and Q, gone on at the loss, comes back pointing at P
+      // once the companions' deaths have pushed P out of n0's memory of the
+      // dead. P passes the event of Q's proxy on n3 back to the proxy on
+      // n0, gone, and Q ends (ComeBackPastGoneEndsSelf).
+      {"n4 b3 k32 p1 q0 Q>3 d03 P>3 T0 d13 d31 d30 d03 d13 d30 d03 x1[0,0,0,0] d13 Q>0", false},
       // Still open: P on the basic node (n1) moves to n3, Q n0 -> n2 -> n1
       // -> n0, and n2 and n3 are lost with 64 companions each: n3 announces
       // P's proxy on n1 dead in n1's stead, to n1 straight too, ahead of
@@ -5808,16 +5815,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 k170 p1 q3 P>0 d10 Q>0 d30 d01 T1 d10 d03 d30 d03 d30 x1[0,0,0,0] Q>3 d13 d03 T2 "
        "Q>0",
        false},
-      // Still open: so too, n3 hearing of the loss later: Q is told but
-      // both proxies stay. Having Q's self on n3, come from the gone first
-      // proxy and waiting for its answer, end the pipe when the event of
-      // Q's proxy on n0 comes back to that gone proxy mends it, but only
-      // where this node saw a death, and then the same honest race (the
-      // proxy gone at its answer, which the basic node's passing overtook)
-      // ends a pipe that lost nothing on any node that once saw an
-      // unrelated death.
+      // So too, n3 hearing of the loss later: Q's self on n3, come from
+      // Q's proxy on n0 and gone on to n0, passes that proxy's event on,
+      // and P passes it back to Q's first proxy, gone from n3 with the
+      // loss: the self ends the pipe where it is (ComeBackPastGoneEndsSelf),
+      // else Q is told but both proxies stay.
       {"n4 b0 k170 p1 q3 P>0 d10 Q>0 d30 d01 T1 d10 d03 d30 d03 d30 x1[0,0,0,0] Q>3 d03 T2 Q>0",
-       true},
+       false},
       // Still open: P moves n3 -> n2 and sends 1 through Q's proxy there to
       // Q on n3; Q moves on -> n1 -> the basic node (n0), and n3 is lost
       // with the 1. Q's self on n1, replacing the lost proxy, ends the pipe
