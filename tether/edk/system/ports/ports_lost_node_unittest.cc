@@ -6233,6 +6233,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // retry, stopping in front of P, ends Q on n2.
       {"n5 b0 p3 q2 P>0 Q>0 d20 T1 d30 d03 d02 d30 d20 d02 x3[0,0,0,0,0] d20 Q>1 d01 T2 Q>2",
        false},
+      // P sends 1 from n0 and moves n0 -> n1 -> n2, beside Q's proxy; Q
+      // moves n2 -> the basic node (n3), and n1 is lost. n0 announces P's
+      // first proxy dead, which reaches n3 first: Q, pointing at it, ends
+      // alone and refuses the 1 Q's proxy forwards after. P on n2, come from
+      // the lost proxy, re-points that proxy by a flagged event that stops
+      // there; a closing counting the 1 would leave Q waiting for it, so n3
+      // hears P's first proxy dead in its place (SelfsPeerBehindLostProxy).
+      {"n5 b3 p0 q2 P+ P>1 Q>3 d01 T0 P>2 d12 d23 d32 x1[0,0,0,0,0] d02", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
