@@ -6241,6 +6241,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // there; a closing counting the 1 would leave Q waiting for it, so n3
       // hears P's first proxy dead in its place (SelfsPeerBehindLostProxy).
       {"n5 b3 p0 q2 P+ P>1 Q>3 d01 T0 P>2 d12 d23 d32 x1[0,0,0,0,0] d02", false},
+      // Still open: P on n4 sends 1 and moves to the basic node (n0), Q n1
+      // -> n3 -> n0, and n1 is lost with the 1 passing it: P's proxy on n4,
+      // its event gone by n1, ends in front of P and is announced dead,
+      // which ends Q on n0 alone, still pointing at it, before Q's proxy on
+      // n3, come from n1, passes Q that proxy's event and the 1; its closing
+      // counting the 1 leaves Q waiting. Having n0 hear Q's peer dead in
+      // place of the closing, where that proxy came from the lost node and
+      // re-pointed Q past another at a peer on such a node, mends it, but the
+      // seed still fails where P's proxy on n4 has n0 hear Q's proxy on n3
+      // dead after Q moved on to n0 and re-pointed P at itself unseen (seed
+      // 331,000,124,811, P moving, 64:300 companions).
+      {"n5 b0 k165 p4 q1 P* P>0 Q>3 d13 d31 d40 d13 T1 d04 d40 d01 d34 Q>0 d40 d30 d41 "
+       "x1[0,0,0,3,0]",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
