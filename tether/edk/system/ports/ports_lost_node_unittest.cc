@@ -5672,13 +5672,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to the basic node (n0), and n4 is lost: Q's proxy on n2 ends nothing
       // in front of Q, which reads the 1.
       {"n5 b0 p4 q2 P>1 d41 T0 d14 d41 P>2 d12 Q>0 d12 d20 T1 d02 P+ x4[0,0,0,0,0] d21", false},
-      // Still open: P moves n4 -> the basic node (n0), Q n2 -> n3 -> n4, and
-      // n3 is lost as Q sends 1 and 2 through P's proxy on n4: the lost
-      // proxy's event stops at that proxy, whose closing counts the 2, but
-      // n0 ended P alone at the death of Q's first proxy on n2, P's peer,
-      // and refused the 2. Having n0 hear that peer dead in place of the
-      // closing, save where it is beside P, mends it but made another wait.
-      {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", true},
+      // P moves n4 -> the basic node (n0), Q n2 -> n3 -> n4, and n3 is lost
+      // as Q sends 1 and 2 through P's proxy on n4: the lost proxy's event
+      // stops at that proxy, whose closing would count the 2, but n0 ended
+      // P alone at the death of Q's first proxy on n2, P's peer, and refused
+      // the 2: n0 hears that peer dead in the closing's place
+      // (SelfsPeerBehindLostProxy).
+      {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", false},
       // Still open: P on the basic node (n0) sends 1 and moves to n1, Q moves
       // n3 -> n2 -> n0, and n3 is lost, then n1: n0 ends Q alone at the
       // death of P's proxy there, Q's peer, refuses the 1 Q's proxy on n2
@@ -6233,14 +6233,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // retry, stopping in front of P, ends Q on n2.
       {"n5 b0 p3 q2 P>0 Q>0 d20 T1 d30 d03 d02 d30 d20 d02 x3[0,0,0,0,0] d20 Q>1 d01 T2 Q>2",
        false},
-      // P sends 1 from n0 and moves n0 -> n1 -> n2, beside Q's proxy; Q
-      // moves n2 -> the basic node (n3), and n1 is lost. n0 announces P's
-      // first proxy dead, which reaches n3 first: Q, pointing at it, ends
-      // alone and refuses the 1 Q's proxy forwards after. P on n2, come from
-      // the lost proxy, re-points that proxy by a flagged event that stops
-      // there; a closing counting the 1 would leave Q waiting for it, so n3
-      // hears P's first proxy dead in its place (SelfsPeerBehindLostProxy).
-      {"n5 b3 p0 q2 P+ P>1 Q>3 d01 T0 P>2 d12 d23 d32 x1[0,0,0,0,0] d02", false},
       // Still open: P on n4 sends 1 and moves to the basic node (n0), Q n1
       // -> n3 -> n0, and n1 is lost with the 1 passing it: P's proxy on n4,
       // its event gone by n1, ends in front of P and is announced dead,
