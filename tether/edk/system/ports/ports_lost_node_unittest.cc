@@ -5689,13 +5689,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to the basic node (n0), and n4 is lost: Q's proxy on n2 ends nothing
       // in front of Q, which reads the 1.
       {"n5 b0 p4 q2 P>1 d41 T0 d14 d41 P>2 d12 Q>0 d12 d20 T1 d02 P+ x4[0,0,0,0,0] d21", false},
-      // Still open: P moves n4 -> the basic node (n0), Q n2 -> n3 -> n4, and
-      // n3 is lost as Q sends 1 and 2 through P's proxy on n4: the lost
-      // proxy's event stops at that proxy, whose closing counts the 2, but
-      // n0 ended P alone at the death of Q's first proxy on n2, P's peer,
-      // and refused the 2. Having n0 hear that peer dead in place of the
-      // closing, save where it is beside P, mends it but made another wait.
-      {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", true},
+      // P moves n4 -> the basic node (n0), Q n2 -> n3 -> n4, and n3 is lost
+      // as Q sends 1 and 2 through P's proxy on n4: the lost proxy's event
+      // stops at that proxy, whose closing would count the 2, but n0 ended
+      // P alone at the death of Q's first proxy on n2, P's peer, and refused
+      // the 2: n0 hears that peer dead in the closing's place
+      // (SelfsPeerBehindLostProxy).
+      {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", false},
       // Still open: P on the basic node (n0) sends 1 and moves to n1, Q moves
       // n3 -> n2 -> n0, and n3 is lost, then n1: n0 ends Q alone at the
       // death of P's proxy there, Q's peer, refuses the 1 Q's proxy on n2
@@ -6255,6 +6255,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q1 P>0 d20 d02 d20 d01 T0 P+ P+ d01 P+ Q>3 P>3 d01 d03 T2 d01 d13 d31 d13 d30 "
        "d13 d03 d31 d13 d13 T1 x1[0,0,0,1] d30 d13 d10 d02 Q+ Pr",
        false},
+      // Still open: P on n4 sends 1 and moves to the basic node (n0), Q n1
+      // -> n3 -> n0, and n1 is lost with the 1 passing it: P's proxy on n4,
+      // its event gone by n1, ends in front of P and is announced dead,
+      // which ends Q on n0 alone, still pointing at it, before Q's proxy on
+      // n3, come from n1, passes Q that proxy's event and the 1; its closing
+      // counting the 1 leaves Q waiting. Having n0 hear Q's peer dead in
+      // place of the closing, where that proxy came from the lost node and
+      // re-pointed Q past another at a peer on such a node, mends it, but the
+      // seed still fails where P's proxy on n4 has n0 hear Q's proxy on n3
+      // dead after Q moved on to n0 and re-pointed P at itself unseen (seed
+      // 331,000,124,811, P moving, 64:300 companions).
+      {"n5 b0 k165 p4 q1 P* P>0 Q>3 d13 d31 d40 d13 T1 d04 d40 d01 d34 Q>0 d40 d30 d41 "
+       "x1[0,0,0,3,0]",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
