@@ -1153,6 +1153,22 @@ bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
   // past the lost node, to a peer that answers.
   const Port::History& history = port->history();
   const NodeName& selfs_peer = history.basic_self_peer_node_name;
+  // A peer of the basic forms beside the self, re-pointed here by that
+  // event and sending from there alone, its routes at the lost node
+  // forwarders that forwarded all: the loss took nothing, and the peer
+  // sends the self straight past this proxy (SelfsPeerAnswers, beside the
+  // self).
+  if (selfs_peer != kInvalidNodeName && selfs_peer != node_name && selfs_peer != name_ &&
+      !PeerReadsExtendedEvents(selfs_peer) && selfs_peer == port->peer_node_name &&
+      history.referring_node_name == node_name && history.referrer_event_came &&
+      history.referrer_event_passed_to == selfs_peer &&
+      history.basic_self_peer_followed_from != node_name &&
+      !HasRoute(port, node_name, ForwardingRoute) && !HasRoute(port, node_name, PeerRoute) &&
+      std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
+        return route.forwarder || route.node == selfs_peer;
+      })) {
+    return true;
+  }
   return selfs_peer != kInvalidNodeName && selfs_peer != node_name && selfs_peer != name_ &&
          PeerReadsExtendedEvents(selfs_peer) && !IsLost(selfs_peer) &&
          history.referring_node_name == node_name && history.referrer_event_came &&

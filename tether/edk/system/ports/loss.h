@@ -807,6 +807,14 @@ class Node;
 //   peer at it, so the self points at a peer that never ends alone and
 //   answers, and a closing counting what the proxy forwarded would end the
 //   self short of what that peer sent it straight.
+// - SelfsPeerAnswers, beside the self: so too where that peer, of the basic
+//   forms, is beside the self, the event passed on to it, every peer route
+//   at its node, the routes at the lost node forwarders that said they
+//   forwarded all, and no event re-pointed the self past a peer there: the
+//   loss took nothing of the pipe, that peer, re-pointed at this proxy and
+//   not moved on, never points at the lost node, and a closing counting
+//   what the proxy forwarded would end the self short of what that peer
+//   sent it straight after.
 // - SelfsPeerAnswers, nothing owed: so too, its event passed elsewhere,
 //   when its lost routes owe it nothing (none may, LostRouteMayOwe false;
 //   or the last message in sequence came by a node all of whose routes lie

@@ -6269,6 +6269,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 k165 p4 q1 P* P>0 Q>3 d13 d31 d40 d13 T1 d04 d40 d01 d34 Q>0 d40 d30 d41 "
        "x1[0,0,0,3,0]",
        true},
+      // Q moves n1 -> n2 -> the basic node (n0), P's; P's 1 goes by Q's
+      // proxy on n1, which says it forwarded all, and n1 is lost. Q's proxy
+      // on n2, which passed P the event re-pointing it there, goes on: the
+      // loss took nothing, P points past n1, and a closing counting the 1
+      // would end Q short of the 2 P sends it straight (SelfsPeerAnswers,
+      // beside the self).
+      {"n3 b0 p0 q1 Q>2 P+ d12 d21 d12 T0 d20 Q>0 d20 d02 d01 d20 d01 d12 d00 d12 x1[0,0,0] d12 P+",
+       false},
+      // Not where P moved on: P moves n2 -> the basic node (n3) -> n0 and Q
+      // n1 -> n2 -> n3 -> n0; n1 is lost as P's 2 comes from n0 to Q's
+      // proxy on n2, which ends the pipe at the loss as before, and both
+      // selves that moved on hear it.
+      {"n4 b3 p2 q1 Pr P>3 d23 Q>2 d32 d23 T0 d31 d12 d21 d12 T1 d12 d22 d23 d31 Q>3 d23 d12 d32 "
+       "T2 Q>0 d30 P+ T3 P>0 d30 x1[0,0,0,0] T4 Q+ d03 d03 P+ d02",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
