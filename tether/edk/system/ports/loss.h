@@ -803,6 +803,13 @@ class Node;
 //   too for one that passed that event on, a proxy already, to its self
 //   instead: the self passes it on to its peer ahead of this proxy's own
 //   event, re-pointing that peer the same way.
+// - SelfsPeerMovedOnFromHere: nor for one come from a proxy on the lost
+//   node, nothing else of it there, whose event it passed on to its self's
+//   peer here, which moved on and passed this proxy's own event on to its
+//   new self's node, this proxy's latest peer route: the self points at a
+//   live port here, so never ended alone, the answer comes from there, and
+//   the other side sends the self straight from there what a closing
+//   counting what this proxy forwarded would not.
 // - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
 //   to a self on such a node whose peer is there too tells that self the
 //   closing again when a message from that node for it comes past its end:

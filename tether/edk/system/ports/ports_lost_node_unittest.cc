@@ -6233,6 +6233,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // retry, stopping in front of P, ends Q on n2.
       {"n5 b0 p3 q2 P>0 Q>0 d20 T1 d30 d03 d02 d30 d20 d02 x3[0,0,0,0,0] d20 Q>1 d01 T2 Q>2",
        false},
+      // P moves n2 -> n4 -> the basic node (n1), Q n4 -> n3, and n2 is lost
+      // as Q sends P 1 and 2 straight: P's proxy on n4, come from n2, passed
+      // the event of P's first proxy to Q's proxy beside it, which passed
+      // its own on to Q; P points at a live port, so the proxy waits for its
+      // answer from n3 rather than close in front of P counting nothing,
+      // short of the 1 P read.
+      {"n5 b1 p2 q4 P>4 d24 d42 T0 d24 P>1 d41 d44 d14 T1 Q>3 d41 d43 d14 d43 T2 x2[0,0,0,0,0] Q+ "
+       "Q+ d31 Pr",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
