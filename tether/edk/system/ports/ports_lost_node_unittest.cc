@@ -6251,6 +6251,33 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p2 q4 P>4 d24 d42 T0 d24 P>1 d41 d44 d14 T1 Q>3 d41 d43 d14 d43 T2 x2[0,0,0,0,0] Q+ "
        "Q+ d31 Pr",
        false},
+      // Still open: P moves n1 -> the basic node (n0) -> n2, Q n2 -> n1 -> n0,
+      // and n1 is lost, then n2: P's self on n2, whose peer, Q's first
+      // proxy, forwarded to n1, ends and has n0 end and announce dead P's
+      // proxy there ahead of the event still coming from n1 that re-points
+      // Q, on n0, at that proxy; its closing then removes it, and nobody
+      // tells Q.
+      {"n3 b0 p1 q2 P>0 Q>1 d10 T0 d21 P>2 d12 d02 d01 d21 d10 T1 Q>0 d02 d11 d22 d20 d21 "
+       "x1[3,0,0] d12 d20 d20 d10 d20 T3 d20 d10 x2[1,0,0]",
+       true},
+      // Still open: P moves n2 -> the basic node (n0), Q n2 -> n1 -> n4 -> n2,
+      // and n1 is lost, then n4: the event of Q's first proxy, passed on by
+      // Q's proxy on n4, re-points P at Q's self on n1 after n0 saw that
+      // loss, which those forms do without a word; the proxy that named the
+      // self went at its answer, so no node that reads more knows where P
+      // points.
+      {"n5 b0 p2 q2 P>0 d20 d02 d20 d02 Q>1 d21 T1 d12 Q>4 d21 d14 d14 T2 Q>2 x1[0,0,0,0,4] d10 "
+       "d42 d40 T3 x4[0,0,0,0,0]",
+       true},
+      // Still open: Q moves n3 -> the basic node (n2), P n3 -> n1 -> n0, sending
+      // 3 from there, and n1 is lost: n0 ends P and announces it dead, which
+      // ends Q alone before the 3, forwarded by Q's first proxy on n3, comes;
+      // that proxy's closing at the loss counts the 3. It re-pointed Q past
+      // P's proxy on n1 at P on a third node, where having Q's node hear P
+      // dead instead reaches nobody once Q moved on (SelfFollowedPastLost).
+      {"n4 b2 p3 q3 Q>2 P+ P+ P>1 d31 d13 d31 d13 T1 P>0 d10 d01 d10 d03 T2 P+ d32 x1[1,0,0,0] "
+       "d23 d03 d13",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
