@@ -6075,7 +6075,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // told: where that peer is the other end, re-pointed in time, and Q
       // moves on unseen (201,200,013,889, P fixed, 64:300 companions), or
       // where the proxy's node is lost between that announcement and Q's
-      // (200,200,556,681, P fixed).
+      // (200,200,556,681, P fixed); so too when only the lost node named the
+      // route at Q's node and the proxy forwarded something. Having such a
+      // proxy, still waiting for its answer, wait for n0's announcement of
+      // P's proxy instead (EndProxyAtBasicSelfsDeadPeer) mends six open rows
+      // without those, but leaves the row of Q moving n4 -> n2 -> n0 -> n3
+      // waiting, its proxy's node lost while it waits.
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
        true},
