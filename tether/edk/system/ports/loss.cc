@@ -215,6 +215,10 @@ bool PeerRoute(const Port::Route& route) {
   return !route.forwarder;
 }
 
+bool SendingPeerRoute(const Port::Route& route) {
+  return !route.forwarder && !route.spent;
+}
+
 bool NamedHereWithNoStart(const Port::Route& route) {
   return !route.forwarder && route.first_sequence_num == 0 && route.told_by == kInvalidNodeName;
 }
@@ -960,6 +964,11 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // what the peer sent it straight.
         if (!closed && SelfsPeerAnswers(port, node_name))
           continue;
+        // Nor one whose self's peer here passed that event on to where it
+        // moved on (SelfsPeerMovedOnFromHere): the self points here, at a
+        // live port, and the other side sends it straight from there.
+        if (!closed && SelfsPeerMovedOnFromHere(port, node_name))
+          continue;
         // Nor one whose routes there are forwarders by which nothing came,
         // the last message in sequence come straight from its self's peer
         // (LostForwardersOweNothing): that peer points here and answers,
@@ -1177,6 +1186,25 @@ bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
            history.referrer_event_passed_to == port->peer_node_name) ||
           !LostRouteMayOwe(port) || LastCameBehindLostRoutes(port)) &&
          !HasRoute(port, node_name, PeerRoute);
+}
+
+bool Node::SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name) {
+  // loss.h, SelfsPeerMovedOnFromHere: that peer's passing this proxy's
+  // event on gave it its latest peer route, from its new self's node.
+  const Port::History& history = port->history();
+  if (history.basic_self_peer_node_name != name_ || history.referring_node_name != node_name ||
+      !history.referrer_event_came || history.referrer_event_passed_to != name_ ||
+      HasRoute(port, node_name, PeerRoute)) {
+    return false;
+  }
+  for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
+    if (PeerRoute(*route)) {
+      return NamedHereWithNoStart(*route) && route->node != node_name && route->node != name_ &&
+             !route->lost && !route->spent && PeerReadsExtendedEvents(route->node) &&
+             !IsLost(route->node);
+    }
+  }
+  return false;
 }
 
 bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {

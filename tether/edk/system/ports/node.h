@@ -811,6 +811,10 @@ class Node {
   // peer, as this proxy last passed it on, reading more and living
   // elsewhere: the self points at that peer, which answers.
   bool SelfsPeerAnswers(const Port* port, const NodeName& node_name);
+  // Whether |port|, come from a proxy on |node_name| whose event it passed
+  // on to its new self's peer here, has nothing else there, its latest peer
+  // route the node that peer passed this proxy's own event on to.
+  bool SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name);
   // Whether |port|'s routes at |node_name| are forwarders by which nothing
   // came, owing nothing: the last message in sequence came straight from
   // the node of its new self's peer.

@@ -6089,7 +6089,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // told: where that peer is the other end, re-pointed in time, and Q
       // moves on unseen (201,200,013,889, P fixed, 64:300 companions), or
       // where the proxy's node is lost between that announcement and Q's
-      // (200,200,556,681, P fixed).
+      // (200,200,556,681, P fixed); so too when only the lost node named the
+      // route at Q's node and the proxy forwarded something. Having such a
+      // proxy, still waiting for its answer, wait for n0's announcement of
+      // P's proxy instead (EndProxyAtBasicSelfsDeadPeer) mends six open rows
+      // without those, but leaves the row of Q moving n4 -> n2 -> n0 -> n3
+      // waiting, its proxy's node lost while it waits.
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
        true},
@@ -6125,6 +6130,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // having refused the 1, would wait on.
       {"n5 b1 p3 q4 Q>2 d42 P+ d24 T0 Q>1 d34 d42 d21 d42 x4[0,0,1,0,0] d43 d21 d13 "
        "x3[0,0,1,0,0] d31",
+       false},
+      // P moves n3 -> n0, sends 1 and moves on to the basic node (n1), Q
+      // n3 -> n2 -> n1, and n3 is lost: P's self on n0, ended with it, tells
+      // Q's proxy on n2 the end counting the 1, and goes as a dead one does
+      // as it moves on; the announcement reaches n1 ahead of the 1, ending Q
+      // alone short of it. The proxy has n1 hear that peer dead in place of
+      // the closing, which Q would wait on.
+      {"n4 b1 p3 q3 Q>2 d32 T0 d23 d32 d23 P>0 d30 d03 T1 d30 d02 P+ x3[0,0,1,0] d30 Q* P>1 Q* "
+       "Q>1",
        false},
       // Still open: P moves n2 -> the basic node (n0) and sends 1 to Q on
       // n1, whose proxy, Q gone to n0 beside P, re-points Q past P's proxy
@@ -6284,6 +6298,42 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q1 Pr P>3 d23 Q>2 d32 d23 T0 d31 d12 d21 d12 T1 d12 d22 d23 d31 Q>3 d23 d12 d32 "
        "T2 Q>0 d30 P+ T3 P>0 d30 x1[0,0,0,0] T4 Q+ d03 d03 P+ d02",
        false},
+      // P moves n2 -> n4 -> the basic node (n1), Q n4 -> n3, and n2 is lost
+      // as Q sends P 1 and 2 straight: P's proxy on n4, come from n2, passed
+      // the event of P's first proxy to Q's proxy beside it, which passed
+      // its own on to Q; P points at a live port, so the proxy waits for its
+      // answer from n3 rather than close in front of P counting nothing,
+      // short of the 1 P read.
+      {"n5 b1 p2 q4 P>4 d24 d42 T0 d24 P>1 d41 d44 d14 T1 Q>3 d41 d43 d14 d43 T2 x2[0,0,0,0,0] Q+ "
+       "Q+ d31 Pr",
+       false},
+      // Still open: P moves n1 -> the basic node (n0) -> n2, Q n2 -> n1 -> n0,
+      // and n1 is lost, then n2: P's self on n2, whose peer, Q's first
+      // proxy, forwarded to n1, ends and has n0 end and announce dead P's
+      // proxy there ahead of the event still coming from n1 that re-points
+      // Q, on n0, at that proxy; its closing then removes it, and nobody
+      // tells Q.
+      {"n3 b0 p1 q2 P>0 Q>1 d10 T0 d21 P>2 d12 d02 d01 d21 d10 T1 Q>0 d02 d11 d22 d20 d21 "
+       "x1[3,0,0] d12 d20 d20 d10 d20 T3 d20 d10 x2[1,0,0]",
+       true},
+      // Still open: P moves n2 -> the basic node (n0), Q n2 -> n1 -> n4 -> n2,
+      // and n1 is lost, then n4: the event of Q's first proxy, passed on by
+      // Q's proxy on n4, re-points P at Q's self on n1 after n0 saw that
+      // loss, which those forms do without a word; the proxy that named the
+      // self went at its answer, so no node that reads more knows where P
+      // points.
+      {"n5 b0 p2 q2 P>0 d20 d02 d20 d02 Q>1 d21 T1 d12 Q>4 d21 d14 d14 T2 Q>2 x1[0,0,0,0,4] d10 "
+       "d42 d40 T3 x4[0,0,0,0,0]",
+       true},
+      // Still open: Q moves n3 -> the basic node (n2), P n3 -> n1 -> n0, sending
+      // 3 from there, and n1 is lost: n0 ends P and announces it dead, which
+      // ends Q alone before the 3, forwarded by Q's first proxy on n3, comes;
+      // that proxy's closing at the loss counts the 3. It re-pointed Q past
+      // P's proxy on n1 at P on a third node, where having Q's node hear P
+      // dead instead reaches nobody once Q moved on (SelfFollowedPastLost).
+      {"n4 b2 p3 q3 Q>2 P+ P+ P>1 d31 d13 d31 d13 T1 P>0 d10 d01 d10 d03 T2 P+ d32 x1[1,0,0,0] "
+       "d23 d03 d13",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
