@@ -215,10 +215,6 @@ bool PeerRoute(const Port::Route& route) {
   return !route.forwarder;
 }
 
-bool SendingPeerRoute(const Port::Route& route) {
-  return !route.forwarder && !route.spent;
-}
-
 bool NamedHereWithNoStart(const Port::Route& route) {
   return !route.forwarder && route.first_sequence_num == 0 && route.told_by == kInvalidNodeName;
 }

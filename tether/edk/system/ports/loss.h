@@ -586,14 +586,6 @@ class Node;
 //   that peer announced dead to the self's node in place of passing it on
 //   (BasicSelfHearsPeerDead): that node may be lost next, ending the self
 //   alone short of what the proxy forwarded, which the closing would count.
-// - LossClosingFromSelfsPeer, after a loss: so too any closing from there
-//   once a loss took a route of the proxy, while its peer route there is
-//   not spent (SendingPeerRoute): that peer, sending by the proxy, its pipe
-//   ended by the loss, may go as a dead one does, its announcement reaching
-//   the self's node ahead of what the proxy forwarded and ending the self
-//   alone short of what the closing counts; answered from there, the peer
-//   sends the self straight, and the closing, which removes a self that
-//   moved on, goes on.
 // - BasicSelfTakenUpAfterDeath: a proxy still waiting to hear its self
 //   taken up on that peer's node, when that node itself announces the peer
 //   dead, tells the self the closing instead: per-channel order says the
@@ -1093,8 +1085,6 @@ bool LostRoute(const Port::Route& route);
 bool ForwarderRoute(const Port::Route& route);
 bool ForwardingRoute(const Port::Route& route);
 bool PeerRoute(const Port::Route& route);
-// One where the peer sent from that is not spent.
-bool SendingPeerRoute(const Port::Route& route);
 // A peer route this node named with no start: it says only where something
 // came from.
 bool NamedHereWithNoStart(const Port::Route& route);

@@ -2193,11 +2193,8 @@ int Node::OnObserveClosure(const PortName& port_name,
       after_loss = port->has_lost_route;
       made_by_loss = (flags & kObserveClosureFlagMadeByLoss) != 0;
       basic_referrer = BasicReferrerOf(port);
-      // loss.h, LossClosingFromSelfsPeer, and after a loss.
-      self_hears_peer_dead = pass_on &&
-                             (made_by_loss || (port->has_lost_route &&
-                                               HasRoute(port, source, SendingPeerRoute))) &&
-                             !limited_to_basic_forms_ &&
+      // loss.h, LossClosingFromSelfsPeer.
+      self_hears_peer_dead = pass_on && made_by_loss && !limited_to_basic_forms_ &&
                              port->state == Port::kProxying && last_sequence_num == passed &&
                              IsBasicPeer(port->peer_node_name) &&
                              source != port->peer_node_name &&
