@@ -6338,6 +6338,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q3 Q>2 P+ P+ P>1 d31 d13 d31 d13 T1 P>0 d10 d01 d10 d03 T2 P+ d32 x1[1,0,0,0] "
        "d23 d03 d13",
        true},
+      // P moves n0 (basic) -> n2 -> n1, Q n3 -> n0, and n2 is lost: Q's
+      // proxy on n3, having forwarded nothing since Q went, re-pointed Q at
+      // P on n1 past P's proxy on n2, and its own event, through n2,
+      // re-pointed P at Q, so P sent Q straight the 1 Q read; n0 hearing P
+      // dead ends Q after it, and a closing counting nothing behind the
+      // word would leave Q waiting below what it read.
+      {"n4 b0 k68 p0 q3 P>2 d02 d20 T0 d02 d23 d30 P>1 Q>0 d30 d03 T2 Q+ d01 d10 d30 Q+ d21 T1 "
+       "d12 d21 d13 d30 h13 d02 d02 d02 d21 d21 d21 d21 P+ d10 d10 Qr x2[0,5,0,0] d23 d23 d20 "
+       "d20 u13",
+       false},
+      // Still open: as there, but Q moves on to n1 before n2 is lost: n0
+      // hearing P dead in place of the closing ends nobody, and Q is never
+      // told; a closing counting nothing behind the word would bring the
+      // fault above.
+      {"n4 b0 k68 p0 q3 P>2 d02 d20 T0 d02 d23 d30 P>1 Q>0 d30 d03 T2 Q+ Q>1 d01 d10 T3 d30 Q+ "
+       "d21 T1 Q* d12 d12 d02 d21 d13 d30 d12 x2[0,5,0,0]",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
