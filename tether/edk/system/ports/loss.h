@@ -573,13 +573,6 @@ class Node;
 //   self refused what came after, which the closing would count. So too
 //   where a plain event of that peer stops, naming a new self lost or dead:
 //   the peer goes at that self's end, and the self with it.
-// - SelfsPeerBehindLostProxy: so too where a lost proxy's flagged event
-//   from the other side (not a moved self's) stops at such a proxy whose
-//   self's peer, as the proxy passed it on, is another one, on a node
-//   other than the self's: that peer is an earlier self of the other side
-//   forwarding on toward the lost one, so it dies with the loss, and the
-//   self, ended alone at its death, refused what the proxy forwarded
-//   after, which the closing would count.
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has

@@ -1810,19 +1810,6 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
       out->selfs_peer = {event.proxy_node_name, event.proxy_port_name, 0};
       return;
     }
-    // Flagged by the other side, the self's peer another than the lost
-    // proxy and off the self's node: an earlier self of the other side,
-    // forwarding on toward the lost one, it dies with the loss, and the
-    // self may have ended alone at its death (SelfsPeerBehindLostProxy).
-    if (ProxyLost(event) && !(event.flags & kObserveProxyFlagFromMovedSelf) &&
-        history.basic_self_peer_node_name != kInvalidNodeName &&
-        history.basic_self_peer_node_name != name_ &&
-        history.basic_self_peer_node_name != port->peer_node_name && port->peer_node_name != name_ &&
-        !PeerReadsExtendedEvents(port->peer_node_name)) {
-      out->selfs_peer_dead_to = port->peer_node_name;
-      out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
-      return;
-    }
     out->ended.push_back(
         {port->peer_node_name, port->peer_port_name, port->message_queue.next_sequence_num() - 1});
     return;

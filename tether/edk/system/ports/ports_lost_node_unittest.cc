@@ -5689,13 +5689,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to the basic node (n0), and n4 is lost: Q's proxy on n2 ends nothing
       // in front of Q, which reads the 1.
       {"n5 b0 p4 q2 P>1 d41 T0 d14 d41 P>2 d12 Q>0 d12 d20 T1 d02 P+ x4[0,0,0,0,0] d21", false},
-      // P moves n4 -> the basic node (n0), Q n2 -> n3 -> n4, and n3 is lost
-      // as Q sends 1 and 2 through P's proxy on n4: the lost proxy's event
-      // stops at that proxy, whose closing would count the 2, but n0 ended
-      // P alone at the death of Q's first proxy on n2, P's peer, and refused
-      // the 2: n0 hears that peer dead in the closing's place
-      // (SelfsPeerBehindLostProxy).
-      {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", false},
+      // Still open: P moves n4 -> the basic node (n0), Q n2 -> n3 -> n4, and
+      // n3 is lost as Q sends 1 and 2 through P's proxy on n4: the lost
+      // proxy's event stops at that proxy, whose closing counts the 2, but
+      // n0 ended P alone at the death of Q's first proxy on n2, P's peer,
+      // and refused the 2. Having n0 hear that peer dead in place of the
+      // closing, save where it is beside P, mends it but made another wait;
+      // so too only for a flagged event not from a moved self, with that
+      // peer on a node other than P's (seeds 300,000,057,347, P moving;
+      // 311,000,116,304 and 311,000,159,006, P moving, 64:300 companions).
+      {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", true},
       // Still open: P on the basic node (n0) sends 1 and moves to n1, Q moves
       // n3 -> n2 -> n0, and n3 is lost, then n1: n0 ends Q alone at the
       // death of P's proxy there, Q's peer, refuses the 1 Q's proxy on n2
