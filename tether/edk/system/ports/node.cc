@@ -1304,6 +1304,9 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
                               bool named_dead_here,
                               ObserveProxyOutcome* out) {
   const bool from_new_self = ComesFromNewSelf(port, event, source);
+  // Its self may answer that proxy, so an event of it come back for a
+  // port gone here is no word of the self's (ComeBackPastGoneEndsSelf,
+  // honest race).
   if (event.flags == 0 && event.proxy_node_name == name_ && port->state != Port::kReceiving)
     port->mutable_history().passed_event_of_proxy_here = true;
   TellSelfNamedAfterEnd(port, event, from_new_self, out);
