@@ -372,6 +372,10 @@ bool WaitsForMore(const Port* port) {
          port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum();
 }
 
+bool MovedOn(const Port* port) {
+  return port->state == Port::kProxying || port->state == Port::kBuffering;
+}
+
 bool WaitsForAnswer(const Port* port) {
   return port->state == Port::kProxying && !port->remove_proxy_on_last_message;
 }
@@ -489,7 +493,7 @@ bool Node::EndSelfComeBackPastGone(const NodeName& proxy_node_name,
   {
     base::AutoLock lock(self.port()->lock);
     const Port* port = self.port();
-    moved_on = port->state == Port::kProxying || port->state == Port::kBuffering;
+    moved_on = MovedOn(port);
     // Re-pointed since it came, the port gone may be a proxy it was
     // re-pointed past, which the proxy there forwarding to it passed.
     if ((port->state != Port::kReceiving && !moved_on) || port->peer_closed ||
@@ -1119,7 +1123,7 @@ bool Node::EndsInFrontOfBasicPeer(const Port* port,
   // peer again, and the peer may have ended alone at the loss: the pipe
   // ends at the proxy as if closed where it is, and whoever points at it
   // ends.
-  return (port->state == Port::kProxying || port->state == Port::kBuffering) &&
+  return MovedOn(port) &&
          !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
          !PeerReadsExtendedEvents(port->peer_node_name) && HasRoute(port, node_name, route);
 }
@@ -1158,30 +1162,29 @@ bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
   // past the lost node, to a peer that answers.
   const Port::History& history = port->history();
   const NodeName& selfs_peer = history.basic_self_peer_node_name;
+  if (selfs_peer == kInvalidNodeName || selfs_peer == node_name || selfs_peer == name_ ||
+      history.referring_node_name != node_name || !history.referrer_event_came ||
+      HasRoute(port, node_name, PeerRoute)) {
+    return false;
+  }
   // A peer of the basic forms beside the self, re-pointed here by that
   // event and sending from there alone, its routes at the lost node
   // forwarders that forwarded all: the loss took nothing, and the peer
   // sends the self straight past this proxy (SelfsPeerAnswers, beside the
   // self).
-  if (selfs_peer != kInvalidNodeName && selfs_peer != node_name && selfs_peer != name_ &&
-      !PeerReadsExtendedEvents(selfs_peer) && selfs_peer == port->peer_node_name &&
-      history.referring_node_name == node_name && history.referrer_event_came &&
-      history.referrer_event_passed_to == selfs_peer &&
-      history.basic_self_peer_followed_from != node_name &&
-      !HasRoute(port, node_name, ForwardingRoute) && !HasRoute(port, node_name, PeerRoute) &&
-      std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-        return route.forwarder || route.node == selfs_peer;
-      })) {
-    return true;
+  if (!PeerReadsExtendedEvents(selfs_peer)) {
+    return selfs_peer == port->peer_node_name && history.referrer_event_passed_to == selfs_peer &&
+           history.basic_self_peer_followed_from != node_name &&
+           !HasRoute(port, node_name, ForwardingRoute) &&
+           std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
+             return route.forwarder || route.node == selfs_peer;
+           });
   }
-  return selfs_peer != kInvalidNodeName && selfs_peer != node_name && selfs_peer != name_ &&
-         PeerReadsExtendedEvents(selfs_peer) && !IsLost(selfs_peer) &&
-         history.referring_node_name == node_name && history.referrer_event_came &&
+  return !IsLost(selfs_peer) &&
          (history.referrer_event_passed_to == selfs_peer ||
           (history.referrer_event_passed_to_self &&
            history.referrer_event_passed_to == port->peer_node_name) ||
-          !LostRouteMayOwe(port) || LastCameBehindLostRoutes(port)) &&
-         !HasRoute(port, node_name, PeerRoute);
+          !LostRouteMayOwe(port) || LastCameBehindLostRoutes(port));
 }
 
 bool Node::SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name) {
@@ -1206,7 +1209,7 @@ bool Node::SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name)
 bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {
   // Its answer would come through the peer its new self on a node of the
   // basic forms has, as the events this proxy passed it left it.
-  return (port->state == Port::kProxying || port->state == Port::kBuffering) &&
+  return MovedOn(port) &&
          !port->remove_proxy_on_last_message &&
          port->history().basic_self_peer_node_name == node_name;
 }
@@ -1220,7 +1223,7 @@ bool Node::FollowedBasicSelfsPeerFrom(const Port* port, const NodeName& node_nam
   // SelfFollowedFromWritten: the self's node may have seen the loss while
   // the self pointed there, ending it alone ahead of the event that
   // re-pointed it past that peer.
-  return (port->state == Port::kProxying || port->state == Port::kBuffering) &&
+  return MovedOn(port) &&
          !port->remove_proxy_on_last_message &&
          port->history().basic_self_followed_from_written &&
          port->history().basic_self_peer_followed_from == node_name;
@@ -1466,7 +1469,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
         continue;
       base::AutoLock lock(entry.second->lock);
       const Port* port = entry.second.get();
-      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+      if (MovedOn(port) &&
           port->peer_node_name == peer.peer_node_name &&
           port->history().basic_self_peer_node_name == peer.peer_node_name &&
           port->history().basic_self_peer_port_name == peer.peer_port_name) {
@@ -1741,7 +1744,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       // have had it known the loss as it came (AcceptedPastMemoryEnds),
       // unless a live route starts at or before what it waits for (owed).
       if (node_lost && port->history().peer_node_written_at_accept == node_name &&
-          (port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          MovedOn(port) &&
           !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
         EndWithLostPeer(loss, entry, &out);
         // The self it forwards to hears the end after what it forwarded
@@ -1840,7 +1843,7 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   // Ended before it moved on, it told that peer of the end, and the
   // closing may have gone with the node, the peer moved on unseen to such
   // a node, pointing here: it goes as a dead proxy does.
-  if (loss.node_lost && (port->state == Port::kBuffering || port->state == Port::kProxying) &&
+  if (loss.node_lost && MovedOn(port) &&
       port->peer_closed && port->remove_proxy_on_last_message &&
       port->history().basic_self_peer_node_name == loss.node_name) {
     port->mutable_history().peer_lost = true;

@@ -1127,6 +1127,9 @@ size_t FirstRoutePastNext(const Port* port);
 // of it.
 bool WaitsForMore(const Port* port);
 
+// Whether |port| moved on: a proxy, or buffering for its new self.
+bool MovedOn(const Port* port);
+
 // Whether |port| is a proxy still waiting for its answer; re-pointed past
 // already, once it has it.
 bool WaitsForAnswer(const Port* port);

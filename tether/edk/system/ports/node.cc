@@ -2390,7 +2390,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
       add(port->message_queue.source(i), kInvalidPortName);
   }
   ports_by_node_.Update(port_name, &port->listed_under, &named,
-                        port->state == Port::kBuffering || port->state == Port::kProxying,
+                        MovedOn(port),
                         port->message_queue.HasGap() && port->message_queue.has_more_sources());
   // Not held past a port of many sources.
   if (named.capacity() > 64)
