@@ -6217,7 +6217,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and n3 is lost: P's first proxy on n1, waiting for its answer, ends
       // the pipe in front of P and announces P dead after it. n2 ends Q,
       // pointing at P, alone at that, and P, which n2 does not end at its
-      // own announcement, is never told.
+      // own announcement, is never told (as in the row of Q's proxy on n2
+      // announcing P's proxy on n1 and then Q dead).
       {"n4 b2 p1 q3 P>2 d12 T0 Q>2 d21 P+ d23 d12 d32 d23 d32 d23 T1 d32 x3[0,2,1,0] d32 d22 d31",
        true},
       // P moves n0 -> the basic node (n1), Q n0 -> n2 -> n3, and n3 is lost
@@ -6367,6 +6368,47 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p3 q1 P+ P* Q>0 d10 d31 P+ d31 d31 d01 d10 d10 d10 P>2 d32 T0 d23 Q+ d32 d10 Q>2 "
        "T1 d02 d21 d10 d02 x3[0,0,0,0] d31 T2 d10 d32 d10 d20 Q>0 d10",
        false},
+      // Still open: Q moves n0 -> n1 -> n0 -> the basic node (n2), beside P,
+      // which sends 1 and moves to n1, and n1 is lost: n2 ends P's proxy and
+      // Q, its peer, alone, refusing the 1 that Q's proxy on n0, come from
+      // n1, forwards after, and that proxy's closing counts it. Whether P had
+      // gone on to n1 or stood beside Q, sending it straight what a closing
+      // must count, is nothing that proxy holds at the loss: only n2's
+      // announcement of P's proxy, later, says.
+      {"n3 b2 p2 q0 Q>1 P+ d01 d10 T0 d01 Q>0 d20 d10 T1 d01 P>1 Q>2 d01 x1[2,0,0] d02", true},
+      // Still open: P moves n1 -> the basic node (n0), Q n2 -> n0 beside it,
+      // and n1 is lost once n0 has re-pointed them at each other: Q's proxy
+      // on n2, waiting for its answer, ends the pipe in front of Q,
+      // announcing P's proxy on n1 and then Q dead; n0 ends P, which points
+      // at Q, and never Q, whose own announcement ends only those pointing
+      // at it. Sending Q the closing as well mends it, but where Q ended
+      // alone at the loss short of what the proxy forwarded, Q waits for
+      // that (the row "n3 b2 p1 q0 P+ Q>2 x1[1,0,0]"), and at the loss the
+      // proxy holds nothing that tells the two apart.
+      {"n3 b0 p1 q2 P>0 Q>0 d20 T1 d02 Q* d20 d01 d01 d10 T0 d10 d01 d10 d10 x1[1,0,0] d12 d10",
+       true},
+      // Still open: so too where Q moves n0 -> the basic node (n3) and P n4
+      // -> n1 -> n3 beside it, P's answer to Q's proxy on n0 lost with n4.
+      {"n5 b3 p4 q0 Q>3 d03 d30 d03 d34 P>1 d41 d14 T1 d41 P>3 d13 d13 d31 d34 d41 "
+       "x4[0,0,0,1,0]",
+       true},
+      // Still open: P on the basic node (n1) sends 1 and 2; Q moves n0 -> n1
+      // -> n3 -> n2, and n3 is lost: the plain event of Q's first proxy, on
+      // n0, which Q passed on from n2 before it heard of the loss, re-points
+      // P at Q's proxy on n1 just after the closing from n0 let that proxy
+      // go; n1 keeps no word of a proxy gone, and no node that reads more
+      // knows which came first.
+      {"n4 b1 p1 q0 Q>1 d01 P* P+ T0 d10 Q>3 d13 T1 Q>2 d32 d31 d13 d23 d32 d32 d01 d21 d13 d10 "
+       "d21 d01 d32 d01 d10 x3[0,0,0,0] d32 d20 d10 d10 d01 d01 d01 d21",
+       true},
+      // Still open: P moves n0 -> n2 -> the basic node (n0), Q n3 -> n2 ->
+      // n4 -> n0, beside P, and n3 is lost: P's proxy on n2 ends the pipe in
+      // front of P and goes as a dead one does while Q's 1, sent from n4 to
+      // it, is on its way, and n2 drops it; Q, ended by its proxy on n4,
+      // passes P its own end counting that 1, which P waits for.
+      {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
+       "T3 d02 d32 d20 d32 d03 d24 d40 d24 d32 Q* Q>0 x3[0,0,0,0,0] d02 d24 d20",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
