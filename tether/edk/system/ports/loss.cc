@@ -1539,7 +1539,19 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
                                 const PipeEnd& peer,
                                 bool peer_announced) {
   PortRef proxy;
+  // It passed the event naming it on to a peer on its self's node, which
+  // that event re-points at it: that node hears its death straight too,
+  // behind the event, where the broadcast by the broker may come ahead of
+  // it and leave that peer waiting (DeadProxyToldBehindItsEvent).
+  bool passed_its_event_there = false;
   if (GetPort(proxy_name, &proxy) == OK) {
+    {
+      base::AutoLock lock(proxy.port()->lock);
+      const Port::History& history = proxy.port()->history();
+      passed_its_event_there = !peer_announced && history.referrer_event_came &&
+                               !history.referrer_event_passed_to_self &&
+                               history.referrer_event_passed_to == peer.peer_node_name;
+    }
     EndProxyOfEndedPipe(proxy);
   } else {
     // Gone at the closing: a port here still pointing at it hears nothing
@@ -1553,6 +1565,8 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   if (peer_announced) {
     EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
   } else if (IsBasicPeer(peer.peer_node_name)) {
+    if (passed_its_event_there)
+      delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(name_, proxy_name));
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
     DestroyAllPortsWithPeer(peer.peer_node_name, peer.peer_port_name, /*peer_stands=*/true);
   }

@@ -900,6 +900,11 @@ class Node;
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
 //   that peer would wait for ever.
+// - DeadProxyToldBehindItsEvent: such a proxy that passed the event naming
+//   it on to a peer on its self's node, which that event re-points at it,
+//   has that node hear its own death straight too: the broadcast, by the
+//   broker, may come there ahead of the event, and that peer, re-pointed at
+//   a proxy already announced, would wait for ever.
 // - EndPipeAtProxy, moved here: such a peer moved on to this node since
 //   (HasPortFrom), which the closing removes, is announced ahead of it and
 //   to its node straight, the proxy itself just before: should this node be

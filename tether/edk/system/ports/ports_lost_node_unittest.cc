@@ -6358,6 +6358,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 k68 p0 q3 P>2 d02 d20 T0 d02 d23 d30 P>1 Q>0 d30 d03 T2 Q+ Q>1 d01 d10 T3 d30 Q+ "
        "d21 T1 Q* d12 d12 d02 d21 d13 d30 d12 x2[0,5,0,0]",
        true},
+      // P stays on the basic node (n2), Q moves n4 -> n3 -> n2 beside it,
+      // and n4 is lost: Q's proxy on n3, having passed P the event that
+      // re-points P at it, ends in front of Q's new self and goes as a
+      // dead one; its broadcast, by the broker, reaches n2 ahead of that
+      // event, so n2 hears the death straight too, behind it, and ends P.
+      {"n5 b2 p2 q4 P+ d24 P+ Q>3 d24 d43 d34 d43 T0 d43 Q* x4[0,0,0,1,0] d43 Q>2 d43 d30 d02 "
+       "d32 d32",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
