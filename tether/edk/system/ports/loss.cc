@@ -975,6 +975,14 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // and its death is announced.
         if (!closed && LostForwardersOweNothing(port, node_name))
           continue;
+        // Nor one not come from there whose self's peer is beside the self,
+        // the last message in sequence come behind all the lost routes
+        // (PeerBesideSelfLostNothing): the loss took nothing, that peer
+        // sends the self straight, and the answer comes by it.
+        if (!closed && port->history().basic_self_peer_node_name == port->peer_node_name &&
+            port->history().referring_node_name != node_name && LastCameBehindLostRoutes(port)) {
+          continue;
+        }
         // Lost only on the way its event went, the answer not come: that
         // event may have re-pointed the other end at the peer, which it
         // then sent more than this proxy forwarded, and a closing counting

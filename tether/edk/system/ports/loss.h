@@ -824,6 +824,15 @@ class Node;
 //   closing now would count what the self, ended alone with it, refused.
 // - LostForwardersOweNothing, beside the self: not where that peer is on the
 //   self's node: it may move on from there, and none answers the proxy.
+// - PeerBesideSelfLostNothing: nor for one not come from the lost node
+//   whose self's peer, as the events it passed the self left it, is beside
+//   the self, the last message in sequence come by a node all of whose
+//   routes lie behind the lost ones (LastCameBehindLostRoutes): the loss
+//   took nothing it waits for, that peer sends the self straight past the
+//   proxy, and a closing counting what the proxy forwarded would end the
+//   self short of what it read, where the word that peer is dead reaches
+//   nobody once the self moved on. One come from there waits only as
+//   SelfsPeerAnswers, beside the self, says: its self may point there.
 // - SelfsPeerAnswers, through the self (referrer_event_passed_to_self): so
 //   too for one that passed that event on, a proxy already, to its self
 //   instead: the self passes it on to its peer ahead of this proxy's own
