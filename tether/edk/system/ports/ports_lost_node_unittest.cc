@@ -6369,6 +6369,28 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k210 p1 q2 Q>0 d20 d02 T0 d20 Q+ d01 d01 P>0 d10 Q>2 d02 d20 d01 d02 d10 d10 T1 d00 "
        "P>2 d02 d02 T2 d20 d21 d10 Q* x1[0,0,0,0] d02 d12 Q>0 d02",
        false},
+      // Still open: P moves n1 -> n3 -> n0, Q n1 -> n2 -> the basic node
+      // (n1), and n3 is lost: Q's proxy on n2 passed Q the plain event
+      // re-pointing it past P's self on n3 at P on n0, and then that self's
+      // flagged event stops at it; n1 saw the loss first and ended Q alone,
+      // refusing P's 1 and 2, which the closing P sends through that proxy
+      // counts. Having n1 hear P's lost self dead in place of the closing
+      // mends it, but where the plain event came first, Q, re-pointed at P,
+      // ends at nothing (seeds 300,000,057,347, P moving; 311,000,159,006,
+      // P moving, 64:300 companions).
+      {"n4 b1 p1 q1 P>3 Q>2 d13 d31 T0 d13 d12 d21 d12 T1 d31 P+ Q* d31 d12 d21 d21 P+ d13 d13 "
+       "Q>1 d21 d12 d31 d12 d12 d31 d31 d21 d12 Pr P>0 d13 d30 d03 x3[1,0,1,0] d30 d30 d31 d02",
+       true},
+      // Still open: P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and
+      // n2 is lost: Q, re-pointed at P by the event of P's proxy on n3 that
+      // P passed on, had sent its 1 to that proxy, which ended in front of P
+      // with a closing counting nothing and dropped the 1; told nothing more
+      // comes, Q closes P counting the 1, and P waits for it. Having n1 hear
+      // Q dead in place of that closing ends P alone where that proxy's own
+      // closing, counting the 1, comes after, which P then waits for.
+      {"n4 b1 p0 q2 Q>0 d20 d02 d20 d00 P* P>3 T0 d03 d30 d03 d00 d00 d30 T1 P>1 d00 d31 d13 "
+       "x2[0,0,0,0] d20 d21 d03 Q*",
+       true},
       // P stays on the basic node (n2), Q moves n4 -> n3 -> n2 beside it,
       // and n4 is lost: Q's proxy on n3, having passed P the event that
       // re-points P at it, ends in front of Q's new self and goes as a
