@@ -6369,6 +6369,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k210 p1 q2 Q>0 d20 d02 T0 d20 Q+ d01 d01 P>0 d10 Q>2 d02 d20 d01 d02 d10 d10 T1 d00 "
        "P>2 d02 d02 T2 d20 d21 d10 Q* x1[0,0,0,0] d02 d12 Q>0 d02",
        false},
+      // P moves n3 -> n1 -> the basic node (n2), Q n1 -> n2 beside P -> n0,
+      // and n3 is lost with 226 companions: P's proxy on n1, come from n3,
+      // ends P at the loss, so Q's proxy there ends too, its closing
+      // following Q; staying (PeerBesideSelfLostNothing), it would hear P
+      // dead later and have n2 told so in the closing's place, ending nobody
+      // once Q had moved on.
+      {"n5 b2 k226 p3 q1 P>1 d31 T0 d13 d31 P>2 d12 d21 Q>2 d11 d12 T1 d21 d12 P+ d12 d12 d21 d12 "
+       "T2 d21 d22 x3[0,0,0,0,0] d32 d31 d21 d21 Q>0",
+       false},
       // Still open: P moves n1 -> n3 -> n0, Q n1 -> n2 -> the basic node
       // (n1), and n3 is lost: Q's proxy on n2 passed Q the plain event
       // re-pointing it past P's self on n3 at P on n0, and then that self's
