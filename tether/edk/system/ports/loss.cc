@@ -924,6 +924,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<std::pair<PortName, bool>> ended_proxies;
   std::vector<PortName> announced;
   std::vector<PeerLoss::DeathToTell> told_straight;
+  // Those that may stay (PeerBesideSelfLostNothing), with their self's peer.
+  std::vector<std::pair<std::pair<PortName, bool>, PipeEnd>> peer_beside_self;
   // The event the proxy |port| left on the lost node would have sent.
   const auto lost_proxy_event = [&](const Port* port, const PortName& port_name,
                                     bool from_moved_self) {
@@ -975,6 +977,16 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // and its death is announced.
         if (!closed && LostForwardersOweNothing(port, node_name))
           continue;
+        // Nor one not come from there whose self's peer is beside the self,
+        // the last message in sequence come behind all the lost routes
+        // (PeerBesideSelfLostNothing): the loss took nothing, that peer
+        // sends the self straight, and the answer comes by it. Decided
+        // below, outside these locks: not where that peer's own proxy is
+        // here.
+        const bool beside_self = !closed &&
+                                 port->history().basic_self_peer_node_name == port->peer_node_name &&
+                                 port->history().referring_node_name != node_name &&
+                                 LastCameBehindLostRoutes(port);
         // Lost only on the way its event went, the answer not come: that
         // event may have re-pointed the other end at the peer, which it
         // then sent more than this proxy forwarded, and a closing counting
@@ -1015,6 +1027,14 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                (port->history().referring_node_name == node_name &&
                                 !port->history().referrer_event_came &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));
+          if (beside_self) {
+            peer_beside_self.push_back(
+                {ended_proxies.back(),
+                 {port->history().basic_self_peer_node_name,
+                  port->history().basic_self_peer_port_name, 0}});
+            ended_proxies.pop_back();
+            continue;
+          }
         }
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,
@@ -1111,6 +1131,13 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& proxy : closed_ahead)
     EndProxyAtItsClosing(proxy.first, proxy.second);
+  // One whose self's peer came by a proxy here stays not: that proxy may
+  // end that peer at this loss, and this one, hearing it dead later, would
+  // tell the self so where a closing follows a self that moved on.
+  for (const auto& beside : peer_beside_self) {
+    if (ProxyHereFeeds(beside.second, beside.first.first))
+      ended_proxies.push_back(beside.first);
+  }
   for (const auto& proxy : ended_proxies)
     EndPipeAtProxy(proxy.first, /*self_hears_peer_dead=*/proxy.second);
   ForwardObserveProxies(events);
@@ -1532,6 +1559,21 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
   EndProxyAtItsClosing(proxy_name, peer, basic_peer);
 }
 
+bool Node::ProxyHereFeeds(const PipeEnd& self, const PortName& other_than) {
+  base::AutoLock ports_lock(ports_lock_);
+  for (const auto& entry : PortsNamingPort_Locked(self.peer_node_name, self.peer_port_name, false)) {
+    if (entry.first == other_than)
+      continue;
+    base::AutoLock lock(entry.second->lock);
+    const Port* port = entry.second.get();
+    if (MovedOn(port) && port->peer_node_name == self.peer_node_name &&
+        port->peer_port_name == self.peer_port_name) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock ports_lock(ports_lock_);
   // Such a port names the proxy it came from.
@@ -1548,7 +1590,19 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
                                 const PipeEnd& peer,
                                 bool peer_announced) {
   PortRef proxy;
+  // It passed the event naming it on to a peer on its self's node, which
+  // that event re-points at it: that node hears its death straight too,
+  // behind the event, where the broadcast by the broker may come ahead of
+  // it and leave that peer waiting (DeadProxyToldBehindItsEvent).
+  bool passed_its_event_there = false;
   if (GetPort(proxy_name, &proxy) == OK) {
+    {
+      base::AutoLock lock(proxy.port()->lock);
+      const Port::History& history = proxy.port()->history();
+      passed_its_event_there = !peer_announced && history.referrer_event_came &&
+                               !history.referrer_event_passed_to_self &&
+                               history.referrer_event_passed_to == peer.peer_node_name;
+    }
     EndProxyOfEndedPipe(proxy);
   } else {
     // Gone at the closing: a port here still pointing at it hears nothing
@@ -1562,6 +1616,8 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   if (peer_announced) {
     EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
   } else if (IsBasicPeer(peer.peer_node_name)) {
+    if (passed_its_event_there)
+      delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(name_, proxy_name));
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
     DestroyAllPortsWithPeer(peer.peer_node_name, peer.peer_port_name, /*peer_stands=*/true);
   }

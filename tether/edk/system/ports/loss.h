@@ -829,6 +829,19 @@ class Node;
 //   closing now would count what the self, ended alone with it, refused.
 // - LostForwardersOweNothing, beside the self: not where that peer is on the
 //   self's node: it may move on from there, and none answers the proxy.
+// - PeerBesideSelfLostNothing: nor for one not come from the lost node
+//   whose self's peer, as the events it passed the self left it, is beside
+//   the self, the last message in sequence come by a node all of whose
+//   routes lie behind the lost ones (LastCameBehindLostRoutes): the loss
+//   took nothing it waits for, that peer sends the self straight past the
+//   proxy, and a closing counting what the proxy forwarded would end the
+//   self short of what it read, where the word that peer is dead reaches
+//   nobody once the self moved on. One come from there waits only as
+//   SelfsPeerAnswers, beside the self, says: its self may point there.
+// - PeerBesideSelfLostNothing, fed here (ProxyHereFeeds): not where a proxy
+//   here forwards to that peer: it may end that peer at the loss, and this
+//   one, hearing it dead later, would tell the self so in place of the
+//   closing, which alone follows a self that moved on.
 // - SelfsPeerAnswers, through the self (referrer_event_passed_to_self): so
 //   too for one that passed that event on, a proxy already, to its self
 //   instead: the self passes it on to its peer ahead of this proxy's own
@@ -905,6 +918,11 @@ class Node;
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
 //   that peer would wait for ever.
+// - DeadProxyToldBehindItsEvent: such a proxy that passed the event naming
+//   it on to a peer on its self's node, which that event re-points at it,
+//   has that node hear its own death straight too: the broadcast, by the
+//   broker, may come there ahead of the event, and that peer, re-pointed at
+//   a proxy already announced, would wait for ever.
 // - EndPipeAtProxy, moved here: such a peer moved on to this node since
 //   (HasPortFrom), which the closing removes, is announced ahead of it and
 //   to its node straight, the proxy itself just before: should this node be

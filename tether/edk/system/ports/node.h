@@ -835,6 +835,8 @@ class Node {
       const NodeName& node_name);
   // Whether a port here came from the proxy |port_name| on |node_name|.
   bool HasPortFrom(const NodeName& node_name, const PortName& port_name);
+  // Whether a proxy here, but |other_than|, forwards to |self|.
+  bool ProxyHereFeeds(const PipeEnd& self, const PortName& other_than);
   // The second half of EndPipeAtProxy, once the closing has gone; |peer|
   // is the one the proxy had, announced dead already when
   // |peer_announced|.

@@ -5213,16 +5213,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q1 Q>0 d10 d01 d10 T0 P>2 d12 d01 Q>2 d02 d20 d02 d21 d21 T1 d12 d12 d12 d20 T2 "
        "d02 x1[0,0,1,0,0] d10 P* Qr d02",
        false},
-      // Still open: P moves n1 -> the basic node (n0), Q n2 -> n0, and n2 is
-      // lost: P's proxy on n1, which passed P's self the event re-pointing
-      // it past Q's proxy on n2 at Q beside it, forwarded Q's 1 and 2, and
-      // its closing counting 2 leaves P, sent the 3 straight, waiting.
-      // Having n0 hear Q dead in its place mends it, but a self that moved
-      // on since hears of neither once the node it went to has let that
-      // death go (seed 201,000,147,968, P moving, 64:300 companions).
+      // P moves n1 -> the basic node (n0), Q n2 -> n0, and n2 is lost: P's
+      // proxy on n1, which passed P's self the event re-pointing it past Q's
+      // proxy on n2 at Q beside it, forwarded Q's 1 and 2, the last come from
+      // n0 behind its route at n2: the loss took nothing it waits for, and
+      // it stays rather than close P counting 2, short of the 3 Q sent P
+      // straight (PeerBesideSelfLostNothing).
       {"n3 b0 p1 q2 P>0 d10 Q>0 d20 d02 T0 T1 P+ d01 Q* d10 d20 d02 d02 d20 d01 Q* d01 d10 "
        "x2[1,0,0] d20 d10 d10 d01 d10 d21 Q* d10 Pr d10 d10 d10",
-       true},
+       false},
       // Still open: P moves n3 -> the basic node (n2), Q n1 -> n0 -> n2 ->
       // n1, and n3 is lost: Q's proxy on n0 ends the pipe and is announced
       // dead, and the event re-pointing P at it, held on the way from n3,
@@ -5487,17 +5486,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
-      // Still open: P moves n3 -> the basic node (n2), Q n1 -> n2, and Q's
-      // proxy on n1 passes Q P's proxy's event, re-pointing Q at P beside
-      // it; P sends 1 by that proxy and moves on to n3, which is lost with
-      // 156 companions. n2 ends P's proxy there and Q alone with it, and
-      // refuses the 1; n1, which cannot know P moved, closes Q counting the
-      // 1, and Q moves on to n0, which has let n2's announcement of P's
-      // proxy go. Announcing P's proxy to n2 in the closing's place mends it,
-      // but where Q moved on first, to n1's own node, nothing then tells it.
+      // P moves n3 -> the basic node (n2), Q n1 -> n2, and Q's proxy on n1
+      // passes Q P's proxy's event, re-pointing Q at P beside it; P sends 1
+      // by that proxy and moves on to n3, which is lost with 156 companions.
+      // n2 ends P's proxy there and Q alone with it, and refuses the 1; Q's
+      // proxy on n1, the 1 come from n2 behind its route at n3, lost nothing
+      // and stays rather than close Q counting the 1
+      // (PeerBesideSelfLostNothing), which Q, moved on to n0, would take as
+      // its end.
       {"n4 b2 k156 p3 q1 P>2 Q>2 d32 d12 d21 d12 d23 d32 T1 T0 P+ P>3 d21 d12 d21 x3[0,0,0,0] "
        "d31 d32 d12 d12 Q>0",
-       true},
+       false},
       // Still open: Q moves n1 -> n2 -> the basic node (n3), beside P, and
       // sends 1 there, and n1 is lost with 289 companions: n2 closes Q's
       // self on n3 at the proxy Q left on n2 and announces that self dead.
@@ -5622,14 +5621,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counting only the 1, short of what Q read.
       {"n3 b1 p0 q2 Q>0 d20 d02 d20 T0 Q>1 d01 d10 d00 d01 x2[0,0,0] P+ d10 T1 P+ d20 d01 d01 Qr",
        false},
-      // Still open: P moves n1 -> the basic node (n2) -> n1, sending 1 and 2,
-      // Q n0 -> n2, and n1 is lost: n2 ends Q alone with P's proxy there,
-      // and Q's proxy on n0, ending in front of Q, tells it a closing
-      // counting the 1 and 2, which Q refused, and Q waits for them. Having
-      // n2 hear Q's peer dead in place of the closing whenever that peer is
-      // beside Q mends it, but where that peer stayed there it ends it, the
-      // self, moved on since, left waiting.
-      {"n3 b2 p1 q0 P+ d10 P>2 d12 Q>2 d21 d12 d20 d02 d20 T0 P* P>1 d20 x1[0,0,1] d10", true},
+      // P moves n1 -> the basic node (n2) -> n1, sending 1 and 2, Q n0 ->
+      // n2, and n1 is lost: n2 ends Q alone with P's proxy there. Q's proxy
+      // on n0, its last come from n2 behind its route at n1, lost nothing and
+      // stays rather than close Q counting the 1 and 2, which Q refused
+      // (PeerBesideSelfLostNothing); it ends as that peer is announced dead.
+      {"n3 b2 p1 q0 P+ d10 P>2 d12 Q>2 d21 d12 d20 d02 d20 T0 P* P>1 d20 x1[0,0,1] d10", false},
       // Still open: Q moves n0 -> n1 -> n0 -> n2 and n1 is lost: P on the
       // basic node (n0), pointing at Q's proxy on n1, ends alone at the loss,
       // and the plain event of that proxy, passed on to P by Q on n2, leaves
@@ -5660,19 +5657,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // sent from last, mends it, with the trade of the row above.
       {"n4 b1 p3 q2 Q>1 d21 d12 P>0 d30 T1 d21 d03 d13 d30 P+ d30 d02 d21 d02 x3[0,0,0,0] d30 d32",
        true},
-      // Still open: P moves n3 -> the basic node (n4) and Q n2 -> n4 -> n1,
-      // Q's 1 going through P's proxy on n3 and its 2 straight to P; n2 is
-      // lost, and that proxy, its peer there, ends the pipe with a closing
-      // counting the 1 alone, below what P read. Having n4 hear the peer it
-      // passed on to P (Q's self beside P) dead in place of the closing,
-      // whenever that peer is on P's node, mends it and the next row, but
-      // leaves P waiting where Q moved on from there unseen (seeds
-      // 152,000,156,150 and 152,000,168,419, P moving). So it does still
-      // only where the event this proxy passed P re-pointed it past a peer
-      // on the lost node (seed 152,000,168,419).
+      // P moves n3 -> the basic node (n4) and Q n2 -> n4 -> n1, Q's 1 going
+      // through P's proxy on n3 and its 2 straight to P; n2 is lost. That
+      // proxy, its peer there, its 1 come from n4 behind its route at n2,
+      // lost nothing and stays rather than close P counting the 1 alone,
+      // below what P read (PeerBesideSelfLostNothing). Having n4 hear the
+      // peer it passed on to P (Q's self beside P) dead in place of the
+      // closing, whenever that peer is on P's node, mended it too, but left
+      // P waiting where Q moved on from there unseen (seeds 152,000,156,150
+      // and 152,000,168,419, P moving).
       {"n5 b4 p3 q2 Q>4 P>4 d34 T1 d24 d42 d43 d34 d24 d43 d42 T0 Q* d34 d43 d34 d34 d24 "
        "x2[0,0,0,0,0] Q* Q>1 Pr",
-       true},
+       false},
       // Still open: Q moves n0 -> n1 -> n4 -> the basic node (n3), beside P,
       // and reads P's 1 sent there straight; n1 is lost, and Q's proxy on
       // n4 ends the pipe in front of Q with a closing counting nothing.
@@ -5955,15 +5951,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p0 q0 P>2 d02 d20 Q>1 d02 d01 d20 d01 T1 Q>2 d10 d12 d01 d21 d12 d12 d22 d22 "
        "x1[0,0,0,0] T2",
        true},
-      // Still open: Q on n3 sends 1 to P's proxy on n2 and moves to the basic
-      // node (n4), P n2 -> n4, and n2 is lost; P sends 1, and Q's proxy on n3
-      // ends the pipe in front of Q with a closing counting it. Q, beside P,
-      // passes a closing back counting its own 1, gone with n2, and P waits
-      // for it: the proxy never re-pointed past P's lost proxy itself, and
-      // nothing it holds says its 1 went there rather than reached P.
+      // Q on n3 sends 1 to P's proxy on n2 and moves to the basic node (n4),
+      // P n2 -> n4, and n2 is lost; P sends 1, which comes to Q's proxy on
+      // n3 from n4 behind its route at n2: that proxy lost nothing and stays
+      // rather than close Q counting the 1 (PeerBesideSelfLostNothing),
+      // where Q, beside P, would pass a closing back counting its own 1,
+      // gone with n2, and P wait for it.
       {"n5 b4 p2 q3 Q* Q>4 P>4 d24 d42 x2[0,0,0,0,1] T1 P* d43 d24 d43 d34 d43 d34 d34 d34 d23 "
        "d34 d34 T0 Q>3 d44 x3[1,0,0,0,3] d44",
-       true},
+       false},
       // P on n1 sends 1 to Q's proxy on n2 as Q moves on to the basic node
       // (n0), and n2 is lost: P ends with its peer's loss. Q moves n0 -> n1
       // -> n0; the event of Q's proxy on n0 names to P Q's self on n1, and
@@ -6147,14 +6143,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p3 q3 Q>2 d32 T0 d23 d32 d23 P>0 d30 d03 T1 d30 d02 P+ x3[0,0,1,0] d30 Q* P>1 Q* "
        "Q>1",
        true},
-      // Still open: P moves n2 -> the basic node (n0) and sends 1 to Q on
-      // n1, whose proxy, Q gone to n0 beside P, re-points Q past P's proxy
-      // on n2 at P; P moves back to n2 and n2 is lost: n0 lets P's proxy go,
-      // ending Q alone, and refuses the 1, which the proxy's closing counts.
-      // Having n0 hear P's proxy dead in its place, wherever the new peer is
-      // beside the self, leaves others waiting where the self and that peer
-      // both went on to the proxy's node, or the self never ended alone.
-      {"n3 b0 p2 q1 P>0 d20 d02 T0 d20 Q>0 P+ d10 d01 d01 P>2 d01 x2[0,0,0]", true},
+      // P moves n2 -> the basic node (n0) and sends 1 to Q on n1, whose
+      // proxy, Q gone to n0 beside P, re-points Q past P's proxy on n2 at P;
+      // P moves back to n2 and n2 is lost: Q's proxy, the 1 come from n0
+      // behind its route at n2, lost nothing and stays
+      // (PeerBesideSelfLostNothing). n0 lets P's proxy go, ending Q alone
+      // short of the 1, and the proxy then has n0 hear that peer dead
+      // rather than a closing counting the 1.
+      {"n3 b0 p2 q1 P>0 d20 d02 T0 d20 Q>0 P+ d10 d01 d01 P>2 d01 x2[0,0,0]", false},
       // The pipe made on the basic node (n3); P moves to n1 and passes the
       // event of its proxy on n3 on to Q there, beside it, gone on to n4,
       // which passes it on to Q; Q sends 1 straight to P and moves on to
@@ -6409,6 +6405,60 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d40 d24 d32 Q* Q>0 x3[0,0,0,0,0] d02 d24 d20",
        true},
+      // P moves n1 -> the basic node (n0), Q n2 -> n0 beside it, and n2 is
+      // lost: P's proxy on n1, Q's 1 come from n0 behind its route at n2,
+      // lost nothing and stays for its answer rather than close P counting
+      // the 1, short of the 2 Q sent P straight (PeerBesideSelfLostNothing).
+      {"n3 b0 p1 q2 Q>0 P>0 d20 T0 d02 d20 Q* d01 d01 d10 d10 d01 d10 d10 d10 T1 d00 Q* x2[0,0,0] "
+       "Pr",
+       false},
+      // P moves n1 -> n0 -> the basic node (n2), Q n2 -> n0 -> n2 beside P
+      // -> n0, and n1 is lost with 210 companions: P's proxy on n0, come
+      // from n1, still ends in front of P with a closing, which follows Q as
+      // it moves on; staying (PeerBesideSelfLostNothing), it later had n2
+      // hear Q's proxy there dead in the closing's place, ending nobody.
+      {"n4 b2 k210 p1 q2 Q>0 d20 d02 T0 d20 Q+ d01 d01 P>0 d10 Q>2 d02 d20 d01 d02 d10 d10 T1 d00 "
+       "P>2 d02 d02 T2 d20 d21 d10 Q* x1[0,0,0,0] d02 d12 Q>0 d02",
+       false},
+      // P moves n3 -> n1 -> the basic node (n2), Q n1 -> n2 beside P -> n0,
+      // and n3 is lost with 226 companions: P's proxy on n1, come from n3,
+      // ends P at the loss, so Q's proxy there ends too, its closing
+      // following Q; staying (PeerBesideSelfLostNothing), it would hear P
+      // dead later and have n2 told so in the closing's place, ending nobody
+      // once Q had moved on.
+      {"n5 b2 k226 p3 q1 P>1 d31 T0 d13 d31 P>2 d12 d21 Q>2 d11 d12 T1 d21 d12 P+ d12 d12 d21 d12 "
+       "T2 d21 d22 x3[0,0,0,0,0] d32 d31 d21 d21 Q>0",
+       false},
+      // Still open: P moves n1 -> n3 -> n0, Q n1 -> n2 -> the basic node
+      // (n1), and n3 is lost: Q's proxy on n2 passed Q the plain event
+      // re-pointing it past P's self on n3 at P on n0, and then that self's
+      // flagged event stops at it; n1 saw the loss first and ended Q alone,
+      // refusing P's 1 and 2, which the closing P sends through that proxy
+      // counts. Having n1 hear P's lost self dead in place of the closing
+      // mends it, but where the plain event came first, Q, re-pointed at P,
+      // ends at nothing (seeds 300,000,057,347, P moving; 311,000,159,006,
+      // P moving, 64:300 companions).
+      {"n4 b1 p1 q1 P>3 Q>2 d13 d31 T0 d13 d12 d21 d12 T1 d31 P+ Q* d31 d12 d21 d21 P+ d13 d13 "
+       "Q>1 d21 d12 d31 d12 d12 d31 d31 d21 d12 Pr P>0 d13 d30 d03 x3[1,0,1,0] d30 d30 d31 d02",
+       true},
+      // Still open: P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and
+      // n2 is lost: Q, re-pointed at P by the event of P's proxy on n3 that
+      // P passed on, had sent its 1 to that proxy, which ended in front of P
+      // with a closing counting nothing and dropped the 1; told nothing more
+      // comes, Q closes P counting the 1, and P waits for it. Having n1 hear
+      // Q dead in place of that closing ends P alone where that proxy's own
+      // closing, counting the 1, comes after, which P then waits for.
+      {"n4 b1 p0 q2 Q>0 d20 d02 d20 d00 P* P>3 T0 d03 d30 d03 d00 d00 d30 T1 P>1 d00 d31 d13 "
+       "x2[0,0,0,0] d20 d21 d03 Q*",
+       true},
+      // P stays on the basic node (n2), Q moves n4 -> n3 -> n2 beside it,
+      // and n4 is lost: Q's proxy on n3, having passed P the event that
+      // re-points P at it, ends in front of Q's new self and goes as a
+      // dead one; its broadcast, by the broker, reaches n2 ahead of that
+      // event, so n2 hears the death straight too, behind it, and ends P.
+      {"n5 b2 p2 q4 P+ d24 P+ Q>3 d24 d43 d34 d43 T0 d43 Q* x4[0,0,0,1,0] d43 Q>2 d43 d30 d02 "
+       "d32 d32",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
