@@ -1571,8 +1571,17 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     // What it holds is for an end that takes nothing more; whoever still
     // points at it hears of its end as of a dead proxy's.
     port->state = Port::kClosed;
+    const uint64_t forwarded = port->message_queue.next_sequence_num() - 1;
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
+    // DeadProxyLetsBasicSelfGo: its self there moved on, and nobody is
+    // re-pointed at it after this one's death.
+    if (owed && owed->first == port->peer_node_name && IsBasicPeer(port->peer_node_name)) {
+      ObserveProxyAckEventData ack;
+      ack.last_sequence_num = forwarded;
+      owed->second =
+          NewInternalMessage(port->peer_port_name, EventType::kObserveProxyAck, ack);
+    }
     basic_referrer = BasicReferrerOf(port);
     if (port->history().referring_node_name != kInvalidNodeName)
       port->mutable_history().referring_node_name = kInvalidNodeName;

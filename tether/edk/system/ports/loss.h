@@ -900,6 +900,13 @@ class Node;
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
 //   that peer would wait for ever.
+// - DeadProxyLetsBasicSelfGo (EndProxyOfEndedPipe): a proxy going as a
+//   dead one does that holds the answer to its new self's event, the self
+//   on such a node, answers it with the last number it forwarded in place
+//   of having it ask again: nobody is re-pointed at that self past a dead
+//   proxy, its node takes no word of its own port's death, and, asking
+//   again, the self sends its event on to a new self that may be gone and
+//   waits for ever.
 // - EndPipeAtProxy, moved here: such a peer moved on to this node since
 //   (HasPortFrom), which the closing removes, is announced ahead of it and
 //   to its node straight, the proxy itself just before: should this node be

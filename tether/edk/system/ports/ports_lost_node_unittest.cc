@@ -6358,6 +6358,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 k68 p0 q3 P>2 d02 d20 T0 d02 d23 d30 P>1 Q>0 d30 d03 T2 Q+ Q>1 d01 d10 T3 d30 Q+ "
        "d21 T1 Q* d12 d12 d02 d21 d13 d30 d12 x2[0,5,0,0]",
        true},
+      // Q moves n0 -> n2 -> the basic node (n4) -> n3, P n1 -> n2 -> n0,
+      // and n1 is lost with nothing sent: Q's proxy on n2, holding the
+      // answer to the event of Q's proxy on n4, ends as Q's closing removes
+      // P's proxy beside it, and answers with what it forwarded, which lets
+      // that proxy go; asked again, it sent its event to Q, gone, and stayed
+      // (DeadProxyLetsBasicSelfGo).
+      {"n5 b4 p1 q0 P>2 d12 d21 d12 d20 T0 Q>2 d02 x1[0,0,0,0,0] T1 Q>4 P>0 d24 T2 Q>3", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
