@@ -100,6 +100,11 @@ constexpr uint32_t kObserveProxyWayFlags =
 // that nothing the port would still take is on its way to the proxy.
 constexpr uint64_t kLostProxyAckPeerGone = UINT64_MAX - 1;
 
+// A LostProxyAck answering a retry that found gone the port its proxy
+// forwards to: nothing more comes, and the proxy need not wait for its
+// answer.
+constexpr uint64_t kLostProxyAckRetryPeerGone = UINT64_MAX - 2;
+
 struct ObserveProxyAckEventData {
   uint64_t last_sequence_num;
 };

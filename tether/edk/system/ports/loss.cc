@@ -1344,6 +1344,11 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK)
     return OK;
+  // Nothing more comes, and the proxy forwards to nobody: it waits for no
+  // answer (RetryFindsPeerGone).
+  const bool retry_peer_gone = last_sequence_num == kLostProxyAckRetryPeerGone;
+  if (retry_peer_gone)
+    last_sequence_num = kInvalidSequenceNum;
   if (last_sequence_num == kLostProxyAckPeerGone) {
     PipeEnd owed = {kInvalidNodeName, kInvalidPortName, 0};
     {
@@ -1382,9 +1387,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       return OK;
     // Still waiting, with no route lost that may owe it anything, it waits
     // on: its own event, on its way, brings the answer
-    // (LostProxyAckAtWaitingProxy, SpentRouteOwes).
+    // (LostProxyAckAtWaitingProxy, SpentRouteOwes), unless what it forwards
+    // to is gone (RetryFindsPeerGone).
     if (last_sequence_num == kInvalidSequenceNum && WaitsForAnswer(port) &&
-        !LostRouteMayOwe(port))
+        !LostRouteMayOwe(port) && !retry_peer_gone)
       return OK;
     last_in_sequence = port->message_queue.GetLastInSequenceNum();
     // What went through the lost proxy and has not come never will, nor

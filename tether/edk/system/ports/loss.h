@@ -289,6 +289,11 @@ class Node;
 //   lost with its node, ends when told nothing more comes: no later route's
 //   start says what the spent one left owed, and its answer, passed through
 //   the dead port, never comes, so waiting would leave it behind.
+// - RetryFindsPeerGone (kLostProxyAckRetryPeerGone): nor one whose retry
+//   found gone the port it forwards to, which says so: that port was there
+//   before the retry came, and went only once re-pointed past, the proxy
+//   before it, or with its pipe's end told, so the proxy forwards to nobody,
+//   and waiting it would wait for an answer that may have gone with a loss.
 // - OnLostProxyAck, peer gone (kLostProxyAckPeerGone, EndProxyOfEndedPipe):
 //   a proxy told the far end is gone goes as a dead one does, so that
 //   whoever points at it ends.

@@ -877,8 +877,13 @@ int Node::OnObserveProxy(const PortName& port_name,
       // ends the pipe after what it forwarded. A port here pointing at it
       // that came by a node of the basic forms ends now, as at its
       // announcement, which that node may hear before it takes the port up
-      // again; among new nodes the announcement ends it soon enough.
-      if (ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum) &&
+      // again; among new nodes the announcement ends it soon enough. When
+      // the port gone is the one the proxy forwards to, the answer says so
+      // (RetryFindsPeerGone).
+      const bool peer_gone =
+          event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+      if (ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name,
+                              peer_gone ? kLostProxyAckRetryPeerGone : kInvalidSequenceNum) &&
           PointedAtByPortFromBasicPeer(event.proxy_node_name, event.proxy_port_name)) {
         EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
       }

@@ -3635,6 +3635,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // (LostSelfOwedEnds, at a proxy).
       {"a proxy a lost proxy's new self named itself to, told a number that went with the loss",
        "n5 k8 p3 q1 Q>3 d13 T0 Q>4 d34 T1 Q+ Q>2 P>2 x4[0,0,1,0,0]", 0, false},
+      // No node of the basic forms. Q moves n2 -> n0 -> n2 and P n1 -> n2
+      // -> n1; n1 is lost. P's self there re-pointed itself past Q's first
+      // proxy, on n2, and then past Q's proxy on n0, which went at its
+      // answer; the answer to the first went with n1. That proxy asks
+      // again, and finds gone the proxy it forwards to: told so, it ends
+      // rather than wait on (RetryFindsPeerGone).
+      {"a proxy whose retry finds gone the port it forwards to, its answer lost",
+       "n3 p1 q2 Q>0 d20 T0 Q>2 d02 d20 d02 P>2 d20 d12 d02 T2 d02 d21 d12 P>1 d21 d12 d21 d21 "
+       "d21 d12 d21 d10 x1[0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
