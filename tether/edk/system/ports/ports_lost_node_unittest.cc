@@ -6153,6 +6153,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 Q>0 d10 T0 d01 Q>2 d02 x1[1,0,0] P+ T1 d20 d12 d02 d22 d10 d02 Q>0 d20 d20 "
        "d22 d20 d02 d02 T2 x2[5,0,0]",
        true},
+      // Still open: P moves n3 -> n0 -> the basic node (n2), Q n3 -> n4 ->
+      // n2, and n4 is lost: P's proxy on n0 ends in front of P and has n2
+      // hear Q's self on n4 dead, which ends P alone ahead of the event that
+      // re-points it at Q's later self beside it; Q moves on to n0 pointing
+      // at P, and nothing n0 still holds says P ended: the proxy that said
+      // so is gone, and only a memory of it would end Q.
+      {"n5 b2 p3 q3 P>0 d30 d03 T0 d30 d03 Q>4 P>2 d02 d34 T1 d43 d34 d20 Q>2 d42 d40 d02 d23 "
+       "d34 d02 d42 d24 d20 x4[0,0,1,0,0] T3 d40 d42 d02 Q>0",
+       true},
       // The pipe made on the basic node (n3); P moves to n1 and passes the
       // event of its proxy on n3 on to Q there, beside it, gone on to n4,
       // which passes it on to Q; Q sends 1 straight to P and moves on to
