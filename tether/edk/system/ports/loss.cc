@@ -998,11 +998,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // So too one come from the lost node, its proxy's event never
           // come, whose self's peer is beside the self: that peer points at
           // the lost proxy still, and the self would pass on a closing
-          // counting what the other side sent by there (SelfsPeerBesideIt);
-          // or whose event came while it was an end, no answer owed to its
-          // self held here: the peer's move would have come by here, so it
-          // points as it did or went to the lost node, ending the self alone
-          // (SelfsPeerBesideIt, re-pointed here).
+          // counting what the other side sent by there (SelfsPeerBesideIt).
           // So too one come from the lost node whose self's peer, followed,
           // is on a third node the other side sends from last: the self
           // points at it only once those events come, and its node may have
@@ -1029,9 +1025,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                   port->message_queue.next_sequence_num() ==
                                       port->history().basic_self_first_sequence_num))) ||
                                (port->history().referring_node_name == node_name &&
-                                (!port->history().referrer_event_came ||
-                                 (!port->send_on_proxy_removal &&
-                                  !port->history().referrer_event_passed_to_self)) &&
+                                !port->history().referrer_event_came &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));
           if (beside_self) {
             peer_beside_self.push_back(

@@ -890,16 +890,6 @@ class Node;
 //   the self on its node: that peer points at the lost proxy still, and the
 //   self would pass on a closing counting what the other side sent by the
 //   lost node, which that peer, ended alone at the loss, would wait for.
-// - SelfsPeerBesideIt, re-pointed here: so too where that proxy's event
-//   came while this proxy was an end, which passed it on, holding no
-//   answer owed to its self since: re-pointed here, that peer's move
-//   re-points the self only by an event through this proxy
-//   (FollowBasicSelfsPeer), so, none seen, it points here still or went
-//   on to the lost node, whose loss ended it and the self alone, the self
-//   refusing what this proxy forwarded after, which a closing counts. Not
-//   one that passed that event through its self, the peer re-pointed only
-//   once the self came and maybe moved before, nor one whose self moved
-//   on, its event come here: there the word ends nobody.
 // - SelfFollowedPastLost (basic_self_peer_followed_from): so too one that
 //   passed its self an event re-pointing it past a peer on the lost node,
 //   where it came from there or the new peer is a port here: the self's
