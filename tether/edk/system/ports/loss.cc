@@ -1539,6 +1539,41 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
       peer.peer_node_name != kInvalidNodeName) {
     delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
                                                                      selfs_peer.peer_port_name));
+    // DeadSelfsPeerClosesItsSide: behind that word, the other side's
+    // proxies here in front of that peer, or it moved on from here, close
+    // toward its later self, which hears of the end from nobody else; not
+    // where the self moved on here, pointing at that peer, nor toward one
+    // that would pass the self back a closing counting what it refused.
+    std::vector<PortName> other_side;
+    if (!basic_peer) {
+      base::AutoLock ports_lock(ports_lock_);
+      if (selfs_peer.peer_node_name != peer.peer_node_name &&
+          IsBasicPeer(selfs_peer.peer_node_name)) {
+        for (const auto& entry : PortsNamingPort_Locked(selfs_peer.peer_node_name,
+                                                        selfs_peer.peer_port_name, false)) {
+          if (entry.first == proxy_name)
+            continue;
+          base::AutoLock lock(entry.second->lock);
+          const Port* port = entry.second.get();
+          if (MovedOn(port) && !port->peer_closed &&
+              port->peer_node_name == selfs_peer.peer_node_name &&
+              port->peer_port_name == selfs_peer.peer_port_name) {
+            other_side.push_back(entry.first);
+          }
+        }
+      }
+      if (selfs_peer.peer_node_name == name_ && selfs_peer.peer_port_name != proxy_name) {
+        auto it = ports_.find(selfs_peer.peer_port_name);
+        if (it != ports_.end()) {
+          base::AutoLock lock(it->second->lock);
+          if (MovedOn(it->second.get()) && !it->second->peer_closed &&
+              IsBasicPeer(it->second->peer_node_name))
+            other_side.push_back(selfs_peer.peer_port_name);
+        }
+      }
+    }
+    for (const PortName& name : other_side)
+      OnObserveClosure(name, 0);
     for (const PipeEnd& end : other_ends) {
       if (end.peer_node_name != selfs_peer.peer_node_name ||
           end.peer_port_name != selfs_peer.peer_port_name) {

@@ -583,6 +583,21 @@ class Node;
 //   self refused what came after, which the closing would count. So too
 //   where a plain event of that peer stops, naming a new self lost or dead:
 //   the peer goes at that self's end, and the self with it.
+// - DeadSelfsPeerClosesItsSide: behind that word, a proxy here forwarding
+//   to the peer named dead, or that peer itself moved on from here to a
+//   node of the basic forms, closes where it is, after what it forwarded:
+//   that peer, or its later self, lives and points at the self the word
+//   ends, and hears of the end from nobody else, save this node's memory
+//   of the self announced dead, which many deaths push out.
+// - DeadSelfsPeerClosesItsSide, not back to the self: not toward a peer
+//   beside the self, nor toward a node that reads more: the peer there, or
+//   its later self there, ended by that closing, passes the self one
+//   counting what it sent since, which the self, ended at the word,
+//   refused and would wait for.
+// - DeadSelfsPeerClosesItsSide, moved here: not where the self moved on to
+//   this node since (EndPipeAtProxy, moved here): its later self here
+//   points at that peer, and the closing would let the peer go from under
+//   it, which then hears of the end from nobody.
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has

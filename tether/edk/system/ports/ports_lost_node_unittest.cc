@@ -5498,6 +5498,33 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead. P passes the event of Q's proxy on n3 back to the proxy on
       // n0, gone, and Q ends (ComeBackPastGoneEndsSelf).
       {"n4 b3 k32 p1 q0 Q>3 d03 P>3 T0 d13 d31 d30 d03 d13 d30 d03 x1[0,0,0,0] d13 Q>0", false},
+      // Q moves n1 -> n0 -> the basic node (n2), P n0 -> n2 -> n0, and n1
+      // is lost with 195 companions: Q's proxy on n0 ends the pipe, n2
+      // hearing P's first proxy, on n0, dead in place of a closing, and n0
+      // announces P's proxy on n2 and Q dead, which P, on its way back,
+      // comes past once the companions' deaths have pushed them out of
+      // n0's memory of the dead. That first proxy, moved on, closes toward
+      // P behind the word (DeadSelfsPeerClosesItsSide), else P waits.
+      {"n4 b2 k195 p0 q1 Q>0 d10 d01 T0 d10 Q>2 d00 P>2 d02 d02 d20 d20 d02 d02 d20 d02 "
+       "x1[0,0,0,0] d12 T2 P>0",
+       false},
+      // Still open: so too where the peer n2 hears dead is P on n2, beside
+      // Q, re-pointed there and gone on back to n0. P's first proxy on n0,
+      // forwarding to it, closing toward P mends it, but where the peer
+      // heard dead stays beside the self, its closing passes back counting
+      // what the self, ended at the word, refused (seed 320,000,000,551, P
+      // moving).
+      {"n4 b2 k195 p0 q1 Q>0 d10 d01 T0 d10 Q>2 d00 P>2 d02 d02 d20 d20 T1 d02 d02 Q* d20 d02 "
+       "d20 x1[0,0,0,0] d12 T2 P>0",
+       true},
+      // Not where the self moved on to that proxy's node: P moves n0 -> the
+      // basic node (n1) -> n0, Q n4 -> n0 -> n3, and n4 is lost. P's first
+      // proxy on n0 ends the pipe, n1 hearing Q's proxy on n0, the peer it
+      // gave P, dead in place of a closing; P, back on n0, points at that
+      // proxy, which, closed toward Q, would go from under P, never told,
+      // and leave P's proxy on n1 behind.
+      {"n5 b1 p0 q4 P>1 Q>0 d01 d10 d40 d04 d01 d40 T0 d00 d01 T1 P>0 d10 Q>3 x4[0,0,0,0,0] d40",
+       false},
       // Still open: P on the basic node (n1) moves to n3, Q n0 -> n2 -> n1
       // -> n0, and n2 and n3 are lost with 64 companions each: n3 announces
       // P's proxy on n1 dead in n1's stead, to n1 straight too, ahead of
