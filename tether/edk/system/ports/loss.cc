@@ -1372,7 +1372,6 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   NodeName peer_node_name;
   PortName peer_port_name;
   bool try_remove_proxy = false;
-  bool announce_for_other_end = false;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   {
     Port* port = port_ref.port();
@@ -1398,12 +1397,6 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     basic_referrer = BasicReferrerOf(port);
     if (port->state == Port::kReceiving) {
       peer_node_name = kInvalidNodeName;
-      // The other end may point here, re-pointed by the event this port
-      // passed on, and hear nothing of a closing to that peer
-      // (OnLostProxyAck, the proxy's event).
-      announce_for_other_end = last_sequence_num == kInvalidSequenceNum &&
-                               !port->peer_closed &&
-                               port->history().referrer_event_passed_to != kInvalidNodeName;
     } else {
       // A port that has moved on ends the pipe further on, but stays until
       // the port that sent this is re-pointed past it: were it gone, a
@@ -1425,8 +1418,6 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     // A closing a loss made: a new self that named itself straight hears it.
     OnObserveClosure(port_name, last_in_sequence, kInvalidNodeName, kObserveClosureFlagMadeByLoss);
     EndBasicProxy(basic_referrer);
-    if (announce_for_other_end && !AnnouncedDeadHere(port_name))
-      AnnounceDeadProxy(name_, port_name);
     return OK;
   }
   if (try_remove_proxy)

@@ -272,11 +272,6 @@ class Node;
 //   ends the pipe unless all of it came, and told nothing more comes
 //   (kInvalidSequenceNum) it ends after what came, a proxy going as a dead
 //   one does, its closing naming what it forwarded.
-// - OnLostProxyAck, the proxy's event: a receiving port that ends so, told
-//   nothing more comes, having passed on the plain event of the proxy it
-//   came from, is announced dead as well: that event may have re-pointed
-//   the other end at it, and its closing goes to the peer it had, where
-//   nothing more comes from, maybe gone.
 // - LostProxyAckAtWaitingProxy (OnLostProxyAck): a proxy still waiting for
 //   the answer to its own event, with no lost route that may owe it
 //   anything (LostRouteMayOwe: a later one is known to start at or before

@@ -6423,15 +6423,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 k68 p0 q3 P>2 d02 d20 T0 d02 d23 d30 P>1 Q>0 d30 d03 T2 Q+ Q>1 d01 d10 T3 d30 Q+ "
        "d21 T1 Q* d12 d12 d02 d21 d13 d30 d12 x2[0,5,0,0]",
        true},
-      // P moves n3 -> n2 and Q n1 -> the basic node (n0) -> n2 -> n0, and
-      // n3 is lost: the event of P's proxy there, which P passed on to Q's
-      // first proxy on n1, re-points Q at P, while P's flagged event finds
-      // that proxy gone and is answered that nothing more comes. P ends, its
-      // closing going to the proxy gone: announced dead, it ends Q, which
-      // points at it, and Q's proxies on n0 and n2 go.
+      // Still open: P moves n3 -> n2 and Q n1 -> the basic node (n0) -> n2
+      // -> n0, and n3 is lost: the event of P's proxy there, which P passed
+      // on to Q's first proxy on n1, re-points Q at P, while P's flagged
+      // event finds that proxy gone and is answered that nothing more comes.
+      // P ends, its closing going to the proxy gone, and Q is never told.
+      // Announcing P dead as its pipe ends mends it, but leaves a side
+      // untold in another schedule (seed 360,000,079,878, P moving).
       {"n4 b0 p3 q1 P+ P* Q>0 d10 d31 P+ d31 d31 d01 d10 d10 d10 P>2 d32 T0 d23 Q+ d32 d10 Q>2 "
        "T1 d02 d21 d10 d02 x3[0,0,0,0] d31 T2 d10 d32 d10 d20 Q>0 d10",
-       false},
+       true},
       // Still open: Q moves n0 -> n1 -> n0 -> the basic node (n2), beside P,
       // which sends 1 and moves to n1, and n1 is lost: n2 ends P's proxy and
       // Q, its peer, alone, refusing the 1 that Q's proxy on n0, come from
