@@ -310,6 +310,11 @@ class Node;
 // - OnObserveClosure, no start: a port or proxy told its last number, nothing
 //   parked, waiting for messages whose route no start names, ends after what
 //   came when no route there can send them on a live node's word.
+// - OnObserveClosure, this node: at a closing, a route at a receiving port's
+//   own node counts as able to send only while a port there points at it,
+//   and a port that ends so short of the number told has the proxy it left
+//   on such a node ended (EndBasicProxy): what this node sends it comes
+//   from such a port, and that proxy, told the number, waits for it.
 // - LostSelfOwedEnds (MissedMayHaveGoneWithLostSelf): a receiving port told
 //   its last number ends after what came, at the closing or as it takes the
 //   self up, when it misses what a lost proxy's new self named to it (kept,

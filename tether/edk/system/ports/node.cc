@@ -2071,12 +2071,24 @@ int Node::OnObserveClosure(const PortName& port_name,
   NodeName peer_node_name;
   PortName peer_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd referrer_ended_short = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
   bool dead_to_peer_node = false;
   bool self_hears_peer_dead = false;
   PipeEnd referrer_there = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<PipeEnd> new_self;
   std::vector<ScopedMessage> unreadable_messages;
+  // This node sends the port more only while a port here points at it
+  // (OnObserveClosure, this node); asked only of one with a lost route.
+  bool self_can_send = true;
+  bool ask_self = false;
+  {
+    base::AutoLock lock(port_ref.port()->lock);
+    ask_self = port_ref.port()->has_lost_route && port_ref.port()->state == Port::kReceiving &&
+               HasRoute(port_ref.port(), name_);
+  }
+  if (ask_self)
+    self_can_send = PointedAtHere(port_name);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -2152,9 +2164,13 @@ int Node::OnObserveClosure(const PortName& port_name,
     // What it still waits for may only lost routes have been able to send:
     // the pipe ends after what came.
     if (port->has_lost_route && !port->message_queue.HasGap() && WaitsForMore(port) &&
-        !GapCanBeFilled(port, name_, true)) {
+        !GapCanBeFilled(port, name_, self_can_send)) {
       last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
       port->last_sequence_num_to_receive = last_sequence_num;
+      // Told that number, the proxy it left on a node of the basic forms
+      // waits for it (OnObserveClosure, this node).
+      if (port->state == Port::kReceiving)
+        referrer_ended_short = BasicReferrerOf(port);
     }
     // So too what a lost proxy's new self did not send, with nothing to
     // say it did not go with that proxy's node (LostSelfOwedEnds).
@@ -2239,6 +2255,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   // or the closing passed it on its way here.
   if (basic_referrer.peer_node_name != kInvalidNodeName && (after_loss || made_by_loss))
     EndBasicProxy(basic_referrer);
+  EndBasicProxy(referrer_ended_short);
   if (basic_end_again.peer_node_name != kInvalidNodeName)
     TellPipesEnded({basic_end_again});
   if (dead_to_peer_node) {

@@ -6388,6 +6388,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P>0 Q>1 d10 T0 d21 P>2 d12 d02 d01 d21 d10 T1 Q>0 d02 d11 d22 d20 d21 "
        "x1[3,0,0] d12 d20 d20 d10 d20 T3 d20 d10 x2[1,0,0]",
        true},
+      // P moves n1 -> the basic node (n3) -> n0, Q n2 -> n0, and n2 is lost:
+      // Q's 1 goes to P's first proxy on n1, dead, and P, told the 1 by its
+      // proxy on n3, waits on its route at n0, where no port points at it:
+      // it ends after what came, and that proxy, told the 1, ends too.
+      {"n4 b3 p1 q2 P>3 Q>0 d20 T1 d13 T0 d02 d20 d31 d01 d13 d13 x2[0,0,0,0] Q+ d21 P>0 d30",
+       false},
       // Still open: P moves n2 -> the basic node (n0), Q n2 -> n1 -> n4 -> n2,
       // and n1 is lost, then n4: the event of Q's first proxy, passed on by
       // Q's proxy on n4, re-points P at Q's self on n1 after n0 saw that
