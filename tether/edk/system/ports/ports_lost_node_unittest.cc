@@ -6394,6 +6394,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // it ends after what came, and that proxy, told the 1, ends too.
       {"n4 b3 p1 q2 P>3 Q>0 d20 T1 d13 T0 d02 d20 d31 d01 d13 d13 x2[0,0,0,0] Q+ d21 P>0 d30",
        false},
+      // Still open: Q moves n4 -> n3 -> n2 -> n4, P stays on the basic node
+      // (n0), and n3 is lost, then n2: the event of Q's first proxy, passed
+      // on by n2, re-points P at Q's self on n3 after n0 saw that loss, and
+      // nothing after ends P. That proxy, still waiting for its answer as its
+      // self went, telling n0 straight that the self is dead mends it, but
+      // with many losses at once that word can come ahead of the event
+      // itself, passed on by a lost node, and so end nothing.
+      {"n5 b0 p0 q4 Q>3 d43 T0 Q>2 d34 d32 T1 d43 x3[0,0,1,0,0] d30 d32 Q>4 x2[2,0,0,0,1] d24 T2",
+       true},
+      // Still open: P moves n1 -> n0, Q n0 -> the basic node (n2) -> n0 -> n2,
+      // sending from n0, and n1 is lost: Q's first proxy on n0 ends the pipe,
+      // n2 hearing P dead in place of the closing, and Q, back on n0 pointing
+      // at P, hears of the end from nobody. Telling Q the closing straight
+      // mends it, but where Q moves on before that closing comes, what went
+      // to it through n2 stops at the proxy it leaves, never passed on.
+      {"n4 b2 p1 q0 P>0 Q>2 d10 d02 d01 T1 Q+ d20 Q>0 d10 d00 d02 d02 d20 x1[0,0,0,0] T2 d20 d20 "
+       "Q+ d10 Q>2",
+       true},
       // Still open: P moves n2 -> the basic node (n0), Q n2 -> n1 -> n4 -> n2,
       // and n1 is lost, then n4: the event of Q's first proxy, passed on by
       // Q's proxy on n4, re-points P at Q's self on n1 after n0 saw that
