@@ -1135,7 +1135,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   // end that peer at this loss, and this one, hearing it dead later, would
   // tell the self so where a closing follows a self that moved on.
   for (const auto& beside : peer_beside_self) {
-    if (ProxyHereFeeds(beside.second, beside.first.first))
+    if (!ProxiesHereFeeding(beside.second, beside.first.first, /*open_only=*/false).empty())
       ended_proxies.push_back(beside.first);
   }
   for (const auto& proxy : ended_proxies)
@@ -1537,22 +1537,11 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     // that would pass the self back a closing counting what it refused.
     std::vector<PortName> other_side;
     if (!basic_peer) {
-      base::AutoLock ports_lock(ports_lock_);
       if (selfs_peer.peer_node_name != peer.peer_node_name &&
           IsBasicPeer(selfs_peer.peer_node_name)) {
-        for (const auto& entry : PortsNamingPort_Locked(selfs_peer.peer_node_name,
-                                                        selfs_peer.peer_port_name, false)) {
-          if (entry.first == proxy_name)
-            continue;
-          base::AutoLock lock(entry.second->lock);
-          const Port* port = entry.second.get();
-          if (MovedOn(port) && !port->peer_closed &&
-              port->peer_node_name == selfs_peer.peer_node_name &&
-              port->peer_port_name == selfs_peer.peer_port_name) {
-            other_side.push_back(entry.first);
-          }
-        }
+        other_side = ProxiesHereFeeding(selfs_peer, proxy_name, /*open_only=*/true);
       }
+      base::AutoLock ports_lock(ports_lock_);
       if (selfs_peer.peer_node_name == name_ && selfs_peer.peer_port_name != proxy_name) {
         auto it = ports_.find(selfs_peer.peer_port_name);
         if (it != ports_.end()) {
@@ -1591,19 +1580,22 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
   EndProxyAtItsClosing(proxy_name, peer, basic_peer);
 }
 
-bool Node::ProxyHereFeeds(const PipeEnd& self, const PortName& other_than) {
+std::vector<PortName> Node::ProxiesHereFeeding(const PipeEnd& end,
+                                               const PortName& other_than,
+                                               bool open_only) {
+  std::vector<PortName> proxies;
   base::AutoLock ports_lock(ports_lock_);
-  for (const auto& entry : PortsNamingPort_Locked(self.peer_node_name, self.peer_port_name, false)) {
+  for (const auto& entry : PortsNamingPort_Locked(end.peer_node_name, end.peer_port_name, false)) {
     if (entry.first == other_than)
       continue;
     base::AutoLock lock(entry.second->lock);
     const Port* port = entry.second.get();
-    if (MovedOn(port) && port->peer_node_name == self.peer_node_name &&
-        port->peer_port_name == self.peer_port_name) {
-      return true;
+    if (MovedOn(port) && !(open_only && port->peer_closed) &&
+        port->peer_node_name == end.peer_node_name && port->peer_port_name == end.peer_port_name) {
+      proxies.push_back(entry.first);
     }
   }
-  return false;
+  return proxies;
 }
 
 bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {

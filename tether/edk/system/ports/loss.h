@@ -858,7 +858,7 @@ class Node;
 //   self short of what it read, where the word that peer is dead reaches
 //   nobody once the self moved on. One come from there waits only as
 //   SelfsPeerAnswers, beside the self, says: its self may point there.
-// - PeerBesideSelfLostNothing, fed here (ProxyHereFeeds): not where a proxy
+// - PeerBesideSelfLostNothing, fed here (ProxiesHereFeeding): not where a proxy
 //   here forwards to that peer: it may end that peer at the loss, and this
 //   one, hearing it dead later, would tell the self so in place of the
 //   closing, which alone follows a self that moved on.

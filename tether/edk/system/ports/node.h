@@ -835,8 +835,11 @@ class Node {
       const NodeName& node_name);
   // Whether a port here came from the proxy |port_name| on |node_name|.
   bool HasPortFrom(const NodeName& node_name, const PortName& port_name);
-  // Whether a proxy here, but |other_than|, forwards to |self|.
-  bool ProxyHereFeeds(const PipeEnd& self, const PortName& other_than);
+  // The proxies here, but |other_than|, that forward to |end|; with
+  // |open_only|, those whose pipe has not ended.
+  std::vector<PortName> ProxiesHereFeeding(const PipeEnd& end,
+                                           const PortName& other_than,
+                                           bool open_only);
   // The second half of EndPipeAtProxy, once the closing has gone; |peer|
   // is the one the proxy had, announced dead already when
   // |peer_announced|.
