@@ -243,6 +243,20 @@ bool SendsPastProxyStraight(const Port* port, const NodeName& lost_node) {
   return false;
 }
 
+// loss.h, SelfsPeerBesideIt, re-pointed here: where |port|'s peer sends
+// from on |node| only the lost node's word says.
+bool PeerNamedOnlyByLost(const Port* port, const NodeName& node, const NodeName& lost_node) {
+  bool any = false;
+  for (const Port::Route& route : port->routes) {
+    if (route.node != node || !PeerRoute(route))
+      continue;
+    if (route.told_by != lost_node)
+      return false;
+    any = true;
+  }
+  return any;
+}
+
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
@@ -998,7 +1012,13 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // So too one come from the lost node, its proxy's event never
           // come, whose self's peer is beside the self: that peer points at
           // the lost proxy still, and the self would pass on a closing
-          // counting what the other side sent by there (SelfsPeerBesideIt).
+          // counting what the other side sent by there (SelfsPeerBesideIt);
+          // or whose event came while it was an end, no answer owed to its
+          // self held here, having forwarded the self something, where the
+          // peer sends from only the lost node's word says: the peer's move
+          // would have come by here, so it points as it did or went to the
+          // lost node, ending the self alone short of that
+          // (SelfsPeerBesideIt, re-pointed here).
           // So too one come from the lost node whose self's peer, followed,
           // is on a third node the other side sends from last: the self
           // points at it only once those events come, and its node may have
@@ -1025,7 +1045,12 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                   port->message_queue.next_sequence_num() ==
                                       port->history().basic_self_first_sequence_num))) ||
                                (port->history().referring_node_name == node_name &&
-                                !port->history().referrer_event_came &&
+                                (!port->history().referrer_event_came ||
+                                 (!port->send_on_proxy_removal &&
+                                  !port->history().referrer_event_passed_to_self &&
+                                  PeerNamedOnlyByLost(port, port->peer_node_name, node_name) &&
+                                  port->message_queue.next_sequence_num() >
+                                      port->history().basic_self_first_sequence_num)) &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));
           if (beside_self) {
             peer_beside_self.push_back(
