@@ -1966,10 +1966,16 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
     // Only the node of the peer speaks for it, and only while the port
-    // still points at it.
-    if (source != event.proxy_node_name || port->peer_node_name != event.proxy_node_name ||
-        port->peer_port_name != event.proxy_port_name ||
-        port->history().peer_named_by == kInvalidNodeName) {
+    // still points at it, or, moved on to a node of the basic forms since
+    // it asked, its self does, as this proxy passed it on
+    // (NotHeldReachesMovedOnProxy).
+    const Port::History& history = port->history();
+    const bool self_points_at_it = MovedOn(port) &&
+                                   history.basic_self_peer_node_name == event.proxy_node_name &&
+                                   history.basic_self_peer_port_name == event.proxy_port_name;
+    if (source != event.proxy_node_name || history.peer_named_by == kInvalidNodeName ||
+        (!self_points_at_it && (port->peer_node_name != event.proxy_node_name ||
+                                port->peer_port_name != event.proxy_port_name))) {
       return OK;
     }
     named_by = port->history().peer_named_by;

@@ -6559,6 +6559,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that proxy go; asked again, it sent its event to Q, gone, and stayed
       // (DeadProxyLetsBasicSelfGo).
       {"n5 b4 p1 q0 P>2 d12 d21 d12 d20 T0 Q>2 d02 x1[0,0,0,0,0] T1 Q>4 P>0 d24 T2 Q>3", false},
+      // P moves n0 -> n1 -> the basic node (n2), Q n3 -> n2 -> n0 -> n2,
+      // and n3 is lost with 70 companions: P's proxy on n1 ends the pipe in
+      // front of P's new self and goes as a dead one. Q, taken up on n0
+      // pointing at that proxy once the companions' deaths pushed it out of
+      // n0's memory, asks n1 whether it holds it and moves on to n2, which
+      // takes it up after the broadcast, before the answer that it does
+      // not: the proxy Q left on n0 takes that answer as the death, and n2
+      // hears it straight (NotHeldReachesMovedOnProxy).
+      {"n4 b2 k70 p0 q3 Q>2 d32 d23 T0 P>1 d32 d01 T1 d20 d01 d10 d01 P>2 x3[0,0,0,0] d12 "
+       "d31 d20 d32 d20 Q>0 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 d10 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d10 d20 d20 d10 d10 d20 d20 d20 d10 d20 d10 d10 d20 d20 d20 d10 d20 d20 d20 d10 "
+       "d20 d20 d20 d20 d10 d20 d10 d20 d20 d10 d10 d20 d10 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 d20 d20 d20 T3 Q>2",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
