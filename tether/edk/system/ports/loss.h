@@ -212,6 +212,12 @@ class Node;
 //   announcement (EndProxyAtBasicSelfsDeadPeer): that node took the self up
 //   after the broadcast, keeps no memory of it, and the self, pointing at
 //   the dead peer, hears of the end from nobody else.
+// - NotHeldPastRepointed (OnPeerNotHeld): so too, at a receiving port
+//   re-pointed past the one asked of since, last, at a peer of the basic
+//   forms, which cannot be asked (EndRepointedPastAtBasicPeer): asked ahead
+//   of its answer to that one's event, its node says it died, and the
+//   announcement, come ahead of that event, is past what this node
+//   remembers.
 // - UnmarkedPeerNodeIsWrittenTo: a self on a node that cannot answer (such a
 //   node, or one lost and unmarked past what this node remembers), and the
 //   unmarked node of a peer a receiving port still waits on when its earlier

@@ -6594,16 +6594,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 Q+ P>0 d12 d20 d02 d20 T0 P* d20 Q>0 d01 d10 T1 Q* Q* d10 d01 d10 d01 d10 "
        "d10 x1[2,0,0]",
        true},
-      // Still open: Q moves n3 -> n4 -> n2 -> the basic node (n1), and n3
-      // and n4 are lost with 213 companions: Q's proxy on n2, come from n4,
-      // ends the pipe in front of Q's new self, n1 hearing P dead in place
-      // of the closing, and announces that self dead; n1 passes P that
-      // proxy's event, re-pointing it at the self, only after the broadcast
-      // reached n0, whose memory of the dead the companions' deaths filled,
-      // and n1 cannot say whether it holds the self.
+      // Q moves n3 -> n4 -> n2 -> the basic node (n1), and n3 and n4 are
+      // lost with 213 companions: Q's proxy on n2, come from n4, ends the
+      // pipe in front of Q's new self, n1 hearing P dead in place of the
+      // closing, and goes as a dead one; n1 passes P that proxy's event,
+      // re-pointing it at the self, only after the broadcast reached n0,
+      // whose memory of the dead the companions' deaths filled, and n1
+      // cannot say whether it holds the self. P asked n2 whether it holds
+      // that proxy, and ends at the answer that it does not
+      // (NotHeldPastRepointed).
       {"n5 b1 k213 p0 q3 Q>4 d34 d43 d34 T0 x3[0,0,0,0,0] d32 d20 d31 d34 d40 Q>2 d20 "
        "x4[214,0,1,0,0] d42 T1 d41 Q>1 d21",
-       true},
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
