@@ -206,6 +206,18 @@ class Node;
 //   dead (kObserveProxyFlagNotHeld, OnPeerNotHeld): the self may have died
 //   while the event was on its way, and that node, not how many deaths this
 //   one remembers, says so.
+// - NotHeldReachesMovedOnProxy (OnPeerNotHeld): a port that asked so and
+//   moved on since to a node of the basic forms, its self's peer still the
+//   one asked of, takes the answer that it is not held as that peer's
+//   announcement (EndProxyAtBasicSelfsDeadPeer): that node took the self up
+//   after the broadcast, keeps no memory of it, and the self, pointing at
+//   the dead peer, hears of the end from nobody else.
+// - NotHeldPastRepointed (OnPeerNotHeld): so too, at a receiving port
+//   re-pointed past the one asked of since, last, at a peer of the basic
+//   forms, which cannot be asked (EndRepointedPastAtBasicPeer): asked ahead
+//   of its answer to that one's event, its node says it died, and the
+//   announcement, come ahead of that event, is past what this node
+//   remembers.
 // - UnmarkedPeerNodeIsWrittenTo: a self on a node that cannot answer (such a
 //   node, or one lost and unmarked past what this node remembers), and the
 //   unmarked node of a peer a receiving port still waits on when its earlier

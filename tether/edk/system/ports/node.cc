@@ -1961,19 +1961,42 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
       source != name_) {
     return OnRouteNodeAnswered(port_ref, source);
   }
+  if (source != event.proxy_node_name)
+    return OK;
   NodeName named_by;
+  bool passed_it = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
+    // Re-pointed past it since, last, at a peer of the basic forms, which
+    // cannot be asked (NotHeldPastRepointed): asked ahead of the answer to
+    // its event, its node says it died, as its announcement would have.
+    const Port::History& history = port->history();
+    passed_it = port->state == Port::kReceiving && !port->peer_closed &&
+                !history.previous_peers.empty() &&
+                history.previous_peers.back().node_name == event.proxy_node_name &&
+                history.previous_peers.back().port_name == event.proxy_port_name &&
+                !PeerReadsExtendedEvents(port->peer_node_name);
     // Only the node of the peer speaks for it, and only while the port
-    // still points at it.
-    if (source != event.proxy_node_name || port->peer_node_name != event.proxy_node_name ||
-        port->peer_port_name != event.proxy_port_name ||
-        port->history().peer_named_by == kInvalidNodeName) {
+    // still points at it, or, moved on to a node of the basic forms since
+    // it asked, its self does, as this proxy passed it on
+    // (NotHeldReachesMovedOnProxy).
+    const bool self_points_at_it = MovedOn(port) &&
+                                   history.basic_self_peer_node_name == event.proxy_node_name &&
+                                   history.basic_self_peer_port_name == event.proxy_port_name;
+    if (!passed_it && (history.peer_named_by == kInvalidNodeName ||
+                       (!self_points_at_it && (port->peer_node_name != event.proxy_node_name ||
+                                               port->peer_port_name != event.proxy_port_name)))) {
       return OK;
     }
-    named_by = port->history().peer_named_by;
-    port->mutable_history().peer_named_by = kInvalidNodeName;
+    if (!passed_it) {
+      named_by = port->history().peer_named_by;
+      port->mutable_history().peer_named_by = kInvalidNodeName;
+    }
+  }
+  if (passed_it) {
+    DestroyAllPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
+    return OK;
   }
   EndRepointedAtLost(port_ref, event.proxy_node_name, event.proxy_port_name,
                      named_by == name_ ? kInvalidNodeName : named_by);

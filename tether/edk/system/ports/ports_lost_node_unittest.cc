@@ -6566,6 +6566,53 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that proxy go; asked again, it sent its event to Q, gone, and stayed
       // (DeadProxyLetsBasicSelfGo).
       {"n5 b4 p1 q0 P>2 d12 d21 d12 d20 T0 Q>2 d02 x1[0,0,0,0,0] T1 Q>4 P>0 d24 T2 Q>3", false},
+      // P moves n0 -> n1 -> the basic node (n2), Q n3 -> n2 -> n0 -> n2,
+      // and n3 is lost with 70 companions: P's proxy on n1 ends the pipe in
+      // front of P's new self and goes as a dead one. Q, taken up on n0
+      // pointing at that proxy once the companions' deaths pushed it out of
+      // n0's memory, asks n1 whether it holds it and moves on to n2, which
+      // takes it up after the broadcast, before the answer that it does
+      // not: the proxy Q left on n0 takes that answer as the death, and n2
+      // hears it straight (NotHeldReachesMovedOnProxy).
+      {"n4 b2 k70 p0 q3 Q>2 d32 d23 T0 P>1 d32 d01 T1 d20 d01 d10 d01 P>2 x3[0,0,0,0] d12 "
+       "d31 d20 d32 d20 Q>0 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 d10 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d10 d20 d20 d10 d10 d20 d20 d20 d10 d20 d10 d10 d20 d20 d20 d10 d20 d20 d20 d10 "
+       "d20 d20 d20 d20 d10 d20 d10 d20 d20 d10 d10 d20 d10 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 d20 d20 d20 T3 Q>2",
+       false},
+      // Still open: P moves from the basic node (n0) to n4, Q n2 -> n0
+      // beside P's proxy there, and n2 and n4 are lost: P, its peer lost,
+      // has n4 announce that proxy dead in n0's stead and tell it the end,
+      // which reach n0 ahead of Q's carrier; n0 takes Q up pointing at the
+      // proxy gone, keeping no memory of the death, and no other live node
+      // holds anything of the pipe.
+      {"n5 b0 p0 q2 Q+ P>4 Q+ d04 d40 d20 d04 Q>0 d04 x2[2,0,0,0,0] d24 x4[36,0,0,0,0] d40 d40 "
+       "d40 d20 d20 T1 Q+",
+       true},
+      // Still open: P moves n2 -> the basic node (n0), Q n1 -> n0 beside it,
+      // and n1 is lost: P's proxy on n2, waiting for its answer, its route at
+      // n1 named with no start, has n0 hear Q's proxy on n1 dead in place of
+      // the closing and P dead after it; but the event of that proxy, passed
+      // on to P on n0 past n2, re-pointed P at Q there, so the word ends Q
+      // alone, and n0 does not act on its own port's death. A closing would
+      // tell P, but where n0 saw the loss first and ended P alone, it makes
+      // P wait for what it refused.
+      {"n3 b0 p2 q1 Q+ P>0 d12 d20 d02 d20 T0 P* d20 Q>0 d01 d10 T1 Q* Q* d10 d01 d10 d01 d10 "
+       "d10 x1[2,0,0]",
+       true},
+      // Q moves n3 -> n4 -> n2 -> the basic node (n1), and n3 and n4 are
+      // lost with 213 companions: Q's proxy on n2, come from n4, ends the
+      // pipe in front of Q's new self, n1 hearing P dead in place of the
+      // closing, and goes as a dead one; n1 passes P that proxy's event,
+      // re-pointing it at the self, only after the broadcast reached n0,
+      // whose memory of the dead the companions' deaths filled, and n1
+      // cannot say whether it holds the self. P asked n2 whether it holds
+      // that proxy, and ends at the answer that it does not
+      // (NotHeldPastRepointed).
+      {"n5 b1 k213 p0 q3 Q>4 d34 d43 d34 T0 x3[0,0,0,0,0] d32 d20 d31 d34 d40 Q>2 d20 "
+       "x4[214,0,1,0,0] d42 T1 d41 Q>1 d21",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
