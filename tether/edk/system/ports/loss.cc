@@ -1006,8 +1006,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // or one the other side sends straight past, from a live node
           // (SentStraightPastProxy); or one that re-pointed its self past a
           // peer on the lost node, which the self may have seen lost first,
-          // having come from there or at a port here, or beside the self
-          // with nothing forwarded since it went (SelfFollowedPastLost).
+          // having come from there, at a port here or beside the self,
+          // whatever it forwarded since (SelfFollowedPastLost).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
@@ -1021,9 +1021,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                (port->history().basic_self_peer_followed_from == node_name &&
                                 (port->history().referring_node_name == node_name ||
                                  selfs_peer_node == name_ ||
-                                 (selfs_peer_node == port->peer_node_name &&
-                                  port->message_queue.next_sequence_num() ==
-                                      port->history().basic_self_first_sequence_num))) ||
+                                 selfs_peer_node == port->peer_node_name)) ||
                                (port->history().referring_node_name == node_name &&
                                 !port->history().referrer_event_came &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));

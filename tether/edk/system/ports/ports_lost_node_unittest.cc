@@ -6341,6 +6341,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q1 P>0 d20 d02 d20 d01 T0 P+ P+ d01 P+ Q>3 P>3 d01 d03 T2 d01 d13 d31 d13 d30 "
        "d13 d03 d31 d13 d13 T1 x1[0,0,0,1] d30 d13 d10 d02 Q+ Pr",
        false},
+      // So too having forwarded something since the self went: P moves n0 ->
+      // n2 -> the basic node (n0), Q n1 -> n0 beside it, and P's proxy on n2,
+      // which re-pointed P past Q's proxy on n1 at Q, forwarded the 1; Q
+      // sends the 2 straight and moves on to n2, and n1 is lost with 268
+      // companions. A closing counting the 1 ends P below the 2 it read;
+      // n0 hears Q dead in its place, and P's announcement behind it ends
+      // Q where it went.
+      {"n5 b0 k268 p0 q1 P>2 d02 d20 Q+ T0 d02 Q>0 d10 P>0 d21 d02 d20 d02 T2 d10 d01 d20 d10 "
+       "d20 d10 d02 d01 T1 d10 x1[0,0,0,0,0] Q+ Q>2 d20 Pr",
+       false},
+      // P moves n0 -> the basic node (n1), Q n2 -> n1 beside it -> n2, and
+      // n2 is lost with 148 companions: P's proxy on n0, which re-pointed P
+      // past Q's proxy on n2 at Q and forwarded Q's 1 and 2 since, has n1
+      // hear Q's proxy there dead in place of a closing: n1 ended P alone
+      // with it, refusing the 1 and 2, and would wait for what the closing
+      // counts.
+      {"n3 b1 k148 p0 q2 Q>1 d21 d12 T0 d21 P* P>1 d02 d01 Q* d20 Q>2 d02 T1 d12 T2 P* Q+ d10 d20 "
+       "d21 x2[0,1,0] d10",
+       false},
       // Still open: P on n4 sends 1 and moves to the basic node (n0), Q n1
       // -> n3 -> n0, and n1 is lost with the 1 passing it: P's proxy on n4,
       // its event gone by n1, ends in front of P and is announced dead,
