@@ -905,6 +905,14 @@ class Node;
 //   the self on its node: that peer points at the lost proxy still, and the
 //   self would pass on a closing counting what the other side sent by the
 //   lost node, which that peer, ended alone at the loss, would wait for.
+// - SelfsPeerBesideIt, passed to the self (referrer_event_passed_to_self,
+//   basic_self_first_sequence_num): so too where that event came once the
+//   proxy had moved on, passed to the self, and the proxy forwarded nothing
+//   since the self went: the self passes it on to that peer, which points
+//   at the proxy until the proxy's own event re-points it, so that what it
+//   sent went to the proxy, ended, or to the self straight, and a closing
+//   counting none of it has the self take that peer's closing back, which
+//   counts it, as its end, waiting for what it refused.
 // - SelfFollowedPastLost (basic_self_peer_followed_from): so too one that
 //   passed its self an event re-pointing it past a peer on the lost node,
 //   where it came from there or the new peer is a port here: the self's

@@ -2684,6 +2684,7 @@ void Node::WillSendPort(const LockedPort& port,
     Port::History& history = port->mutable_history();
     history.basic_self_peer_node_name = port->peer_node_name;
     history.basic_self_peer_port_name = port->peer_port_name;
+    history.basic_self_first_sequence_num = port->message_queue.next_sequence_num();
   }
   if (!limited_to_basic_forms_ && to_node_name != name_ && !port->peer_closed &&
       (port->peer_node_name == name_ || !PeerReadsExtendedEvents(port->peer_node_name))) {

@@ -136,6 +136,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // self alone when that peer dies or its node is lost.
     NodeName basic_self_peer_node_name;
     PortName basic_self_peer_port_name;
+    // The first number that self takes: what this proxy forwards from it
+    // on is what a closing would count past what the self read here.
+    uint64_t basic_self_first_sequence_num = 0;
     // The node of the peer that self had before an event this proxy passed
     // on re-pointed it: the self may see that node's loss first, ending
     // alone.

@@ -5545,22 +5545,56 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k156 p3 q1 P>2 Q>2 d32 d12 d21 d12 d23 d32 T1 T0 P+ P>3 d21 d12 d21 x3[0,0,0,0] "
        "d31 d32 d12 d12 Q>0",
        false},
-      // Still open: Q moves n1 -> n2 -> the basic node (n3), beside P, and
-      // sends 1 there, and n1 is lost with 289 companions: n2 closes Q's
-      // self on n3 at the proxy Q left on n2 and announces that self dead.
-      // P, re-pointed at it, moves on to n0 after the announcement came
-      // there, and n0, its memory of the dead filled by the companions',
-      // takes P up pointing at it: nothing of the pipe on n0 tells it.
+      // Q moves n1 -> n2 -> the basic node (n3), beside P, and sends 1
+      // there, and n1 is lost with 289 companions: Q's proxy on n2, come
+      // from n1, passed Q the event of Q's first proxy, which re-points P
+      // at it, and forwarded nothing since Q went. A closing there, and
+      // Q's announcement, would leave P, moved on to n0 and taken up after
+      // n0's memory of the dead let Q go, told by nothing; n3 hears P dead
+      // and then Q in the closing's place, and P's proxy there tells P
+      // (SelfsPeerBesideIt, passed to the self).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 T1 Q+ d23 d33 x1[0,0,0,0] d23 d13 d33 "
        "P>0 Q>2",
-       true},
-      // Still open: the same, P moving on before the second event: it comes
-      // to n0 pointing at Q's proxy on n2, asks n2 whether it holds it, and
-      // is re-pointed at Q's self on n3 before the answer that n2 does not
-      // comes, which, no longer pointing there, P drops: asked ahead of the
-      // answer P gave that proxy, n2 says it went unanswered, as a dead one.
+       false},
+      // The same, P moving on before the second event: a closing would
+      // leave it, come to n0 pointing at Q's proxy on n2 and re-pointed at
+      // Q on n3 before n2's answer that it holds no such port, dropping that
+      // answer, told by nothing; the word that P is dead ends its proxy on
+      // n3, which tells it.
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 T1 Q+ d23 d33 x1[0,0,0,0] d23 d13 P>0 "
        "Q>2",
+       false},
+      // Q moves n1 -> n2 -> the basic node (n3), beside P, and n1 is lost:
+      // Q's proxy on n2, come from n1, passed Q the event of Q's first
+      // proxy, which Q passed on to P, re-pointing P at the proxy, and P
+      // sends 1 there after the proxy ended. A closing counting nothing
+      // would have Q take P's closing back, counting the 1, as its end and
+      // wait for it; n3 hears P dead and then Q in its place
+      // (SelfsPeerBesideIt, passed to the self).
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 d23 d33 x1[0,0,0,0] P+", false},
+      // Still open: the same, P sending 1 before Q moves to n3 and 2 after
+      // the loss: the proxy forwarded the 1 since Q went, and its closing
+      // counting it has Q take P's closing back, counting the 2 the proxy
+      // got after it ended, as its end. Having n3 hear P dead in its place
+      // whatever the proxy forwarded mends it, but where the proxy's node is
+      // lost between that word and Q's announcement, P, which sent nothing
+      // after, is never told (seed 200,200,556,681, P fixed).
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
+      // P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1 beside it, and
+      // n2 is lost with 252 companions: P's proxy on n0, come from n2,
+      // passed P the events of P's first proxy and of Q's, re-pointing Q at
+      // the proxy and P at Q, and forwarded nothing since P went; Q sends P
+      // its 1 straight. A closing counting nothing would have P take Q's
+      // closing back, counting the 1 it refused, as its end; n1 hears Q dead
+      // and then P in its place (SelfsPeerBesideIt, passed to the self).
+      {"n3 b1 k252 p2 q0 Q>1 P>0 d20 T1 d01 d02 P>1 d01 d20 d10 d10 d01 d10 d01 d12 d01 T0 d20 "
+       "d01 d01 d10 x2[1,0,0] d01 Q+",
+       false},
+      // Still open: the same, Q moving on to n0 before the word: taken up
+      // there after n0, its memory of the dead filled by the companions',
+      // let P's announcement go, Q points at P and nothing tells it.
+      {"n3 b1 k252 p2 q0 Q>1 P>0 d20 T1 d01 d02 P>1 d01 d20 d10 d10 d01 d10 d01 d12 T0 d01 d01 "
+       "d10 x2[1,0,0] d21 d01 Q>0",
        true},
       // P on the basic node (n1) sends 1 and moves to n3; Q moves n2 -> n1,
       // sends 1, and moves on to n0 pointing at P's proxy on n1, and n2 is
