@@ -5596,6 +5596,30 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 k252 p2 q0 Q>1 P>0 d20 T1 d01 d02 P>1 d01 d20 d10 d10 d01 d10 d01 d12 T0 d01 d01 "
        "d10 x2[1,0,0] d21 d01 Q>0",
        true},
+      // Still open: P moves n3 -> the basic node (n2), Q n4 -> n2 beside
+      // it, and n4 is lost with 138 companions: P's proxy on n3, its peer
+      // Q's first proxy on n4 lost, goes as a dead one does and has P
+      // announced dead, which ends Q on n2 alone, re-pointed at P there by
+      // events that never passed n3, and nothing tells P, which that node
+      // does not end at its own port's death.
+      {"n5 b2 k138 p3 q4 P>2 Q* d32 d23 Q>2 d32 d24 d42 d24 T1 d42 x4[0,0,1,1,0] d41 d42", true},
+      // Still open: P sends 1 and moves n0 -> n1 -> n2, Q n2 -> the basic
+      // node (n3), and n1 is lost with 68 companions: n0 announces P's first
+      // proxy dead, which ends Q on n3 alone, pointing at it as it was sent;
+      // Q's proxy on n2, re-pointed past it at P beside it by P's flagged
+      // event, forwards the 1 and 2 after and closes counting them, which Q
+      // refused, and Q waits.
+      {"n5 b3 k68 p0 q2 P+ P>1 Q* Q>3 d01 T0 P>2 d12 T2 d23 d32 x1[0,0,0,0,0] P+ d12 d10 d02 d22 "
+       "d03",
+       true},
+      // Still open: P moves n2 -> the basic node (n3), Q n1 -> n3 beside it,
+      // and n2 is lost with 267 companions as P moves on to n0: Q's proxy on
+      // n1, which re-pointed Q past P's proxy on n2 at P, has n3 hear P dead
+      // and Q after it (SelfFollowedPastLost, beside the self), which ends
+      // P's proxy there alone; P is taken up on n0 after n0's memory of the
+      // dead, filled by the companions', let Q's announcement go, and
+      // nothing of the pipe there tells it.
+      {"n5 b3 k267 p2 q1 P>3 Q>3 d23 d32 d23 d31 d13 d31 T0 d13 x2[0,0,0,0,0] d23 P>0", true},
       // P on the basic node (n1) sends 1 and moves to n3; Q moves n2 -> n1,
       // sends 1, and moves on to n0 pointing at P's proxy on n1, and n2 is
       // lost with 64 companions: n3 announces that proxy dead in n1's
