@@ -1018,7 +1018,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // peer sends from only the lost node's word says: the peer's move
           // would have come by here, so it points as it did or went to the
           // lost node, ending the self alone short of that
-          // (SelfsPeerBesideIt, re-pointed here).
+          // (SelfsPeerBesideIt, re-pointed here);
+          // or that event passed to the self, nothing forwarded since: the
+          // peer sent what no closing here counts (SelfsPeerBesideIt,
+          // passed to the self).
           // So too one come from the lost node whose self's peer, followed,
           // is on a third node the other side sends from last: the self
           // points at it only once those events come, and its node may have
@@ -1026,8 +1029,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // or one the other side sends straight past, from a live node
           // (SentStraightPastProxy); or one that re-pointed its self past a
           // peer on the lost node, which the self may have seen lost first,
-          // having come from there or at a port here, or beside the self
-          // with nothing forwarded since it went (SelfFollowedPastLost).
+          // having come from there, at a port here or beside the self,
+          // whatever it forwarded since (SelfFollowedPastLost).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
@@ -1041,15 +1044,16 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                (port->history().basic_self_peer_followed_from == node_name &&
                                 (port->history().referring_node_name == node_name ||
                                  selfs_peer_node == name_ ||
-                                 (selfs_peer_node == port->peer_node_name &&
-                                  port->message_queue.next_sequence_num() ==
-                                      port->history().basic_self_first_sequence_num))) ||
+                                 selfs_peer_node == port->peer_node_name)) ||
                                (port->history().referring_node_name == node_name &&
                                 (!port->history().referrer_event_came ||
                                  (!port->send_on_proxy_removal &&
                                   !port->history().referrer_event_passed_to_self &&
                                   PeerNamedOnlyByLost(port, port->peer_node_name, node_name) &&
                                   port->message_queue.next_sequence_num() >
+                                      port->history().basic_self_first_sequence_num) ||
+                                 (port->history().referrer_event_passed_to_self &&
+                                  port->message_queue.next_sequence_num() ==
                                       port->history().basic_self_first_sequence_num)) &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));
           if (beside_self) {

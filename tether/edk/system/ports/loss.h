@@ -934,6 +934,14 @@ class Node;
 //   the self passes on, may have re-pointed that peer at the self beside
 //   it, so the word would end the self alone and that peer be told by
 //   nobody, where the closing counts nothing the self could have refused.
+// - SelfsPeerBesideIt, passed to the self (referrer_event_passed_to_self,
+//   basic_self_first_sequence_num): so too where that event came once the
+//   proxy had moved on, passed to the self, and the proxy forwarded nothing
+//   since the self went: the self passes it on to that peer, which points
+//   at the proxy until the proxy's own event re-points it, so that what it
+//   sent went to the proxy, ended, or to the self straight, and a closing
+//   counting none of it has the self take that peer's closing back, which
+//   counts it, as its end, waiting for what it refused.
 // - SelfFollowedPastLost (basic_self_peer_followed_from): so too one that
 //   passed its self an event re-pointing it past a peer on the lost node,
 //   where it came from there or the new peer is a port here: the self's
@@ -944,13 +952,13 @@ class Node;
 //   closing would miscount. Not one otherwise: the other side sent it
 //   straight, past the lost node, and its closing follows a self that
 //   moved on, where the announcement ends nobody.
-// - SelfFollowedPastLost, beside the self (basic_self_first_sequence_num):
-//   so too where the new peer is beside the self on its node and the proxy
-//   forwarded nothing since the self went: that peer sends the self
-//   straight, and a closing counting none of it ends a self of the basic
-//   forms below what it read, waiting for ever; having forwarded
-//   something, the proxy closes, that peer maybe moved on since to where
-//   its announcement ends nobody.
+// - SelfFollowedPastLost, beside the self: so too where the new peer is
+//   beside the self on its node, whatever the proxy forwarded since the
+//   self went: that peer sends the self straight what no closing here
+//   counts, and a closing counting less than the self read ends a self of
+//   the basic forms below it, waiting for ever; that peer, moved on since,
+//   points at the self, and the self's announcement behind the word ends
+//   it where it went.
 // - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
 //   there) whose self's peer, as the events it passed the self left it, is
 //   on a third node, neither its own peer's nor this one, where the other

@@ -5545,23 +5545,81 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k156 p3 q1 P>2 Q>2 d32 d12 d21 d12 d23 d32 T1 T0 P+ P>3 d21 d12 d21 x3[0,0,0,0] "
        "d31 d32 d12 d12 Q>0",
        false},
-      // Still open: Q moves n1 -> n2 -> the basic node (n3), beside P, and
-      // sends 1 there, and n1 is lost with 289 companions: n2 closes Q's
-      // self on n3 at the proxy Q left on n2 and announces that self dead.
-      // P, re-pointed at it, moves on to n0 after the announcement came
-      // there, and n0, its memory of the dead filled by the companions',
-      // takes P up pointing at it: nothing of the pipe on n0 tells it.
+      // Q moves n1 -> n2 -> the basic node (n3), beside P, and sends 1
+      // there, and n1 is lost with 289 companions: Q's proxy on n2, come
+      // from n1, passed Q the event of Q's first proxy, which re-points P
+      // at it, and forwarded nothing since Q went. A closing there, and
+      // Q's announcement, would leave P, moved on to n0 and taken up after
+      // n0's memory of the dead let Q go, told by nothing; n3 hears P dead
+      // and then Q in the closing's place, and P's proxy there tells P
+      // (SelfsPeerBesideIt, passed to the self).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 T1 Q+ d23 d33 x1[0,0,0,0] d23 d13 d33 "
        "P>0 Q>2",
-       true},
-      // Still open: the same, P moving on before the second event: it comes
-      // to n0 pointing at Q's proxy on n2, asks n2 whether it holds it, and
-      // is re-pointed at Q's self on n3 before the answer that n2 does not
-      // comes, which, no longer pointing there, P drops: asked ahead of the
-      // answer P gave that proxy, n2 says it went unanswered, as a dead one.
+       false},
+      // The same, P moving on before the second event: a closing would
+      // leave it, come to n0 pointing at Q's proxy on n2 and re-pointed at
+      // Q on n3 before n2's answer that it holds no such port, dropping that
+      // answer, told by nothing; the word that P is dead ends its proxy on
+      // n3, which tells it.
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 T1 Q+ d23 d33 x1[0,0,0,0] d23 d13 P>0 "
        "Q>2",
+       false},
+      // Q moves n1 -> n2 -> the basic node (n3), beside P, and n1 is lost:
+      // Q's proxy on n2, come from n1, passed Q the event of Q's first
+      // proxy, which Q passed on to P, re-pointing P at the proxy, and P
+      // sends 1 there after the proxy ended. A closing counting nothing
+      // would have Q take P's closing back, counting the 1, as its end and
+      // wait for it; n3 hears P dead and then Q in its place
+      // (SelfsPeerBesideIt, passed to the self).
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 d23 d33 x1[0,0,0,0] P+", false},
+      // Still open: the same, P sending 1 before Q moves to n3 and 2 after
+      // the loss: the proxy forwarded the 1 since Q went, and its closing
+      // counting it has Q take P's closing back, counting the 2 the proxy
+      // got after it ended, as its end. Having n3 hear P dead in its place
+      // whatever the proxy forwarded mends it, but where the proxy's node is
+      // lost between that word and Q's announcement, P, which sent nothing
+      // after, is never told (seed 200,200,556,681, P fixed).
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
+      // P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1 beside it, and
+      // n2 is lost with 252 companions: P's proxy on n0, come from n2,
+      // passed P the events of P's first proxy and of Q's, re-pointing Q at
+      // the proxy and P at Q, and forwarded nothing since P went; Q sends P
+      // its 1 straight. A closing counting nothing would have P take Q's
+      // closing back, counting the 1 it refused, as its end; n1 hears Q dead
+      // and then P in its place (SelfsPeerBesideIt, passed to the self).
+      {"n3 b1 k252 p2 q0 Q>1 P>0 d20 T1 d01 d02 P>1 d01 d20 d10 d10 d01 d10 d01 d12 d01 T0 d20 "
+       "d01 d01 d10 x2[1,0,0] d01 Q+",
+       false},
+      // Still open: the same, Q moving on to n0 before the word: taken up
+      // there after n0, its memory of the dead filled by the companions',
+      // let P's announcement go, Q points at P and nothing tells it.
+      {"n3 b1 k252 p2 q0 Q>1 P>0 d20 T1 d01 d02 P>1 d01 d20 d10 d10 d01 d10 d01 d12 T0 d01 d01 "
+       "d10 x2[1,0,0] d21 d01 Q>0",
        true},
+      // Still open: P moves n3 -> the basic node (n2), Q n4 -> n2 beside
+      // it, and n4 is lost with 138 companions: P's proxy on n3, its peer
+      // Q's first proxy on n4 lost, goes as a dead one does and has P
+      // announced dead, which ends Q on n2 alone, re-pointed at P there by
+      // events that never passed n3, and nothing tells P, which that node
+      // does not end at its own port's death.
+      {"n5 b2 k138 p3 q4 P>2 Q* d32 d23 Q>2 d32 d24 d42 d24 T1 d42 x4[0,0,1,1,0] d41 d42", true},
+      // Still open: P sends 1 and moves n0 -> n1 -> n2, Q n2 -> the basic
+      // node (n3), and n1 is lost with 68 companions: n0 announces P's first
+      // proxy dead, which ends Q on n3 alone, pointing at it as it was sent;
+      // Q's proxy on n2, re-pointed past it at P beside it by P's flagged
+      // event, forwards the 1 and 2 after and closes counting them, which Q
+      // refused, and Q waits.
+      {"n5 b3 k68 p0 q2 P+ P>1 Q* Q>3 d01 T0 P>2 d12 T2 d23 d32 x1[0,0,0,0,0] P+ d12 d10 d02 d22 "
+       "d03",
+       true},
+      // Still open: P moves n2 -> the basic node (n3), Q n1 -> n3 beside it,
+      // and n2 is lost with 267 companions as P moves on to n0: Q's proxy on
+      // n1, which re-pointed Q past P's proxy on n2 at P, has n3 hear P dead
+      // and Q after it (SelfFollowedPastLost, beside the self), which ends
+      // P's proxy there alone; P is taken up on n0 after n0's memory of the
+      // dead, filled by the companions', let Q's announcement go, and
+      // nothing of the pipe there tells it.
+      {"n5 b3 k267 p2 q1 P>3 Q>3 d23 d32 d23 d31 d13 d31 T0 d13 x2[0,0,0,0,0] d23 P>0", true},
       // P on the basic node (n1) sends 1 and moves to n3; Q moves n2 -> n1,
       // sends 1, and moves on to n0 pointing at P's proxy on n1, and n2 is
       // lost with 64 companions: n3 announces that proxy dead in n1's
@@ -6347,6 +6405,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (SelfFollowedPastLost, beside the self).
       {"n4 b3 p2 q1 P>0 d20 d02 d20 d01 T0 P+ P+ d01 P+ Q>3 P>3 d01 d03 T2 d01 d13 d31 d13 d30 "
        "d13 d03 d31 d13 d13 T1 x1[0,0,0,1] d30 d13 d10 d02 Q+ Pr",
+       false},
+      // So too having forwarded something since the self went: P moves n0 ->
+      // n2 -> the basic node (n0), Q n1 -> n0 beside it, and P's proxy on n2,
+      // which re-pointed P past Q's proxy on n1 at Q, forwarded the 1; Q
+      // sends the 2 straight and moves on to n2, and n1 is lost with 268
+      // companions. A closing counting the 1 ends P below the 2 it read;
+      // n0 hears Q dead in its place, and P's announcement behind it ends
+      // Q where it went.
+      {"n5 b0 k268 p0 q1 P>2 d02 d20 Q+ T0 d02 Q>0 d10 P>0 d21 d02 d20 d02 T2 d10 d01 d20 d10 "
+       "d20 d10 d02 d01 T1 d10 x1[0,0,0,0,0] Q+ Q>2 d20 Pr",
+       false},
+      // P moves n0 -> the basic node (n1), Q n2 -> n1 beside it -> n2, and
+      // n2 is lost with 148 companions: P's proxy on n0, which re-pointed P
+      // past Q's proxy on n2 at Q and forwarded Q's 1 and 2 since, has n1
+      // hear Q's proxy there dead in place of a closing: n1 ended P alone
+      // with it, refusing the 1 and 2, and would wait for what the closing
+      // counts.
+      {"n3 b1 k148 p0 q2 Q>1 d21 d12 T0 d21 P* P>1 d02 d01 Q* d20 Q>2 d02 T1 d12 T2 P* Q+ d10 d20 "
+       "d21 x2[0,1,0] d10",
        false},
       // Still open: P on n4 sends 1 and moves to the basic node (n0), Q n1
       // -> n3 -> n0, and n1 is lost with the 1 passing it: P's proxy on n4,
