@@ -6415,6 +6415,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
        false},
+      // Still open: P stays on the basic node (n0), Q moves n1 -> n2 -> n0
+      // -> n1, and n2 is lost as Q's self on n0 is to pass P the event of
+      // Q's proxy on n2: n0 ends P alone at the loss, still pointing at that
+      // proxy, and Q, gone on to n1 through P's node, hears of the end from
+      // nobody: no node that reads more saw P point at n2.
+      {"n4 b0 p0 q1 Q>2 d12 d21 d12 P+ T0 P* d20 d01 d01 d12 d10 d12 d01 d01 d12 Q+ Qr Q>0 d20 "
+       "d20 T1 d02 d20 x2[0,0,0,0] Q>1 d20",
+       true},
       // Still open: P moves n1 -> n0, Q n0 -> the basic node (n2) -> n0 -> n2,
       // sending from n0, and n1 is lost: Q's first proxy on n0 ends the pipe,
       // n2 hearing P dead in place of the closing, and Q, back on n0 pointing
