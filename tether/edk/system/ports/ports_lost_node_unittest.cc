@@ -6559,6 +6559,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that proxy go; asked again, it sent its event to Q, gone, and stayed
       // (DeadProxyLetsBasicSelfGo).
       {"n5 b4 p1 q0 P>2 d12 d21 d12 d20 T0 Q>2 d02 x1[0,0,0,0,0] T1 Q>4 P>0 d24 T2 Q>3", false},
+      // Q moves n3 -> the basic node (n0) -> n3, P n2 -> n1 -> n0, and n2 is
+      // lost: Q's proxy on n3 ends in front of Q's self on n0, which moved
+      // on back to n3, and has n0 hear dead the peer that self was
+      // re-pointed at, P's proxy on n1. Q, on n3 and pointing at that proxy
+      // too, ends with a closing to it, and Q's proxy on n0 hears one after
+      // what it forwarded (LaterSelfHereEnds).
+      {"n4 b0 p2 q3 P>1 Q>0 d21 d12 d30 T1 d21 T0 d13 d03 d30 P>0 Q>3 d03 x2[0,2,0,0]", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
