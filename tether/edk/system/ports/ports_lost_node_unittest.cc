@@ -6564,6 +6564,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // too, ends with a closing to it, and Q's proxy on n0 hears one after
       // what it forwarded (LaterSelfHereEnds).
       {"n4 b0 p2 q3 P>1 Q>0 d21 d12 d30 T1 d21 T0 d13 d03 d30 P>0 Q>3 d03 x2[0,2,0,0]", false},
+      // Still open: Q sends 1 from the basic node (n0) and moves to n2, P
+      // n0 -> n1 -> n0, and n2 is lost, then n1: n0 ends Q's proxy there
+      // alone at the first loss, and n1, the word of it still on its way
+      // there, sends P back pointing at that proxy; n1 is lost next, and
+      // n0, the only node left, takes P up pointing at a proxy it ended,
+      // telling it nothing: no live node that reads more holds any of the
+      // pipe.
+      {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
+       "x1[10,0,0] d10 d10 d10 T2 P+",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
