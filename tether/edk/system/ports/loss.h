@@ -664,10 +664,6 @@ class Node;
 //   after the end is marked as a loss's, and the one at the loss
 //   (TellNamedSelfOfEnd) goes unmarked: that proxy may have left one on
 //   such a node waiting.
-// - SentToLostPeerUncounted (TellSelfNamedAfterEnd): that end, told through
-//   a proxy on such a node, counts only what the port sent before its lost
-//   peer: that node takes the number as the end, what went to the lost
-//   peer may have gone with it, and a later self there would wait for it.
 // - PassObserveProxyOn, announced: a port announced dead here passes its
 //   earlier self's plain event to such a peer no further: re-pointed at it
 //   after the broadcast, that peer would hear of the end from nobody.

@@ -1425,13 +1425,8 @@ void Node::TellSelfNamedAfterEnd(const Port* port,
   // Ended already with its peer's death, which that self does not
   // know of: the end goes to it through the proxy it replaced.
   if (from_new_self && !proxy_lost && port->history().peer_lost && port->peer_closed) {
-    uint64_t last = port->next_sequence_num_to_send - 1;
-    // SentToLostPeerUncounted: a proxy of the basic forms takes the number
-    // as the end, and what went to the lost peer may have gone with it.
-    if (!PeerReadsExtendedEvents(event.proxy_node_name))
-      last = std::min(last, std::max<uint64_t>(FirstSentToPeer(port), 1) - 1);
-    out->ended.push_back(
-        {event.proxy_node_name, event.proxy_port_name, last, kObserveClosureFlagMadeByLoss});
+    out->ended.push_back({event.proxy_node_name, event.proxy_port_name,
+                          port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
   }
 }
 
