@@ -1583,6 +1583,11 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     }
     for (const PortName& name : other_side)
       OnObserveClosure(name, 0);
+    // LaterSelfHereEnds: the self moved on here, and its later self here,
+    // pointing at that peer too, hears nothing of a word sent to the self's
+    // node alone.
+    if (basic_peer && PeerReadsExtendedEvents(selfs_peer.peer_node_name))
+      EndLaterSelvesHere(peer, selfs_peer);
     for (const PipeEnd& end : other_ends) {
       if (end.peer_node_name != selfs_peer.peer_node_name ||
           end.peer_port_name != selfs_peer.peer_port_name) {
@@ -1625,6 +1630,41 @@ std::vector<PortName> Node::ProxiesHereFeeding(const PipeEnd& end,
     }
   }
   return proxies;
+}
+
+void Node::EndLaterSelvesHere(const PipeEnd& self, const PipeEnd& selfs_peer) {
+  std::vector<PortRef> later_selves;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    for (const auto& entry :
+         PortsNamingPort_Locked(self.peer_node_name, self.peer_port_name, false)) {
+      base::AutoLock lock(entry.second->lock);
+      const Port* port = entry.second.get();
+      if (port->state == Port::kReceiving && !port->peer_closed &&
+          CameFrom(port, self.peer_node_name, self.peer_port_name) &&
+          port->peer_node_name == selfs_peer.peer_node_name &&
+          port->peer_port_name == selfs_peer.peer_port_name) {
+        later_selves.push_back(PortRef(entry.first, entry.second));
+      }
+    }
+  }
+  for (const PortRef& later_self : later_selves) {
+    std::vector<PipeEnd> ended;
+    std::vector<ScopedMessage> unreadable;
+    {
+      base::AutoLock lock(later_self.port()->lock);
+      if (later_self.port()->peer_closed)
+        continue;
+      EndAfterInSequence(later_self.port(), &ended, &unreadable);
+      // The self, a proxy there announced dead in its node's stead, goes
+      // at a closing after what it forwarded: its own event, passed on to
+      // that peer, finds the pipe ended and is never answered.
+      const PipeEnd self_proxy = BasicReferrerOf(later_self.port());
+      if (self_proxy.peer_node_name != kInvalidNodeName)
+        ended.push_back(self_proxy);
+    }
+    FinishEndingAtGap(later_self, /*remove=*/false, ended, unreadable);
+  }
 }
 
 bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {

@@ -1003,6 +1003,14 @@ class Node;
 //   to its node straight, the proxy itself just before: should this node be
 //   lost between, a port there would hear of the end from nobody, and one
 //   that peer re-points past the proxy between the two would hear neither.
+// - LaterSelfHereEnds (EndLaterSelvesHere): where that word goes to the
+//   self's node about a peer on a node that reads more, the self moved on
+//   here since, a receiving port here come from it and pointing at that
+//   peer ends after what came, telling that peer, and the self, as of a
+//   closing after what it forwarded: the word reaches only the self's
+//   node, the port here hears of the end from nobody, and the self, its
+//   announcement one its node does not act on, waits for an answer to an
+//   event that finds the pipe ended.
 // - CloseProxiesInFrontOfBasicSelves: such a proxy whose peer is not yet
 //   taken up on such a node is closed ahead of all else at the loss: taken
 //   up after that node saw the loss, it would hear of the end from nobody.

@@ -835,6 +835,9 @@ class Node {
       const NodeName& node_name);
   // Whether a port here came from the proxy |port_name| on |node_name|.
   bool HasPortFrom(const NodeName& node_name, const PortName& port_name);
+  // Ends after what came, telling their peer, the receiving ports here come
+  // from |self| that point at |selfs_peer| (LaterSelfHereEnds).
+  void EndLaterSelvesHere(const PipeEnd& self, const PipeEnd& selfs_peer);
   // The proxies here, but |other_than|, that forward to |end|; with
   // |open_only|, those whose pipe has not ended.
   std::vector<PortName> ProxiesHereFeeding(const PipeEnd& end,

@@ -6271,7 +6271,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n1, that Q, moved on to n0, waits for. Having P announced dead in
       // that closing's place mends it, but leaves such a proxy behind,
       // told nothing, where the self here has not moved on (seed
-      // 351,000,108,434, P moving, 64:300 companions).
+      // 351,000,108,434, P moving, 64:300 companions). Counting in that
+      // closing only what P sent before its lost peer mends it too, but
+      // where the lost peer had passed what went to it on to that proxy,
+      // the proxy, told an end below what it forwarded, stays (seed
+      // 200,200,506,844, P fixed).
       {"n3 b0 p2 q1 Q>0 d10 T0 d01 Q>2 d02 x1[1,0,0] P+ T1 d20 d12 d02 d22 d10 d02 Q>0 d20 d20 "
        "d22 d20 d02 d02 T2 x2[5,0,0]",
        true},
@@ -6710,6 +6714,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 k213 p0 q3 Q>4 d34 d43 d34 T0 x3[0,0,0,0,0] d32 d20 d31 d34 d40 Q>2 d20 "
        "x4[214,0,1,0,0] d42 T1 d41 Q>1 d21",
        false},
+      // Q moves n3 -> the basic node (n0) -> n3, P n2 -> n1 -> n0, and n2 is
+      // lost: Q's proxy on n3 ends in front of Q's self on n0, which moved
+      // on back to n3, and has n0 hear dead the peer that self was
+      // re-pointed at, P's proxy on n1. Q, on n3 and pointing at that proxy
+      // too, ends with a closing to it, and Q's proxy on n0 hears one after
+      // what it forwarded (LaterSelfHereEnds).
+      {"n4 b0 p2 q3 P>1 Q>0 d21 d12 d30 T1 d21 T0 d13 d03 d30 P>0 Q>3 d03 x2[0,2,0,0]", false},
+      // Still open: Q sends 1 from the basic node (n0) and moves to n2, P
+      // n0 -> n1 -> n0, and n2 is lost, then n1: n0 ends Q's proxy there
+      // alone at the first loss, and n1, the word of it still on its way
+      // there, sends P back pointing at that proxy; n1 is lost next, and
+      // n0, the only node left, takes P up pointing at a proxy it ended,
+      // telling it nothing: no live node that reads more holds any of the
+      // pipe.
+      {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
+       "x1[10,0,0] d10 d10 d10 T2 P+",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
