@@ -460,6 +460,10 @@ class Node;
 //   with the peer, and who points at it hears of the end from nobody else.
 // - AnnounceDeadAndEndHere: a port here pointing at a proxy this node
 //   announces dead ends too: the broker hears nothing of its own broadcast.
+// - AnnounceDeadAndEndHere, at an event: so too one that an ObserveProxy
+//   has this node announce dead (EndedAtBasicSelf, StoppedFlaggedAtBasicPeer,
+//   RePointAtProxyTarget, basic): a port beside it, re-pointed at it, would
+//   hear of the end from nobody.
 // - EndPortsPointingAtDeadProxy (DestroyAllPortsWithPeer): an announcement
 //   ends the ports here whose peer the dead proxy is, as at a node's loss.
 // - MarkAnnouncedDead: a port here announced dead is marked so on itself:

@@ -1900,8 +1900,9 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     else if (!out->retry_waits_at_proxy)
       delegate_->PortStatusChanged(port_ref);
   }
+  // A port here may point at it (AnnounceDeadAndEndHere, at an event).
   if (out->announce_dead)
-    AnnounceDeadProxy(name_, port_ref.name());
+    AnnounceDeadAndEndHere(name_, port_ref.name());
   if (out->selfs_peer_dead_to != kInvalidNodeName) {
     delegate_->ForwardMessage(out->selfs_peer_dead_to,
                               NewDeadProxyEvent(out->selfs_peer.peer_node_name,

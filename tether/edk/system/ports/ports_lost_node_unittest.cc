@@ -6559,6 +6559,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that proxy go; asked again, it sent its event to Q, gone, and stayed
       // (DeadProxyLetsBasicSelfGo).
       {"n5 b4 p1 q0 P>2 d12 d21 d12 d20 T0 Q>2 d02 x1[0,0,0,0,0] T1 Q>4 P>0 d24 T2 Q>3", false},
+      // P moves n3 -> the basic node (n2) -> n0, Q sends 1 and moves n1 ->
+      // n0 -> n1 -> n0 beside it, and n3 is lost: a flagged event stops at
+      // Q, whose peer is P's proxy on n2, and Q is announced dead in place
+      // of the closing; P, re-pointed at Q, ends with it, as the broker (n0)
+      // hears nothing of its own broadcast.
+      {"n4 b2 p3 q1 P>2 d32 d23 d32 d21 Q+ d12 Q>0 T0 d10 T1 P>0 Q>1 d01 d01 x3[0,0,0,0] T3 d10 "
+       "Q>0",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
