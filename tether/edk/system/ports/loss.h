@@ -790,6 +790,10 @@ class Node;
 //   something, is announced dead, and to that peer's node straight, in place
 //   of telling it: what they sent went by other nodes, maybe lost, and the
 //   peer may have ended alone short of it.
+// - EarlierSelvesSentToBasicPeer, own end: so too, in place of telling that
+//   peer again (TellPeerAgainAtOwnEnd), one whose pipe ended that a lost
+//   proxy's flagged event reaches at its own end: the repeat counts what
+//   went by a node lost since, which that peer, ended alone, would wait for.
 // - AcceptPort, basic: a port come from such a proxy after its announcement
 //   takes it as come now: that node does not act on its own port's.
 // - EndsInFrontOfBasicPeer, EndPipeAtProxy: a proxy forwarding to such a

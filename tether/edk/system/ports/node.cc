@@ -1706,9 +1706,21 @@ void Node::TellPeerAgainAtOwnEnd(const Port* port,
   // node its self moved on from.
   // Not a peer of the basic forms it was announced dead to instead: that
   // stands for the closing, whose count the peer may have refused.
-  if (FromMovedSelfsOwnEnd(event) && port->state == Port::kReceiving && port->peer_closed &&
-      !(port->history().announced_dead && !PeerReadsExtendedEvents(port->peer_node_name)))
-    out->ended.push_back(PipeEndOf(port));
+  if (!FromMovedSelfsOwnEnd(event) || port->state != Port::kReceiving || !port->peer_closed ||
+      (port->history().announced_dead && !PeerReadsExtendedEvents(port->peer_node_name))) {
+    return;
+  }
+  // What its earlier selves sent such a peer went by other nodes, maybe
+  // lost, and the peer may have ended alone short of it: it hears this
+  // port announced dead, its node straight, in place of the repeat
+  // (EarlierSelvesSentToBasicPeer, own end).
+  if (port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
+      port->history().first_sequence_num_sent_here > 1) {
+    out->announce_dead = true;
+    out->dead_told_to = port->peer_node_name;
+    return;
+  }
+  out->ended.push_back(PipeEndOf(port));
 }
 
 // loss.h, the rule of this name.

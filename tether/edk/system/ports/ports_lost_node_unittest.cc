@@ -6567,6 +6567,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q1 P>2 d32 d23 d32 d21 Q+ d12 Q>0 T0 d10 T1 P>0 Q>1 d01 d01 x3[0,0,0,0] T3 d10 "
        "Q>0",
        false},
+      // P moves n2 -> the basic node (n1), Q n2 -> n3 -> n0, and n2 is lost;
+      // Q sends 1 from n0 by P's proxy on n2 and moves on to n4 as n3 is
+      // lost: Q's self on n0 ends, announced dead, and P ends alone at it.
+      // The flagged event of Q's lost proxy on n3 then reaches Q on n4, which
+      // is announced dead to P's node in place of telling P again by a
+      // closing counting the 1 that went with n2, which P would wait for.
+      {"n5 b1 p2 q2 P* Q>3 d23 d32 T0 Q>0 d30 d03 P>1 T1 d23 d21 d12 T2 d23 d30 d21 d30 d12 d30 "
+       "d02 d23 d02 d03 x2[0,2,0,0,0] Q+ d30 d21 d21 d20 x3[0,0,0,0,0] Q>4 d30",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
