@@ -125,6 +125,10 @@ class Node;
 //   one it names) spends the peer routes there, forwarders aside, which say
 //   when they forwarded all (should the sender send from there after, the
 //   pipe ends early, both told).
+// - SpendRoutes, passed on here: so too a proxy's plain event that its new
+//   self here passes on, naming its first number, for the routes at the
+//   proxy's node before the one it names: the proxy sent it straight to
+//   this node, behind all its self sent here from there.
 // - SpendRoutes, forwarders: a forwarder whose proxy died
 //   (SpendRoutesOfDeadPort) or said it forwarded all (OnProxyForwardedAll) is
 //   spent: nothing is left to come by it.

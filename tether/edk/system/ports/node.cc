@@ -1225,6 +1225,13 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       event.hops == (proxy_lost ? 0u : 1u)) {
     SpendRoutes(port, from, PeerRoute, named);
   }
+  // Passed on by the new self here, the proxy's own event came straight
+  // from the proxy's node, behind all that node sent here before
+  // (SpendRoutes, passed on here).
+  if (!adopt && !proxy_lost && event.proxy_to_first_sequence_num != 0 && from == name_ &&
+      event.proxy_to_node_name == name_ && event.proxy_node_name != name_ && event.hops == 1u) {
+    SpendRoutes(port, event.proxy_node_name, PeerRoute, named);
+  }
   // loss.h, PeerSentByBasicReferrer.
   if (!adopt && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
       event.flags == 0 && from != event.proxy_node_name && from != event.proxy_to_node_name &&

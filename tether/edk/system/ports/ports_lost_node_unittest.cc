@@ -6576,6 +6576,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p2 q2 P* Q>3 d23 d32 T0 Q>0 d30 d03 P>1 T1 d23 d21 d12 T2 d23 d30 d21 d30 d12 d30 "
        "d02 d23 d02 d03 x2[0,2,0,0,0] Q+ d30 d21 d21 d20 x3[0,0,0,0,0] Q>4 d30",
        false},
+      // Q on n2 sends 1, 2 and 3 and moves to the basic node (n0), then on to
+      // n1 beside P, and n2 is lost with the 3: the event of Q's proxy on n2
+      // came through n0 with no number, so P takes n0 as a route that may
+      // send the 3; the event of Q's proxy on n0, passed on by Q beside P
+      // naming 4, came straight from n0 behind all Q sent P from there, so
+      // that route is spent and P ends after the 2 rather than wait.
+      {"n3 b0 p1 q2 Q* d21 d12 d21 d12 d22 Q+ Q* Q>0 d20 d21 d02 d21 d20 T0 Q>1 d01 d01 x2[0,0,0] "
+       "d10",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
