@@ -732,6 +732,10 @@ class Node;
 //   closing came from that node: the closing may have come through a proxy
 //   there, not from that peer, which, pointing at either, would hear of the
 //   end from nobody.
+// - NoClosingBackToBasicPeer, announced: the port is announced dead besides:
+//   a port elsewhere re-pointed at it past the other side's proxies, which
+//   asks this node whether it holds it and is told it does, hears of the
+//   end from nobody else.
 // - OnObserveClosure, later end (gone_from_basic_,
 //   awaits_basic_referrer_closing): a port whose pipe ended tells the proxy
 //   it left on such a node its own end when that one names a later one, when

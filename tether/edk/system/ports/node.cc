@@ -2286,6 +2286,8 @@ int Node::OnObserveClosure(const PortName& port_name,
                                                                   referrer_there.peer_port_name));
     }
     delegate_->ForwardMessage(peer_node_name, NewDeadProxyEvent(name_, port_name));
+    // And to every node (NoClosingBackToBasicPeer, announced).
+    AnnounceDeadAndEndHere(name_, port_name);
   }
   TellPipesEnded(new_self);
 

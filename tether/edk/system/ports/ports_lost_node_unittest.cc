@@ -5232,17 +5232,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P>0 d10 Q>0 d20 d02 T0 T1 P+ d01 Q* d10 d20 d02 d02 d20 d01 Q* d01 d10 "
        "x2[1,0,0] d20 d10 d10 d01 d10 d21 Q* d10 Pr d10 d10 d10",
        false},
-      // Still open: P moves n2 -> the basic node (n3) -> n1, Q n2 -> n0 -> n3
-      // -> n0, and n2 is lost: Q's proxy on n0 ends the pipe in front of Q's
-      // self on n3, and its closing, passed on from there, ends Q, moved on
-      // back to n0; P, re-pointed past Q's proxies at Q there, asks n0
-      // whether it holds Q, which it does, ended, and P waits on it. Having
-      // n0 answer as for one announced dead mends it, but leaves a side
-      // untold among nodes that all read more (seed 200,400,183,089, no
-      // basic node, P moving).
+      // P moves n2 -> the basic node (n3) -> n1, Q n2 -> n0 -> n3 -> n0, and
+      // n2 is lost: Q's proxy on n0 ends the pipe in front of Q's self on n3,
+      // and its closing, passed on from there, ends Q, moved on back to n0,
+      // which keeps it from its peer there and has n3 hear Q dead instead.
+      // P, re-pointed past Q's proxies at Q there, asks n0 whether it holds
+      // Q, which it does, ended: Q is announced dead besides, and P ends.
       {"n4 b3 p2 q2 P>3 d23 d32 d23 T0 Q>0 d32 d20 d20 T1 d02 Q>3 d20 d03 T2 P+ d03 P>1 d32 d31 "
        "d33 T3 P+ d31 Q+ Q>0 d20 P* x2[0,0,0,0]",
-       true},
+       false},
       // Still open: P moves n3 -> the basic node (n2), Q n1 -> n0 -> n2 ->
       // n1, and n3 is lost: Q's proxy on n0 ends the pipe and is announced
       // dead, and the event re-pointing P at it, held on the way from n3,
