@@ -911,6 +911,10 @@ class Node;
 //   the self: all that port sent the self went by this node, through the
 //   proxy or straight behind it, and a closing counting only what the proxy
 //   forwarded would end the self short of what it read.
+// - SelfsPeerHere, announced: a self's peer here so told dead to the self's
+//   node, once it ends, is announced dead to every node too: the self may
+//   have moved on, its later self pointing at that port, which the word to
+//   the self's node never reaches.
 // - OtherEndBesideSelf: so too one with a proxy of the other side here
 //   whose self was given or passed the self for its peer and is on the
 //   self's node, that node hearing that proxy and its self announced dead

@@ -6401,15 +6401,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // itself, passed on by a lost node, and so end nothing.
       {"n5 b0 p0 q4 Q>3 d43 T0 Q>2 d34 d32 T1 d43 x3[0,0,1,0,0] d30 d32 Q>4 x2[2,0,0,0,1] d24 T2",
        true},
-      // Still open: P moves n1 -> n0, Q n0 -> the basic node (n2) -> n0 -> n2,
-      // sending from n0, and n1 is lost: Q's first proxy on n0 ends the pipe,
-      // n2 hearing P dead in place of the closing, and Q, back on n0 pointing
-      // at P, hears of the end from nobody. Telling Q the closing straight
-      // mends it, but where Q moves on before that closing comes, what went
-      // to it through n2 stops at the proxy it leaves, never passed on.
+      // P moves n1 -> n0, Q n0 -> the basic node (n2) -> n0 -> n2, sending
+      // from n0, and n1 is lost: Q's first proxy on n0 ends the pipe, n2
+      // hearing P dead in place of the closing, and Q, back on n0 pointing
+      // at P, hears nothing of that word: P, ended, is announced dead to
+      // every node too, and Q ends.
       {"n4 b2 p1 q0 P>0 Q>2 d10 d02 d01 T1 Q+ d20 Q>0 d10 d00 d02 d02 d20 x1[0,0,0,0] T2 d20 d20 "
        "Q+ d10 Q>2",
-       true},
+       false},
       // Still open: P moves n2 -> the basic node (n0), Q n2 -> n1 -> n4 -> n2,
       // and n1 is lost, then n4: the event of Q's first proxy, passed on by
       // Q's proxy on n4, re-points P at Q's self on n1 after n0 saw that
@@ -6582,6 +6581,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that route is spent and P ends after the 2 rather than wait.
       {"n3 b0 p1 q2 Q* d21 d12 d21 d12 d22 Q+ Q* Q>0 d20 d21 d02 d21 d20 T0 Q>1 d01 d01 x2[0,0,0] "
        "d10",
+       false},
+      // Q moves n2 -> n3 -> the basic node (n2) -> n0, P n1 -> n3 beside Q's
+      // proxy there, and n1 is lost with P's first proxy: Q's proxy on n3
+      // ends the pipe in front of Q's self on n2, which hears P dead in
+      // place of the closing, and P ends. Q, moved on to n0 and pointing at
+      // P, hears nothing of that word: P is announced dead to every node.
+      {"n4 b2 p1 q2 Q>3 d23 d32 d23 d31 T0 Q>2 d32 P>3 T1 d13 d31 Q>0 T2 d20 d02 T3 d13 d20 Q+ d33 "
+       "d32 d20 Q+ d01 x1[0,0,0,1]",
        false},
   };
   for (const auto& s : kScripts) {
