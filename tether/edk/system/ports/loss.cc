@@ -1612,6 +1612,21 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     }
   }
   EndProxyAtItsClosing(proxy_name, peer, basic_peer);
+  // The self's peer here, told dead to the self's node, ended: the self
+  // may have moved on, its later self pointing at that port
+  // (SelfsPeerHere, announced).
+  if (self_hears_peer_dead && selfs_peer.peer_node_name == name_ &&
+      peer.peer_node_name != kInvalidNodeName) {
+    PortRef selfs_peer_port;
+    bool ended = false;
+    if (GetPort(selfs_peer.peer_port_name, &selfs_peer_port) == OK) {
+      base::AutoLock lock(selfs_peer_port.port()->lock);
+      const Port* port = selfs_peer_port.port();
+      ended = port->state == Port::kReceiving && port->peer_closed;
+    }
+    if (ended && !AnnouncedDeadHere(selfs_peer.peer_port_name))
+      AnnounceDeadAndEndHere(name_, selfs_peer.peer_port_name);
+  }
 }
 
 std::vector<PortName> Node::ProxiesHereFeeding(const PipeEnd& end,

@@ -125,6 +125,10 @@ class Node;
 //   one it names) spends the peer routes there, forwarders aside, which say
 //   when they forwarded all (should the sender send from there after, the
 //   pipe ends early, both told).
+// - SpendRoutes, passed on here: so too a proxy's plain event that its new
+//   self here passes on, naming its first number, for the routes at the
+//   proxy's node before the one it names: the proxy sent it straight to
+//   this node, behind all its self sent here from there.
 // - SpendRoutes, forwarders: a forwarder whose proxy died
 //   (SpendRoutesOfDeadPort) or said it forwarded all (OnProxyForwardedAll) is
 //   spent: nothing is left to come by it.
@@ -472,6 +476,10 @@ class Node;
 //   with the peer, and who points at it hears of the end from nobody else.
 // - AnnounceDeadAndEndHere: a port here pointing at a proxy this node
 //   announces dead ends too: the broker hears nothing of its own broadcast.
+// - AnnounceDeadAndEndHere, at an event: so too one that an ObserveProxy
+//   has this node announce dead (EndedAtBasicSelf, StoppedFlaggedAtBasicPeer,
+//   RePointAtProxyTarget, basic): a port beside it, re-pointed at it, would
+//   hear of the end from nobody.
 // - EndPortsPointingAtDeadProxy (DestroyAllPortsWithPeer): an announcement
 //   ends the ports here whose peer the dead proxy is, as at a node's loss.
 // - MarkAnnouncedDead: a port here announced dead is marked so on itself:
@@ -736,6 +744,10 @@ class Node;
 //   closing came from that node: the closing may have come through a proxy
 //   there, not from that peer, which, pointing at either, would hear of the
 //   end from nobody.
+// - NoClosingBackToBasicPeer, announced: the port is announced dead besides:
+//   a port elsewhere re-pointed at it past the other side's proxies, which
+//   asks this node whether it holds it and is told it does, hears of the
+//   end from nobody else.
 // - OnObserveClosure, later end (gone_from_basic_,
 //   awaits_basic_referrer_closing): a port whose pipe ended tells the proxy
 //   it left on such a node its own end when that one names a later one, when
@@ -798,6 +810,10 @@ class Node;
 //   something, is announced dead, and to that peer's node straight, in place
 //   of telling it: what they sent went by other nodes, maybe lost, and the
 //   peer may have ended alone short of it.
+// - EarlierSelvesSentToBasicPeer, own end: so too, in place of telling that
+//   peer again (TellPeerAgainAtOwnEnd), one whose pipe ended that a lost
+//   proxy's flagged event reaches at its own end: the repeat counts what
+//   went by a node lost since, which that peer, ended alone, would wait for.
 // - AcceptPort, basic: a port come from such a proxy after its announcement
 //   takes it as come now: that node does not act on its own port's.
 // - EndsInFrontOfBasicPeer, EndPipeAtProxy: a proxy forwarding to such a
@@ -907,6 +923,10 @@ class Node;
 //   the self: all that port sent the self went by this node, through the
 //   proxy or straight behind it, and a closing counting only what the proxy
 //   forwarded would end the self short of what it read.
+// - SelfsPeerHere, announced: a self's peer here so told dead to the self's
+//   node, once it ends, is announced dead to every node too: the self may
+//   have moved on, its later self pointing at that port, which the word to
+//   the self's node never reaches.
 // - OtherEndBesideSelf: so too one with a proxy of the other side here
 //   whose self was given or passed the self for its peer and is on the
 //   self's node, that node hearing that proxy and its self announced dead

@@ -1225,6 +1225,13 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       event.hops == (proxy_lost ? 0u : 1u)) {
     SpendRoutes(port, from, PeerRoute, named);
   }
+  // Passed on by the new self here, the proxy's own event came straight
+  // from the proxy's node, behind all that node sent here before
+  // (SpendRoutes, passed on here).
+  if (!adopt && !proxy_lost && event.proxy_to_first_sequence_num != 0 && from == name_ &&
+      event.proxy_to_node_name == name_ && event.proxy_node_name != name_ && event.hops == 1u) {
+    SpendRoutes(port, event.proxy_node_name, PeerRoute, named);
+  }
   // loss.h, PeerSentByBasicReferrer.
   if (!adopt && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
       event.flags == 0 && from != event.proxy_node_name && from != event.proxy_to_node_name &&
@@ -1706,9 +1713,21 @@ void Node::TellPeerAgainAtOwnEnd(const Port* port,
   // node its self moved on from.
   // Not a peer of the basic forms it was announced dead to instead: that
   // stands for the closing, whose count the peer may have refused.
-  if (FromMovedSelfsOwnEnd(event) && port->state == Port::kReceiving && port->peer_closed &&
-      !(port->history().announced_dead && !PeerReadsExtendedEvents(port->peer_node_name)))
-    out->ended.push_back(PipeEndOf(port));
+  if (!FromMovedSelfsOwnEnd(event) || port->state != Port::kReceiving || !port->peer_closed ||
+      (port->history().announced_dead && !PeerReadsExtendedEvents(port->peer_node_name))) {
+    return;
+  }
+  // What its earlier selves sent such a peer went by other nodes, maybe
+  // lost, and the peer may have ended alone short of it: it hears this
+  // port announced dead, its node straight, in place of the repeat
+  // (EarlierSelvesSentToBasicPeer, own end).
+  if (port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
+      port->history().first_sequence_num_sent_here > 1) {
+    out->announce_dead = true;
+    out->dead_told_to = port->peer_node_name;
+    return;
+  }
+  out->ended.push_back(PipeEndOf(port));
 }
 
 // loss.h, the rule of this name.
@@ -1900,8 +1919,9 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     else if (!out->retry_waits_at_proxy)
       delegate_->PortStatusChanged(port_ref);
   }
+  // A port here may point at it (AnnounceDeadAndEndHere, at an event).
   if (out->announce_dead)
-    AnnounceDeadProxy(name_, port_ref.name());
+    AnnounceDeadAndEndHere(name_, port_ref.name());
   if (out->selfs_peer_dead_to != kInvalidNodeName) {
     delegate_->ForwardMessage(out->selfs_peer_dead_to,
                               NewDeadProxyEvent(out->selfs_peer.peer_node_name,
@@ -2310,6 +2330,8 @@ int Node::OnObserveClosure(const PortName& port_name,
                                                                   referrer_there.peer_port_name));
     }
     delegate_->ForwardMessage(peer_node_name, NewDeadProxyEvent(name_, port_name));
+    // And to every node (NoClosingBackToBasicPeer, announced).
+    AnnounceDeadAndEndHere(name_, port_name);
   }
   TellPipesEnded(new_self);
 

@@ -5232,17 +5232,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P>0 d10 Q>0 d20 d02 T0 T1 P+ d01 Q* d10 d20 d02 d02 d20 d01 Q* d01 d10 "
        "x2[1,0,0] d20 d10 d10 d01 d10 d21 Q* d10 Pr d10 d10 d10",
        false},
-      // Still open: P moves n2 -> the basic node (n3) -> n1, Q n2 -> n0 -> n3
-      // -> n0, and n2 is lost: Q's proxy on n0 ends the pipe in front of Q's
-      // self on n3, and its closing, passed on from there, ends Q, moved on
-      // back to n0; P, re-pointed past Q's proxies at Q there, asks n0
-      // whether it holds Q, which it does, ended, and P waits on it. Having
-      // n0 answer as for one announced dead mends it, but leaves a side
-      // untold among nodes that all read more (seed 200,400,183,089, no
-      // basic node, P moving).
+      // P moves n2 -> the basic node (n3) -> n1, Q n2 -> n0 -> n3 -> n0, and
+      // n2 is lost: Q's proxy on n0 ends the pipe in front of Q's self on n3,
+      // and its closing, passed on from there, ends Q, moved on back to n0,
+      // which keeps it from its peer there and has n3 hear Q dead instead.
+      // P, re-pointed past Q's proxies at Q there, asks n0 whether it holds
+      // Q, which it does, ended: Q is announced dead besides, and P ends.
       {"n4 b3 p2 q2 P>3 d23 d32 d23 T0 Q>0 d32 d20 d20 T1 d02 Q>3 d20 d03 T2 P+ d03 P>1 d32 d31 "
        "d33 T3 P+ d31 Q+ Q>0 d20 P* x2[0,0,0,0]",
-       true},
+       false},
       // Still open: P moves n3 -> the basic node (n2), Q n1 -> n0 -> n2 ->
       // n1, and n3 is lost: Q's proxy on n0 ends the pipe and is announced
       // dead, and the event re-pointing P at it, held on the way from n3,
@@ -6511,15 +6509,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p0 q1 Q>2 d12 d21 d12 P+ T0 P* d20 d01 d01 d12 d10 d12 d01 d01 d12 Q+ Qr Q>0 d20 "
        "d20 T1 d02 d20 x2[0,0,0,0] Q>1 d20",
        true},
-      // Still open: P moves n1 -> n0, Q n0 -> the basic node (n2) -> n0 -> n2,
-      // sending from n0, and n1 is lost: Q's first proxy on n0 ends the pipe,
-      // n2 hearing P dead in place of the closing, and Q, back on n0 pointing
-      // at P, hears of the end from nobody. Telling Q the closing straight
-      // mends it, but where Q moves on before that closing comes, what went
-      // to it through n2 stops at the proxy it leaves, never passed on.
+      // P moves n1 -> n0, Q n0 -> the basic node (n2) -> n0 -> n2, sending
+      // from n0, and n1 is lost: Q's first proxy on n0 ends the pipe, n2
+      // hearing P dead in place of the closing, and Q, back on n0 pointing
+      // at P, hears nothing of that word: P, ended, is announced dead to
+      // every node too, and Q ends.
       {"n4 b2 p1 q0 P>0 Q>2 d10 d02 d01 T1 Q+ d20 Q>0 d10 d00 d02 d02 d20 x1[0,0,0,0] T2 d20 d20 "
        "Q+ d10 Q>2",
-       true},
+       false},
       // Still open: P moves n2 -> the basic node (n0), Q n2 -> n1 -> n4 -> n2,
       // and n1 is lost, then n4: the event of Q's first proxy, passed on by
       // Q's proxy on n4, re-points P at Q's self on n1 after n0 saw that
@@ -6731,6 +6728,40 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
        "x1[10,0,0] d10 d10 d10 T2 P+",
        true},
+      // P moves n3 -> the basic node (n2) -> n0, Q sends 1 and moves n1 ->
+      // n0 -> n1 -> n0 beside it, and n3 is lost: a flagged event stops at
+      // Q, whose peer is P's proxy on n2, and Q is announced dead in place
+      // of the closing; P, re-pointed at Q, ends with it, as the broker (n0)
+      // hears nothing of its own broadcast.
+      {"n4 b2 p3 q1 P>2 d32 d23 d32 d21 Q+ d12 Q>0 T0 d10 T1 P>0 Q>1 d01 d01 x3[0,0,0,0] T3 d10 "
+       "Q>0",
+       false},
+      // P moves n2 -> the basic node (n1), Q n2 -> n3 -> n0, and n2 is lost;
+      // Q sends 1 from n0 by P's proxy on n2 and moves on to n4 as n3 is
+      // lost: Q's self on n0 ends, announced dead, and P ends alone at it.
+      // The flagged event of Q's lost proxy on n3 then reaches Q on n4, which
+      // is announced dead to P's node in place of telling P again by a
+      // closing counting the 1 that went with n2, which P would wait for.
+      {"n5 b1 p2 q2 P* Q>3 d23 d32 T0 Q>0 d30 d03 P>1 T1 d23 d21 d12 T2 d23 d30 d21 d30 d12 d30 "
+       "d02 d23 d02 d03 x2[0,2,0,0,0] Q+ d30 d21 d21 d20 x3[0,0,0,0,0] Q>4 d30",
+       false},
+      // Q on n2 sends 1, 2 and 3 and moves to the basic node (n0), then on to
+      // n1 beside P, and n2 is lost with the 3: the event of Q's proxy on n2
+      // came through n0 with no number, so P takes n0 as a route that may
+      // send the 3; the event of Q's proxy on n0, passed on by Q beside P
+      // naming 4, came straight from n0 behind all Q sent P from there, so
+      // that route is spent and P ends after the 2 rather than wait.
+      {"n3 b0 p1 q2 Q* d21 d12 d21 d12 d22 Q+ Q* Q>0 d20 d21 d02 d21 d20 T0 Q>1 d01 d01 x2[0,0,0] "
+       "d10",
+       false},
+      // Q moves n2 -> n3 -> the basic node (n2) -> n0, P n1 -> n3 beside Q's
+      // proxy there, and n1 is lost with P's first proxy: Q's proxy on n3
+      // ends the pipe in front of Q's self on n2, which hears P dead in
+      // place of the closing, and P ends. Q, moved on to n0 and pointing at
+      // P, hears nothing of that word: P is announced dead to every node.
+      {"n4 b2 p1 q2 Q>3 d23 d32 d23 d31 T0 Q>2 d32 P>3 T1 d13 d31 Q>0 T2 d20 d02 T3 d13 d20 Q+ d33 "
+       "d32 d20 Q+ d01 x1[0,0,0,1]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
