@@ -991,12 +991,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // and its death is announced.
         if (!closed && LostForwardersOweNothing(port, node_name))
           continue;
-        // Nor one that re-pointed its self past a peer there at that peer's
-        // new self on a live node that reads more, the last message in
-        // sequence come from there (FollowedToNewSelfAnswers): that node saw
-        // the loss, and the answer comes.
-        if (!closed && FollowedToNewSelfAnswers(port, node_name))
-          continue;
         // Nor one not come from there whose self's peer is beside the self,
         // the last message in sequence come behind all the lost routes
         // (PeerBesideSelfLostNothing): the loss took nothing, that peer
@@ -1213,19 +1207,6 @@ bool Node::LostForwardersOweNothing(const Port* port, const NodeName& node_name)
   NodeName source;
   return port->message_queue.GetLastInSequenceSource(&source) && source == selfs_peer &&
          !HasRoute(port, source, ForwarderRoute);
-}
-
-bool Node::FollowedToNewSelfAnswers(const Port* port, const NodeName& node_name) {
-  const NodeName& selfs_peer = port->history().basic_self_peer_node_name;
-  if (port->history().basic_self_peer_followed_from != node_name ||
-      selfs_peer == kInvalidNodeName || selfs_peer == name_ || selfs_peer == port->peer_node_name ||
-      !PeerReadsExtendedEvents(selfs_peer) || IsLost(selfs_peer) || !WaitsForAnswer(port)) {
-    return false;
-  }
-  // The last in sequence came from there.
-  NodeName source;
-  return !port->message_queue.has_more_sources() &&
-         port->message_queue.GetLastInSequenceSource(&source) && source == selfs_peer;
 }
 
 bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {

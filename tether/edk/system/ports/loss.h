@@ -861,13 +861,6 @@ class Node;
 //   closing now would count what the self, ended alone with it, refused.
 // - LostForwardersOweNothing, beside the self: not where that peer is on the
 //   self's node: it may move on from there, and none answers the proxy.
-// - FollowedToNewSelfAnswers: nor for one still waiting for its answer that
-//   re-pointed its self past a peer on the lost node at that peer's new self
-//   on a live node that reads more (neither this one nor the self's), the
-//   last message in sequence come from there: the other side sent last past
-//   the lost node, that node saw the loss and answers or ends what points at
-//   its port, and a closing counting what the proxy forwarded would end the
-//   self short of what the other side, moved on beside it, sent it straight.
 // - PeerBesideSelfLostNothing: nor for one not come from the lost node
 //   whose self's peer, as the events it passed the self left it, is beside
 //   the self, the last message in sequence come by a node all of whose

@@ -819,10 +819,6 @@ class Node {
   // came, owing nothing: the last message in sequence came straight from
   // the node of its new self's peer.
   bool LostForwardersOweNothing(const Port* port, const NodeName& node_name);
-  // Whether |port|, still waiting for its answer, re-pointed its new self
-  // past a peer on |node_name| at that peer's new self on a live node that
-  // reads more, from whose node the last message in sequence came.
-  bool FollowedToNewSelfAnswers(const Port* port, const NodeName& node_name);
   // Whether |port|, a proxy still waiting for its answer, has a new self on
   // a node of the basic forms whose peer is on |node_name|.
   bool WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name);
