@@ -5855,6 +5855,31 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // where Q's latest route is, has n0 hear Q dead in place of a closing
       // counting the 1 (SelfsPeerOnThirdNode).
       {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", false},
+      // Still open: P moves n2 -> the basic node (n1), Q n4 -> n0 -> n1,
+      // beside P. P's proxy on n2 passed P the event re-pointing it past Q's
+      // proxy on n4 at Q on n0 and forwarded the 1 Q sent from there, and n4
+      // is lost before its answer comes; P read Q's 2, sent straight, and the
+      // proxy's closing counting the 1 ends P below it. Having that proxy
+      // wait for its answer instead, where Q on n0 reads more and the last
+      // message in sequence came from there, mends it (and seeds
+      // 320,000,091,497 and 331,000,124,811), but where the basic node saw
+      // the loss before that event and ended P alone, P refuses the 1 and
+      // the closing that follows at the answer counts it (seed
+      // 200,000,928,952, P moving); the proxy cannot tell the two apart.
+      {"n5 b1 k1 p2 q4 Q>0 d40 d04 d40 P>1 T0 d21 d02 d12 d21 T1 Q* d21 Q>1 d10 d02 d01 d21 T2 "
+       "x4[0,0,0,0,0] d01 d10 Q+ d20 d02 Q>2 d21 Pr d01",
+       true},
+      // Still open: P sends a port to Q as Q moves n1 -> the basic node (n3)
+      // -> n0 -> n3; the port goes with the message n1 -> n3 -> n0 -> n3, its
+      // peer on n2 is re-pointed at its proxy on n1, and n1 is lost. Q's pipe
+      // ends, and the port, dropped with what Q held, closes on n3 before the
+      // events of its proxies on n3 and n0 reach it, which n3 drops; its
+      // closing goes to the peer, which passes it on toward n1, lost. Both
+      // proxies stay: n3 acts only on what points at n1, and the proxy on n0
+      // came from n3, so no node that reads more holds them with the loss.
+      {"n4 b3 p2 q1 Q>3 P+ d13 P* d21 d31 d21 d12 T0 d21 d13 d13 d13 d13 Q>0 d30 d03 T1 Q>3 d32 "
+       "d03 d30 x1[0,0,0,0] d30 d30",
+       true},
       // Still open: Q moves n0 -> n1 -> n2 -> n0, beside P, which moves n1
       // -> n0 -> n2: Q's proxy on n2 passes Q on n0 the event re-pointing it
       // past P's proxy on n1 at P's on n0, and n1 is lost; n0 ends Q alone,
