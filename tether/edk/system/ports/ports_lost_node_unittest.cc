@@ -6643,7 +6643,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // with a closing counting nothing and dropped the 1; told nothing more
       // comes, Q closes P counting the 1, and P waits for it. Having n1 hear
       // Q dead in place of that closing ends P alone where that proxy's own
-      // closing, counting the 1, comes after, which P then waits for.
+      // closing, counting the 1, comes after, which P then waits for. Having
+      // Q tell P behind its closing one counting only what it sent before
+      // that proxy fails so too where the proxy still stood and forwarded
+      // the 1 (this seed, 350,000,167,155, shrunk again): ended at the lower
+      // number, P refuses the 1 and takes the proxy's later closing as its
+      // end; the answer Q hears is the same either way.
       {"n4 b1 p0 q2 Q>0 d20 d02 d20 d00 P* P>3 T0 d03 d30 d03 d00 d00 d30 T1 P>1 d00 d31 d13 "
        "x2[0,0,0,0] d20 d21 d03 Q*",
        true},
