@@ -331,6 +331,10 @@ class Node;
 //   and a port that ends so short of the number told has the proxy it left
 //   on such a node ended (EndBasicProxy): what this node sends it comes
 //   from such a port, and that proxy, told the number, waits for it.
+// - OnObserveClosure, this node, moved on: so too at a port that moved on:
+//   what this node sends it comes only from a port here pointing at it, and
+//   passing on a number no route can still send, it would leave its self
+//   waiting for it.
 // - LostSelfOwedEnds (MissedMayHaveGoneWithLostSelf): a receiving port told
 //   its last number ends after what came, at the closing or as it takes the
 //   self up, when it misses what a lost proxy's new self named to it (kept,

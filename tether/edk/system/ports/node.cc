@@ -2143,13 +2143,15 @@ int Node::OnObserveClosure(const PortName& port_name,
   std::vector<PipeEnd> new_self;
   std::vector<ScopedMessage> unreadable_messages;
   // This node sends the port more only while a port here points at it
-  // (OnObserveClosure, this node); asked only of one with a lost route.
+  // (OnObserveClosure, this node; moved on, as a proxy too); asked only of
+  // one with a lost route.
   bool self_can_send = true;
   bool ask_self = false;
   {
     base::AutoLock lock(port_ref.port()->lock);
-    ask_self = port_ref.port()->has_lost_route && port_ref.port()->state == Port::kReceiving &&
-               HasRoute(port_ref.port(), name_);
+    const Port::State state = port_ref.port()->state;
+    ask_self = port_ref.port()->has_lost_route && state != Port::kUninitialized &&
+               state != Port::kClosed && HasRoute(port_ref.port(), name_);
   }
   if (ask_self)
     self_can_send = PointedAtHere(port_name);

@@ -6287,21 +6287,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // short of the 1, and the proxy then has n0 hear that peer dead
       // rather than a closing counting the 1.
       {"n3 b0 p2 q1 P>0 d20 d02 T0 d20 Q>0 P+ d10 d01 d01 P>2 d01 x2[0,0,0]", false},
-      // Still open: Q moves n1 -> the basic node (n0) -> n2 -> n0, and P on
-      // n2 sends 1 to Q's first proxy on n1 as n1 is lost; P, ended with
-      // that loss, hears Q's self on n2 name itself after the end and tells
-      // it so through Q's proxy on n0, a closing counting the 1, gone with
-      // n1, that Q, moved on to n0, waits for. Having P announced dead in
-      // that closing's place mends it, but leaves such a proxy behind,
-      // told nothing, where the self here has not moved on (seed
-      // 351,000,108,434, P moving, 64:300 companions). Counting in that
-      // closing only what P sent before its lost peer mends it too, but
-      // where the lost peer had passed what went to it on to that proxy,
-      // the proxy, told an end below what it forwarded, stays (seed
-      // 200,200,506,844, P fixed).
+      // Q moves n1 -> the basic node (n0) -> n2 -> n0, and P on n2 sends 1
+      // to Q's first proxy on n1 as n1 is lost; P, ended with that loss,
+      // tells Q's self on n2, named after the end, a closing counting the 1
+      // through Q's proxy on n0. That self, moved on since to n0, its route
+      // through n0 spent with n1 and its only other route this node, where
+      // nothing points at it, ends in front of the 1 (OnObserveClosure,
+      // this node, moved on): passing the 1 on, it would leave Q waiting.
       {"n3 b0 p2 q1 Q>0 d10 T0 d01 Q>2 d02 x1[1,0,0] P+ T1 d20 d12 d02 d22 d10 d02 Q>0 d20 d20 "
        "d22 d20 d02 d02 T2 x2[5,0,0]",
-       true},
+       false},
       // Still open: P moves n3 -> n0 -> the basic node (n2), Q n3 -> n4 ->
       // n2, and n4 is lost: P's proxy on n0 ends in front of P and has n2
       // hear Q's self on n4 dead, which ends P alone ahead of the event that
@@ -6670,7 +6665,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // with a closing counting nothing and dropped the 1; told nothing more
       // comes, Q closes P counting the 1, and P waits for it. Having n1 hear
       // Q dead in place of that closing ends P alone where that proxy's own
-      // closing, counting the 1, comes after, which P then waits for.
+      // closing, counting the 1, comes after, which P then waits for. Having
+      // Q tell P behind its closing one counting only what it sent before
+      // that proxy fails so too where the proxy still stood and forwarded
+      // the 1 (this seed, 350,000,167,155, shrunk again): ended at the lower
+      // number, P refuses the 1 and takes the proxy's later closing as its
+      // end; the answer Q hears is the same either way.
       {"n4 b1 p0 q2 Q>0 d20 d02 d20 d00 P* P>3 T0 d03 d30 d03 d00 d00 d30 T1 P>1 d00 d31 d13 "
        "x2[0,0,0,0] d20 d21 d03 Q*",
        true},
