@@ -5482,15 +5482,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to Q's self there would follow it, but one still there may have
       // read what P sent it straight, past what any count n0 knows says.
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
-      // Still open: P moves n3 -> n2, and n3 is lost with 64 companions; Q
-      // moves n0 -> the basic node (n1) -> n2 -> n1. Q comes to n2 pointing
-      // at P's first self on n3 once n2 has let n3 go, is written there, and
-      // moves on before the loss is told again; n2 is lost, and n1, which saw
-      // n3 lost before Q came, leaves Q waiting on that self. Ending Q as it
-      // goes on an unanswered write would end it too where that node lives.
+      // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
+      // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
+      // self on n3 once n2 has let n3 go; P there came from that self, its
+      // route at n3 marked lost, so Q ends as it arrives (PeerMarkedLostHere).
+      // Written there instead, Q moves on before the loss is told again, n2
+      // is lost, and n1, which saw n3 lost before Q came, leaves Q waiting.
       {"n4 b1 k64 p3 q0 P>2 d32 x3[1,0,0,0] Q>1 d31 d32 d01 d20 T1 Q>2 T0 d12 d21 T2 d01 d01 P>0 "
        "Q>1 d21 T4 x2[65,0,0,0]",
-       true},
+       false},
       // P moves n1 -> the basic node (n3), Q n0 -> n3 -> n0, and n1 is lost
       // with 32 companions: n0 announces the proxy Q left there dead, and P
       // in n3's stead, and Q, gone on at the loss, comes back pointing at P
