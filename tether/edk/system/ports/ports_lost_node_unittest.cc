@@ -6731,6 +6731,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
        "x1[10,0,0] d10 d10 d10 T2 P+",
        true},
+      // Still open: P on the basic node (n1); Q moves n3 -> n2 -> n1 -> n4,
+      // and n2 and n3 are lost with 215 companions. Q on n4 passes P the
+      // event of Q's first proxy, re-pointing P at Q's self on n2, and at
+      // that loss tells n1 the self is dead (TellSelfDeadWherePassed), which
+      // ends P alone; the event of that self's proxy, which would re-point P
+      // past it, comes after, and nothing tells Q.
+      {"n5 b1 k215 p1 q3 Q>2 d32 T0 Q>1 d23 d21 d32 T1 d12 Q>4 d14 d21 d14 d41 d14 "
+       "x2[0,1,0,0,0] x3[0,0,0,0,0] d41 d30",
+       true},
+      // Still open: the pipe on n1; P moves to n2 and on to n4, Q to n2 and
+      // on to the basic node (n0), and n1 is lost with 259 companions, then
+      // n2 before it hears of it. Q comes to n0 after n0 saw that loss,
+      // pointing at P's proxy on n1, and n0 ends nobody it takes up so: no
+      // live node that reads more knows where Q went.
+      {"n5 b0 k259 p1 q1 Q+ Q>2 d12 d21 P* d11 d12 P+ d11 d21 P>2 d12 d21 d12 d12 d21 T0 d11 "
+       "d12 T1 d21 d12 P>4 d12 d24 d12 d42 d24 d42 x1[0,0,1,0,0] d10 Q>0 d20 x2[0,0,0,0,0] T3",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
