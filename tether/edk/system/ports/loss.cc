@@ -826,6 +826,20 @@ bool Node::IsLostElseWrittenTo(const Port* port,
   return false;
 }
 
+bool Node::NamedByPortMarkingItsLoss_Locked(const NodeName& node_name,
+                                             const PortName& port_name) {
+  ports_lock_.AssertAcquired();
+  if (node_name == kInvalidNodeName || node_name == name_)
+    return false;
+  for (const auto& entry : PortsNamingPort_Locked(node_name, port_name, false)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (HasRoute(port, node_name, LostRoute))
+      return true;
+  }
+  return false;
+}
+
 bool Node::LostPastMemory(const NodeName& node_name) {
   if (node_name == kInvalidNodeName || node_name == name_ || PeerReadsExtendedEvents(node_name))
     return false;

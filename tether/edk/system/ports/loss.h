@@ -203,6 +203,12 @@ class Node;
 //   a peer on a node known lost, a proxy announced dead, or a proxy this
 //   node told the far end is gone, ends as if that peer were lost now:
 //   nobody else will tell it.
+// - PeerMarkedLostHere (AcceptPort): so too one arriving with a peer that a
+//   port here names, its route at that peer's node marked lost: the mark
+//   was made at that node's loss and lives with that port, past what this
+//   node's memory of lost nodes holds, and the write that memory leaves
+//   (UnmarkedPeerNodeIsWrittenTo) is answered only once the port may have
+//   gone on to a node of the basic forms, or with this node lost, never.
 // - AskPeerHeld (kObserveProxyFlagAskHeld): once this node saw a death
 //   (SawADeath), a receiving port re-pointed at a new self here or on a node
 //   that reads more, or arriving with such a peer, asks that node whether it

@@ -5480,15 +5480,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to Q's self there would follow it, but one still there may have
       // read what P sent it straight, past what any count n0 knows says.
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
-      // Still open: P moves n3 -> n2, and n3 is lost with 64 companions; Q
-      // moves n0 -> the basic node (n1) -> n2 -> n1. Q comes to n2 pointing
-      // at P's first self on n3 once n2 has let n3 go, is written there, and
-      // moves on before the loss is told again; n2 is lost, and n1, which saw
-      // n3 lost before Q came, leaves Q waiting on that self. Ending Q as it
-      // goes on an unanswered write would end it too where that node lives.
+      // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
+      // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
+      // self on n3 once n2 has let n3 go; P there came from that self, its
+      // route at n3 marked lost, so Q ends as it arrives (PeerMarkedLostHere).
+      // Written there instead, Q moves on before the loss is told again, n2
+      // is lost, and n1, which saw n3 lost before Q came, leaves Q waiting.
       {"n4 b1 k64 p3 q0 P>2 d32 x3[1,0,0,0] Q>1 d31 d32 d01 d20 T1 Q>2 T0 d12 d21 T2 d01 d01 P>0 "
        "Q>1 d21 T4 x2[65,0,0,0]",
-       true},
+       false},
       // P moves n1 -> the basic node (n3), Q n0 -> n3 -> n0, and n1 is lost
       // with 32 companions: n0 announces the proxy Q left there dead, and P
       // in n3's stead, and Q, gone on at the loss, comes back pointing at P
@@ -6787,6 +6787,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p1 q2 Q>3 d23 d32 d23 d31 T0 Q>2 d32 P>3 T1 d13 d31 Q>0 T2 d20 d02 T3 d13 d20 Q+ d33 "
        "d32 d20 Q+ d01 x1[0,0,0,1]",
        false},
+      // Still open: P on the basic node (n1); Q moves n3 -> n2 -> n1 -> n4,
+      // and n2 and n3 are lost with 215 companions. Q on n4 passes P the
+      // event of Q's first proxy, re-pointing P at Q's self on n2, and at
+      // that loss tells n1 the self is dead (TellSelfDeadWherePassed), which
+      // ends P alone; the event of that self's proxy, which would re-point P
+      // past it, comes after, and nothing tells Q.
+      {"n5 b1 k215 p1 q3 Q>2 d32 T0 Q>1 d23 d21 d32 T1 d12 Q>4 d14 d21 d14 d41 d14 "
+       "x2[0,1,0,0,0] x3[0,0,0,0,0] d41 d30",
+       true},
+      // Still open: the pipe on n1; P moves to n2 and on to n4, Q to n2 and
+      // on to the basic node (n0), and n1 is lost with 259 companions, then
+      // n2 before it hears of it. Q comes to n0 after n0 saw that loss,
+      // pointing at P's proxy on n1, and n0 ends nobody it takes up so: no
+      // live node that reads more knows where Q went.
+      {"n5 b0 k259 p1 q1 Q+ Q>2 d12 d21 P* d11 d12 P+ d11 d21 P>2 d12 d21 d12 d12 d21 T0 d11 "
+       "d12 T1 d21 d12 P>4 d12 d24 d12 d42 d24 d42 x1[0,0,1,0,0] d10 Q>0 d20 x2[0,0,0,0,0] T3",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
