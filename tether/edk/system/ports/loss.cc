@@ -1745,7 +1745,7 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   }
 }
 
-int Node::EndProxyOfEndedPipe(const PortRef& port_ref, bool announce) {
+int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   std::vector<ScopedMessage> unreadable_messages;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
@@ -1776,8 +1776,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref, bool announce) {
   }
   if (owed)
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
-  if (announce)
-    AnnounceDeadAndEndHere(name_, port_ref.name());
+  AnnounceDeadAndEndHere(name_, port_ref.name());
   EndBasicProxy(basic_referrer);
   ClosePortsCarried(this, unreadable_messages);
   return OK;
@@ -1974,10 +1973,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       }
     }
     for (const PortName& proxy_name : out.dead_proxies_to_broadcast) {
-      // loss.h, DeadSelfToldBehindAnswer.
-      const scoped_refptr<Port> dead = GetPort_Locked(proxy_name);
-      if (dead && dead->history().dead_awaits_basic_answer)
-        continue;
       ErasePort_Locked(proxy_name);
       DVLOG(2) << "Forcibly deleted port " << PortAt{proxy_name, name_};
     }
@@ -2514,23 +2509,6 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
                                 PeerLoss* out) {
   Port* port = entry.second.get();
   out->dead_proxies_to_broadcast.push_back(entry.first);
-  // DeadSelfToldBehindAnswer: its event may re-point the other side's port
-  // on such a node at the dead self after that node heard of the death,
-  // and only the answer comes behind that event. Touched by a loss again,
-  // it goes.
-  if (port->history().dead_awaits_basic_answer) {
-    port->mutable_history().dead_awaits_basic_answer = false;
-  } else if (!loss.node_lost && WaitsForAnswer(port)) {
-    for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
-      if (route->forwarder)
-        continue;
-      if (!route->lost && route->node != name_ && route->node != port->peer_node_name &&
-          IsBasicPeer(route->node)) {
-        port->mutable_history().dead_awaits_basic_answer = true;
-      }
-      break;
-    }
-  }
   if (!loss.node_lost && loss.node_name != name_)
     out->dead_peers_behind.emplace_back(entry.first, loss.node_name);
   // A peer of the basic forms this node ended in its node's stead still

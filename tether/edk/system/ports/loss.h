@@ -1017,17 +1017,6 @@ class Node;
 //   proxy, its node takes no word of its own port's death, and, asking
 //   again, the self sends its event on to a new self that may be gone and
 //   waits for ever.
-// - DeadSelfToldBehindAnswer (dead_awaits_basic_answer): a proxy still
-//   waiting for its answer whose self is announced dead, its latest peer
-//   route at such a node, is announced dead but stays until that answer
-//   comes, or a loss touches it again, and then tells the answering node
-//   straight that the self is dead: its event may re-point the port there
-//   at the self after that node heard of the death, which such a node ends
-//   only at a word that comes after, and only the answer comes behind that
-//   event.
-// - DeadSelfToldBehindAnswer, not lost: not for a self lost with its node:
-//   the event may have gone with it, and the proxy, never answered, would
-//   be left.
 // - EndPipeAtProxy, moved here: such a peer moved on to this node since
 //   (HasPortFrom), which the closing removes, is announced ahead of it and
 //   to its node straight, the proxy itself just before: should this node be

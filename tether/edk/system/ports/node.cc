@@ -2035,27 +2035,6 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     return ERROR_PORT_NOT_FOUND;
   }
 
-  // loss.h, DeadSelfToldBehindAnswer: the port that answers was re-pointed
-  // at the dead self ahead of this answer.
-  {
-    NodeName self_node;
-    PortName self_port;
-    {
-      base::AutoLock lock(port_ref.port()->lock);
-      if (port_ref.port()->history().dead_awaits_basic_answer) {
-        port_ref.port()->mutable_history().dead_awaits_basic_answer = false;
-        self_node = port_ref.port()->peer_node_name;
-        self_port = port_ref.port()->peer_port_name;
-      }
-    }
-    if (self_node != kInvalidNodeName) {
-      if (source != kInvalidNodeName && source != name_ && IsBasicPeer(source))
-        delegate_->ForwardMessage(source, NewDeadProxyEvent(self_node, self_port));
-      EndProxyOfEndedPipe(port_ref, /*announce=*/false);
-      return OK;
-    }
-  }
-
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool announce_dead = false;

@@ -449,7 +449,7 @@ class Node {
   // Tells the port a proxy being removed forwarded to that it is done.
   void TellForwardedAll(const LockedPort& port, const PortName& port_name);
   // A proxy whose port's pipe ended with the peer's loss.
-  int EndProxyOfEndedPipe(const PortRef& port_ref, bool announce = true);
+  int EndProxyOfEndedPipe(const PortRef& port_ref);
   // Ends the pipe at the proxy |proxy_name| here as if closed where it is:
   // it goes as a dead proxy does, so that whoever points at it ends; one
   // gone already is announced dead, and its peer of the basic forms after

@@ -175,10 +175,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // A proxy that passed on a plain event of a proxy on its own node: its
     // self may have answered that one (ComeBackPastGoneEndsSelf).
     bool passed_event_of_proxy_here = false;
-    // A proxy whose self was announced dead while it waited for an answer
-    // from a node of the basic forms: announced dead, it stands until that
-    // answer comes (DeadSelfToldBehindAnswer).
-    bool dead_awaits_basic_answer = false;
   };
 
   Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);

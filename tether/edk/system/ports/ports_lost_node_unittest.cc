@@ -6506,21 +6506,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // nothing after ends P. That proxy, still waiting for its answer as its
       // self went, telling n0 straight that the self is dead mends it, but
       // with many losses at once that word can come ahead of the event
-      // itself, passed on by a lost node, and so end nothing. Staying for the
-      // answer, which comes behind the event, and telling n0 then mends it
-      // too, but the event may have gone with the lost node, and the proxy,
-      // never answered, is left.
+      // itself, passed on by a lost node, and so end nothing.
       {"n5 b0 p0 q4 Q>3 d43 T0 Q>2 d34 d32 T1 d43 x3[0,0,1,0,0] d30 d32 Q>4 x2[2,0,0,0,1] d24 T2",
        true},
-      // Q moves n2 -> n4 -> n1 -> n4, P stays on the basic node (n0), and n1
-      // is lost: Q's proxy on n4, its self gone with n1, is announced dead
-      // before the event of Q's first proxy, passed on by n1, re-points P at
-      // it. That first proxy, its self announced dead, stays for its answer,
-      // which comes behind the event, and then tells n0 straight that the
-      // self is dead (DeadSelfToldBehindAnswer).
+      // Still open: Q moves n2 -> n4 -> n1 -> n4, P stays on the basic node
+      // (n0), and n1 is lost: Q's proxy on n4, its self gone with n1, is
+      // announced dead before the event of Q's first proxy, passed on by n1,
+      // re-points P at it, and nothing after ends P. That first proxy staying
+      // for its answer, which comes behind the event, and telling n0 then
+      // that the self is dead mends it, but where the answer never comes
+      // the proxy is left.
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
-       false},
+       true},
       // Still open: P stays on the basic node (n0), Q moves n1 -> n2 -> n0
       // -> n1, and n2 is lost as Q's self on n0 is to pass P the event of
       // Q's proxy on n2: n0 ends P alone at the loss, still pointing at that
