@@ -243,20 +243,6 @@ bool SendsPastProxyStraight(const Port* port, const NodeName& lost_node) {
   return false;
 }
 
-// loss.h, SelfsPeerBesideIt, re-pointed here: where |port|'s peer sends
-// from on |node| only the lost node's word says.
-bool PeerNamedOnlyByLost(const Port* port, const NodeName& node, const NodeName& lost_node) {
-  bool any = false;
-  for (const Port::Route& route : port->routes) {
-    if (route.node != node || !PeerRoute(route))
-      continue;
-    if (route.told_by != lost_node)
-      return false;
-    any = true;
-  }
-  return any;
-}
-
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
@@ -1027,12 +1013,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // come, whose self's peer is beside the self: that peer points at
           // the lost proxy still, and the self would pass on a closing
           // counting what the other side sent by there (SelfsPeerBesideIt);
-          // or whose event came while it was an end, no answer owed to its
-          // self held here, having forwarded the self something, where the
-          // peer sends from only the lost node's word says: the peer's move
-          // would have come by here, so it points as it did or went to the
-          // lost node, ending the self alone short of that
-          // (SelfsPeerBesideIt, re-pointed here);
           // or that event passed to the self, nothing forwarded since: the
           // peer sent what no closing here counts (SelfsPeerBesideIt,
           // passed to the self).
@@ -1061,11 +1041,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                  selfs_peer_node == port->peer_node_name)) ||
                                (port->history().referring_node_name == node_name &&
                                 (!port->history().referrer_event_came ||
-                                 (!port->send_on_proxy_removal &&
-                                  !port->history().referrer_event_passed_to_self &&
-                                  PeerNamedOnlyByLost(port, port->peer_node_name, node_name) &&
-                                  port->message_queue.next_sequence_num() >
-                                      port->history().basic_self_first_sequence_num) ||
                                  (port->history().referrer_event_passed_to_self &&
                                   port->message_queue.next_sequence_num() ==
                                       port->history().basic_self_first_sequence_num)) &&

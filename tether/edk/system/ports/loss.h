@@ -947,23 +947,6 @@ class Node;
 //   the self on its node: that peer points at the lost proxy still, and the
 //   self would pass on a closing counting what the other side sent by the
 //   lost node, which that peer, ended alone at the loss, would wait for.
-// - SelfsPeerBesideIt, re-pointed here (PeerNamedOnlyByLost): so too where
-//   that proxy's event came while this proxy was an end, which passed it
-//   on, holding no answer owed to its self since, having forwarded the self
-//   something, and where the peer sends from only the lost node's word
-//   names: re-pointed here by that event, the peer's move re-points the
-//   self only by an event through this proxy, so, none seen, it points here
-//   still or went on to the lost node, whose loss ended it and the self
-//   alone, the self refusing what this proxy forwarded after, which a
-//   closing counts. Not where a live node's word names the peer's route
-//   there: its own event came here, so it moved, pointing at this proxy,
-//   and the self, not ended alone, may move on too, its proxy there left
-//   by the word to tell nobody. Not one that passed that event through its
-//   self, the peer re-pointed only once the self came and maybe moved
-//   before; nor one that forwarded its self nothing: its own event, which
-//   the self passes on, may have re-pointed that peer at the self beside
-//   it, so the word would end the self alone and that peer be told by
-//   nobody, where the closing counts nothing the self could have refused.
 // - SelfsPeerBesideIt, passed to the self (referrer_event_passed_to_self,
 //   basic_self_first_sequence_num): so too where that event came once the
 //   proxy had moved on, passed to the self, and the proxy forwarded nothing

@@ -6059,24 +6059,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "Q>4 d20 d20 d24 T3 d02 d20 d32 d03 d32 Q* Q>0 x3[0,0,0,0,0] d02 d32 d24 d24 d40 d40 d24 "
        "d34 d20 d20 d40",
        true},
-      // Q moves n1 -> n0 -> the basic node (n2), beside P, which sends 1 to
-      // Q's first proxy on n1 and moves to n1, and n1 is lost: n2 ends P's
-      // proxy there and Q alone, and refuses the 1 Q's proxy on n0, come
-      // from n1, forwards after. That proxy passed the event of the one on
-      // n1 on, and only n1's word names P's route on n2, so P's proxy there
-      // points as that event left it or went on to n1: n2 hears it dead in
-      // place of a closing counting the 1 (SelfsPeerBesideIt, re-pointed
-      // here).
-      {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", false},
-      // Not where n2's own word names it: P moves n0 -> the basic node (n2)
-      // and Q n1 -> n0 -> n2 beside it, and n1 is lost; Q's proxy on n0
-      // passed the event of the one on n1 on to P, there then, and P's move
-      // came by that proxy, so P points at it, and Q, not ended alone, moves
-      // on to n0: the closing follows Q, where the word that P is dead would
-      // end P and leave Q's new self told by nobody.
-      {"n3 b2 k110 p0 q1 Q>0 d10 d01 d10 T0 d00 P>2 d02 d20 T1 d02 Q>2 d20 d02 P+ d02 d20 d20 T2 "
-       "x1[0,0,0] d12 Q>0",
-       false},
+      // Still open: Q moves n1 -> n0 -> the basic node (n2), beside P, which
+      // sends 1 to Q's first proxy on n1 and moves to n1, and n1 is lost: n2
+      // ends P's proxy there and Q alone, and refuses the 1 Q's proxy on n0,
+      // come from n1, forwards after, counting it in its closing. That proxy
+      // passed the event of the one on n1 on to P's node; having n2 hear P's
+      // proxy dead in place of the closing when the event went so mends it
+      // (and eight open rows), but where that peer stood, re-pointed, and the
+      // self moved on, the node the self comes to, its memory of the dead
+      // filled by many losses, leaves it waiting on that peer (seed
+      // 201,200,013,889, P fixed, 64:300 companions); narrowed to where only
+      // n1's word names P's route on n2, it leaves another side told by
+      // nobody (seed 361,000,043,852, 64:300 companions).
+      {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", true},
       // Still open: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // beside P, and n1 is lost once n2 has re-pointed P past Q's proxies
       // at Q: Q's first proxy on n0, which passed on the event P sent it
