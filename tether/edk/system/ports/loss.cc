@@ -730,17 +730,24 @@ void Node::TakeRouteOfMessage(const PortName& port_name,
   UpdatePortsByNode(port_name, port);
 }
 
-bool Node::PointedAtHere(const PortName& port_name) {
-  base::AutoLock ports_lock(ports_lock_);
-  for (auto& entry : PortsNamingPort_Locked(name_, port_name, false)) {
-    Port* port = entry.second.get();
-    base::AutoLock lock(port->lock);
-    if (port->state != Port::kUninitialized && port->state != Port::kClosed &&
-        port->peer_node_name == name_ && port->peer_port_name == port_name) {
+bool Node::AnyPortNaming_Locked(const NodeName& node_name,
+                                const PortName& port_name,
+                                const std::function<bool(const Port&)>& test) {
+  ports_lock_.AssertAcquired();
+  for (const auto& entry : PortsNamingPort_Locked(node_name, port_name, false)) {
+    base::AutoLock lock(entry.second->lock);
+    if (test(*entry.second))
       return true;
-    }
   }
   return false;
+}
+
+bool Node::PointedAtHere(const PortName& port_name) {
+  base::AutoLock ports_lock(ports_lock_);
+  return AnyPortNaming_Locked(name_, port_name, [&](const Port& port) {
+    return port.state != Port::kUninitialized && port.state != Port::kClosed &&
+           port.peer_node_name == name_ && port.peer_port_name == port_name;
+  });
 }
 
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
@@ -817,13 +824,9 @@ bool Node::NamedByPortMarkingItsLoss_Locked(const NodeName& node_name,
   ports_lock_.AssertAcquired();
   if (node_name == kInvalidNodeName || node_name == name_)
     return false;
-  for (const auto& entry : PortsNamingPort_Locked(node_name, port_name, false)) {
-    Port* port = entry.second.get();
-    base::AutoLock lock(port->lock);
-    if (HasRoute(port, node_name, LostRoute))
-      return true;
-  }
-  return false;
+  return AnyPortNaming_Locked(node_name, port_name, [&](const Port& port) {
+    return HasRoute(&port, node_name, LostRoute);
+  });
 }
 
 bool Node::LostPastMemory(const NodeName& node_name) {
@@ -1674,13 +1677,9 @@ void Node::EndLaterSelvesHere(const PipeEnd& self, const PipeEnd& selfs_peer) {
 bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock ports_lock(ports_lock_);
   // Such a port names the proxy it came from.
-  for (const auto& entry : PortsNamingPort_Locked(node_name, port_name, false)) {
-    Port* port = entry.second.get();
-    base::AutoLock lock(port->lock);
-    if (port->state != Port::kClosed && CameFrom(port, node_name, port_name))
-      return true;
-  }
-  return false;
+  return AnyPortNaming_Locked(node_name, port_name, [&](const Port& port) {
+    return port.state != Port::kClosed && CameFrom(&port, node_name, port_name);
+  });
 }
 
 void Node::EndProxyAtItsClosing(const PortName& proxy_name,
@@ -2821,21 +2820,18 @@ void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name,
 
 bool Node::PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock ports_lock(ports_lock_);
-  for (const auto& entry : PortsNamingPort_Locked(node_name, port_name, false)) {
-    Port* port = entry.second.get();
-    base::AutoLock lock(port->lock);
-    if (port->state != Port::kReceiving || port->peer_node_name != node_name ||
-        port->peer_port_name != port_name) {
-      continue;
+  return AnyPortNaming_Locked(node_name, port_name, [&](const Port& port) {
+    if (port.state != Port::kReceiving || port.peer_node_name != node_name ||
+        port.peer_port_name != port_name) {
+      return false;
     }
     // A lost node is marked as reading none of these events once gone.
-    for (const Port::Route& route : port->routes) {
-      if (route.node != kInvalidNodeName && !route.lost && !PeerReadsExtendedEvents(route.node)) {
+    for (const Port::Route& route : port.routes) {
+      if (route.node != kInvalidNodeName && !route.lost && !PeerReadsExtendedEvents(route.node))
         return true;
-      }
     }
-  }
-  return false;
+    return false;
+  });
 }
 
 void Node::EndAfterInSequence(Port* port,

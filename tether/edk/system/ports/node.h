@@ -272,6 +272,11 @@ class Node {
   std::vector<NamedPort> PortsNamingPort_Locked(const NodeName& node_name,
                                                 const PortName& port_name,
                                                 bool proxies_naming_node);
+  // Whether a port here naming |port_name| on |node_name| meets |test|,
+  // under that port's lock.
+  bool AnyPortNaming_Locked(const NodeName& node_name,
+                            const PortName& port_name,
+                            const std::function<bool(const Port&)>& test);
   // The ports here that may hold messages from |node_name|; counted so too.
   std::vector<NamedPort> PortsMayHoldFrom_Locked(const NodeName& node_name);
 
