@@ -6270,7 +6270,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss took a route of the proxy and while its route there sends,
       // mends it, but leaves a proxy behind where the closing was the one
       // that removes a self moved on (seed 351,000,144,843, P moving,
-      // 64:300 companions).
+      // 64:300 companions). Leaving P's proxy unannounced, its peer live
+      // and reading more, mends it too, but where that peer had moved on
+      // and goes at its answer ahead of the closing, P's self on a node of
+      // the basic forms, re-pointed at the proxy, is never told (seed
+      // 200,000,095,841, P moving); only for a peer on another node, it
+      // still leaves a side untold (seed 201,000,005,691, P moving, 64:300
+      // companions).
       {"n4 b1 p3 q3 Q>2 d32 T0 d23 d32 d23 P>0 d30 d03 T1 d30 d02 P+ x3[0,0,1,0] d30 Q* P>1 Q* "
        "Q>1",
        true},
@@ -6591,7 +6597,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // at it. Sending Q the closing as well mends it, but where Q ended
       // alone at the loss short of what the proxy forwarded, Q waits for
       // that (the row "n3 b2 p1 q0 P+ Q>2 x1[1,0,0]"), and at the loss the
-      // proxy holds nothing that tells the two apart.
+      // proxy holds nothing that tells the two apart. Nor only where it
+      // forwarded nothing since Q went: P, beside Q, may have sent it
+      // straight what that closing does not count (this seed unshrunk).
       {"n3 b0 p1 q2 P>0 Q>0 d20 T1 d02 Q* d20 d01 d01 d10 T0 d10 d01 d10 d10 x1[1,0,0] d12 d10",
        true},
       // Still open: so too where Q moves n0 -> the basic node (n3) and P n4
