@@ -777,6 +777,11 @@ class Node;
 //   such a node (not by a proxy or a merge) ends as it goes, after what it
 //   read (EndedGoesToBasicAfterRead), its proxy going as one whose pipe
 //   ended with its peer's loss: that node re-points nobody at the next loss.
+// - AnnouncedNotClosed (WillSendPort): a live peer on another node that
+//   reads more hears of that end by the proxy's announcement alone: a
+//   closing behind it, counting what the port sent, would reach a self of
+//   the basic forms that the announcement, by the broker, ended alone
+//   short of that.
 // - EndedGoesToBasicAfterRead: a port whose pipe ended with a loss goes to
 //   such a node ended after what it read: should this node, whose proxy
 //   holds the rest, be lost too, that node, its port pointing at the lost

@@ -2691,8 +2691,23 @@ void Node::WillSendPort(const LockedPort& port,
                    [](const Port::Route& route) { return route.forwarder && route.lost; }) ||
        Recalls(basic_referrers_going_,
                std::make_pair(port->peer_node_name, port->peer_port_name)))) {
+    const size_t first_end = ended->size();
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;
+    // A live peer elsewhere that reads more hears of the end by the
+    // proxy's announcement alone (AnnouncedNotClosed): a closing behind
+    // it counting what this port sent would reach a self of the basic
+    // forms that the announcement, by the broker, ended short of that.
+    if (port->peer_node_name != name_ && PeerReadsExtendedEvents(port->peer_node_name) &&
+        !IsLost(port->peer_node_name)) {
+      for (size_t i = first_end; i < ended->size(); ++i) {
+        if ((*ended)[i].peer_node_name == port->peer_node_name &&
+            (*ended)[i].peer_port_name == port->peer_port_name) {
+          ended->erase(ended->begin() + static_cast<std::ptrdiff_t>(i));
+          break;
+        }
+      }
+    }
   }
   if ((to_basic || (ended && IsBasicPeer(port->peer_node_name) &&
                     !HasRoute(port.get(), port->peer_node_name, LostRoute) &&

@@ -6261,25 +6261,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p3 q4 Q>2 d42 P+ d24 T0 Q>1 d34 d42 d21 d42 x4[0,0,1,0,0] d43 d21 d13 "
        "x3[0,0,1,0,0] d31",
        false},
-      // Still open: P moves n3 -> n0, sends 1 and moves on to the basic node
-      // (n1), Q n3 -> n2 -> n1, and n3 is lost: P's self on n0, ended with
-      // it, tells Q's proxy on n2 the end counting the 1, and goes as a dead
-      // one does as it moves on; the announcement reaches n1 ahead of the 1,
-      // ending Q alone short of it, and Q waits on the closing. Having n1
-      // hear that peer dead in place of any closing from its node, once a
-      // loss took a route of the proxy and while its route there sends,
-      // mends it, but leaves a proxy behind where the closing was the one
-      // that removes a self moved on (seed 351,000,144,843, P moving,
-      // 64:300 companions). Leaving P's proxy unannounced, its peer live
-      // and reading more, mends it too, but where that peer had moved on
-      // and goes at its answer ahead of the closing, P's self on a node of
-      // the basic forms, re-pointed at the proxy, is never told (seed
-      // 200,000,095,841, P moving); only for a peer on another node, it
-      // still leaves a side untold (seed 201,000,005,691, P moving, 64:300
-      // companions).
+      // P moves n3 -> n0, sends 1 and moves on to the basic node (n1), Q n3
+      // -> n2 -> n1, and n3 is lost: P's self on n0 ends as it goes, its
+      // proxy announced dead, and the announcement reaches n1 ahead of the
+      // 1, ending Q alone short of it; a closing counting the 1, told Q's
+      // proxy on n2 as well, would leave Q waiting for it.
       {"n4 b1 p3 q3 Q>2 d32 T0 d23 d32 d23 P>0 d30 d03 T1 d30 d02 P+ x3[0,0,1,0] d30 Q* P>1 Q* "
        "Q>1",
-       true},
+       false},
       // P moves n2 -> the basic node (n0) and sends 1 to Q on n1, whose
       // proxy, Q gone to n0 beside P, re-points Q past P's proxy on n2 at P;
       // P moves back to n2 and n2 is lost: Q's proxy, the 1 come from n0
