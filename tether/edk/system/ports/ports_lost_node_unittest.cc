@@ -5528,7 +5528,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's proxy on n1 dead in n1's stead, to n1 straight too, ahead of
       // Q's coming there; n1 takes Q up pointing at that proxy and Q comes
       // on to n0 once the companions' deaths have pushed it out of n0's
-      // memory of the dead. Nothing of the pipe is left on n0 or on Q's way.
+      // memory of the dead. Nothing of the pipe is left on n0 or on Q's way
+      // (seeds 201,000,106,890 and 311,000,082,873, P moving, 64:300
+      // companions: n1 does not act on its own port's announcement).
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
@@ -6325,7 +6327,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n1 -> n0 as n1 is lost with the event of Q's proxy there: n0 ends P
       // alone, its peer still Q's first self on n1, and Q, on n0, moves to
       // n2 and back pointing at P, which passes the events of Q's proxies on
-      // to the lost node: nobody tells Q, and both proxies wait.
+      // to the lost node: nobody tells Q, and both proxies wait (so too seed
+      // 291,000,084,256, P moving, 64:300 companions).
       {"n3 b0 p2 q1 P>0 d20 d02 Q* d20 d01 d12 d12 Q>0 x1[1,0,0] d10 d20 d02 T1 d20 d12 d20 d20 "
        "Q>2 d02 d02 T2 Q>0",
        true},
@@ -6345,7 +6348,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-pointed Q at P's self, which Q then sends the 1 straight, ends
       // the pipe at n3's loss, where Q was made, and its closing, counting
       // none, comes to P's self after it read the 1: the self takes it as
-      // its end and waits.
+      // its end and waits (so too seed 301,000,177,319, P moving, 64:300
+      // companions).
       {"n5 b2 p0 q3 Q>4 d34 T0 P>2 d02 d43 d34 T1 d20 d40 Q>0 d40 d02 T2 d23 d34 Q>1 d40 "
        "x3[0,0,0,0,0] d31 d01 T3 d01 Q* d12 d12 Pr",
        true},
@@ -6355,7 +6359,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ended with its peer on n3, by Q's later selves and vanishes at n3,
       // and that proxy, having forwarded both, is never answered. Telling
       // n4 its new self dead lets it go, but where it still holds the 2 it
-      // drops it, and the port the 2 carries stays.
+      // drops it, and the port the 2 carries stays (seed 301,200,159,165, P
+      // fixed, 64:300 companions).
       {"n5 b4 k64 p0 q3 P* d03 d30 d03 d30 d00 P* d03 Qr d03 d30 d03 Q>4 d30 d34 d00 T0 d43 Q>1 "
        "d41 T1 d34 Q>0 d10 x3[0,0,0,0,0] d01",
        true},
