@@ -6353,17 +6353,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p0 q3 Q>4 d34 T0 P>2 d02 d43 d34 T1 d20 d40 Q>0 d40 d02 T2 d23 d34 Q>1 d40 "
        "x3[0,0,0,0,0] d31 d01 T3 d01 Q* d12 d12 Pr",
        true},
-      // Still open: P on n0 sends 1 and 2, each carrying a port; Q moves n3
-      // -> the basic node (n4) -> n1 -> n0, and n3 is lost with 64
-      // companions: the plain event of Q's proxy on n4 comes to P, its pipe
-      // ended with its peer on n3, by Q's later selves and vanishes at n3,
-      // and that proxy, having forwarded both, is never answered. Telling
-      // n4 its new self dead lets it go, but where it still holds the 2 it
-      // drops it, and the port the 2 carries stays (seed 301,200,159,165, P
-      // fixed, 64:300 companions).
+      // P on n0 sends 1 and 2, each carrying a port; Q moves n3 -> the basic
+      // node (n4) -> n1 -> n0, and n3 is lost with 64 companions: the plain
+      // event of Q's proxy on n4 comes to P, its pipe ended with its peer on
+      // n3, by Q's later selves and vanishes at n3, and that proxy, having
+      // forwarded both, is never answered. P's closing through the proxy
+      // Q's self replaced, on n1, is a loss's, so that one tells the proxy
+      // on n4 the end after the 2 (TellSelfNamedAfterEnd, basic). Seed
+      // 301,200,159,165 (P fixed, 64:300 companions) still fails where Q's
+      // pipe ends short of the 2, as where a port dropped with what its
+      // receiver held leaves two proxies.
       {"n5 b4 k64 p0 q3 P* d03 d30 d03 d30 d00 P* d03 Qr d03 d30 d03 Q>4 d30 d34 d00 T0 d43 Q>1 "
        "d41 T1 d34 Q>0 d10 x3[0,0,0,0,0] d01",
-       true},
+       false},
       // Still open: P moves n1 -> the basic node (n2), Q n3 -> n2 beside it,
       // and n3 is lost: P's first proxy on n1, waiting for its answer, ends
       // the pipe in front of P and announces P dead after it. n2 ends Q,
