@@ -2438,7 +2438,8 @@ void Node::TellReferrerPeerGone(const LossAt&,
 // loss.h, the adopt of ObserveProxyStepAt: a lost proxy's new self kept
 // (KeepNamedSelf), taken up at the loss; the rule of this name: a self
 // named straight that the port does not go on with hears of the end
-// through the proxy it replaced, unmarked (TellSelfNamedAfterEnd, basic).
+// through the proxy it replaced, marked as a loss's (TellSelfNamedAfterEnd,
+// basic).
 void Node::TellNamedSelfOfEnd(const LossAt& loss,
                               const NamedPort& entry,
                               PeerLoss* out) {
@@ -2468,10 +2469,11 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
     }
     // The proxy is told the closing all the same: a self here pointing
     // elsewhere never ends at that death, and the proxy would be left
-    // (NamedSelfHereHearsEndDead, closing too).
+    // (NamedSelfHereHearsEndDead, closing too). Marked, it tells the one it
+    // left on a node of the basic forms (TellSelfNamedAfterEnd, basic).
     out->ended.push_back({port->history().adoptable_proxy_node_name,
                           port->history().adoptable_proxy_port_name,
-                          port->next_sequence_num_to_send - 1});
+                          port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
 }

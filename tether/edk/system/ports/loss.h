@@ -690,10 +690,11 @@ class Node;
 //   event of the proxy it left is announced dead, once, after the proxies on
 //   such nodes are ended, when its pipe ends with its peer's loss: that
 //   event may have re-pointed the other end at it past a node lost since.
-// - TellSelfNamedAfterEnd, basic: the end told through a replaced proxy
-//   after the end is marked as a loss's, and the one at the loss
-//   (TellNamedSelfOfEnd) goes unmarked: that proxy may have left one on
-//   such a node waiting.
+// - TellSelfNamedAfterEnd, basic: the end told through a replaced proxy,
+//   after the end or at the loss (TellNamedSelfOfEnd), is marked as a
+//   loss's: that proxy may have left one on such a node waiting, whose
+//   event, passed round to the port, goes on to its lost peer, and only a
+//   loss's closing has the proxy tell it (BasicReferrerOf).
 // - PassObserveProxyOn, announced: a port announced dead here passes its
 //   earlier self's plain event to such a peer no further: re-pointed at it
 //   after the broadcast, that peer would hear of the end from nobody.

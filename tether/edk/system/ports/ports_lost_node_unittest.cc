@@ -5528,7 +5528,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's proxy on n1 dead in n1's stead, to n1 straight too, ahead of
       // Q's coming there; n1 takes Q up pointing at that proxy and Q comes
       // on to n0 once the companions' deaths have pushed it out of n0's
-      // memory of the dead. Nothing of the pipe is left on n0 or on Q's way.
+      // memory of the dead. Nothing of the pipe is left on n0 or on Q's way
+      // (seeds 201,000,106,890 and 311,000,082,873, P moving, 64:300
+      // companions: n1 does not act on its own port's announcement).
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
@@ -6320,7 +6322,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n1 -> n0 as n1 is lost with the event of Q's proxy there: n0 ends P
       // alone, its peer still Q's first self on n1, and Q, on n0, moves to
       // n2 and back pointing at P, which passes the events of Q's proxies on
-      // to the lost node: nobody tells Q, and both proxies wait.
+      // to the lost node: nobody tells Q, and both proxies wait (so too seed
+      // 291,000,084,256, P moving, 64:300 companions).
       {"n3 b0 p2 q1 P>0 d20 d02 Q* d20 d01 d12 d12 Q>0 x1[1,0,0] d10 d20 d02 T1 d20 d12 d20 d20 "
        "Q>2 d02 d02 T2 Q>0",
        true},
@@ -6340,20 +6343,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-pointed Q at P's self, which Q then sends the 1 straight, ends
       // the pipe at n3's loss, where Q was made, and its closing, counting
       // none, comes to P's self after it read the 1: the self takes it as
-      // its end and waits.
+      // its end and waits (so too seed 301,000,177,319, P moving, 64:300
+      // companions).
       {"n5 b2 p0 q3 Q>4 d34 T0 P>2 d02 d43 d34 T1 d20 d40 Q>0 d40 d02 T2 d23 d34 Q>1 d40 "
        "x3[0,0,0,0,0] d31 d01 T3 d01 Q* d12 d12 Pr",
        true},
-      // Still open: P on n0 sends 1 and 2, each carrying a port; Q moves n3
-      // -> the basic node (n4) -> n1 -> n0, and n3 is lost with 64
-      // companions: the plain event of Q's proxy on n4 comes to P, its pipe
-      // ended with its peer on n3, by Q's later selves and vanishes at n3,
-      // and that proxy, having forwarded both, is never answered. Telling
-      // n4 its new self dead lets it go, but where it still holds the 2 it
-      // drops it, and the port the 2 carries stays.
+      // P on n0 sends 1 and 2, each carrying a port; Q moves n3 -> the basic
+      // node (n4) -> n1 -> n0, and n3 is lost with 64 companions: the plain
+      // event of Q's proxy on n4 comes to P, its pipe ended with its peer on
+      // n3, by Q's later selves and vanishes at n3, and that proxy, having
+      // forwarded both, is never answered. P's closing through the proxy
+      // Q's self replaced, on n1, is a loss's, so that one tells the proxy
+      // on n4 the end after the 2 (TellSelfNamedAfterEnd, basic). Seed
+      // 301,200,159,165 (P fixed, 64:300 companions) still fails where Q's
+      // pipe ends short of the 2, as where a port dropped with what its
+      // receiver held leaves two proxies.
       {"n5 b4 k64 p0 q3 P* d03 d30 d03 d30 d00 P* d03 Qr d03 d30 d03 Q>4 d30 d34 d00 T0 d43 Q>1 "
        "d41 T1 d34 Q>0 d10 x3[0,0,0,0,0] d01",
-       true},
+       false},
       // Still open: P moves n1 -> the basic node (n2), Q n3 -> n2 beside it,
       // and n3 is lost: P's first proxy on n1, waiting for its answer, ends
       // the pipe in front of P and announces P dead after it. n2 ends Q,
