@@ -640,6 +640,14 @@ class Node;
 //   this node since (EndPipeAtProxy, moved here): its later self here
 //   points at that peer, and the closing would let the peer go from under
 //   it, which then hears of the end from nobody.
+// - SelfDeadAheadOfPeerBeside (EndPipeAtProxy): where the self's node
+//   hears the self's peer dead in place of a closing and that peer is beside
+//   the self there, that node hears the self dead just ahead, straight: the
+//   peer's word ends the self but not that peer, which such a node does not
+//   end at its own port's death, and should this node be lost behind the
+//   first word, the self's announcement by the broker goes with it; the
+//   self's death ends that peer, or the proxy it left there, whose
+//   announcement from that node ends the self in turn.
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has

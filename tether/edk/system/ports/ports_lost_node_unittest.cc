@@ -6133,14 +6133,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p2 q3 Q>2 P>1 d21 d12 d32 d21 T0 d13 d23 d32 Q>1 d32 d21 d21 d11 d12 d21 T1 d11 "
        "x3[0,0,0,0] P+",
        true},
-      // Still open: P moves n2 -> the basic node (n0) and Q n4 -> n0 beside
-      // it; n2 is lost, and Q's proxy on n4 tells n0 straight that P is
-      // dead, then n4 is lost before its broadcasts leave. Q ends alone; P,
-      // moving on to n3 meanwhile, points at Q and waits: nothing live
-      // names a lost node, and the basic node tells nobody.
+      // P moves n2 -> the basic node (n0) and Q n4 -> n0 beside it; n2 is
+      // lost, and Q's proxy on n4 tells n0 straight that P is dead, then n4
+      // is lost before its broadcasts leave. Q would end alone and P, moving
+      // on to n3 meanwhile, point at Q and wait: n0 hears Q dead first,
+      // which ends P's proxy there, whose announcement ends P on n3 and Q
+      // (SelfDeadAheadOfPeerBeside).
       {"n5 b0 p2 q4 P>0 d20 d02 d20 Q>0 d40 T1 d04 d40 d04 d40 x2[0,0,0,0,0] d24 d00 T0 "
        "x4[1,0,0,0,0] P>3",
-       true},
+       false},
       // Q moves n2 -> the basic node (n0) -> n1, beside P, whose event of
       // Q's proxy on n0 names Q's self there; n2 is lost as P sends it 1.
       // P ends with its peer's loss and is announced dead rather than
