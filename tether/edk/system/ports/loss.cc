@@ -1549,6 +1549,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
   }
   if (self_hears_peer_dead && selfs_peer.peer_node_name != kInvalidNodeName &&
       peer.peer_node_name != kInvalidNodeName) {
+    // That peer beside the self, which its node does not end at its own
+    // death: the self's goes ahead, straight (SelfDeadAheadOfPeerBeside).
+    if (!basic_peer && selfs_peer.peer_node_name == peer.peer_node_name &&
+        IsBasicPeer(peer.peer_node_name)) {
+      delegate_->ForwardMessage(peer.peer_node_name,
+                                NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
+    }
     delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
                                                                      selfs_peer.peer_port_name));
     // DeadSelfsPeerClosesItsSide: behind that word, the other side's

@@ -606,6 +606,18 @@ class Node;
 //   repeat at the event's own end (TellPeerAgainAtOwnEnd): that peer may
 //   have ended alone at the loss short of what this port sent it, or what
 //   they sent went by a node lost since.
+// - BothEndsBesideHearEachOtherDead: a proxy where an event stops so, in
+//   front of a self on such a node whose peer, as the proxy last passed it
+//   on, is on that node too, has that node hear straight the peer dead and
+//   then the self, in place of the closing: the self passes a closing on to
+//   that peer, which passes one back counting what it sent by this proxy,
+//   that the proxy, ending where it is, drops, and the self would wait for
+//   it; each, ended alone at the other's death, waits for nothing.
+// - BothEndsBesideHearEachOtherDead, the proxy it came from: not at an
+//   event of the proxy this one came from: that event names this proxy,
+//   and the self, passing it on on its node, re-points that peer here past
+//   those words, where only the closing the self passes on behind it
+//   reaches that peer.
 // - BasicSelfHearsPeerDead: a proxy ending the pipe (where a flagged event
 //   stops, or at EndProxyAtBasicSelfsDeadPeer) in front of a self on such a
 //   node whose peer is lost or dead has that peer announced dead to the
@@ -628,6 +640,14 @@ class Node;
 //   this node since (EndPipeAtProxy, moved here): its later self here
 //   points at that peer, and the closing would let the peer go from under
 //   it, which then hears of the end from nobody.
+// - SelfDeadAheadOfPeerBeside (EndPipeAtProxy): where the self's node
+//   hears the self's peer dead in place of a closing and that peer is beside
+//   the self there, that node hears the self dead just ahead, straight: the
+//   peer's word ends the self but not that peer, which such a node does not
+//   end at its own port's death, and should this node be lost behind the
+//   first word, the self's announcement by the broker goes with it; the
+//   self's death ends that peer, or the proxy it left there, whose
+//   announcement from that node ends the self in turn.
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has
