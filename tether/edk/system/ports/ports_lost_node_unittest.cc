@@ -5208,6 +5208,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's proxy on n2 never came by n3 (Q only sent from there), so n0,
       // which took Q up on n1, hears the closing counting Q2, not Q dead.
       {"n5 b0 p2 q3 Q>1 d31 P>0 T0 d20 d13 T1 d31 d12 d20 Q+ x3[0,0,0,0,0] Q+ P>4", false},
+      // Still open: Q moves n0 -> the basic node (n3), P n1 -> n2 and sends 1
+      // through Q's proxy on n0, and n1 is lost: n3 sees it ahead of the
+      // event of P's first proxy that re-points Q past it, ends Q alone and
+      // refuses the 1, which the closing of Q's proxy counts. Having n3 hear
+      // P dead in its place, where the proxy re-pointed Q past a peer on the
+      // lost node and forwarded what came by Q's new peer's route after,
+      // mends it, but ends the row above short: there the self saw the
+      // event first and moved on, and the proxy cannot tell the two apart.
+      {"n4 b3 p1 q0 Q>3 P>2 d12 d21 d03 d12 d20 T1 P+ d20 x1[0,0,0,0] d13", true},
       // P moves n1 -> the basic node (n2), Q n1 -> n0 -> n2, P sends 1, and
       // n1 is lost: Q's self ends alone there, pointing at P's proxy on n1,
       // and refuses the 1 Q's proxy on n0 forwards. That proxy, come from
