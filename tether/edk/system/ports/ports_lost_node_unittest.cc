@@ -5217,6 +5217,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // mends it, but ends the row above short: there the self saw the
       // event first and moved on, and the proxy cannot tell the two apart.
       {"n4 b3 p1 q0 Q>3 P>2 d12 d21 d03 d12 d20 T1 P+ d20 x1[0,0,0,0] d13", true},
+      // Still open: P moves n2 -> the basic node (n0), Q n1 -> n0, and n1 is
+      // lost. P's proxy on n2, waiting for its answer, takes P for ended
+      // alone with its peer on n1, ends the pipe and announces P dead after
+      // itself (EndProxyAtItsClosing); but Q's proxy's event re-pointed P at
+      // Q beside it before n0 saw the loss, so the announcement ends Q and
+      // P, standing, is told by nobody. Had n0 seen the loss first, Q,
+      // re-pointed at P by the proxy's event, would end only at that
+      // announcement, and the proxy cannot tell the two apart.
+      {"n3 b0 p2 q1 Q+ P>0 d12 d20 d02 d20 T0 P* d20 Q>0 d01 d10 T1 Q* Q* d10 d01 d10 d01 d10 "
+       "d10 x1[2,0,0]",
+       true},
+      // Still open: the same where a proxy beside the one that ends passed
+      // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
+      // and n1 is lost; Q's new self there re-pointed P at itself before n2
+      // saw the loss, and P's proxy on n0, announcing P dead, ends Q.
+      {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
+       "d02 d12 d22 d20 d01 x1[0,0,1]",
+       true},
       // P moves n1 -> the basic node (n2), Q n1 -> n0 -> n2, P sends 1, and
       // n1 is lost: Q's self ends alone there, pointing at P's proxy on n1,
       // and refuses the 1 Q's proxy on n0 forwards. That proxy, come from
