@@ -5235,6 +5235,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
        "d02 d12 d22 d20 d01 x1[0,0,1]",
        true},
+      // Still open: P is on the basic node (n1), Q moves n0 -> n2 -> n1 ->
+      // n0, and n2 is lost: n1 sees it while P points at Q's proxy on n2
+      // and ends P alone; that proxy's event, which Q's self on n0 passed
+      // on ahead of the loss, comes after and re-points the ended P, then
+      // Q's own event at Q, which hears of the end from nobody: P's node
+      // keeps no memory of the loss and sends no word of it.
+      {"n3 b1 p1 q0 Q>2 d02 d20 P* d02 d10 d21 P* T0 d01 d10 d10 d02 d02 Qr Q>1 d02 d21 T1 Q>0 "
+       "d12 d21 d21 d12 d21 d11 d21 x2[0,0,0]",
+       true},
+      // Still open: the same where Q's self passes that event on from the
+      // basic node itself: P is there (n0), Q moves n1 -> n2 -> n0 -> n1,
+      // n2 is lost, and Q on n1, re-pointed at the ended P, waits.
+      {"n4 b0 p0 q1 Q>2 d12 d21 d12 P+ T0 P* d20 d01 d01 d12 d10 d12 d01 d01 d12 Q+ Qr Q>0 d20 "
+       "d20 T1 d02 d20 x2[0,0,0,0] Q>1 d20",
+       true},
       // P moves n1 -> the basic node (n2), Q n1 -> n0 -> n2, P sends 1, and
       // n1 is lost: Q's self ends alone there, pointing at P's proxy on n1,
       // and refuses the 1 Q's proxy on n0 forwards. That proxy, come from
