@@ -5208,6 +5208,48 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's proxy on n2 never came by n3 (Q only sent from there), so n0,
       // which took Q up on n1, hears the closing counting Q2, not Q dead.
       {"n5 b0 p2 q3 Q>1 d31 P>0 T0 d20 d13 T1 d31 d12 d20 Q+ x3[0,0,0,0,0] Q+ P>4", false},
+      // Still open: Q moves n0 -> the basic node (n3), P n1 -> n2 and sends 1
+      // through Q's proxy on n0, and n1 is lost: n3 sees it ahead of the
+      // event of P's first proxy that re-points Q past it, ends Q alone and
+      // refuses the 1, which the closing of Q's proxy counts. Having n3 hear
+      // P dead in its place, where the proxy re-pointed Q past a peer on the
+      // lost node and forwarded what came by Q's new peer's route after,
+      // mends it, but ends the row above short: there the self saw the
+      // event first and moved on, and the proxy cannot tell the two apart.
+      {"n4 b3 p1 q0 Q>3 P>2 d12 d21 d03 d12 d20 T1 P+ d20 x1[0,0,0,0] d13", true},
+      // Still open: P moves n2 -> the basic node (n0), Q n1 -> n0, and n1 is
+      // lost. P's proxy on n2, waiting for its answer, takes P for ended
+      // alone with its peer on n1, ends the pipe and announces P dead after
+      // itself (EndProxyAtItsClosing); but Q's proxy's event re-pointed P at
+      // Q beside it before n0 saw the loss, so the announcement ends Q and
+      // P, standing, is told by nobody. Had n0 seen the loss first, Q,
+      // re-pointed at P by the proxy's event, would end only at that
+      // announcement, and the proxy cannot tell the two apart.
+      {"n3 b0 p2 q1 Q+ P>0 d12 d20 d02 d20 T0 P* d20 Q>0 d01 d10 T1 Q* Q* d10 d01 d10 d01 d10 "
+       "d10 x1[2,0,0]",
+       true},
+      // Still open: the same where a proxy beside the one that ends passed
+      // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
+      // and n1 is lost; Q's new self there re-pointed P at itself before n2
+      // saw the loss, and P's proxy on n0, announcing P dead, ends Q.
+      {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
+       "d02 d12 d22 d20 d01 x1[0,0,1]",
+       true},
+      // Still open: P is on the basic node (n1), Q moves n0 -> n2 -> n1 ->
+      // n0, and n2 is lost: n1 sees it while P points at Q's proxy on n2
+      // and ends P alone; that proxy's event, which Q's self on n0 passed
+      // on ahead of the loss, comes after and re-points the ended P, then
+      // Q's own event at Q, which hears of the end from nobody: P's node
+      // keeps no memory of the loss and sends no word of it.
+      {"n3 b1 p1 q0 Q>2 d02 d20 P* d02 d10 d21 P* T0 d01 d10 d10 d02 d02 Qr Q>1 d02 d21 T1 Q>0 "
+       "d12 d21 d21 d12 d21 d11 d21 x2[0,0,0]",
+       true},
+      // Still open: the same where Q's self passes that event on from the
+      // basic node itself: P is there (n0), Q moves n1 -> n2 -> n0 -> n1,
+      // n2 is lost, and Q on n1, re-pointed at the ended P, waits.
+      {"n4 b0 p0 q1 Q>2 d12 d21 d12 P+ T0 P* d20 d01 d01 d12 d10 d12 d01 d01 d12 Q+ Qr Q>0 d20 "
+       "d20 T1 d02 d20 x2[0,0,0,0] Q>1 d20",
+       true},
       // P moves n1 -> the basic node (n2), Q n1 -> n0 -> n2, P sends 1, and
       // n1 is lost: Q's self ends alone there, pointing at P's proxy on n1,
       // and refuses the 1 Q's proxy on n0 forwards. That proxy, come from
@@ -6498,25 +6540,28 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // it ends after what came, and that proxy, told the 1, ends too.
       {"n4 b3 p1 q2 P>3 Q>0 d20 T1 d13 T0 d02 d20 d31 d01 d13 d13 x2[0,0,0,0] Q+ d21 P>0 d30",
        false},
-      // Still open: Q moves n4 -> n3 -> n2 -> n4, P stays on the basic node
-      // (n0), and n3 is lost, then n2: the event of Q's first proxy, passed
-      // on by n2, re-points P at Q's self on n3 after n0 saw that loss, and
-      // nothing after ends P. That proxy, still waiting for its answer as its
-      // self went, telling n0 straight that the self is dead mends it, but
-      // with many losses at once that word can come ahead of the event
-      // itself, passed on by a lost node, and so end nothing.
+      // Q moves n4 -> n3 -> n2 -> n4, P stays on the basic node (n0), and n3
+      // is lost, then n2: the event of Q's first proxy, passed on by n2,
+      // re-points P at Q's self on n3 after n0 saw that loss. That proxy,
+      // still waiting for its answer as it goes with its self's loss, tells
+      // n0 straight that the self is dead, which ends P.
       {"n5 b0 p0 q4 Q>3 d43 T0 Q>2 d34 d32 T1 d43 x3[0,0,1,0,0] d30 d32 Q>4 x2[2,0,0,0,1] d24 T2",
-       true},
-      // Still open: Q moves n2 -> n4 -> n1 -> n4, P stays on the basic node
-      // (n0), and n1 is lost: Q's proxy on n4, its self gone with n1, is
-      // announced dead before the event of Q's first proxy, passed on by n1,
-      // re-points P at it, and nothing after ends P. That first proxy staying
-      // for its answer, which comes behind the event, and telling n0 then
-      // that the self is dead mends it, but where the answer never comes
-      // the proxy is left.
+       false},
+      // P on the basic node (n1) sends 4; Q moves n0 -> n3 -> n2, and n3 is
+      // lost, then n2, which passed P the event of Q's proxy on n0. That
+      // proxy, going unanswered, has n1 hear it and then Q's self dead,
+      // ahead of its broadcast: P ends wherever the event comes among them.
+      {"n4 b1 p1 q0 P+ Q>3 P+ d10 d10 P+ P+ d10 d03 d10 T0 d30 d03 d03 d03 d03 Q>2 d03 d32 "
+       "x3[0,0,5,0] d32 d31 x2[0,2,0,0] d30 d01 d21",
+       false},
+      // Q moves n2 -> n4 -> n1 -> n4, P stays on the basic node (n0), and n1
+      // is lost: Q's proxy on n4, its self gone with n1, is announced dead
+      // before the event of Q's first proxy, passed on by n1, re-points P at
+      // it, which ends nothing. That proxy, unanswered as it goes, tells n0
+      // straight that its self there is dead too, and P's side is told.
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
-       true},
+       false},
       // Still open: P stays on the basic node (n0), Q moves n1 -> n2 -> n0
       // -> n1, and n2 is lost as Q's self on n0 is to pass P the event of
       // Q's proxy on n2: n0 ends P alone at the loss, still pointing at that
