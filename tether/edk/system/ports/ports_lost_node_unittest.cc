@@ -6780,6 +6780,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p1 q2 Q>3 d23 d32 d23 d31 T0 Q>2 d32 P>3 T1 d13 d31 Q>0 T2 d20 d02 T3 d13 d20 Q+ d33 "
        "d32 d20 Q+ d01 x1[0,0,0,1]",
        false},
+      // Still open: P moves n0 -> n3 -> the basic node (n1), Q n1 -> n2,
+      // and n3 is lost with P's proxy there. Q on n2 ends at the death of
+      // P's proxy on n0 and has n1 hear Q's proxy there dead ahead of P
+      // coming there pointing at it, and n2 is lost with all but the closing
+      // that lets that proxy go, so nothing ends P. P's proxy on n0, its
+      // self lost and its answer not come, could announce the peer its self
+      // was given dead after itself, but cannot tell this from a pipe whose
+      // ends settled beside each other on such a node, which that would end
+      // at one end alone (310000010274, 350000012551).
+      {"n4 b1 p0 q1 P>3 d03 T0 d30 Q>2 P>1 x3[0,1,0,0] d30 d12 d02 d21 d21 d31 T2 x2[0,1,0,0] "
+       "d21 P+",
+       true},
       // Still open: P on the basic node (n1); Q moves n3 -> n2 -> n1 -> n4,
       // and n2 and n3 are lost with 215 companions. Q on n4 passes P the
       // event of Q's first proxy, re-pointing P at Q's self on n2, and at
