@@ -1837,6 +1837,20 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
       out->selfs_peer = {event.proxy_node_name, event.proxy_port_name, 0};
       return;
     }
+    // A lost proxy's of the other side, sent to it as that proxy's peer,
+    // the self's peer beside the self there and not that proxy's new self:
+    // that node ended the self alone at the loss (BasicSelfHearsPeerDead,
+    // peer beside it).
+    if ((event.flags & kObserveProxyFlagProxyLost) &&
+        !(event.flags & kObserveProxyFlagFromMovedSelf) &&
+        history.basic_self_peer_node_name == port->peer_node_name &&
+        !(history.basic_self_peer_node_name == event.proxy_to_node_name &&
+          history.basic_self_peer_port_name == event.proxy_to_port_name) &&
+        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+      out->selfs_peer_dead_to = port->peer_node_name;
+      out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
+      return;
+    }
     out->ended.push_back(
         {port->peer_node_name, port->peer_port_name, port->message_queue.next_sequence_num() - 1});
     return;

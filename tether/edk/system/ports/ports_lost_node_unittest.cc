@@ -6780,6 +6780,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p1 q2 Q>3 d23 d32 d23 d31 T0 Q>2 d32 P>3 T1 d13 d31 Q>0 T2 d20 d02 T3 d13 d20 Q+ d33 "
        "d32 d20 Q+ d01 x1[0,0,0,1]",
        false},
+      // The pipe made on the basic node (n2); Q moves to n0 and back, P
+      // n2 -> n3 -> n1, sending 2, and n3 is lost. Q's self on n2 points at
+      // P's proxy there, in front of P's proxy on n3: n2 ends Q alone at
+      // the loss, refusing the 2 its proxy on n0 forwards. P's flagged event
+      // stops at that proxy, which has n2 hear P's proxy there dead rather
+      // than close counting the 2 (BasicSelfHearsPeerDead, peer beside it).
+      {"n4 b2 p2 q2 Q>0 d20 d02 d20 d02 T0 P>3 d23 Q>2 T1 d02 P>1 d31 d22 d20 T3 P+ x3[0,0,0,0] "
+       "d30 d10 P* d10 d32",
+       false},
+      // The ends settle beside each other on the basic node (n1): P moves
+      // there from n2, Q n4 -> n0 -> n1, and n2 is lost. The retry of Q's
+      // first proxy stops at Q's proxy on n0, which closes: P, its self's
+      // peer, announced dead, would end Q alone.
+      {"n5 b1 p2 q4 P>1 d21 T0 d12 d21 d14 Q>0 d40 d04 T1 x2[0,0,0,0,0] Q>1 d24 d40 d40", false},
+      // So too with Q moving n2 -> n1 -> n3 -> the basic node (n4), beside
+      // P, and n2 lost with 139 companions: the event of Q's first proxy
+      // comes from Q's new self, moved on, by Q's own side.
+      {"n5 b4 k139 p4 q2 Q>1 d21 T0 d12 Q>3 d21 d13 d13 d31 d34 T1 P+ x2[0,3,0,0,0] Q>4 d41", false},
       // Still open: P moves n0 -> n3 -> the basic node (n1), Q n1 -> n2,
       // and n3 is lost with P's proxy there. Q on n2 ends at the death of
       // P's proxy on n0 and has n1 hear Q's proxy there dead ahead of P
