@@ -6798,6 +6798,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P, and n2 lost with 139 companions: the event of Q's first proxy
       // comes from Q's new self, moved on, by Q's own side.
       {"n5 b4 k139 p4 q2 Q>1 d21 T0 d12 Q>3 d21 d13 d13 d31 d34 T1 P+ x2[0,3,0,0,0] Q>4 d41", false},
+      // Still open: P moves n3 -> the basic node (n1), Q n2 -> n4 -> n0,
+      // and n3 is lost. Q ends at the loss and is announced dead; n1 hears
+      // it ahead of the event of Q's proxy on n4, which Q passed to P's
+      // proxy on n3 and which got out before n3 was lost, re-pointing P at
+      // Q after its end. Only that proxy, gone at its self's death, hears
+      // from P again, and only a memory of where it forwarded would end P.
+      {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
+       "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
+       true},
+      // Still open: the pipe made on the basic node (n1); P sends 1 from n3
+      // and moves on to n0, Q n1 -> n4 -> n1, and n3 is lost with the 1. P,
+      // ended at the loss, sends Q a closing counting the 1, which Q takes
+      // as its end, waiting for it. P announced dead in its place, where
+      // earlier selves sent and it has a lost route, mends this schedule
+      // but not the seed it came from.
+      {"n5 b1 p1 q1 P>3 d13 Q* Q>4 d11 d11 d31 d11 d14 d11 d13 d13 T1 d31 d41 Q+ d14 Q>1 d13 T0 "
+       "d41 d13 d31 P* d41 P>0 d14 d30 d13 d41 d03 d30 d30 d30 d31 d30 d04 x3[2,0,0,0,0] d31 d41 "
+       "d41 d10",
+       true},
       // Still open: P moves n0 -> n3 -> the basic node (n1), Q n1 -> n2,
       // and n3 is lost with P's proxy there. Q on n2 ends at the death of
       // P's proxy on n0 and has n1 hear Q's proxy there dead ahead of P
