@@ -6648,7 +6648,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counts. Having n1 hear P's lost self dead in place of the closing
       // mends it, but where the plain event came first, Q, re-pointed at P,
       // ends at nothing (seeds 300,000,057,347, P moving; 311,000,159,006,
-      // P moving, 64:300 companions).
+      // P moving, 64:300 companions). Hearing P dead there instead, where
+      // that proxy re-pointed Q past the lost self at it, traded
+      // 391,000,004,470 (P moving, 64:300 companions).
       {"n4 b1 p1 q1 P>3 Q>2 d13 d31 T0 d13 d12 d21 d12 T1 d31 P+ Q* d31 d12 d21 d21 P+ d13 d13 "
        "Q>1 d21 d12 d31 d12 d12 d31 d31 d21 d12 Pr P>0 d13 d30 d03 x3[1,0,1,0] d30 d30 d31 d02",
        true},
