@@ -625,6 +625,14 @@ class Node;
 //   self refused what came after, which the closing would count. So too
 //   where a plain event of that peer stops, naming a new self lost or dead:
 //   the peer goes at that self's end, and the self with it.
+// - BasicSelfHearsPeerDead, peer beside it: so too where the event of a
+//   lost proxy of the other side, sent to this proxy as its peer, stops at
+//   it with the self's peer a port on the self's node other than the new
+//   self named: that peer stood between the self and the lost proxy, so
+//   that node ended the self alone at the loss, refusing what a closing
+//   would count. Not one from a moved self: it comes by this proxy's own
+//   side, and the self's peer may be the other end, settled beside it,
+//   which the word would end at one end alone.
 // - DeadSelfsPeerClosesItsSide: behind that word, a proxy here forwarding
 //   to the peer named dead, or that peer itself moved on from here to a
 //   node of the basic forms, closes where it is, after what it forwarded:

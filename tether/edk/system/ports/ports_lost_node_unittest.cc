@@ -6710,7 +6710,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counts. Having n1 hear P's lost self dead in place of the closing
       // mends it, but where the plain event came first, Q, re-pointed at P,
       // ends at nothing (seeds 300,000,057,347, P moving; 311,000,159,006,
-      // P moving, 64:300 companions).
+      // P moving, 64:300 companions). Hearing P dead there instead, where
+      // that proxy re-pointed Q past the lost self at it, traded
+      // 391,000,004,470 (P moving, 64:300 companions).
       {"n4 b1 p1 q1 P>3 Q>2 d13 d31 T0 d13 d12 d21 d12 T1 d31 P+ Q* d31 d12 d21 d21 P+ d13 d13 "
        "Q>1 d21 d12 d31 d12 d12 d31 d31 d21 d12 Pr P>0 d13 d30 d03 x3[1,0,1,0] d30 d30 d31 d02",
        true},
@@ -6842,6 +6844,55 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p1 q2 Q>3 d23 d32 d23 d31 T0 Q>2 d32 P>3 T1 d13 d31 Q>0 T2 d20 d02 T3 d13 d20 Q+ d33 "
        "d32 d20 Q+ d01 x1[0,0,0,1]",
        false},
+      // The pipe made on the basic node (n2); Q moves to n0 and back, P
+      // n2 -> n3 -> n1, sending 2, and n3 is lost. Q's self on n2 points at
+      // P's proxy there, in front of P's proxy on n3: n2 ends Q alone at
+      // the loss, refusing the 2 its proxy on n0 forwards. P's flagged event
+      // stops at that proxy, which has n2 hear P's proxy there dead rather
+      // than close counting the 2 (BasicSelfHearsPeerDead, peer beside it).
+      {"n4 b2 p2 q2 Q>0 d20 d02 d20 d02 T0 P>3 d23 Q>2 T1 d02 P>1 d31 d22 d20 T3 P+ x3[0,0,0,0] "
+       "d30 d10 P* d10 d32",
+       false},
+      // The ends settle beside each other on the basic node (n1): P moves
+      // there from n2, Q n4 -> n0 -> n1, and n2 is lost. The retry of Q's
+      // first proxy stops at Q's proxy on n0, which closes: P, its self's
+      // peer, announced dead, would end Q alone.
+      {"n5 b1 p2 q4 P>1 d21 T0 d12 d21 d14 Q>0 d40 d04 T1 x2[0,0,0,0,0] Q>1 d24 d40 d40", false},
+      // So too with Q moving n2 -> n1 -> n3 -> the basic node (n4), beside
+      // P, and n2 lost with 139 companions: the event of Q's first proxy
+      // comes from Q's new self, moved on, by Q's own side.
+      {"n5 b4 k139 p4 q2 Q>1 d21 T0 d12 Q>3 d21 d13 d13 d31 d34 T1 P+ x2[0,3,0,0,0] Q>4 d41", false},
+      // Still open: P moves n3 -> the basic node (n1), Q n2 -> n4 -> n0,
+      // and n3 is lost. Q ends at the loss and is announced dead; n1 hears
+      // it ahead of the event of Q's proxy on n4, which Q passed to P's
+      // proxy on n3 and which got out before n3 was lost, re-pointing P at
+      // Q after its end. Only that proxy, gone at its self's death, hears
+      // from P again, and only a memory of where it forwarded would end P.
+      {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
+       "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
+       true},
+      // Still open: the pipe made on the basic node (n1); P sends 1 from n3
+      // and moves on to n0, Q n1 -> n4 -> n1, and n3 is lost with the 1. P,
+      // ended at the loss, sends Q a closing counting the 1, which Q takes
+      // as its end, waiting for it. P announced dead in its place, where
+      // earlier selves sent and it has a lost route, mends this schedule
+      // but not the seed it came from.
+      {"n5 b1 p1 q1 P>3 d13 Q* Q>4 d11 d11 d31 d11 d14 d11 d13 d13 T1 d31 d41 Q+ d14 Q>1 d13 T0 "
+       "d41 d13 d31 P* d41 P>0 d14 d30 d13 d41 d03 d30 d30 d30 d31 d30 d04 x3[2,0,0,0,0] d31 d41 "
+       "d41 d10",
+       true},
+      // Still open: P moves n0 -> n3 -> the basic node (n1), Q n1 -> n2,
+      // and n3 is lost with P's proxy there. Q on n2 ends at the death of
+      // P's proxy on n0 and has n1 hear Q's proxy there dead ahead of P
+      // coming there pointing at it, and n2 is lost with all but the closing
+      // that lets that proxy go, so nothing ends P. P's proxy on n0, its
+      // self lost and its answer not come, could announce the peer its self
+      // was given dead after itself, but cannot tell this from a pipe whose
+      // ends settled beside each other on such a node, which that would end
+      // at one end alone (310000010274, 350000012551).
+      {"n4 b1 p0 q1 P>3 d03 T0 d30 Q>2 P>1 x3[0,1,0,0] d30 d12 d02 d21 d21 d31 T2 x2[0,1,0,0] "
+       "d21 P+",
+       true},
       // Still open: P on the basic node (n1); Q moves n3 -> n2 -> n1 -> n4,
       // and n2 and n3 are lost with 215 companions. Q on n4 passes P the
       // event of Q's first proxy, re-pointing P at Q's self on n2, and at
