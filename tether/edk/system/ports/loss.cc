@@ -1547,6 +1547,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     AnnounceDeadProxy(name_, proxy_name);
     AnnounceDeadTellingItsNode(peer.peer_node_name, peer.peer_port_name);
   }
+  bool selfs_peer_closed_here = false;
   if (self_hears_peer_dead && selfs_peer.peer_node_name != kInvalidNodeName &&
       peer.peer_node_name != kInvalidNodeName) {
     delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
@@ -1568,8 +1569,10 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
         if (it != ports_.end()) {
           base::AutoLock lock(it->second->lock);
           if (MovedOn(it->second.get()) && !it->second->peer_closed &&
-              IsBasicPeer(it->second->peer_node_name))
+              IsBasicPeer(it->second->peer_node_name)) {
             other_side.push_back(selfs_peer.peer_port_name);
+            selfs_peer_closed_here = true;
+          }
         }
       }
     }
@@ -1616,7 +1619,10 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
       const Port* port = selfs_peer_port.port();
       ended = port->state == Port::kReceiving && port->peer_closed;
     }
-    if (ended && !AnnouncedDeadHere(selfs_peer.peer_port_name))
+    // DeadSelfsPeerClosesItsSide, announced: so too that peer, a proxy
+    // closed here behind the word: the self's later self may point at it,
+    // and its closing goes on toward its own later self.
+    if ((ended || selfs_peer_closed_here) && !AnnouncedDeadHere(selfs_peer.peer_port_name))
       AnnounceDeadAndEndHere(name_, selfs_peer.peer_port_name);
   }
 }

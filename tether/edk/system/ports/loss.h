@@ -619,6 +619,11 @@ class Node;
 //   that peer, or its later self, lives and points at the self the word
 //   ends, and hears of the end from nobody else, save this node's memory
 //   of the self announced dead, which many deaths push out.
+// - DeadSelfsPeerClosesItsSide, announced: that peer, a proxy here that so
+//   closes, is announced dead to every node too: the self may have moved
+//   on, its later self pointing at that proxy, and neither the word to the
+//   self's node nor a closing, which goes on toward the peer's later self,
+//   reaches it.
 // - DeadSelfsPeerClosesItsSide, not back to the self: not toward a peer
 //   beside the self, nor toward a node that reads more: the peer there, or
 //   its later self there, ended by that closing, passes the self one

@@ -6780,6 +6780,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p1 q2 Q>3 d23 d32 d23 d31 T0 Q>2 d32 P>3 T1 d13 d31 Q>0 T2 d20 d02 T3 d13 d20 Q+ d33 "
        "d32 d20 Q+ d01 x1[0,0,0,1]",
        false},
+      // The pipe on n0; P moves to the basic node (n1) and on to n3, Q to n1
+      // and on to n2, and n3 is lost with P: Q's first proxy on n0 ends the
+      // pipe in front of Q's self on n1, which hears P's first proxy on n0
+      // dead in place of a closing, and that proxy closes toward P behind
+      // the word. Q, moved on to n2 and pointing at that proxy, hears of
+      // neither: the proxy is announced dead to every node.
+      {"n4 b1 p0 q0 P>1 d01 Q* T0 P>3 Q>1 d13 d31 d01 T2 d13 x3[1,0,0,0] Q+ Q>2", false},
       // Still open: P on the basic node (n1); Q moves n3 -> n2 -> n1 -> n4,
       // and n2 and n3 are lost with 215 companions. Q on n4 passes P the
       // event of Q's first proxy, re-pointing P at Q's self on n2, and at
