@@ -6803,6 +6803,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that proxy at P, is announced dead in place of a closing counting
       // that 1, which P, ended alone, would take as its end and wait for.
       {"n5 b4 p2 q1 Q>0 P* d10 d01 T0 P>4 d10 d24 T1 x1[0,0,0,0,0] d02 d24 d42 Q+ P+ d12", false},
+      // Still open: P moves to n1, Q n1 -> n2 -> the basic node (n0), and n2
+      // is lost: n1 ends P's proxy on n0 by a closing, and Q, come on from
+      // n2 after that, is taken up pointing at it, gone; n1 is lost next, and
+      // no live node that reads more knows where Q went.
+      {"n5 b0 p0 q1 P>1 d01 Q>2 d12 T1 d10 Q>0 x2[2,0,0,0,0] d21 d10 d10 d10 d20 d10 T2 Q* "
+       "x1[1,0,0,0,0]",
+       true},
       // Still open: P on the basic node (n1); Q moves n3 -> n2 -> n1 -> n4,
       // and n2 and n3 are lost with 215 companions. Q on n4 passes P the
       // event of Q's first proxy, re-pointing P at Q's self on n2, and at
