@@ -1567,6 +1567,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
       peer.peer_node_name != kInvalidNodeName) {
     delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
                                                                      selfs_peer.peer_port_name));
+    // SelfBesideItsPeerEnds: the self's peer beside it, re-pointed at the
+    // self, hears nothing of that word; the self told dead there ends it.
+    if (!basic_peer && selfs_peer.peer_node_name == peer.peer_node_name &&
+        IsBasicPeer(peer.peer_node_name)) {
+      delegate_->ForwardMessage(peer.peer_node_name,
+                                NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
+    }
     // DeadSelfsPeerClosesItsSide: behind that word, the other side's
     // proxies here in front of that peer, or it moved on from here, close
     // toward its later self, which hears of the end from nobody else; not

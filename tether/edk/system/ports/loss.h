@@ -617,6 +617,10 @@ class Node;
 //   self refused what came after, which the closing would count. So too
 //   where a plain event of that peer stops, naming a new self lost or dead:
 //   the peer goes at that self's end, and the self with it.
+// - SelfBesideItsPeerEnds: where the self's peer is on the self's node too,
+//   that node hears the self dead as well, behind the word: the peer there,
+//   re-pointed at the self, lives, and the word ends only the ports
+//   pointing at it.
 // - DeadSelfsPeerClosesItsSide: behind that word, a proxy here forwarding
 //   to the peer named dead, or that peer itself moved on from here to a
 //   node of the basic forms, closes where it is, after what it forwarded:

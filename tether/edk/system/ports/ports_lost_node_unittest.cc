@@ -5506,6 +5506,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k195 p0 q1 Q>0 d10 d01 T0 d10 Q>2 d00 P>2 d02 d02 d20 d20 d02 d02 d20 d02 "
        "x1[0,0,0,0] d12 T2 P>0",
        false},
+      // Q moves n2 -> the basic node (n3), P n1 -> n3 beside it, re-pointing
+      // Q at P, and n2 is lost after passing Q P's 1: P's proxy on n1, its
+      // 1 sent by n2, ends the pipe, n3 hearing Q dead in place of a closing,
+      // which ends P alone; Q, pointing at P, hears P dead behind it
+      // (SelfBesideItsPeerEnds), else it waits.
+      {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
+       "d21 x1[3,0,0,2] d13 P>0",
+       false},
+      // Still open: the same, n1 lost with only the first word out: P ends
+      // alone and Q, beside it, is told by nobody.
+      {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
+       "d21 x1[3,0,0,1] d13 P>0",
+       true},
       // Still open: so too where the peer n2 hears dead is P on n2, beside
       // Q, re-pointed there and gone on back to n0. P's first proxy on n0,
       // forwarding to it, closing toward P mends it, but where the peer
