@@ -5519,6 +5519,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,1] d13 P>0",
        true},
+      // Still open: P and Q move n3 -> n0, Q on to the basic node (n2) and P
+      // to n4, and n4 is lost: n3 announces P's first proxy there dead,
+      // which ends Q alone on n2 ahead of P's 1, forwarded by Q's proxy on
+      // n0, whose closing, counting that 1, Q takes as its end and waits.
+      {"n5 b2 p3 q3 P>0 Q>0 d30 d30 T1 d03 Q>2 T0 d03 P+ d02 d20 P>4 d04 d03 d40 d04 "
+       "x4[0,0,0,1,0] d30 d30",
+       true},
+      // Still open: the port P's 1 carries goes out by n3 as n3 is lost and
+      // moves on n2 (the basic node) -> n0 -> n2; n0, taking it as gone with
+      // n3, ends that pipe's end and proxy there, and its proxies on n2 and n0
+      // send their events to a port gone and wait for answers nobody gives.
+      {"n4 b2 p1 q3 P>0 d10 d01 d10 d03 Q>2 x1[0,0,0,0] d10 T0 d32 P* d23 T1 d32 d20 Q>0 d20 "
+       "d03 d02 d03 T2 d20 d32 x3[0,0,0,0] Q>2 d20",
+       true},
       // Still open: so too where the peer n2 hears dead is P on n2, beside
       // Q, re-pointed there and gone on back to n0. P's first proxy on n0,
       // forwarding to it, closing toward P mends it, but where the peer
