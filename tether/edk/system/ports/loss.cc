@@ -1027,7 +1027,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // (SentStraightPastProxy); or one that re-pointed its self past a
           // peer on the lost node, which the self may have seen lost first,
           // having come from there, at a port here or beside the self,
-          // whatever it forwarded since (SelfFollowedPastLost).
+          // whatever it forwarded since, or at one that pointed here once
+          // this proxy's event had gone (SelfFollowedPastLost).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
@@ -1041,7 +1042,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                (port->history().basic_self_peer_followed_from == node_name &&
                                 (port->history().referring_node_name == node_name ||
                                  selfs_peer_node == name_ ||
-                                 selfs_peer_node == port->peer_node_name)) ||
+                                 selfs_peer_node == port->peer_node_name ||
+                                 SelfsPeerNamedItselfHere(port))) ||
                                (port->history().referring_node_name == node_name &&
                                 (!port->history().referrer_event_came ||
                                  (port->history().referrer_event_passed_to_self &&
@@ -1199,6 +1201,19 @@ bool Node::LostForwardersOweNothing(const Port* port, const NodeName& node_name)
   NodeName source;
   return port->message_queue.GetLastInSequenceSource(&source) && source == selfs_peer &&
          !HasRoute(port, source, ForwarderRoute);
+}
+
+bool Node::SelfsPeerNamedItselfHere(const Port* port) const {
+  // loss.h, SelfFollowedPastLost, after its own event: a route its node
+  // named with a start, as a new self passing its proxy's event on
+  // straight does.
+  const NodeName& selfs_peer = port->history().basic_self_peer_node_name;
+  if (!port->history().basic_self_followed_after_own_event)
+    return false;
+  return std::any_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
+    return !route.forwarder && route.node == selfs_peer && route.told_by == selfs_peer &&
+           route.first_sequence_num != 0;
+  });
 }
 
 bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
@@ -1547,6 +1562,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     AnnounceDeadProxy(name_, proxy_name);
     AnnounceDeadTellingItsNode(peer.peer_node_name, peer.peer_port_name);
   }
+  bool selfs_peer_closed_here = false;
   if (self_hears_peer_dead && selfs_peer.peer_node_name != kInvalidNodeName &&
       peer.peer_node_name != kInvalidNodeName) {
     // That peer beside the self, which its node does not end at its own
@@ -1575,8 +1591,10 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
         if (it != ports_.end()) {
           base::AutoLock lock(it->second->lock);
           if (MovedOn(it->second.get()) && !it->second->peer_closed &&
-              IsBasicPeer(it->second->peer_node_name))
+              IsBasicPeer(it->second->peer_node_name)) {
             other_side.push_back(selfs_peer.peer_port_name);
+            selfs_peer_closed_here = true;
+          }
         }
       }
     }
@@ -1623,7 +1641,10 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
       const Port* port = selfs_peer_port.port();
       ended = port->state == Port::kReceiving && port->peer_closed;
     }
-    if (ended && !AnnouncedDeadHere(selfs_peer.peer_port_name))
+    // DeadSelfsPeerClosesItsSide, announced: so too that peer, a proxy
+    // closed here behind the word: the self's later self may point at it,
+    // and its closing goes on toward its own later self.
+    if ((ended || selfs_peer_closed_here) && !AnnouncedDeadHere(selfs_peer.peer_port_name))
       AnnounceDeadAndEndHere(name_, selfs_peer.peer_port_name);
   }
 }

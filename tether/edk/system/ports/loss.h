@@ -579,6 +579,10 @@ class Node;
 //   place of telling that self: the self points at the port or that proxy,
 //   and a closing counting what went to the lost one would leave it waiting
 //   (come from elsewhere, the self moved on, and the closing follows it).
+// - EndedAtBasicSelf, ended at a gap: so too one whose pipe ended at a gap
+//   a loss left, past a peer it sent something: that peer, a proxy
+//   forwarding to such a self, may have ended with the same loss and
+//   dropped it, the self's node hearing this port dead in its place.
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if
@@ -639,6 +643,11 @@ class Node;
 //   that peer, or its later self, lives and points at the self the word
 //   ends, and hears of the end from nobody else, save this node's memory
 //   of the self announced dead, which many deaths push out.
+// - DeadSelfsPeerClosesItsSide, announced: that peer, a proxy here that so
+//   closes, is announced dead to every node too: the self may have moved
+//   on, its later self pointing at that proxy, and neither the word to the
+//   self's node nor a closing, which goes on toward the peer's later self,
+//   reaches it.
 // - DeadSelfsPeerClosesItsSide, not back to the self: not toward a peer
 //   beside the self, nor toward a node that reads more: the peer there, or
 //   its later self there, ended by that closing, passes the self one
@@ -1017,6 +1026,14 @@ class Node;
 //   the basic forms below it, waiting for ever; that peer, moved on since,
 //   points at the self, and the self's announcement behind the word ends
 //   it where it went.
+// - SelfFollowedPastLost, after its own event
+//   (basic_self_followed_after_own_event, SelfsPeerNamedItselfHere): so
+//   too where the new peer passed this proxy its own proxy's event
+//   straight, naming a start, once this proxy's own event had gone to the
+//   self: the self passed that on toward the peer on the lost node, so the
+//   new peer, pointing here and never re-pointed past, is announced dead as
+//   this proxy goes (EndWithLostPeer, the proxy's event), ending the self
+//   alone ahead of what this proxy forwarded, which a closing would count.
 // - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
 //   there) whose self's peer, as the events it passed the self left it, is
 //   on a third node, neither its own peer's nor this one, where the other

@@ -5548,6 +5548,34 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k195 p0 q1 Q>0 d10 d01 T0 d10 Q>2 d00 P>2 d02 d02 d20 d20 d02 d02 d20 d02 "
        "x1[0,0,0,0] d12 T2 P>0",
        false},
+      // Still open: Q moves n2 -> the basic node (n3), P n1 -> n3 beside it,
+      // re-pointing Q at P, and n2 is lost after passing Q P's 1: P's proxy
+      // on n1, its 1 sent by n2, ends the pipe, n3 hearing Q dead in place
+      // of a closing, which ends P alone, and Q is told by nobody. P heard
+      // dead behind that word ends Q; ahead of it
+      // (SelfDeadAheadOfPeerBeside), it ends Q short of the 1.
+      {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
+       "d21 x1[3,0,0,2] d13 P>0",
+       true},
+      // Still open: the same, n1 lost with only the first word out: P ends
+      // alone and Q, beside it, is told by nobody.
+      {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
+       "d21 x1[3,0,0,1] d13 P>0",
+       true},
+      // Still open: P and Q move n3 -> n0, Q on to the basic node (n2) and P
+      // to n4, and n4 is lost: n3 announces P's first proxy there dead,
+      // which ends Q alone on n2 ahead of P's 1, forwarded by Q's proxy on
+      // n0, whose closing, counting that 1, Q takes as its end and waits.
+      {"n5 b2 p3 q3 P>0 Q>0 d30 d30 T1 d03 Q>2 T0 d03 P+ d02 d20 P>4 d04 d03 d40 d04 "
+       "x4[0,0,0,1,0] d30 d30",
+       true},
+      // Still open: the port P's 1 carries goes out by n3 as n3 is lost and
+      // moves on n2 (the basic node) -> n0 -> n2; n0, taking it as gone with
+      // n3, ends that pipe's end and proxy there, and its proxies on n2 and n0
+      // send their events to a port gone and wait for answers nobody gives.
+      {"n4 b2 p1 q3 P>0 d10 d01 d10 d03 Q>2 x1[0,0,0,0] d10 T0 d32 P* d23 T1 d32 d20 Q>0 d20 "
+       "d03 d02 d03 T2 d20 d32 x3[0,0,0,0] Q>2 d20",
+       true},
       // Still open: so too where the peer n2 hears dead is P on n2, beside
       // Q, re-pointed there and gone on back to n0. P's first proxy on n0,
       // forwarding to it, closing toward P mends it, but where the peer
@@ -6596,6 +6624,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q3 Q>2 P+ P+ P>1 d31 d13 d31 d13 T1 P>0 d10 d01 d10 d03 T2 P+ d32 x1[1,0,0,0] "
        "d23 d03 d13",
        true},
+      // Q moves n1 -> n0, P n3 -> the basic node (n2), and n1 is lost: P's
+      // proxy on n3, its event gone to P and on toward n1, re-pointed P past
+      // Q's proxy there at Q, which passed it that proxy's event straight,
+      // and ends the pipe in front of P. Q, pointing at it still, is
+      // announced dead as it goes, ending P alone ahead of the 2 the proxy
+      // forwarded: n2 hears Q dead in place of a closing counting the 2.
+      {"n4 b2 p3 q1 P>2 Q>0 d10 d32 T0 d23 d01 T1 P+ d10 d03 d32 Q* Q+ d03 d03 Q+ d32 x1[0,0,0,0] "
+       "d32 d13",
+       false},
       // P moves n0 (basic) -> n2 -> n1, Q n3 -> n0, and n2 is lost: Q's
       // proxy on n3, having forwarded nothing since Q went, re-pointed Q at
       // P on n1 past P's proxy on n2, and its own event, through n2,
@@ -6892,6 +6929,27 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // at one end alone (310000010274, 350000012551).
       {"n4 b1 p0 q1 P>3 d03 T0 d30 Q>2 P>1 x3[0,1,0,0] d30 d12 d02 d21 d21 d31 T2 x2[0,1,0,0] "
        "d21 P+",
+       true},
+      // The pipe on n0; P moves to the basic node (n1) and on to n3, Q to n1
+      // and on to n2, and n3 is lost with P: Q's first proxy on n0 ends the
+      // pipe in front of Q's self on n1, which hears P's first proxy on n0
+      // dead in place of a closing, and that proxy closes toward P behind
+      // the word. Q, moved on to n2 and pointing at that proxy, hears of
+      // neither: the proxy is announced dead to every node.
+      {"n4 b1 p0 q0 P>1 d01 Q* T0 P>3 Q>1 d13 d31 d01 T2 d13 x3[1,0,0,0] Q+ Q>2", false},
+      // Q moves n1 -> n0, P n2 -> the basic node (n4), and n1 is lost with
+      // the 1 P sent Q there: P's proxy on n2, waiting for its answer, ends
+      // the pipe in front of P, n4 hearing Q dead in place of a closing, and
+      // drops the 1 Q sends it after. Q, ended at the gap and re-pointed past
+      // that proxy at P, is announced dead in place of a closing counting
+      // that 1, which P, ended alone, would take as its end and wait for.
+      {"n5 b4 p2 q1 Q>0 P* d10 d01 T0 P>4 d10 d24 T1 x1[0,0,0,0,0] d02 d24 d42 Q+ P+ d12", false},
+      // Still open: P moves to n1, Q n1 -> n2 -> the basic node (n0), and n2
+      // is lost: n1 ends P's proxy on n0 by a closing, and Q, come on from
+      // n2 after that, is taken up pointing at it, gone; n1 is lost next, and
+      // no live node that reads more knows where Q went.
+      {"n5 b0 p0 q1 P>1 d01 Q>2 d12 T1 d10 Q>0 x2[2,0,0,0,0] d21 d10 d10 d10 d20 d10 T2 Q* "
+       "x1[1,0,0,0,0]",
        true},
       // Still open: P on the basic node (n1); Q moves n3 -> n2 -> n1 -> n4,
       // and n2 and n3 are lost with 215 companions. Q on n4 passes P the
