@@ -1844,18 +1844,18 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
       out->selfs_peer = {event.proxy_node_name, event.proxy_port_name, 0};
       return;
     }
-    // The self's peer beside it there: the self passes the closing on to
-    // it, which passes one back counting what it sent by this proxy, that
-    // the proxy, ending, drops; each hears the other dead instead, ending
-    // alone after what it read (BothEndsBesideHearEachOtherDead). Not at an
-    // event of the proxy this one came from (the proxy it came from): the
-    // self, passing it on, re-points that peer here, past those words.
-    if (history.basic_self_peer_node_name == port->peer_node_name &&
-        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
-        !IsReferrer(port, event.proxy_node_name, event.proxy_port_name)) {
+    // A lost proxy's of the other side, sent to it as that proxy's peer,
+    // the self's peer beside the self there and not that proxy's new self:
+    // that node ended the self alone at the loss (BasicSelfHearsPeerDead,
+    // peer beside it).
+    if ((event.flags & kObserveProxyFlagProxyLost) &&
+        !(event.flags & kObserveProxyFlagFromMovedSelf) &&
+        history.basic_self_peer_node_name == port->peer_node_name &&
+        !(history.basic_self_peer_node_name == event.proxy_to_node_name &&
+          history.basic_self_peer_port_name == event.proxy_to_port_name) &&
+        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
-      out->self_dead_after = port->peer_port_name;
       return;
     }
     out->ended.push_back(
@@ -1947,10 +1947,6 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     delegate_->ForwardMessage(out->selfs_peer_dead_to,
                               NewDeadProxyEvent(out->selfs_peer.peer_node_name,
                                                 out->selfs_peer.peer_port_name));
-    if (out->self_dead_after != kInvalidPortName) {
-      delegate_->ForwardMessage(out->selfs_peer_dead_to,
-                                NewDeadProxyEvent(out->selfs_peer_dead_to, out->self_dead_after));
-    }
   }
   if (out->dead_told_to != kInvalidNodeName)
     delegate_->ForwardMessage(out->dead_told_to, NewDeadProxyEvent(name_, port_ref.name()));

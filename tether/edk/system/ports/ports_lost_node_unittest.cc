@@ -5419,14 +5419,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q0 Q+ P>0 d03 d30 d03 d30 x3[1,0,0,0] d30 d00 T0 d30 Q>2 d02 d00 Pr T1 Q>0 P>1 "
        "d01 d20 d02 d20 d10 d20 d01 d00 T3 P+",
        false},
-      // P on the basic node (n0); Q moves n3 -> n1 -> n2 -> n0, beside P,
-      // and n3 is lost: the event Q's proxy on n1 sends for the lost one
-      // stops at Q's proxy on n2, which ends there. A closing counting none
-      // of P's 1, still on its way by n1, has P pass one back to Q counting
-      // it, which Q waits for; n0 hears P dead and then Q instead
-      // (BothEndsBesideHearEachOtherDead). Ending nothing there once that
-      // proxy's event came leaves others waiting.
-      {"n4 b0 p0 q3 Q>1 d31 d13 d31 d10 P+ T0 Q>2 d12 T1 d21 x3[0,0,0,0] d31 Q>0 d20", false},
+      // Still open: P on the basic node (n0); Q moves n3 -> n1 -> n2 -> n0,
+      // beside P, and n3 is lost: the event Q's proxy on n1 sends for the
+      // lost one, and its retry, stop at Q's proxy on n2, which passed that
+      // proxy's own event on already; ending there, it closes counting none
+      // of P's 1, still on its way by n1, which P passes back to Q counting.
+      // Ending nothing there once that proxy's event came leaves others
+      // waiting. Having n0 hear P dead and then Q in place of the closing
+      // ends, where the ends settled beside each other there, a pipe that
+      // needs no end (the row of Q moving n2 -> n1 -> n3 -> n4 with 139
+      // companions).
+      {"n4 b0 p0 q3 Q>1 d31 d13 d31 d10 P+ T0 Q>2 d12 T1 d21 x3[0,0,0,0] d31 Q>0 d20", true},
       // Still open: so too still buffering: P on the basic node (n0); Q
       // moves n2 -> n1 -> n0 -> n1 as n3 is lost with companions, whose
       // proxies announced dead have Q's first proxy on n2 ask again. Its
@@ -6686,31 +6689,27 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p4 q0 Q>3 d03 d30 d03 d34 P>1 d41 d14 T1 d41 P>3 d13 d13 d31 d34 d41 "
        "x4[0,0,0,1,0]",
        true},
-      // P on the basic node (n1) sends 1 and 2; Q moves n0 -> n1 -> n3 ->
-      // n2, and n3 is lost: the plain event of Q's first proxy, on n0, which
-      // Q passed on from n2 before it heard of the loss, would re-point P at
-      // Q's proxy on n1 just after a closing from n0 let that proxy go, and
-      // n1 keeps no word of a proxy gone. The event for the lost proxy stops
-      // at Q's first proxy, P beside its self: n1 hears P dead and then that
-      // self, which goes as a dead one does (BothEndsBesideHearEachOtherDead).
+      // Still open: P on the basic node (n1) sends 1 and 2; Q moves n0 -> n1
+      // -> n3 -> n2, and n3 is lost: the plain event of Q's first proxy, on
+      // n0, which Q passed on from n2 before it heard of the loss, re-points
+      // P at Q's proxy on n1 just after the closing from n0 let that proxy
+      // go; n1 keeps no word of a proxy gone, and no node that reads more
+      // knows which came first.
       {"n4 b1 p1 q0 Q>1 d01 P* P+ T0 d10 Q>3 d13 T1 Q>2 d32 d31 d13 d23 d32 d32 d01 d21 d13 d10 "
        "d21 d01 d32 d01 d10 x3[0,0,0,0] d32 d20 d10 d10 d01 d01 d01 d21",
-       false},
-      // P moves n0 -> n2 -> the basic node (n0), Q n3 -> n2 -> n4 -> n0,
-      // beside P, and n3 is lost: P's proxy on n2 ends the pipe in front of
-      // P and goes as a dead one does while Q's 1, sent from n4 to it, is on
-      // its way, and n2 drops it. Q's proxy on n4, where an event for the
-      // lost one stops, has n0 hear P dead and then Q rather than close Q,
-      // which would pass P its own end counting that 1, and P wait for it
-      // (BothEndsBesideHearEachOtherDead).
+       true},
+      // Still open: P moves n0 -> n2 -> the basic node (n0), Q n3 -> n2 ->
+      // n4 -> n0, beside P, and n3 is lost: P's proxy on n2 ends the pipe in
+      // front of P and goes as a dead one does while Q's 1, sent from n4 to
+      // it, is on its way, and n2 drops it; Q, ended by its proxy on n4,
+      // passes P its own end counting that 1, which P waits for.
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d40 d24 d32 Q* Q>0 x3[0,0,0,0,0] d02 d24 d20",
-       false},
+       true},
       // Still open: so too where the event Q's proxy on n4 ends at is that
       // of the proxy it came from, which names it: Q, passing it on to P
       // beside it, may re-point P at that proxy past what n0 would hear of
-      // P and Q (BothEndsBesideHearEachOtherDead, the proxy it came from), so
-      // the closing goes, and P waits for Q's 1.
+      // P and Q, so the closing goes, and P waits for Q's 1.
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d42 d40 d24 d40 d32 Q* Q>0 x3[0,0,0,0,0] d02 d31 d32 d24 d40 "
        "d24 d40",
