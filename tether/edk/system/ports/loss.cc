@@ -1027,8 +1027,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // (SentStraightPastProxy); or one that re-pointed its self past a
           // peer on the lost node, which the self may have seen lost first,
           // having come from there, at a port here or beside the self,
-          // whatever it forwarded since, or at one that pointed here once
-          // this proxy's event had gone (SelfFollowedPastLost).
+          // whatever it forwarded since (SelfFollowedPastLost).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
@@ -1042,8 +1041,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                (port->history().basic_self_peer_followed_from == node_name &&
                                 (port->history().referring_node_name == node_name ||
                                  selfs_peer_node == name_ ||
-                                 selfs_peer_node == port->peer_node_name ||
-                                 SelfsPeerNamedItselfHere(port))) ||
+                                 selfs_peer_node == port->peer_node_name)) ||
                                (port->history().referring_node_name == node_name &&
                                 (!port->history().referrer_event_came ||
                                  (port->history().referrer_event_passed_to_self &&
@@ -1201,19 +1199,6 @@ bool Node::LostForwardersOweNothing(const Port* port, const NodeName& node_name)
   NodeName source;
   return port->message_queue.GetLastInSequenceSource(&source) && source == selfs_peer &&
          !HasRoute(port, source, ForwarderRoute);
-}
-
-bool Node::SelfsPeerNamedItselfHere(const Port* port) const {
-  // loss.h, SelfFollowedPastLost, after its own event: a route its node
-  // named with a start, as a new self passing its proxy's event on
-  // straight does.
-  const NodeName& selfs_peer = port->history().basic_self_peer_node_name;
-  if (!port->history().basic_self_followed_after_own_event)
-    return false;
-  return std::any_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-    return !route.forwarder && route.node == selfs_peer && route.told_by == selfs_peer &&
-           route.first_sequence_num != 0;
-  });
 }
 
 bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {

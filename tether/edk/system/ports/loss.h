@@ -1014,14 +1014,6 @@ class Node;
 //   the basic forms below it, waiting for ever; that peer, moved on since,
 //   points at the self, and the self's announcement behind the word ends
 //   it where it went.
-// - SelfFollowedPastLost, after its own event
-//   (basic_self_followed_after_own_event, SelfsPeerNamedItselfHere): so
-//   too where the new peer passed this proxy its own proxy's event
-//   straight, naming a start, once this proxy's own event had gone to the
-//   self: the self passed that on toward the peer on the lost node, so the
-//   new peer, pointing here and never re-pointed past, is announced dead as
-//   this proxy goes (EndWithLostPeer, the proxy's event), ending the self
-//   alone ahead of what this proxy forwarded, which a closing would count.
 // - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
 //   there) whose self's peer, as the events it passed the self left it, is
 //   on a third node, neither its own peer's nor this one, where the other

@@ -1668,7 +1668,6 @@ void Node::FollowBasicSelfsPeer(const PortName& port_name,
       event.proxy_port_name == port->history().basic_self_peer_port_name) {
     Port::History& history = port->mutable_history();
     history.basic_self_peer_followed_from = history.basic_self_peer_node_name;
-    history.basic_self_followed_after_own_event = port->state == Port::kProxying;
     history.basic_self_followed_from_written = history.basic_self_peer_written;
     history.basic_self_peer_node_name = event.proxy_to_node_name;
     history.basic_self_peer_port_name = event.proxy_to_port_name;

@@ -819,10 +819,6 @@ class Node {
   // peer, as this proxy last passed it on, reading more and living
   // elsewhere: the self points at that peer, which answers.
   bool SelfsPeerAnswers(const Port* port, const NodeName& node_name);
-  // Whether |port|, a proxy, has a peer route at its new self's peer's
-  // node that that node named with a start: that peer, passing on its
-  // proxy's event straight, pointed here.
-  bool SelfsPeerNamedItselfHere(const Port* port) const;
   // Whether |port|, come from a proxy on |node_name| whose event it passed
   // on to its new self's peer here, has nothing else there, its latest peer
   // route the node that peer passed this proxy's own event on to.

@@ -143,9 +143,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // on re-pointed it: the self may see that node's loss first, ending
     // alone.
     NodeName basic_self_peer_followed_from;
-    // That event came once this proxy's own had gone to the self, which
-    // passed it on toward that earlier peer.
-    bool basic_self_followed_after_own_event = false;
     // That peer's node was written as it was named, maybe lost past what
     // this node remembers (SelfPastMemoryIsWrittenTo); and so the node it
     // followed from.

@@ -6627,15 +6627,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q3 Q>2 P+ P+ P>1 d31 d13 d31 d13 T1 P>0 d10 d01 d10 d03 T2 P+ d32 x1[1,0,0,0] "
        "d23 d03 d13",
        true},
-      // Q moves n1 -> n0, P n3 -> the basic node (n2), and n1 is lost: P's
-      // proxy on n3, its event gone to P and on toward n1, re-pointed P past
-      // Q's proxy there at Q, which passed it that proxy's event straight,
-      // and ends the pipe in front of P. Q, pointing at it still, is
-      // announced dead as it goes, ending P alone ahead of the 2 the proxy
-      // forwarded: n2 hears Q dead in place of a closing counting the 2.
+      // Still open: Q moves n1 -> n0, P n3 -> the basic node (n2), and n1 is
+      // lost: P's proxy on n3, its event gone to P and on toward n1,
+      // re-pointed P past Q's proxy there at Q, which passed it that proxy's
+      // event straight, and ends the pipe in front of P. Q, pointing at it
+      // still, is announced dead as it goes, ending P alone ahead of the 2
+      // the proxy forwarded, which its closing counts. n2 hearing Q dead in
+      // place of that closing, where Q named itself to the proxy after the
+      // proxy's own event had gone, left a port behind elsewhere with many
+      // losses at once (431000022563).
       {"n4 b2 p3 q1 P>2 Q>0 d10 d32 T0 d23 d01 T1 P+ d10 d03 d32 Q* Q+ d03 d03 Q+ d32 x1[0,0,0,0] "
        "d32 d13",
-       false},
+       true},
       // P moves n0 (basic) -> n2 -> n1, Q n3 -> n0, and n2 is lost: Q's
       // proxy on n3, having forwarded nothing since Q went, re-pointed Q at
       // P on n1 past P's proxy on n2, and its own event, through n2,
