@@ -579,10 +579,6 @@ class Node;
 //   place of telling that self: the self points at the port or that proxy,
 //   and a closing counting what went to the lost one would leave it waiting
 //   (come from elsewhere, the self moved on, and the closing follows it).
-// - EndedAtBasicSelf, ended at a gap: so too one whose pipe ended at a gap
-//   a loss left, past a peer it sent something: that peer, a proxy
-//   forwarding to such a self, may have ended with the same loss and
-//   dropped it, the self's node hearing this port dead in its place.
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if

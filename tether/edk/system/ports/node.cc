@@ -1178,11 +1178,6 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // have been on its way through it.
   const bool sent_to_dead_peer = !adopt && port->peer_closed && port->history().peer_lost &&
                                  port->next_sequence_num_to_send > 1;
-  // So past a peer it sent something, its pipe ended at a gap a loss left:
-  // that peer, forwarding to a self of the basic forms, may have ended
-  // with the same loss, dropping it (EndedAtBasicSelf, ended at a gap).
-  const bool sent_past_gap_end = !adopt && port->peer_closed && PipeEndedByLoss(port) &&
-                                 port->next_sequence_num_to_send > FirstSentToPeer(port);
   // loss.h, NoteBasicReferrerFedFrom, followed: read off the peer it is
   // re-pointed past, once for each re-pointing. Only a receiving port is
   // re-pointed, so FedFromLost spends the route and sends nothing.
@@ -1295,8 +1290,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // what went to the lost proxy would leave it waiting for a number past
   // what it can read.
   const bool announce_to_basic_self =
-      pipe_ended && port->state == Port::kReceiving &&
-      (sent_to_lost_proxy || sent_to_dead_peer || sent_past_gap_end) &&
+      pipe_ended && port->state == Port::kReceiving && (sent_to_lost_proxy || sent_to_dead_peer) &&
       (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
       port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name);

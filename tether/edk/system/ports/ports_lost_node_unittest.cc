@@ -6939,13 +6939,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the word. Q, moved on to n2 and pointing at that proxy, hears of
       // neither: the proxy is announced dead to every node.
       {"n4 b1 p0 q0 P>1 d01 Q* T0 P>3 Q>1 d13 d31 d01 T2 d13 x3[1,0,0,0] Q+ Q>2", false},
-      // Q moves n1 -> n0, P n2 -> the basic node (n4), and n1 is lost with
-      // the 1 P sent Q there: P's proxy on n2, waiting for its answer, ends
-      // the pipe in front of P, n4 hearing Q dead in place of a closing, and
-      // drops the 1 Q sends it after. Q, ended at the gap and re-pointed past
-      // that proxy at P, is announced dead in place of a closing counting
-      // that 1, which P, ended alone, would take as its end and wait for.
-      {"n5 b4 p2 q1 Q>0 P* d10 d01 T0 P>4 d10 d24 T1 x1[0,0,0,0,0] d02 d24 d42 Q+ P+ d12", false},
+      // Still open: Q moves n1 -> n0, P n2 -> the basic node (n4), and n1
+      // is lost with the 1 P sent Q there: P's proxy on n2, waiting for its
+      // answer, ends the pipe in front of P, n4 hearing Q dead in place of a
+      // closing, and drops the 1 Q sends it after. Q, ended at the gap and
+      // re-pointed past that proxy at P, sends P a closing counting that 1,
+      // which P, ended alone, takes as its end and waits for. Q announced
+      // dead in its place, wherever its pipe ended at such a gap, left a
+      // side elsewhere told by nobody (370000111442).
+      {"n5 b4 p2 q1 Q>0 P* d10 d01 T0 P>4 d10 d24 T1 x1[0,0,0,0,0] d02 d24 d42 Q+ P+ d12", true},
       // Still open: P moves to n1, Q n1 -> n2 -> the basic node (n0), and n2
       // is lost: n1 ends P's proxy on n0 by a closing, and Q, come on from
       // n2 after that, is taken up pointing at it, gone; n1 is lost next, and
