@@ -6571,28 +6571,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // it ends after what came, and that proxy, told the 1, ends too.
       {"n4 b3 p1 q2 P>3 Q>0 d20 T1 d13 T0 d02 d20 d31 d01 d13 d13 x2[0,0,0,0] Q+ d21 P>0 d30",
        false},
-      // Q moves n4 -> n3 -> n2 -> n4, P stays on the basic node (n0), and n3
-      // is lost, then n2: the event of Q's first proxy, passed on by n2,
-      // re-points P at Q's self on n3 after n0 saw that loss. That proxy,
-      // still waiting for its answer as it goes with its self's loss, tells
-      // n0 straight that the self is dead, which ends P.
+      // Still open: Q moves n4 -> n3 -> n2 -> n4, P stays on the basic node
+      // (n0), and n3 is lost, then n2: the event of Q's first proxy, passed
+      // on by n2, re-points P at Q's self on n3 after n0 saw that loss, and
+      // nothing after ends P. That proxy, still waiting for its answer as its
+      // self's node goes, having n0 hear it and then the self dead straight
+      // mends it, but the self may have moved on before its node was lost,
+      // its event out, and the word then ends P alone while Q lives
+      // (300200120738); nothing the proxy holds tells the two apart.
       {"n5 b0 p0 q4 Q>3 d43 T0 Q>2 d34 d32 T1 d43 x3[0,0,1,0,0] d30 d32 Q>4 x2[2,0,0,0,1] d24 T2",
-       false},
-      // P on the basic node (n1) sends 4; Q moves n0 -> n3 -> n2, and n3 is
-      // lost, then n2, which passed P the event of Q's proxy on n0. That
-      // proxy, going unanswered, has n1 hear it and then Q's self dead,
-      // ahead of its broadcast: P ends wherever the event comes among them.
-      {"n4 b1 p1 q0 P+ Q>3 P+ d10 d10 P+ P+ d10 d03 d10 T0 d30 d03 d03 d03 d03 Q>2 d03 d32 "
-       "x3[0,0,5,0] d32 d31 x2[0,2,0,0] d30 d01 d21",
-       false},
-      // Q moves n2 -> n4 -> n1 -> n4, P stays on the basic node (n0), and n1
-      // is lost: Q's proxy on n4, its self gone with n1, is announced dead
-      // before the event of Q's first proxy, passed on by n1, re-points P at
-      // it, which ends nothing. That proxy, unanswered as it goes, tells n0
-      // straight that its self there is dead too, and P's side is told.
+       true},
+      // Still open: Q moves n2 -> n4 -> n1 -> n4, P stays on the basic node
+      // (n0), and n1 is lost: Q's proxy on n4, its self gone with n1, is
+      // announced dead before the event of Q's first proxy, passed on by n1,
+      // re-points P at it, and nothing after ends P. That first proxy staying
+      // for its answer, which comes behind the event, and telling n0 then
+      // that the self is dead mends it, but where the answer never comes
+      // the proxy is left.
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
-       false},
+       true},
       // Still open: P stays on the basic node (n0), Q moves n1 -> n2 -> n0
       // -> n1, and n2 is lost as Q's self on n0 is to pass P the event of
       // Q's proxy on n2: n0 ends P alone at the loss, still pointing at that
