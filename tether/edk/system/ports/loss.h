@@ -613,6 +613,10 @@ class Node;
 //   self refused what came after, which the closing would count. So too
 //   where a plain event of that peer stops, naming a new self lost or dead:
 //   the peer goes at that self's end, and the self with it.
+// - BasicSelfHearsPeerDead, first: where an event stops, that word goes
+//   ahead of the proxy's own end: should this node be lost behind what
+//   that end sends, the self, pointing at that peer, would hear of the end
+//   from nobody, the proxy's announcements ending only what points at it.
 // - BasicSelfHearsPeerDead, peer beside it: so too where the event of a
 //   lost proxy of the other side, sent to this proxy as its peer, stops at
 //   it with the self's peer a port on the self's node other than the new

@@ -1921,6 +1921,13 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     ForwardLostProxyAck(out->nothing_more.peer_node_name, out->nothing_more.peer_port_name,
                         kInvalidSequenceNum);
   }
+  // Ahead of the proxy's own end, whose announcements end only what points
+  // at it (BasicSelfHearsPeerDead, first).
+  if (out->selfs_peer_dead_to != kInvalidNodeName) {
+    delegate_->ForwardMessage(out->selfs_peer_dead_to,
+                              NewDeadProxyEvent(out->selfs_peer.peer_node_name,
+                                                out->selfs_peer.peer_port_name));
+  }
   if (out->stopped_at_basic_peer) {
     // The lost proxy's new self waits for an answer that cannot come, and
     // hears of the end from nobody else: it ends after what came.
@@ -1936,11 +1943,6 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   // A port here may point at it (AnnounceDeadAndEndHere, at an event).
   if (out->announce_dead)
     AnnounceDeadAndEndHere(name_, port_ref.name());
-  if (out->selfs_peer_dead_to != kInvalidNodeName) {
-    delegate_->ForwardMessage(out->selfs_peer_dead_to,
-                              NewDeadProxyEvent(out->selfs_peer.peer_node_name,
-                                                out->selfs_peer.peer_port_name));
-  }
   if (out->dead_told_to != kInvalidNodeName)
     delegate_->ForwardMessage(out->dead_told_to, NewDeadProxyEvent(name_, port_ref.name()));
   if (out->answer_from != kInvalidNodeName)

@@ -6847,6 +6847,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
        "x1[10,0,0] d10 d10 d10 T2 P+",
        true},
+      // P and Q on the basic node (n0); P moves to n2, Q to n1 and back to
+      // n0, and n2 is lost: the event of P's proxy on n0, naming P on n2,
+      // reaches Q's proxy on n1 once Q has gone back, and stops there, n0
+      // hearing P's proxy dead in place of a closing: Q points at it, which
+      // n0 dropped at n2's loss. n1 is lost once six of its events are out,
+      // and that word, ahead of the announcements of Q's proxies, is one.
+      {"n3 b0 p0 q0 Q* P>2 d02 d20 d02 d02 x2[2,0,0] d20 d21 Q>1 d01 d20 T1 d20 Q* Q* d10 Q>0 "
+       "d01 x1[6,0,0] d10 d10 d10 T2 d10 Q+",
+       false},
       // P moves n3 -> the basic node (n2) -> n0, Q sends 1 and moves n1 ->
       // n0 -> n1 -> n0 beside it, and n3 is lost: a flagged event stops at
       // Q, whose peer is P's proxy on n2, and Q is announced dead in place
