@@ -6953,7 +6953,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-pointed past that proxy at P, sends P a closing counting that 1,
       // which P, ended alone, takes as its end and waits for. Q announced
       // dead in its place, wherever its pipe ended at such a gap, left a
-      // side elsewhere told by nobody (370000111442).
+      // side elsewhere told by nobody (370000111442), and so it does only
+      // where P had sent Q something straight ahead of that event: P's
+      // proxy, still forwarding what Q sent, is overtaken by the broadcast.
       {"n5 b4 p2 q1 Q>0 P* d10 d01 T0 P>4 d10 d24 T1 x1[0,0,0,0,0] d02 d24 d42 Q+ P+ d12", true},
       // Still open: P moves to n1, Q n1 -> n2 -> the basic node (n0), and n2
       // is lost: n1 ends P's proxy on n0 by a closing, and Q, come on from
