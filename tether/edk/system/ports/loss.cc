@@ -627,6 +627,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
   bool remove = false;
   bool end_here = false;
   bool self_hears_peer_dead = false;
+  bool go_as_dead = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -660,12 +661,20 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
         // the lost node and dies with it (PeerPassedToLost).
         self_hears_peer_dead = FromBasicSelfsPeerNode(port, source);
       }
+    } else if (known_lost && PipeEndedByLoss(port) && port->peer_node_name != lost &&
+               !PeerReadsExtendedEvents(port->peer_node_name)) {
+      // Ended by the loss already, it stayed for its senders to be
+      // re-pointed past it by that event, gone there, and cannot ask that
+      // peer again: nobody else tells them (AnswerLostPastEnd).
+      go_as_dead = true;
     }
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   ForwardObserveProxies(again);
   if (end_here)
     EndPipeAtProxy(port_ref.name(), self_hears_peer_dead);
+  if (go_as_dead)
+    EndProxyOfEndedPipe(port_ref);
   return OK;
 }
 

@@ -862,6 +862,11 @@ class Node;
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends
 //   the pipe where it is and goes as a dead one does: it cannot ask that
 //   peer again, which may have ended alone.
+// - AnswerLostPastEnd (OnAnswerLostAt): so too, going as a dead one does,
+//   one told its event went to a node known lost whose pipe a loss ended
+//   already while it waited, staying for whoever sends to it to be
+//   re-pointed past it: that event would have re-pointed them, it cannot
+//   ask that peer again, and they hear of the end from nobody else.
 // - PeerPassedToLost (OnAnswerLostAt): one told its event was lost by the
 //   node of its self's peer has the self's node hear that peer announced
 //   dead in place of the closing: the event went from there to the lost

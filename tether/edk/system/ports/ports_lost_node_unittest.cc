@@ -6540,6 +6540,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // beside the self).
       {"n3 b0 p0 q1 Q>2 P+ d12 d21 d12 T0 d20 Q>0 d20 d02 d01 d20 d01 d12 d00 d12 x1[0,0,0] d12 P+",
        false},
+      // Q moves n3 -> n4 -> the basic node (n1) -> n3, and n3 is lost with
+      // it: the event of Q's proxy on n4 reached P on n0 ahead of that of
+      // Q's first proxy, and P passed it on there, sent 1 there too, and,
+      // re-pointed at the proxy on n4, 2 by it. That proxy ends the pipe in
+      // front of its gap and stays, its self's peer answering, until n0
+      // tells it its event went with n3: it goes as a dead one does, and P
+      // ends at its announcement (AnswerLostPastEnd).
+      {"n5 b1 p0 q3 Q>4 d34 T0 Q>1 d41 d14 d41 d43 d10 T1 P* d34 d41 Q>3 d10 d13 d31 P+ d04 "
+       "x3[0,0,0,0,0] d34 d41",
+       false},
       // Not where P moved on: P moves n2 -> the basic node (n3) -> n0 and Q
       // n1 -> n2 -> n3 -> n0; n1 is lost as P's 2 comes from n0 to Q's
       // proxy on n2, which ends the pipe at the loss as before, and both
