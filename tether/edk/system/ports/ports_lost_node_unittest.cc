@@ -5215,7 +5215,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P dead in its place, where the proxy re-pointed Q past a peer on the
       // lost node and forwarded what came by Q's new peer's route after,
       // mends it, but ends the row above short: there the self saw the
-      // event first and moved on, and the proxy cannot tell the two apart.
+      // event first and moved on, and the proxy cannot tell the two apart
+      // (so too seeds 441,000,124,922 and 461,000,023,065, P moving, 64:300
+      // companions, each failing as well with none).
       {"n4 b3 p1 q0 Q>3 P>2 d12 d21 d03 d12 d20 T1 P+ d20 x1[0,0,0,0] d13", true},
       // Still open: P moves n2 -> the basic node (n0), Q n1 -> n0, and n1 is
       // lost. P's proxy on n2, waiting for its answer, takes P for ended
@@ -6153,7 +6155,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // straight, tells n2 straight that P is dead (NoteBasicSelfPointsAtProxy),
       // which ends Q there and leaves P, pointing at Q, untold. Whether n2
       // re-pointed P before or after it saw the loss is nothing that proxy
-      // holds: P's answer to it is still on its way.
+      // holds: P's answer to it is still on its way (so too seed
+      // 456,100,002,544, P moving, 64:300 companions, failing as well with
+      // none).
       {"n4 b2 p0 q0 P>2 d02 d20 Q>1 d02 d01 d20 d01 T1 Q>2 d10 d12 d01 d21 d12 d12 d22 d22 "
        "x1[0,0,0,0] T2",
        true},
