@@ -6995,6 +6995,30 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 k259 p1 q1 Q+ Q>2 d12 d21 P* d11 d12 P+ d11 d21 P>2 d12 d21 d12 d12 d21 T0 d11 "
        "d12 T1 d21 d12 P>4 d12 d24 d12 d42 d24 d42 x1[0,0,1,0,0] d10 Q>0 d20 x2[0,0,0,0,0] T3",
        true},
+      // Still open: the pipe on n1; Q moves to the basic node (n0) in a
+      // carrier, P after it, and n1 is lost: P's proxy there passed P the
+      // event of Q's, re-pointing P at Q beside it, while Q, unread in its
+      // carrier, still points at P's proxy; n0 ends Q alone at the loss and
+      // drops it with the carrier, telling P nothing, and no node that reads
+      // more lives to (seed 471,000,113,841, P moving, 64:300 companions).
+      {"n4 b0 p1 q1 Qr Q>0 d10 P* d01 d10 d10 P>0 d01 d10 T1 d01 x1[137,0,0,0]", true},
+      // Still open: Q moves n3 -> n1 -> the basic node (n0), P n1 -> n3, and
+      // n3 is lost, then n1: the event of P's first proxy, passed on to Q by
+      // Q's proxy on n1 before n1 heard of the first, re-points Q at P on n3
+      // after n0 saw that loss, and the proxy that could say so goes with
+      // n1 (seed 485,500,020,056, P moving, 64:300 companions).
+      {"n4 b0 p1 q3 Q* d31 P>3 d13 d31 d13 d31 d13 d13 Q>1 d33 d31 d31 d13 d33 T1 d31 Q>0 d10 "
+       "T2 d01 d31 d10 x3[0,2,0,0] d30 d10 x1[0,0,0,0]",
+       true},
+      // Still open: P and Q move to n2, Q on to the basic node (n3), and n1
+      // is lost, then n2: the pipe ends on n2 at the first loss, its closing
+      // counting P's 1, sent to Q's first proxy on n0, whose self, Q's proxy
+      // on n2, goes with the second loss before the 1 comes; Q takes the
+      // closing's number as its end and, ended already, waits through the
+      // second loss (seed 485,500,037,672, P moving, 64:300 companions).
+      {"n4 b3 p1 q0 Q>2 d02 P>2 d20 d12 T1 d02 d21 d12 T0 d20 Q* d02 P* d21 d12 x1[0,0,0,0] "
+       "d12 Q>3 d23 T2 d32 d23 d32 Q+ d32 x2[111,0,0,2]",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
