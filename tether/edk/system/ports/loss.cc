@@ -1745,12 +1745,15 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   std::vector<ScopedMessage> unreadable_messages;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  bool referrer_may_point_here = false;
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kBuffering && port->state != Port::kProxying)
       return OK;
+    // Not re-pointed past, the proxy it left may still point at it.
+    referrer_may_point_here = !RePointedPast(port);
     // What it holds is for an end that takes nothing more; whoever still
     // points at it hears of its end as of a dead proxy's.
     port->state = Port::kClosed;
@@ -1773,6 +1776,12 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   if (owed)
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
   AnnounceDeadAndEndHere(name_, port_ref.name());
+  // DeadProxyToldToBasicReferrer: ahead of the closing, which lets the
+  // proxy left there go unannounced.
+  if (referrer_may_point_here && basic_referrer.peer_node_name != kInvalidNodeName) {
+    delegate_->ForwardMessage(basic_referrer.peer_node_name,
+                              NewDeadProxyEvent(name_, port_ref.name()));
+  }
   EndBasicProxy(basic_referrer);
   ClosePortsCarried(this, unreadable_messages);
   return OK;

@@ -550,6 +550,13 @@ class Node;
 // - AnnounceDeadTellingItsNode: its node hears the announcement straight
 //   too, ahead of the closing: the broadcast goes round by the broker, and
 //   a port beside the proxy would hear of the end from nobody.
+// - DeadProxyToldToBasicReferrer (EndProxyOfEndedPipe): a proxy going as a
+//   dead one does, not re-pointed past yet, tells the node of the proxy it
+//   left on such a node straight that it is dead, ahead of that one's
+//   words: that proxy, still pointing at it, then ends there and its node
+//   announces it, reaching a port gone on elsewhere pointing at it, where
+//   the closing lets it go unannounced and this node's broadcast may go
+//   with this node.
 // - OnUserMessage, past the end: a port whose pipe ended that refuses a
 //   message from the proxy it left on such a node tells it again, that
 //   number the last, announcing it dead the first time: a port beside it

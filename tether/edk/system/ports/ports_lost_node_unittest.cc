@@ -6341,6 +6341,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p3 q4 Q>2 d42 P+ d24 T0 Q>1 d34 d42 d21 d42 x4[0,0,1,0,0] d43 d21 d13 "
        "x3[0,0,1,0,0] d31",
        false},
+      // P moves n3 -> the basic node (n1) -> n0, Q n1 -> n2 -> n0, and n3
+      // is lost: Q's self ends arriving on n0 pointing at P's proxy on n3,
+      // and Q's proxy on n2, not re-pointed past, goes as a dead one does,
+      // ending the proxy Q left on n1 in that node's stead; n2 is lost with
+      // little of what it sent out. The closing let that proxy go
+      // unannounced and P, gone on to n0 pointing at it, heard of the end
+      // from nobody; told straight first that the proxy on n2 is dead, n1
+      // ends the one there and announces it (DeadProxyToldToBasicReferrer).
+      {"n4 b1 p3 q1 P>1 Q>2 d31 T0 d12 T1 d21 Q>0 x3[0,0,1,0] d20 d30 P>0 d02 d02 d21 "
+       "x2[2,1,0,0]",
+       false},
       // P moves n3 -> n0, sends 1 and moves on to the basic node (n1), Q n3
       // -> n2 -> n1, and n3 is lost: P's self on n0 ends as it goes, its
       // proxy announced dead, and the announcement reaches n1 ahead of the
