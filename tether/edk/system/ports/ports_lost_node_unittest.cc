@@ -5574,6 +5574,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p3 q3 P>0 Q>0 d30 d30 T1 d03 Q>2 T0 d03 P+ d02 d20 P>4 d04 d03 d40 d04 "
        "x4[0,0,0,1,0] d30 d30",
        true},
+      // Still open: so too where the word that ends the self alone is its
+      // peer's own announcement: P moves n3 -> the basic node (n2), Q n1 ->
+      // n0, Q sends 1, and n1 is lost; Q, come from n1 with its peer on n2,
+      // ends on n0 and is announced dead (CameFromLostToBasicPeer), which
+      // reaches n2 ahead of the 1 that P's proxy on n3 forwarded, and that
+      // proxy, ending at its gap, tells P a closing counting the 1.
+      {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 P>2 d03 d32 Q+ d23 d32 d32 x1[0,0,0,0] d20 d12 d10",
+       true},
       // Still open: the port P's 1 carries goes out by n3 as n3 is lost and
       // moves on n2 (the basic node) -> n0 -> n2; n0, taking it as gone with
       // n3, ends that pipe's end and proxy there, and its proxies on n2 and n0
