@@ -6614,6 +6614,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (300200120738); nothing the proxy holds tells the two apart.
       {"n5 b0 p0 q4 Q>3 d43 T0 Q>2 d34 d32 T1 d43 x3[0,0,1,0,0] d30 d32 Q>4 x2[2,0,0,0,1] d24 T2",
        true},
+      // P on the basic node (n1) sends 3; Q moves n0 -> n2 -> n1, beside P,
+      // -> n0, and n2 is lost once Q's self there moved on, its event out:
+      // n1 re-points P at that self and then past it, and sees the loss only
+      // after. Q's first proxy, waiting for its answer as n2 goes, must not
+      // have n1 hear that self dead: coming between the two events, the
+      // word would end P alone as a loss seen then does (the open row of Q
+      // moving n0 -> n2 -> n1 -> n0), and Q would hear of it from nobody.
+      {"n3 b1 p1 q0 P* P+ d10 Qr P+ d10 d01 d10 Q>2 d02 d20 d02 d02 T0 Qr Q>1 d02 d21 T1 d12 d21 "
+       "x2[0,1,0] Q* d11 d20 d21 d01 d11 Q>0",
+       false},
       // Still open: Q moves n2 -> n4 -> n1 -> n4, P stays on the basic node
       // (n0), and n1 is lost: Q's proxy on n4, its self gone with n1, is
       // announced dead before the event of Q's first proxy, passed on by n1,
