@@ -2539,6 +2539,26 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     out->basic_peers_announced_after.push_back(
         {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
   }
+  // Its event, unanswered, may re-point its sender on a node of the basic
+  // forms at the lost self after that node saw the loss: keeping no memory
+  // of it, the sender would wait on the self (LostSelfToldToBasicSender).
+  // The proxy first: the sender ends at one or the other wherever the
+  // event comes among them. Not at an announcement: a later self may live;
+  // nor to a sender that never left where the pipe put it, which the
+  // self's own event may reach after the word (come unseen).
+  if (loss.node_lost && WaitsForAnswer(port)) {
+    for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
+      if (!PeerRoute(*route))
+        continue;
+      if (!route->lost && route->node != name_ && IsBasicPeer(route->node) &&
+          NamedHereWithNoStart(*route)) {
+        out->deaths_told_straight.push_back({route->node, name_, entry.first});
+        out->deaths_told_straight.push_back(
+            {route->node, port->peer_node_name, port->peer_port_name});
+      }
+      break;
+    }
+  }
   if (port->history().basic_pointer_node_name != kInvalidNodeName) {
     out->basic_pointers.push_back({port->history().basic_pointer_node_name,
                                    port->history().basic_pointer_port_name, entry.first,

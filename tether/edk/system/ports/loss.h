@@ -687,6 +687,24 @@ class Node;
 //   remembered, and that self's later death, or its node's loss, told to
 //   the peer's node straight: a peer re-pointed at the self after the
 //   broadcast, or after its node saw the loss, would wait.
+// - LostSelfToldToBasicSender (EndProxyWithLostPeer): a proxy still waiting
+//   for its answer that goes at the loss of its new self's node has the
+//   node of its latest peer route, of the basic forms, hear the proxy and
+//   then that self dead straight: its event, passed on by nodes maybe lost
+//   since, may re-point the sender there at the self after that node saw
+//   the loss, and the word ends it as that loss would have, had it come
+//   after the event; the proxy first, so that the sender ends at one or
+//   the other wherever the event comes among them.
+// - LostSelfToldToBasicSender, loss only: not for a self announced dead
+//   on a live node: its later selves may live and re-point the sender
+//   past it, which the word would end short, telling nobody.
+// - LostSelfToldToBasicSender, come unseen: only where that route is one
+//   this node named with no start, the sender having come to that node
+//   and sent the proxy straight from there unseen: where it stayed where
+//   the pipe put it, the self may have moved on beside it before the loss,
+//   its event out, and the word, coming between the two events there,
+//   ends the sender alone as a loss seen then does, the other side told
+//   by nobody.
 // - NoteBasicReferrerFedFrom, SpendBasicForwarderFedFromLost: a port whose
 //   earlier self's proxy is on such a node spends the route through it once
 //   the node of the proxy that one replaced is lost, a proxy waiting for its

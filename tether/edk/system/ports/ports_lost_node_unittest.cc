@@ -6624,6 +6624,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p1 q0 P* P+ d10 Qr P+ d10 d01 d10 Q>2 d02 d20 d02 d02 T0 Qr Q>1 d02 d21 T1 d12 d21 "
        "x2[0,1,0] Q* d11 d20 d21 d01 d11 Q>0",
        false},
+      // P moves n1 -> the basic node (n0) -> n2, Q n2 -> n1 -> n0, and n1
+      // is lost: Q's first proxy on n2, waiting for its answer, its self
+      // gone with n1, had P's 1 straight from n0, a route no event named,
+      // and has n0 hear it and that self dead. Behind that word come n2's
+      // announcements of P's proxy on n0, after the event from n1 that
+      // re-points Q there at that proxy, and Q ends at them.
+      {"n3 b0 p1 q2 P>0 Q>1 d10 T0 P+ d21 P>2 d12 d21 d02 d02 d01 d21 d10 T1 Q>0 d02 d22 d21 "
+       "x1[3,0,0] d12 d20 d20 d10 d20 T3 d20 d20",
+       false},
       // Still open: Q moves n2 -> n4 -> n1 -> n4, P stays on the basic node
       // (n0), and n1 is lost: Q's proxy on n4, its self gone with n1, is
       // announced dead before the event of Q's first proxy, passed on by n1,
