@@ -613,6 +613,20 @@ class Node;
 //   repeat at the event's own end (TellPeerAgainAtOwnEnd): that peer may
 //   have ended alone at the loss short of what this port sent it, or what
 //   they sent went by a node lost since.
+// - BothEndsBesideHearEachOtherDead: a proxy where an event stops so, in
+//   front of a self on such a node whose peer, as the proxy last passed it
+//   on, is on that node too, told its last number and still waiting for
+//   some, has that node hear straight the peer dead and then the self, in
+//   place of the closing: the self passes the closing on to that peer,
+//   which passes one back counting what it sent by this proxy, that the
+//   proxy, ending where it is, drops, and the self would wait for it; each,
+//   ended alone at the other's death, waits for nothing. Where all it was
+//   told of came, the closing counts it, and ends beside each other read on.
+// - BothEndsBesideHearEachOtherDead, the proxy it came from: not at an
+//   event of the proxy this one came from: that event names this proxy,
+//   and the self, passing it on on its node, re-points that peer here past
+//   those words, where only the closing the self passes on behind it
+//   reaches that peer.
 // - BasicSelfHearsPeerDead: a proxy ending the pipe (where a flagged event
 //   stops, or at EndProxyAtBasicSelfsDeadPeer) in front of a self on such a
 //   node whose peer is lost or dead has that peer announced dead to the

@@ -1851,6 +1851,22 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
       return;
     }
+    // The self's peer beside it there: the self passes the closing on to
+    // it, which passes one back counting what it sent by this proxy, that
+    // the proxy, ending, drops; each hears the other dead instead, ending
+    // alone after what it read (BothEndsBesideHearEachOtherDead), while it
+    // still waits for some of what it was told was sent. Not at an event of
+    // the proxy this one came from (the proxy it came from): the self,
+    // passing it on, re-points that peer here, past those words.
+    if (history.basic_self_peer_node_name == port->peer_node_name &&
+        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
+        !IsReferrer(port, event.proxy_node_name, event.proxy_port_name) &&
+        WaitsForMore(port)) {
+      out->selfs_peer_dead_to = port->peer_node_name;
+      out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
+      out->self_dead_after = port->peer_port_name;
+      return;
+    }
     out->ended.push_back(
         {port->peer_node_name, port->peer_port_name, port->message_queue.next_sequence_num() - 1});
     return;
@@ -1927,6 +1943,10 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     delegate_->ForwardMessage(out->selfs_peer_dead_to,
                               NewDeadProxyEvent(out->selfs_peer.peer_node_name,
                                                 out->selfs_peer.peer_port_name));
+    if (out->self_dead_after != kInvalidPortName) {
+      delegate_->ForwardMessage(out->selfs_peer_dead_to,
+                                NewDeadProxyEvent(out->selfs_peer_dead_to, out->self_dead_after));
+    }
   }
   if (out->stopped_at_basic_peer) {
     // The lost proxy's new self waits for an answer that cannot come, and

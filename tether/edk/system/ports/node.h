@@ -719,6 +719,9 @@ class Node {
     // forms, told straight that the port's peer is dead, invalid when none.
     NodeName selfs_peer_dead_to = kInvalidNodeName;
     PipeEnd selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
+    // That port too, after its peer, when both are on that node
+    // (BothEndsBesideHearEachOtherDead).
+    PortName self_dead_after = kInvalidPortName;
     // A flagged event that could not go on to a basic peer, and whether it
     // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;

@@ -5432,6 +5432,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // needs no end (the row of Q moving n2 -> n1 -> n3 -> n4 with 139
       // companions).
       {"n4 b0 p0 q3 Q>1 d31 d13 d31 d10 P+ T0 Q>2 d12 T1 d21 x3[0,0,0,0] d31 Q>0 d20", true},
+      // P on the basic node (n0); Q moves n3 -> n1 -> n2 -> n0, beside P,
+      // and n3 is lost after P, re-pointed at Q there, told Q's proxy on n2
+      // it sent 1 by it, still on its way by n1. The event of Q's proxy on
+      // n1 for the lost one stops at that proxy, still waiting for the 1:
+      // n0 hears P dead and then Q in its closing's place, where Q would pass
+      // on a closing counting none, P pass back one counting the 1, and the
+      // proxy, ending, drop it.
+      {"n4 b0 p0 q3 Q>1 d31 d13 d31 T0 Q>2 d12 T1 d10 d21 x3[0,0,0,0] P+ Q>0 d12 d20 d20 d02 d20 "
+       "d00",
+       false},
       // Still open: so too still buffering: P on the basic node (n0); Q
       // moves n2 -> n1 -> n0 -> n1 as n3 is lost with companions, whose
       // proxies announced dead have Q's first proxy on n2 ask again. Its
