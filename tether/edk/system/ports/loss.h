@@ -646,6 +646,12 @@ class Node;
 //   would count. Not one from a moved self: it comes by this proxy's own
 //   side, and the self's peer may be the other end, settled beside it,
 //   which the word would end at one end alone.
+// - SelfsPeerInFrontOfLost: so too, not from a moved self, where the self
+//   still points at the peer it was sent with, on another node and not the
+//   lost proxy's new self: that peer stood in front of the lost proxy on the
+//   other side's way and goes with it, so that node ends the self alone at
+//   its death, refusing what this proxy forwarded since, which a closing
+//   would count.
 // - DeadSelfsPeerClosesItsSide: behind that word, a proxy here forwarding
 //   to the peer named dead, or that peer itself moved on from here to a
 //   node of the basic forms, closes where it is, after what it forwarded:

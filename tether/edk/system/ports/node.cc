@@ -1867,6 +1867,22 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
       out->self_dead_after = port->peer_port_name;
       return;
     }
+    // So too where the self still points at the peer it was sent with,
+    // elsewhere and not that proxy's new self: that peer stood in front of
+    // the lost proxy on the other side's way and goes with it, and that
+    // node ends the self alone at its death (SelfsPeerInFrontOfLost).
+    if ((event.flags & kObserveProxyFlagProxyLost) &&
+        !(event.flags & kObserveProxyFlagFromMovedSelf) &&
+        history.basic_self_peer_node_name != kInvalidNodeName &&
+        history.basic_self_peer_followed_from == kInvalidNodeName &&
+        history.basic_self_peer_node_name != name_ &&
+        !(history.basic_self_peer_node_name == event.proxy_to_node_name &&
+          history.basic_self_peer_port_name == event.proxy_to_port_name) &&
+        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+      out->selfs_peer_dead_to = port->peer_node_name;
+      out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
+      return;
+    }
     out->ended.push_back(
         {port->peer_node_name, port->peer_port_name, port->message_queue.next_sequence_num() - 1});
     return;

@@ -5696,15 +5696,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // events that never passed n3, and nothing tells P, which that node
       // does not end at its own port's death.
       {"n5 b2 k138 p3 q4 P>2 Q* d32 d23 Q>2 d32 d24 d42 d24 T1 d42 x4[0,0,1,1,0] d41 d42", true},
-      // Still open: P sends 1 and moves n0 -> n1 -> n2, Q n2 -> the basic
-      // node (n3), and n1 is lost with 68 companions: n0 announces P's first
-      // proxy dead, which ends Q on n3 alone, pointing at it as it was sent;
-      // Q's proxy on n2, re-pointed past it at P beside it by P's flagged
-      // event, forwards the 1 and 2 after and closes counting them, which Q
-      // refused, and Q waits.
+      // P sends 1 and moves n0 -> n1 -> n2, Q n2 -> the basic node (n3),
+      // and n1 is lost with 68 companions: n0 announces P's first proxy
+      // dead, which ends Q on n3 alone, pointing at it as it was sent; Q's
+      // proxy on n2, where P's flagged event stops, has forwarded the 1 and
+      // 2 since, which Q refused: n3 hears that first proxy dead in place of
+      // a closing counting them (SelfsPeerInFrontOfLost).
       {"n5 b3 k68 p0 q2 P+ P>1 Q* Q>3 d01 T0 P>2 d12 T2 d23 d32 x1[0,0,0,0,0] P+ d12 d10 d02 d22 "
        "d03",
-       true},
+       false},
       // Still open: P moves n2 -> the basic node (n3), Q n1 -> n3 beside it,
       // and n2 is lost with 267 companions as P moves on to n0: Q's proxy on
       // n1, which re-pointed Q past P's proxy on n2 at P, has n3 hear P dead
