@@ -7067,6 +7067,39 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q0 Q>2 d02 P>2 d20 d12 T1 d02 d21 d12 T0 d20 Q* d02 P* d21 d12 x1[0,0,0,0] "
        "d12 Q>3 d23 T2 d32 d23 d32 Q+ d32 x2[111,0,0,2]",
        true},
+      // Still open: P moves n2 -> n1 -> the basic node (n0), Q n1 -> n2 ->
+      // n0 beside it, and n2 is lost. P's proxy on n1, waiting for its
+      // answer, has n0 hear Q's proxy on n2 dead and then P, after itself
+      // (SelfEndedAloneWithLoss), but Q's proxy's event had re-pointed P
+      // at Q first: P's death ends Q alone. n1 learns of that re-pointing
+      // only from the answer, which comes after the loss (390000154980).
+      {"n3 b0 p2 q1 P>1 d21 Q+ Q>2 d12 d12 T0 d12 d21 d11 d21 d12 d21 d12 d21 P>0 d10 d01 T1 "
+       "d10 d10 Q>0 d20 d02 d02 d20 d20 x2[0,0,0] T3",
+       true},
+      // Still open: P moves n3 -> the basic node (n1), Q n2 -> n4 -> n0, and
+      // n3 is lost: n0 ends Q and announces it dead, and the event of Q's
+      // proxy on n4, which P's proxy on n3 passed on before the loss,
+      // re-points P at Q only after that broadcast came; n1 keeps no memory
+      // of it (390000166979).
+      {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
+       "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
+       true},
+      // Still open: P moves n3 -> n0 -> the basic node (n2), Q n3 -> n4 ->
+      // n2 -> n0, and n4 is lost: n0, which passed P the event naming Q's
+      // self on n4, tells n2 that self is dead (TellSelfDeadWherePassed),
+      // overtaking the self's own event that re-points P past it; P ends
+      // alone and nothing tells Q (360000158756).
+      {"n5 b2 p3 q3 P>0 d30 d03 T0 d30 d03 Q>4 P>2 d02 d34 T1 d43 d34 d20 Q>2 d42 d40 d02 d23 "
+       "d34 d02 d42 d24 d20 x4[0,0,1,0,0] T3 d40 d42 d02 Q>0",
+       true},
+      // Still open: the pipe on the basic node (n0), the broker; Q moves to
+      // n2, P to n1 and back to n0, and n2 is lost, then n1. n0 ends Q's
+      // proxy there at the first loss, and its announcement of it goes
+      // with n1 undelivered; P comes back pointing at that proxy, gone, and
+      // no node that reads more is left to tell it (350000063628).
+      {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
+       "x1[10,0,0] d10 d10 d10 T2 P+",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
