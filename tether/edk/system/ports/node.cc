@@ -1856,8 +1856,9 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     // the proxy, ending, drops; each hears the other dead instead, ending
     // alone after what it read (BothEndsBesideHearEachOtherDead), while it
     // still waits for some of what it was told was sent. Not at an event of
-    // the proxy this one came from (the proxy it came from): the self,
-    // passing it on, re-points that peer here, past those words.
+    // the proxy this one came from (BothEndsBesideHearEachOtherDead, the
+    // proxy it came from): the self, passing it on, re-points that peer
+    // here, past those words.
     if (history.basic_self_peer_node_name == port->peer_node_name &&
         port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
         !IsReferrer(port, event.proxy_node_name, event.proxy_port_name) &&
