@@ -6695,7 +6695,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the proxy forwarded, which its closing counts. n2 hearing Q dead in
       // place of that closing, where Q named itself to the proxy after the
       // proxy's own event had gone, left a port behind elsewhere with many
-      // losses at once (431000022563).
+      // losses at once (431000022563); not doing so where Q had moved on to
+      // the proxy's node since still left one behind (331000087569).
       {"n4 b2 p3 q1 P>2 Q>0 d10 d32 T0 d23 d01 T1 P+ d10 d03 d32 Q* Q+ d03 d03 Q+ d32 x1[0,0,0,0] "
        "d32 d13",
        true},
@@ -7018,6 +7019,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // side elsewhere told by nobody (370000111442), and so it does only
       // where P had sent Q something straight ahead of that event: P's
       // proxy, still forwarding what Q sent, is overtaken by the broadcast.
+      // Announcing Q dead only when told nothing more comes, having sent
+      // that proxy something behind its event, fails 370000111442 too.
       {"n5 b4 p2 q1 Q>0 P* d10 d01 T0 P>4 d10 d24 T1 x1[0,0,0,0,0] d02 d24 d42 Q+ P+ d12", true},
       // Still open: P moves to n1, Q n1 -> n2 -> the basic node (n0), and n2
       // is lost: n1 ends P's proxy on n0 by a closing, and Q, come on from
