@@ -5671,7 +5671,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // got after it ended, as its end. Having n3 hear P dead in its place
       // whatever the proxy forwarded mends it, but where the proxy's node is
       // lost between that word and Q's announcement, P, which sent nothing
-      // after, is never told (seed 200,200,556,681, P fixed).
+      // after, is never told (seed 200,200,556,681, P fixed). With Q heard
+      // dead first that seed passes, but that form, and the one acting only
+      // where the last the proxy forwarded came by the lost node, leave a
+      // proxy behind elsewhere (391,000,178,856, P moving, 64:300
+      // companions).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
       // P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1 beside it, and
       // n2 is lost with 252 companions: P's proxy on n0, come from n2,
