@@ -1830,9 +1830,17 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     const Port::History& history = port->history();
     const NodeName& named_node = flagged ? event.proxy_node_name : event.proxy_to_node_name;
     const PortName& named_port = flagged ? event.proxy_port_name : event.proxy_to_port_name;
+    const bool self_basic_elsewhere =
+        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name);
+    // A lost proxy's event of the other side, not from a moved self, naming
+    // as that proxy's new self another port than the self's peer.
+    const bool lost_proxys_event =
+        (event.flags & kObserveProxyFlagProxyLost) &&
+        !(event.flags & kObserveProxyFlagFromMovedSelf) &&
+        !(history.basic_self_peer_node_name == event.proxy_to_node_name &&
+          history.basic_self_peer_port_name == event.proxy_to_port_name);
     if (history.basic_self_peer_node_name == named_node &&
-        history.basic_self_peer_port_name == named_port && port->peer_node_name != name_ &&
-        !PeerReadsExtendedEvents(port->peer_node_name)) {
+        history.basic_self_peer_port_name == named_port && self_basic_elsewhere) {
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {event.proxy_node_name, event.proxy_port_name, 0};
       return;
@@ -1841,12 +1849,8 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     // the self's peer beside the self there and not that proxy's new self:
     // that node ended the self alone at the loss (BasicSelfHearsPeerDead,
     // peer beside it).
-    if ((event.flags & kObserveProxyFlagProxyLost) &&
-        !(event.flags & kObserveProxyFlagFromMovedSelf) &&
-        history.basic_self_peer_node_name == port->peer_node_name &&
-        !(history.basic_self_peer_node_name == event.proxy_to_node_name &&
-          history.basic_self_peer_port_name == event.proxy_to_port_name) &&
-        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+    if (lost_proxys_event && history.basic_self_peer_node_name == port->peer_node_name &&
+        self_basic_elsewhere) {
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
       return;
@@ -1859,10 +1863,8 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     // the proxy this one came from (BothEndsBesideHearEachOtherDead, the
     // proxy it came from): the self, passing it on, re-points that peer
     // here, past those words.
-    if (history.basic_self_peer_node_name == port->peer_node_name &&
-        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
-        !IsReferrer(port, event.proxy_node_name, event.proxy_port_name) &&
-        WaitsForMore(port)) {
+    if (history.basic_self_peer_node_name == port->peer_node_name && self_basic_elsewhere &&
+        !IsReferrer(port, event.proxy_node_name, event.proxy_port_name) && WaitsForMore(port)) {
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
       out->self_dead_after = port->peer_port_name;
@@ -1872,14 +1874,9 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     // elsewhere and not that proxy's new self: that peer stood in front of
     // the lost proxy on the other side's way and goes with it, and that
     // node ends the self alone at its death (SelfsPeerInFrontOfLost).
-    if ((event.flags & kObserveProxyFlagProxyLost) &&
-        !(event.flags & kObserveProxyFlagFromMovedSelf) &&
-        history.basic_self_peer_node_name != kInvalidNodeName &&
+    if (lost_proxys_event && history.basic_self_peer_node_name != kInvalidNodeName &&
         history.basic_self_peer_followed_from == kInvalidNodeName &&
-        history.basic_self_peer_node_name != name_ &&
-        !(history.basic_self_peer_node_name == event.proxy_to_node_name &&
-          history.basic_self_peer_port_name == event.proxy_to_port_name) &&
-        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        history.basic_self_peer_node_name != name_ && self_basic_elsewhere) {
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
       return;
