@@ -223,24 +223,25 @@ bool ForwardingOrNamedWithStart(const Port::Route& route) {
   return !NamedHereWithNoStart(route);
 }
 
-bool LatestPeerRouteAt(const Port* port, const NodeName& node) {
+const Port::Route* LatestPeerRoute(const Port* port) {
   for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
     if (PeerRoute(*route))
-      return route->node == node;
+      return &*route;
   }
-  return false;
+  return nullptr;
+}
+
+bool LatestPeerRouteAt(const Port* port, const NodeName& node) {
+  const Port::Route* route = LatestPeerRoute(port);
+  return route && route->node == node;
 }
 
 // loss.h, SentStraightPastProxy: the other side's latest route, on a live
 // node, starts past what the proxy forwarded.
 bool SendsPastProxyStraight(const Port* port, const NodeName& lost_node) {
-  for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
-    if (PeerRoute(*route)) {
-      return route->node != lost_node && !route->lost && route->first_sequence_num != 0 &&
-             route->first_sequence_num > port->message_queue.next_sequence_num() - 1;
-    }
-  }
-  return false;
+  const Port::Route* route = LatestPeerRoute(port);
+  return route && route->node != lost_node && !route->lost && route->first_sequence_num != 0 &&
+         route->first_sequence_num > port->message_queue.next_sequence_num() - 1;
 }
 
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
@@ -1253,14 +1254,10 @@ bool Node::SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name)
       HasRoute(port, node_name, PeerRoute)) {
     return false;
   }
-  for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
-    if (PeerRoute(*route)) {
-      return NamedHereWithNoStart(*route) && route->node != node_name && route->node != name_ &&
-             !route->lost && !route->spent && PeerReadsExtendedEvents(route->node) &&
-             !IsLost(route->node);
-    }
-  }
-  return false;
+  const Port::Route* route = LatestPeerRoute(port);
+  return route && NamedHereWithNoStart(*route) && route->node != node_name &&
+         route->node != name_ && !route->lost && !route->spent &&
+         PeerReadsExtendedEvents(route->node) && !IsLost(route->node);
 }
 
 bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {
@@ -2546,18 +2543,12 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // event comes among them. Not at an announcement: a later self may live;
   // nor to a sender that never left where the pipe put it, which the
   // self's own event may reach after the word (come unseen).
-  if (loss.node_lost && WaitsForAnswer(port)) {
-    for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
-      if (!PeerRoute(*route))
-        continue;
-      if (!route->lost && route->node != name_ && IsBasicPeer(route->node) &&
-          NamedHereWithNoStart(*route)) {
-        out->deaths_told_straight.push_back({route->node, name_, entry.first});
-        out->deaths_told_straight.push_back(
-            {route->node, port->peer_node_name, port->peer_port_name});
-      }
-      break;
-    }
+  const Port::Route* latest =
+      loss.node_lost && WaitsForAnswer(port) ? LatestPeerRoute(port) : nullptr;
+  if (latest && !latest->lost && latest->node != name_ && IsBasicPeer(latest->node) &&
+      NamedHereWithNoStart(*latest)) {
+    out->deaths_told_straight.push_back({latest->node, name_, entry.first});
+    out->deaths_told_straight.push_back({latest->node, port->peer_node_name, port->peer_port_name});
   }
   if (port->history().basic_pointer_node_name != kInvalidNodeName) {
     out->basic_pointers.push_back({port->history().basic_pointer_node_name,
