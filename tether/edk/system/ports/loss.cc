@@ -1640,6 +1640,23 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
   }
 }
 
+std::vector<PortName> Node::PeersPassedBesideBasicSelf(const NodeName& node_name,
+                                                       const PortName& self) {
+  std::vector<PortName> peers;
+  base::AutoLock ports_lock(ports_lock_);
+  for (const auto& entry : PortsNamingPort_Locked(node_name, self, false)) {
+    base::AutoLock lock(entry.second->lock);
+    const Port* port = entry.second.get();
+    const Port::History& history = port->history();
+    if (port->state != Port::kReceiving && port->peer_node_name == node_name &&
+        port->peer_port_name == self && history.basic_self_peer_node_name == node_name &&
+        history.basic_self_peer_port_name != self) {
+      peers.push_back(history.basic_self_peer_port_name);
+    }
+  }
+  return peers;
+}
+
 std::vector<PortName> Node::ProxiesHereFeeding(const PipeEnd& end,
                                                const PortName& other_than,
                                                bool open_only) {
@@ -2619,6 +2636,12 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(name_, pointer.proxy));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.peer_node, pointer.peer));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, pointer.self));
+    // SelfsPeerPassedBeside: re-pointed since at a peer beside it, the self
+    // stands, and that peer's death ends it in turn.
+    for (const PortName& beside : PeersPassedBesideBasicSelf(pointer.node, pointer.self)) {
+      if (pointer.peer_node != pointer.node || beside != pointer.peer)
+        delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, beside));
+    }
     // Taken for dead here, though it stands there: whoever comes here
     // pointing at it, ended by that announcement, ends as if it were lost.
     RememberDead(pointer.node, pointer.self);

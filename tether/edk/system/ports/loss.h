@@ -1154,6 +1154,11 @@ class Node;
 //   ended in its node's stead): a port elsewhere re-pointed at it ends at the
 //   proxy's announcement, and a new node taking it for dead would skip the
 //   closing it may owe it.
+// - SelfsPeerPassedBeside (PeersPassedBesideBasicSelf): behind those words,
+//   a port beside that self on its node that a proxy here forwarding to the
+//   self last passed it on as its peer is told dead there too: re-pointed
+//   at that port, the self stands past the words, and that port, pointing
+//   at the self, ends at the self's death alone.
 // - EndProxyAtBasicSelfsDeadPeer, FollowBasicSelfsPeer (WaitsOnBasicSelfsPeer):
 //   a proxy waiting for its answer whose new self is on such a node ends the
 //   pipe where it is, going as a dead one does, when that self's peer is

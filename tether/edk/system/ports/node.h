@@ -849,6 +849,10 @@ class Node {
   // Ends after what came, telling their peer, the receiving ports here come
   // from |self| that point at |selfs_peer| (LaterSelfHereEnds).
   void EndLaterSelvesHere(const PipeEnd& self, const PipeEnd& selfs_peer);
+  // The peers beside |self|, a self of the basic forms on |node_name|, that
+  // proxies here forwarding to it last passed it on (SelfsPeerPassedBeside).
+  std::vector<PortName> PeersPassedBesideBasicSelf(const NodeName& node_name,
+                                                   const PortName& self);
   // The proxies here, but |other_than|, that forward to |end|; with
   // |open_only|, those whose pipe has not ended.
   std::vector<PortName> ProxiesHereFeeding(const PipeEnd& end,

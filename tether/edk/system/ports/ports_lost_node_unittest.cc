@@ -3645,6 +3645,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p1 q2 Q>0 d20 T0 Q>2 d02 d20 d02 P>2 d20 d12 d02 T2 d02 d21 d12 P>1 d21 d12 d21 d21 "
        "d21 d12 d21 d10 x1[0,0,0]",
        0, false},
+      // Q moves n0 -> n1 -> the basic node (n2), P n0 -> n2; Q sends 1 and
+      // 2 and n1 is lost. P's self sent its event by Q's proxy on n0, which
+      // dies with its peer on n1 and tells n2 that peer, itself and P's self
+      // dead (NoteBasicSelfPointsAtProxy); but P's proxy on n0 passed P's
+      // self the event re-pointing it at Q beside it, past those words: Q is
+      // told dead there too, and P ends with it (SelfsPeerPassedBeside).
+      {"a self of the basic forms re-pointed by a proxy here at a peer beside it",
+       "n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 d01 Q>2 d02 d10 d12 T2 Q+ Q+ d21 d12 d20 d02 d20 "
+       "d20 d20 d01 d02 d12 x1[0,0,1]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
