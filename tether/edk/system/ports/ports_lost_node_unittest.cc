@@ -5244,6 +5244,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // and n1 is lost; Q's new self there re-pointed P at itself before n2
       // saw the loss, and P's proxy on n0, announcing P dead, ends Q.
+      // So too seed 431000152533, also with 64:300 companions, P moving.
       {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
        "d02 d12 d22 d20 d01 x1[0,0,1]",
        true},
@@ -5591,6 +5592,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to n4, and n4 is lost: n3 announces P's first proxy there dead,
       // which ends Q alone on n2 ahead of P's 1, forwarded by Q's proxy on
       // n0, whose closing, counting that 1, Q takes as its end and waits.
+      // So too seed 430000027778, P moving.
       {"n5 b2 p3 q3 P>0 Q>0 d30 d30 T1 d03 Q>2 T0 d03 P+ d02 d20 P>4 d04 d03 d40 d04 "
        "x4[0,0,0,1,0] d30 d30",
        true},
@@ -5975,6 +5977,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the loss before that event and ended P alone, P refuses the 1 and
       // the closing that follows at the answer counts it (seed
       // 200,000,928,952, P moving); the proxy cannot tell the two apart.
+      // So too seed 361000029141, also with 64:300 companions, P moving.
       {"n5 b1 k1 p2 q4 Q>0 d40 d04 d40 P>1 T0 d21 d02 d12 d21 T1 Q* d21 Q>1 d10 d02 d01 d21 T2 "
        "x4[0,0,0,0,0] d01 d10 Q+ d20 d02 Q>2 d21 Pr d01",
        true},
@@ -6689,6 +6692,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss, which those forms do without a word; the proxy that named the
       // self went at its answer, so no node that reads more knows where P
       // points.
+      // So too seed 320000173602, P moving.
       {"n5 b0 p2 q2 P>0 d20 d02 d20 d02 Q>1 d21 T1 d12 Q>4 d21 d14 d14 T2 Q>2 x1[0,0,0,0,4] d10 "
        "d42 d40 T3 x4[0,0,0,0,0]",
        true},
@@ -6738,6 +6742,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P ends, its closing going to the proxy gone, and Q is never told.
       // Announcing P dead as its pipe ends mends it, but leaves a side
       // untold in another schedule (seed 360,000,079,878, P moving).
+      // So too seed 320000179757, also with 64:300 companions, P moving.
       {"n4 b0 p3 q1 P+ P* Q>0 d10 d31 P+ d31 d31 d01 d10 d10 d10 P>2 d32 T0 d23 Q+ d32 d10 Q>2 "
        "T1 d02 d21 d10 d02 x3[0,0,0,0] d31 T2 d10 d32 d10 d20 Q>0 d10",
        true},
@@ -7013,6 +7018,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // was given dead after itself, but cannot tell this from a pipe whose
       // ends settled beside each other on such a node, which that would end
       // at one end alone (310000010274, 350000012551).
+      // So too seed 420000196042, P moving.
       {"n4 b1 p0 q1 P>3 d03 T0 d30 Q>2 P>1 x3[0,1,0,0] d30 d12 d02 d21 d21 d31 T2 x2[0,1,0,0] "
        "d21 P+",
        true},
