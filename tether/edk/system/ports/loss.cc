@@ -2545,8 +2545,12 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // self's own event may reach after the word (come unseen).
   const Port::Route* latest =
       loss.node_lost && WaitsForAnswer(port) ? LatestPeerRoute(port) : nullptr;
+  // Nor, stayed, one that passed the self's own event back here already
+  // (SelfsEventPassedBack).
+  const bool selfs_event_passed_back = port->send_on_proxy_removal &&
+                                       port->send_on_proxy_removal->first == port->peer_node_name;
   if (latest && !latest->lost && latest->node != name_ && IsBasicPeer(latest->node) &&
-      NamedHereWithNoStart(*latest)) {
+      (NamedHereWithNoStart(*latest) || selfs_event_passed_back)) {
     out->deaths_told_straight.push_back({latest->node, name_, entry.first});
     out->deaths_told_straight.push_back({latest->node, port->peer_node_name, port->peer_port_name});
   }

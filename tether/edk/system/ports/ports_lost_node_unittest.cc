@@ -7107,6 +7107,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
        "x1[10,0,0] d10 d10 d10 T2 P+",
        true},
+      // P on the basic node (n0); Q moves n1 -> n2 -> n0 -> n1, and n2 is
+      // lost: P passes the event of Q's proxy on n2 to Q's first proxy, on
+      // n1, before that proxy's own event re-points P at the lost one after
+      // n0 saw the loss. That proxy, going at the loss, has n0 hear it and
+      // the lost one dead (SelfsEventPassedBack), or P waits.
+      {"n3 b0 p0 q1 Q>2 d12 T0 d21 Q>0 d20 T1 d02 d12 d20 d20 Q>1 d01 d10 x2[0,0,0] d20", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
