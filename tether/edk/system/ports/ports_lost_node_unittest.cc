@@ -7142,7 +7142,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's first proxy, on n3, has n0 hear P dead in place of a closing
       // and goes as a dead one does; P, never re-pointed at Q, ends at that
       // death, and nothing tells Q, which points at P (seed
-      // 291,000,134,026, P moving, 64:300 companions).
+      // 291,000,134,026, P moving, 64:300 companions). Telling Q the
+      // closing as P ends tells Q but leaves Q's proxy on n0, which that
+      // node does not end at its own port's announcement.
       {"n4 b0 k4 p0 q3 P>2 d02 d20 T0 d02 d23 d30 P>1 Q>0 d30 d03 T2 Q+ Q>1 d01 d10 T3 d30 Q+ "
        "d21 T1 Q* d12 d12 d02 d21 d13 d30 d12 x2[0,5,0,0]",
        true},
