@@ -1760,6 +1760,8 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   bool referrer_may_point_here = false;
+  NodeName sender_node = kInvalidNodeName;
+  PipeEnd self = {kInvalidNodeName, kInvalidPortName, 0};
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -1782,6 +1784,12 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
       owed->second =
           NewInternalMessage(port->peer_port_name, EventType::kObserveProxyAck, ack);
     }
+    // SelfsEventPassedBack, gone as dead: its sender there, re-pointed at
+    // the self by this proxy's event, hears of the end from nobody else.
+    if (owed && port->history().selfs_event_passed_from != kInvalidNodeName) {
+      sender_node = port->history().selfs_event_passed_from;
+      self = {port->peer_node_name, port->peer_port_name, 0};
+    }
     basic_referrer = BasicReferrerOf(port);
     if (port->history().referring_node_name != kInvalidNodeName)
       port->mutable_history().referring_node_name = kInvalidNodeName;
@@ -1789,6 +1797,10 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   }
   if (owed)
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
+  if (sender_node != kInvalidNodeName) {
+    delegate_->ForwardMessage(sender_node, NewDeadProxyEvent(name_, port_ref.name()));
+    delegate_->ForwardMessage(sender_node, NewDeadProxyEvent(self.peer_node_name, self.peer_port_name));
+  }
   AnnounceDeadAndEndHere(name_, port_ref.name());
   // DeadProxyToldToBasicReferrer: ahead of the closing, which lets the
   // proxy left there go unannounced.
@@ -2562,10 +2574,21 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // self's own event may reach after the word (come unseen).
   const Port::Route* latest =
       loss.node_lost && WaitsForAnswer(port) ? LatestPeerRoute(port) : nullptr;
+  NodeName sender_node = kInvalidNodeName;
   if (latest && !latest->lost && latest->node != name_ && IsBasicPeer(latest->node) &&
       NamedHereWithNoStart(*latest)) {
-    out->deaths_told_straight.push_back({latest->node, name_, entry.first});
-    out->deaths_told_straight.push_back({latest->node, port->peer_node_name, port->peer_port_name});
+    sender_node = latest->node;
+  }
+  // But to one that passed the self's own event back here already, at a
+  // loss or a death (SelfsEventPassedBack).
+  const NodeName& passed_from = port->history().selfs_event_passed_from;
+  if (WaitsForAnswer(port) && port->send_on_proxy_removal && passed_from != kInvalidNodeName &&
+      passed_from != loss.node_name) {
+    sender_node = passed_from;
+  }
+  if (sender_node != kInvalidNodeName) {
+    out->deaths_told_straight.push_back({sender_node, name_, entry.first});
+    out->deaths_told_straight.push_back({sender_node, port->peer_node_name, port->peer_port_name});
   }
   if (port->history().basic_pointer_node_name != kInvalidNodeName) {
     out->basic_pointers.push_back({port->history().basic_pointer_node_name,

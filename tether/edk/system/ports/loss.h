@@ -725,6 +725,16 @@ class Node;
 //   its event out, and the word, coming between the two events there,
 //   ends the sender alone as a loss seen then does, the other side told
 //   by nobody.
+// - SelfsEventPassedBack (selfs_event_passed_from): so too, to the node
+//   of a sender that stayed, once that sender passed this proxy the new
+//   self's own event, whose answer the proxy holds: that event has gone by
+//   the sender, so nothing re-points it past the lost self, and no word
+//   can come between the two.
+// - SelfsEventPassedBack, gone as dead (EndProxyOfEndedPipe,
+//   EndProxyWithLostPeer): so too, whatever ended it (a loss, the self's
+//   death, its pipe's end), for such a proxy that goes as a dead one does:
+//   its event may re-point the sender at the self, dead or gone with the
+//   pipe, after the sender's node heard of that self's end.
 // - NoteBasicReferrerFedFrom, SpendBasicForwarderFedFromLost: a port whose
 //   earlier self's proxy is on such a node spends the route through it once
 //   the node of the proxy that one replaced is lost, a proxy waiting for its

@@ -975,6 +975,11 @@ int Node::OnObserveProxy(const PortName& port_name,
         port->send_on_proxy_removal.reset(new std::pair<NodeName, ScopedMessage>(
             event.proxy_node_name,
             NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack)));
+        // Passed back by its sender there (SelfsEventPassedBack).
+        if (event.flags == 0 && source != kInvalidNodeName && source != name_ &&
+            source != event.proxy_node_name && IsBasicPeer(source)) {
+          port->mutable_history().selfs_event_passed_from = source;
+        }
         break;
       }
       case ObserveProxyStep::kPassedAlready:

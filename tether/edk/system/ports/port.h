@@ -175,6 +175,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // A proxy that passed on a plain event of a proxy on its own node: its
     // self may have answered that one (ComeBackPastGoneEndsSelf).
     bool passed_event_of_proxy_here = false;
+    // For a proxy, the node of the basic forms that passed it its new
+    // self's own event, whose answer it holds (SelfsEventPassedBack).
+    NodeName selfs_event_passed_from;
   };
 
   Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);

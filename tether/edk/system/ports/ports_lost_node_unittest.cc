@@ -5710,7 +5710,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's first proxy on n4 lost, goes as a dead one does and has P
       // announced dead, which ends Q on n2 alone, re-pointed at P there by
       // events that never passed n3, and nothing tells P, which that node
-      // does not end at its own port's death.
+      // does not end at its own port's death (seed 271,000,113,708, P
+      // moving, 64:300 companions).
       {"n5 b2 k138 p3 q4 P>2 Q* d32 d23 Q>2 d32 d24 d42 d24 T1 d42 x4[0,0,1,1,0] d41 d42", true},
       // P sends 1 and moves n0 -> n1 -> n2, Q n2 -> the basic node (n3),
       // and n1 is lost with 68 companions: n0 announces P's first proxy
@@ -7122,6 +7123,46 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // no node that reads more is left to tell it (350000063628).
       {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
        "x1[10,0,0] d10 d10 d10 T2 P+",
+       true},
+      // P on the basic node (n0); Q moves n1 -> n2 -> n0 -> n1, and n2 is
+      // lost: P passes the event of Q's proxy on n2 to Q's first proxy, on
+      // n1, before that proxy's own event re-points P at the lost one after
+      // n0 saw the loss. That proxy, going at the loss, has n0 hear it and
+      // the lost one dead (SelfsEventPassedBack), or P waits.
+      {"n3 b0 p0 q1 Q>2 d12 T0 d21 Q>0 d20 T1 d02 d12 d20 d20 Q>1 d01 d10 x2[0,0,0] d20", false},
+      // P on the basic node (n0) sends 1 and 2; Q moves n2 -> n4 -> n1 ->
+      // n4, and n1 is lost with companions: P passes the event of Q's proxy
+      // on n4, dead with n1, to Q's first proxy, on n2, before that proxy's
+      // own event re-points P at the dead one after n0 heard its death.
+      // That proxy, going as a dead one does after the event, at the
+      // retry's answer or at the death, has n0 hear it and the dead one
+      // dead straight (SelfsEventPassedBack, gone as dead), or P waits.
+      {"n5 b0 k2 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
+       "x1[2,0,0,0,0] d12 T2",
+       false},
+      {"n5 b0 k64 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
+       "x1[2,0,0,0,0] d12 T2",
+       false},
+      // Still open: the same, the event P passes coming to n2 after that
+      // proxy went: nothing there says P points its way. Having n2 tell n0
+      // the port gone and the proxy named dead at any plain event from
+      // such a node for a port gone mends it, but such events come to
+      // ports gone in schedules with no loss too, whose pipes it ends.
+      {"n5 b0 k4 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
+       "x1[2,0,0,0,0] d12 T2",
+       true},
+      // Still open: P moves n0 -> n2 -> n1, Q n3 -> the basic node (n0) ->
+      // n1, and n2 is lost with companions: Q passes the events of its
+      // proxies on to P's proxy on n2, lost, and is then re-pointed at P
+      // beside it by that proxy's event, which Q's proxy on n0 passed on.
+      // Q's first proxy, on n3, has n0 hear P dead in place of a closing
+      // and goes as a dead one does; P, never re-pointed at Q, ends at that
+      // death, and nothing tells Q, which points at P (seed
+      // 291,000,134,026, P moving, 64:300 companions). Telling Q the
+      // closing as P ends tells Q but leaves Q's proxy on n0, which that
+      // node does not end at its own port's announcement.
+      {"n4 b0 k4 p0 q3 P>2 d02 d20 T0 d02 d23 d30 P>1 Q>0 d30 d03 T2 Q+ Q>1 d01 d10 T3 d30 Q+ "
+       "d21 T1 Q* d12 d12 d02 d21 d13 d30 d12 x2[0,5,0,0]",
        true},
   };
   for (const auto& s : kScripts) {
