@@ -1424,6 +1424,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     basic_referrer = BasicReferrerOf(port);
     if (port->state == Port::kReceiving) {
       peer_node_name = kInvalidNodeName;
+      // loss.h, EndedAtBasicSelf, peer found gone.
+      if (last_sequence_num == kInvalidSequenceNum)
+        port->mutable_history().peer_found_gone = true;
     } else {
       // A port that has moved on ends the pipe further on, but stays until
       // the port that sent this is re-pointed past it: were it gone, a

@@ -586,6 +586,10 @@ class Node;
 //   place of telling that self: the self points at the port or that proxy,
 //   and a closing counting what went to the lost one would leave it waiting
 //   (come from elsewhere, the self moved on, and the closing follows it).
+// - EndedAtBasicSelf, peer found gone (peer_found_gone): so too past its
+//   peer when its pipe ended as its flagged event found that peer gone,
+//   told nothing more comes: what it sent that peer may have been dropped
+//   there, and the closing counting it would leave the self waiting.
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if

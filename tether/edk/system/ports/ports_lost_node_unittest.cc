@@ -5461,6 +5461,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // more comes, Q's first proxy, with no route lost, waits on for its
       // answer, or it ended Q, and P waited.
       {"n4 b2 k1 p2 q0 x1[0,0,0,0] d13 Q>3 d03 T0 d32 Q>2 d32 d23 T1 Q>0", false},
+      // P moves n1 -> n4 and sends 1, Q n2 -> the basic node (n0), and n1 is
+      // lost with companions. Q's proxy on n2 ends with its peer on n1, the
+      // 1 dropped, and P's flagged event finds it gone; P, ended, is then
+      // re-pointed at Q by Q's proxy's event, which n0 passes on ahead of
+      // that proxy's broadcast, and announces itself dead to n0 in place of
+      // a closing counting the 1, which Q would wait for.
+      {"n5 b0 k145 p1 q2 P>4 d14 T0 d41 Q>0 d14 d42 d20 d02 P+ x1[0,0,0,0,0]", false},
       // Q moves n2 -> n1, P's, holding P's 1 as n2 is lost, and on to the
       // basic node (n0) before n1 is lost too: ended as it goes, Q goes
       // ended after what it read, not after the 1 its proxy holds.
@@ -5577,6 +5584,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,1] d13 P>0",
        true},
+      // Still open: so too where the peer beside the self is gone already:
+      // Q moves n2 -> n1, P n4 -> the basic node (n2), and n1 is lost; n2
+      // ends Q's proxy there and announces it dead, which P's proxy on n4
+      // hears, telling n2 straight that P is dead, and n4 is lost before the
+      // word that Q's proxy is dead leaves. P, taken up on n2 after the
+      // broadcast, points at a port gone and is told by nobody: P's word
+      // goes first for a peer that stands there, and n4 cannot tell that
+      // this one does not (seed 491,000,173,388, P moving, 64:300
+      // companions, failing as well with none).
+      {"n5 b2 p4 q2 Q>1 P>2 x1[0,0,0,0,0] d12 d20 d02 d04 x4[2,0,2,0,0] d42 d42 T1 P*", true},
       // Still open: P and Q move n3 -> n0, Q on to the basic node (n2) and P
       // to n4, and n4 is lost: n3 announces P's first proxy there dead,
       // which ends Q alone on n2 ahead of P's 1, forwarded by Q's proxy on
@@ -5589,7 +5606,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n0, Q sends 1, and n1 is lost; Q, come from n1 with its peer on n2,
       // ends on n0 and is announced dead (CameFromLostToBasicPeer), which
       // reaches n2 ahead of the 1 that P's proxy on n3 forwarded, and that
-      // proxy, ending at its gap, tells P a closing counting the 1.
+      // proxy, ending at its gap, tells P a closing counting the 1 (so too
+      // seed 491,000,006,977, P moving, 64:300 companions, where that proxy
+      // ends at the loss, and failing as well with none).
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 P>2 d03 d32 Q+ d23 d32 d32 x1[0,0,0,0] d20 d12 d10",
        true},
       // Still open: the port P's 1 carries goes out by n3 as n3 is lost and
