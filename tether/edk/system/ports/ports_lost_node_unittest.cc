@@ -6710,6 +6710,40 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q3 Q>2 P+ P+ P>1 d31 d13 d31 d13 T1 P>0 d10 d01 d10 d03 T2 P+ d32 x1[1,0,0,0] "
        "d23 d03 d13",
        true},
+      // Still open: P moves n4 -> n3 and Q n1 -> the basic node (n2); P's
+      // event re-points Q past P's proxy on n4 at P, which sends Q its 3
+      // straight, and n4 is lost. Q's proxy on n1, which passed Q that event
+      // and forwarded P's 1 and 2, ends the pipe with a closing counting the
+      // 2, below what Q read, and Q, of the basic forms, waits: n2 hearing P
+      // dead in its place, P on a third node, is the choice that reaches
+      // nobody once Q moved on (SelfFollowedPastLost) (seed
+      // 520,000,109,190, P moving, 64:300 companions, failing as well with
+      // none).
+      {"n5 b2 p4 q1 P>3 d43 Q>2 d34 d12 d43 d21 d31 T0 P+ d12 d12 T1 P+ d24 d43 P+ d32 d31 d31 "
+       "x4[0,0,0,0,0] d12 d41 d12 Qr",
+       true},
+      // Still open: P moves n2 -> n4 -> the basic node (n3), sending 1 and 2
+      // through Q's proxy on n1, Q n1 -> n3 beside it, and n4 is lost. n2
+      // tells n3 straight that P's first proxy there is dead, which ends Q
+      // alone ahead of the 1 and 2 and of the events that proxy passed on
+      // re-pointing Q at P; the proxy, told its answer went to n4, ends the
+      // pipe with a closing counting the 2, which Q takes as its end and
+      // waits: told by n2, not from the node of Q's peer, it cannot know Q
+      // ended short (seed 520,000,086,115, P moving, 64:300 companions,
+      // failing as well with none).
+      {"n5 b3 p2 q1 P>4 d24 T0 Q>3 d13 d31 P* d42 P>3 d41 d43 T2 d24 P* d43 d31 d34 d31 d43 d31 "
+       "x4[0,0,0,0,0]",
+       true},
+      // Still open: P and Q move n2 -> n3, Q on to n0 and both to the basic
+      // node (n4), and n2 is lost with companions: Q's first proxy on n3
+      // asks again at each companion's death, its retries going ahead of
+      // P's 2 toward Q's proxy on n0, which one of them ends as come round
+      // before the 2 comes; its closing counts the 1 it forwarded, P's,
+      // beside Q, counts the 2, and Q waits for it (seed 520,000,057,440,
+      // P moving, 64:300 companions).
+      {"n5 b4 k256 p2 q2 Q>3 d23 d32 d23 d32 P+ P>3 d23 d23 d32 d23 T0 d33 Q>0 d30 d03 T1 T2 d30 "
+       "d30 P>4 Q>4 d04 d40 d34 T3 P+ x2[0,0,0,0,0] d43",
+       true},
       // Still open: Q moves n1 -> n0, P n3 -> the basic node (n2), and n1 is
       // lost: P's proxy on n3, its event gone to P and on toward n1,
       // re-pointed P past Q's proxy there at Q, which passed it that proxy's
