@@ -660,7 +660,12 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
         end_here = true;
         // Passed there from its self's peer's node, that peer pointed at
         // the lost node and dies with it (PeerPassedToLost).
-        self_hears_peer_dead = FromBasicSelfsPeerNode(port, source);
+        // So too from the node of an earlier peer, the self re-pointed
+        // past it since (PeerPassedToLost, earlier peer).
+        self_hears_peer_dead =
+            FromBasicSelfsPeerNode(port, source) ||
+            (source != kInvalidNodeName && source != name_ && source != port->peer_node_name &&
+             port->history().basic_self_peer_followed_from != kInvalidNodeName);
       }
     } else if (known_lost && PipeEndedByLoss(port) && port->peer_node_name != lost &&
                !PeerReadsExtendedEvents(port->peer_node_name)) {

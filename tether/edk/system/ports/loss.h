@@ -922,6 +922,11 @@ class Node;
 //   node, where that peer pointed, so it dies with it, and the self, ended
 //   alone at its death, refused what the proxy forwarded after, which a
 //   closing would count.
+// - PeerPassedToLost, earlier peer: so too one told so by the node of a
+//   peer it re-pointed the self past, neither this node nor the self's:
+//   the self passed the event to that peer, which pointed at the lost node
+//   and dies with it, and its node tells the self's of that death, which
+//   may end the self alone ahead of the events re-pointing it.
 // - EndsInFrontOfBasicPeer, left before (PeerLeftBeforeSelfWent): not so at
 //   a loss for one re-pointed past its peer on the lost node before its self
 //   went, the self's peer not there since: that self never pointed there,

@@ -6722,17 +6722,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p4 q1 P>3 d43 Q>2 d34 d12 d43 d21 d31 T0 P+ d12 d12 T1 P+ d24 d43 P+ d32 d31 d31 "
        "x4[0,0,0,0,0] d12 d41 d12 Qr",
        true},
-      // Still open: P moves n2 -> n4 -> the basic node (n3), sending 1 and 2
-      // through Q's proxy on n1, Q n1 -> n3 beside it, and n4 is lost. n2
-      // tells n3 straight that P's first proxy there is dead, which ends Q
-      // alone ahead of the 1 and 2 and of the events that proxy passed on
-      // re-pointing Q at P; the proxy, told its answer went to n4, ends the
-      // pipe with a closing counting the 2, which Q takes as its end and
-      // waits: told by n2, not from the node of Q's peer, it cannot know Q
-      // ended short (seed 520,000,086,115, P moving, 64:300 companions,
-      // failing as well with none).
+      // P moves n2 -> n4 -> the basic node (n3), sending 1 and 2 through
+      // Q's proxy on n1, Q n1 -> n3 beside it, and n4 is lost. n2 tells n3
+      // straight that P's first proxy there is dead, which ends Q alone
+      // ahead of the 1 and 2 and of the events that proxy passed on
+      // re-pointing Q at P; the proxy, told by n2 that its answer went to
+      // n4, has n3 hear P dead in place of a closing counting the 2, which Q
+      // would take as its end and wait.
       {"n5 b3 p2 q1 P>4 d24 T0 Q>3 d13 d31 P* d42 P>3 d41 d43 T2 d24 P* d43 d31 d34 d31 d43 d31 "
        "x4[0,0,0,0,0]",
+       false},
+      // Still open: so too where the proxy's event, passed on by Q, comes to
+      // n2 only after P's first proxy there died, and goes no further: Q
+      // ended alone at that death, and P, beside Q, still points at Q's
+      // proxy on n1, which waits for an answer that never comes, no word of
+      // a lost answer sent it, and tells P nothing (seed
+      // 520,000,086,115, P moving, 64:300 companions, failing as well with
+      // none).
+      {"n5 b3 p2 q1 P>4 d24 T0 P+ Q>3 d41 d13 d31 d42 P>3 T1 d43 Q* T2 d24 P* d43 d31 d34 d32 d31 "
+       "d43 d31 d24 d43 x4[0,0,0,0,0]",
        true},
       // Still open: P and Q move n2 -> n3, Q on to n0 and both to the basic
       // node (n4), and n2 is lost with companions: Q's first proxy on n3
