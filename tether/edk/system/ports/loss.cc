@@ -660,7 +660,12 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
         end_here = true;
         // Passed there from its self's peer's node, that peer pointed at
         // the lost node and dies with it (PeerPassedToLost).
-        self_hears_peer_dead = FromBasicSelfsPeerNode(port, source);
+        // So too from the node of an earlier peer, the self re-pointed
+        // past it since (PeerPassedToLost, earlier peer).
+        self_hears_peer_dead =
+            FromBasicSelfsPeerNode(port, source) ||
+            (source != kInvalidNodeName && source != name_ && source != port->peer_node_name &&
+             port->history().basic_self_peer_followed_from != kInvalidNodeName);
       }
     } else if (known_lost && PipeEndedByLoss(port) && port->peer_node_name != lost &&
                !PeerReadsExtendedEvents(port->peer_node_name)) {
@@ -1424,6 +1429,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     basic_referrer = BasicReferrerOf(port);
     if (port->state == Port::kReceiving) {
       peer_node_name = kInvalidNodeName;
+      // loss.h, EndedAtBasicSelf, peer found gone.
+      if (last_sequence_num == kInvalidSequenceNum)
+        port->mutable_history().peer_found_gone = true;
     } else {
       // A port that has moved on ends the pipe further on, but stays until
       // the port that sent this is re-pointed past it: were it gone, a

@@ -586,6 +586,10 @@ class Node;
 //   place of telling that self: the self points at the port or that proxy,
 //   and a closing counting what went to the lost one would leave it waiting
 //   (come from elsewhere, the self moved on, and the closing follows it).
+// - EndedAtBasicSelf, peer found gone (peer_found_gone): so too past its
+//   peer when its pipe ended as its flagged event found that peer gone,
+//   told nothing more comes: what it sent that peer may have been dropped
+//   there, and the closing counting it would leave the self waiting.
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if
@@ -928,6 +932,11 @@ class Node;
 //   node, where that peer pointed, so it dies with it, and the self, ended
 //   alone at its death, refused what the proxy forwarded after, which a
 //   closing would count.
+// - PeerPassedToLost, earlier peer: so too one told so by the node of a
+//   peer it re-pointed the self past, neither this node nor the self's:
+//   the self passed the event to that peer, which pointed at the lost node
+//   and dies with it, and its node tells the self's of that death, which
+//   may end the self alone ahead of the events re-pointing it.
 // - EndsInFrontOfBasicPeer, left before (PeerLeftBeforeSelfWent): not so at
 //   a loss for one re-pointed past its peer on the lost node before its self
 //   went, the self's peer not there since: that self never pointed there,

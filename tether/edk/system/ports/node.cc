@@ -1181,8 +1181,11 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       port->next_sequence_num_to_send > FirstSentToPeer(port) && IsLost(event.proxy_node_name);
   // So past its peer, dead, that ended the pipe: what the port sent may
   // have been on its way through it.
-  const bool sent_to_dead_peer = !adopt && port->peer_closed && port->history().peer_lost &&
-                                 port->next_sequence_num_to_send > 1;
+  // Or past its peer found gone (EndedAtBasicSelf, peer found gone).
+  const bool sent_to_dead_peer =
+      !adopt && port->peer_closed &&
+      (port->history().peer_lost || port->history().peer_found_gone) &&
+      port->next_sequence_num_to_send > 1;
   // loss.h, NoteBasicReferrerFedFrom, followed: read off the peer it is
   // re-pointed past, once for each re-pointing. Only a receiving port is
   // re-pointed, so FedFromLost spends the route and sends nothing.

@@ -83,6 +83,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // The pipe ended with the loss of a peer: its node, or a proxy that
     // died. Each new self the port is re-pointed at after it hears so.
     bool peer_lost = false;
+    // The pipe ended when a flagged event found its peer gone, told
+    // nothing more comes: what it sent that peer may have gone nowhere.
+    bool peer_found_gone = false;
     // A new self of the basic forms sent this port its event, straight or
     // through a proxy of its earlier self, which this port passed on: that
     // self points at it past its peer, or past that proxy. Or this port was

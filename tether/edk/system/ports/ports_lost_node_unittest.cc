@@ -5472,6 +5472,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // more comes, Q's first proxy, with no route lost, waits on for its
       // answer, or it ended Q, and P waited.
       {"n4 b2 k1 p2 q0 x1[0,0,0,0] d13 Q>3 d03 T0 d32 Q>2 d32 d23 T1 Q>0", false},
+      // P moves n1 -> n4 and sends 1, Q n2 -> the basic node (n0), and n1 is
+      // lost with companions. Q's proxy on n2 ends with its peer on n1, the
+      // 1 dropped, and P's flagged event finds it gone; P, ended, is then
+      // re-pointed at Q by Q's proxy's event, which n0 passes on ahead of
+      // that proxy's broadcast, and announces itself dead to n0 in place of
+      // a closing counting the 1, which Q would wait for.
+      {"n5 b0 k145 p1 q2 P>4 d14 T0 d41 Q>0 d14 d42 d20 d02 P+ x1[0,0,0,0,0]", false},
       // Q moves n2 -> n1, P's, holding P's 1 as n2 is lost, and on to the
       // basic node (n0) before n1 is lost too: ended as it goes, Q goes
       // ended after what it read, not after the 1 its proxy holds.
@@ -5588,6 +5595,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,1] d13 P>0",
        true},
+      // Still open: so too where the peer beside the self is gone already:
+      // Q moves n2 -> n1, P n4 -> the basic node (n2), and n1 is lost; n2
+      // ends Q's proxy there and announces it dead, which P's proxy on n4
+      // hears, telling n2 straight that P is dead, and n4 is lost before the
+      // word that Q's proxy is dead leaves. P, taken up on n2 after the
+      // broadcast, points at a port gone and is told by nobody: P's word
+      // goes first for a peer that stands there, and n4 cannot tell that
+      // this one does not (seed 491,000,173,388, P moving, 64:300
+      // companions, failing as well with none).
+      {"n5 b2 p4 q2 Q>1 P>2 x1[0,0,0,0,0] d12 d20 d02 d04 x4[2,0,2,0,0] d42 d42 T1 P*", true},
       // Still open: P and Q move n3 -> n0, Q on to the basic node (n2) and P
       // to n4, and n4 is lost: n3 announces P's first proxy there dead,
       // which ends Q alone on n2 ahead of P's 1, forwarded by Q's proxy on
@@ -5601,7 +5618,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n0, Q sends 1, and n1 is lost; Q, come from n1 with its peer on n2,
       // ends on n0 and is announced dead (CameFromLostToBasicPeer), which
       // reaches n2 ahead of the 1 that P's proxy on n3 forwarded, and that
-      // proxy, ending at its gap, tells P a closing counting the 1.
+      // proxy, ending at its gap, tells P a closing counting the 1 (so too
+      // seed 491,000,006,977, P moving, 64:300 companions, where that proxy
+      // ends at the loss, and failing as well with none).
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 P>2 d03 d32 Q+ d23 d32 d32 x1[0,0,0,0] d20 d12 d10",
        true},
       // Still open: the port P's 1 carries goes out by n3 as n3 is lost and
@@ -6705,6 +6724,48 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead instead reaches nobody once Q moved on (SelfFollowedPastLost).
       {"n4 b2 p3 q3 Q>2 P+ P+ P>1 d31 d13 d31 d13 T1 P>0 d10 d01 d10 d03 T2 P+ d32 x1[1,0,0,0] "
        "d23 d03 d13",
+       true},
+      // Still open: P moves n4 -> n3 and Q n1 -> the basic node (n2); P's
+      // event re-points Q past P's proxy on n4 at P, which sends Q its 3
+      // straight, and n4 is lost. Q's proxy on n1, which passed Q that event
+      // and forwarded P's 1 and 2, ends the pipe with a closing counting the
+      // 2, below what Q read, and Q, of the basic forms, waits: n2 hearing P
+      // dead in its place, P on a third node, is the choice that reaches
+      // nobody once Q moved on (SelfFollowedPastLost) (seed
+      // 520,000,109,190, P moving, 64:300 companions, failing as well with
+      // none).
+      {"n5 b2 p4 q1 P>3 d43 Q>2 d34 d12 d43 d21 d31 T0 P+ d12 d12 T1 P+ d24 d43 P+ d32 d31 d31 "
+       "x4[0,0,0,0,0] d12 d41 d12 Qr",
+       true},
+      // P moves n2 -> n4 -> the basic node (n3), sending 1 and 2 through
+      // Q's proxy on n1, Q n1 -> n3 beside it, and n4 is lost. n2 tells n3
+      // straight that P's first proxy there is dead, which ends Q alone
+      // ahead of the 1 and 2 and of the events that proxy passed on
+      // re-pointing Q at P; the proxy, told by n2 that its answer went to
+      // n4, has n3 hear P dead in place of a closing counting the 2, which Q
+      // would take as its end and wait.
+      {"n5 b3 p2 q1 P>4 d24 T0 Q>3 d13 d31 P* d42 P>3 d41 d43 T2 d24 P* d43 d31 d34 d31 d43 d31 "
+       "x4[0,0,0,0,0]",
+       false},
+      // Still open: so too where the proxy's event, passed on by Q, comes to
+      // n2 only after P's first proxy there died, and goes no further: Q
+      // ended alone at that death, and P, beside Q, still points at Q's
+      // proxy on n1, which waits for an answer that never comes, no word of
+      // a lost answer sent it, and tells P nothing (seed
+      // 520,000,086,115, P moving, 64:300 companions, failing as well with
+      // none).
+      {"n5 b3 p2 q1 P>4 d24 T0 P+ Q>3 d41 d13 d31 d42 P>3 T1 d43 Q* T2 d24 P* d43 d31 d34 d32 d31 "
+       "d43 d31 d24 d43 x4[0,0,0,0,0]",
+       true},
+      // Still open: P and Q move n2 -> n3, Q on to n0 and both to the basic
+      // node (n4), and n2 is lost with companions: Q's first proxy on n3
+      // asks again at each companion's death, its retries going ahead of
+      // P's 2 toward Q's proxy on n0, which one of them ends as come round
+      // before the 2 comes; its closing counts the 1 it forwarded, P's,
+      // beside Q, counts the 2, and Q waits for it (seed 520,000,057,440,
+      // P moving, 64:300 companions).
+      {"n5 b4 k256 p2 q2 Q>3 d23 d32 d23 d32 P+ P>3 d23 d23 d32 d23 T0 d33 Q>0 d30 d03 T1 T2 d30 "
+       "d30 P>4 Q>4 d04 d40 d34 T3 P+ x2[0,0,0,0,0] d43",
        true},
       // Still open: Q moves n1 -> n0, P n3 -> the basic node (n2), and n1 is
       // lost: P's proxy on n3, its event gone to P and on toward n1,
