@@ -5219,6 +5219,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (so too seeds 441,000,124,922 and 461,000,023,065, P moving, 64:300
       // companions, each failing as well with none).
       {"n4 b3 p1 q0 Q>3 P>2 d12 d21 d03 d12 d20 T1 P+ d20 x1[0,0,0,0] d13", true},
+      // Still open: P moves n0 -> the basic node (n2), Q n1 -> n0 -> n2, and
+      // n3 is lost with nine companions or more: Q's proxy on n1, waiting
+      // for its answer, asks again at each companion's loss, and P's proxy
+      // on n0 ends the pipe without forwarding the 1 Q sends it, which Q's
+      // closing counts; with eight or fewer it ends well (so too seed
+      // 471,000,042,161, P moving, 64:300 companions).
+      {"n4 b2 k9 p0 q1 Q>0 P>2 d02 d10 T0 d20 d02 d01 x3[0,0,0,0] d31 Q>2 d32 d10 d10 d10 d10 "
+       "d02 T2 d02 Q*",
+       true},
+      // Still open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
+      // -> n4, and n1 is lost, then n3 with 64 companions or more: it ends
+      // well with 63, or with every memory of losses but those of lost nodes
+      // and dead proxies made large, so it rests on how much a node
+      // remembers (so too seed 431,000,072,873, P moving, 64:300
+      // companions).
+      {"n5 b4 k64 p4 q4 Q>0 d40 P* T0 Q>3 d04 x1[0,0,0,0,0] d40 d03 T1 d13 d30 Q>4 d03 "
+       "x3[50,0,0,0,2] d34 d34 T2",
+       true},
       // Still open: P moves n2 -> the basic node (n0), Q n1 -> n0, and n1 is
       // lost. P's proxy on n2, waiting for its answer, takes P for ended
       // alone with its peer on n1, ends the pipe and announces P dead after
@@ -5589,7 +5607,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n0, Q sends 1, and n1 is lost; Q, come from n1 with its peer on n2,
       // ends on n0 and is announced dead (CameFromLostToBasicPeer), which
       // reaches n2 ahead of the 1 that P's proxy on n3 forwarded, and that
-      // proxy, ending at its gap, tells P a closing counting the 1.
+      // proxy, ending at its gap, tells P a closing counting the 1 (so too
+      // seed 431,000,154,217, P moving, 64:300 companions).
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 P>2 d03 d32 Q+ d23 d32 d32 x1[0,0,0,0] d20 d12 d10",
        true},
       // Still open: the port P's 1 carries goes out by n3 as n3 is lost and
