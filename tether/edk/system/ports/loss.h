@@ -606,6 +606,11 @@ class Node;
 //   the answer to its own event is answered and ends nothing: that event,
 //   ahead of the answer, re-points the retry's sender past the proxy, which
 //   must stay for what the sender sent it meanwhile.
+// - RetryWaitsAtProxy, on its way: so too at a port still on its way to
+//   such a node, its own event yet to go: the event of the retry's proxy,
+//   passed on by it already, and its own once it is taken up re-point the
+//   sender's side past both, and ending here would drop what that side
+//   sends it meanwhile.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's

@@ -1799,8 +1799,10 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   const bool flagged = event.flags != 0;
   // A retry at a proxy whose own event is on its way (RetryWaitsAtProxy):
   // that event re-points the sender past it, and ending here would drop
-  // what the sender sent it meanwhile.
-  if (event.flags == kObserveProxyFlagRetry && WaitsForAnswer(port)) {
+  // what the sender sent it meanwhile. So too at a port still on its way,
+  // whose own event is yet to go (RetryWaitsAtProxy, on its way).
+  if (event.flags == kObserveProxyFlagRetry &&
+      (WaitsForAnswer(port) || port->state == Port::kBuffering)) {
     out->stopped_at_basic_peer = true;
     out->retry_waits_at_proxy = true;
     return;

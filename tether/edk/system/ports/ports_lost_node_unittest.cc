@@ -5219,15 +5219,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (so too seeds 441,000,124,922 and 461,000,023,065, P moving, 64:300
       // companions, each failing as well with none).
       {"n4 b3 p1 q0 Q>3 P>2 d12 d21 d03 d12 d20 T1 P+ d20 x1[0,0,0,0] d13", true},
-      // Still open: P moves n0 -> the basic node (n2), Q n1 -> n0 -> n2, and
-      // n3 is lost with nine companions or more: Q's proxy on n1, waiting
-      // for its answer, asks again at each companion's loss, and P's proxy
-      // on n0 ends the pipe without forwarding the 1 Q sends it, which Q's
-      // closing counts; with eight or fewer it ends well (so too seed
-      // 471,000,042,161, P moving, 64:300 companions).
+      // P moves n0 -> the basic node (n2), Q n1 -> n0 -> n2, and n3 is lost
+      // with nine companions: Q's proxy on n1, waiting for its answer, asks
+      // again at each companion's loss, and Q on n0, still on its way to
+      // n2, answers the ask and ends nothing (RetryWaitsAtProxy, on its
+      // way): ended there, it would have P's proxy on n0 drop the 1 Q sends
+      // it, which Q's closing counts.
       {"n4 b2 k9 p0 q1 Q>0 P>2 d02 d10 T0 d20 d02 d01 x3[0,0,0,0] d31 Q>2 d32 d10 d10 d10 d10 "
        "d02 T2 d02 Q*",
-       true},
+       false},
       // Still open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
       // -> n4, and n1 is lost, then n3 with 64 companions or more: it ends
       // well with 63, or with every memory of losses but those of lost nodes
