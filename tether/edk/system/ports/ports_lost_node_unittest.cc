@@ -6706,7 +6706,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ends Q alone before the 3, forwarded by Q's first proxy on n3, comes;
       // that proxy's closing at the loss counts the 3. It re-pointed Q past
       // P's proxy on n1 at P on a third node, where having Q's node hear P
-      // dead instead reaches nobody once Q moved on (SelfFollowedPastLost).
+      // dead instead reaches nobody once Q moved on (SelfFollowedPastLost)
+      // (so too seed 545,000,045,588, P moving, no companions, where Q's
+      // node sees the loss of P's proxy's node itself).
       {"n4 b2 p3 q3 Q>2 P+ P+ P>1 d31 d13 d31 d13 T1 P>0 d10 d01 d10 d03 T2 P+ d32 x1[1,0,0,0] "
        "d23 d03 d13",
        true},
