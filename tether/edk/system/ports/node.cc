@@ -1663,6 +1663,7 @@ void Node::FollowBasicSelfsPeer(const PortName& port_name,
     Port::History& history = port->mutable_history();
     history.basic_self_peer_followed_from = history.basic_self_peer_node_name;
     history.basic_self_followed_from_written = history.basic_self_peer_written;
+    history.own_event_to_followed_from = WaitsForAnswer(port);
     history.basic_self_peer_node_name = event.proxy_to_node_name;
     history.basic_self_peer_port_name = event.proxy_to_port_name;
     history.basic_self_peer_written = false;
