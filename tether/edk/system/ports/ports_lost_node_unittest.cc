@@ -5608,7 +5608,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ends on n0 and is announced dead (CameFromLostToBasicPeer), which
       // reaches n2 ahead of the 1 that P's proxy on n3 forwarded, and that
       // proxy, ending at its gap, tells P a closing counting the 1 (so too
-      // seed 431,000,154,217, P moving, 64:300 companions).
+      // seed 431,000,154,217, P moving, 64:300 companions). Having Q, which
+      // P re-pointed at, tell P a closing in place of the word does not
+      // mend it: P's proxy on n3, which re-pointed P past n1, has n2 hear
+      // Q dead at the loss, ahead of the 1 all the same.
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 P>2 d03 d32 Q+ d23 d32 d32 x1[0,0,0,0] d20 d12 d10",
        true},
       // Still open: the port P's 1 carries goes out by n3 as n3 is lost and
