@@ -6717,7 +6717,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's proxy on n1 at P on a third node, where having Q's node hear P
       // dead instead reaches nobody once Q moved on (SelfFollowedPastLost)
       // (so too seed 545,000,045,588, P moving, no companions, where Q's
-      // node sees the loss of P's proxy's node itself).
+      // node sees the loss of P's proxy's node itself; hearing P dead there
+      // only where Q's proxy's own event went by the lost node mends a
+      // shorter schedule of it, not the seed, the proxy having passed the
+      // event re-pointing Q before its own).
       {"n4 b2 p3 q3 Q>2 P+ P+ P>1 d31 d13 d31 d13 T1 P>0 d10 d01 d10 d03 T2 P+ d32 x1[1,0,0,0] "
        "d23 d03 d13",
        true},
