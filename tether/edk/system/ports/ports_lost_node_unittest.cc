@@ -5775,6 +5775,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss it ends the pipe where it is (OwnEventToFollowedFrom), as its
       // answer may have gone with n4 and Q points at it, else Q waits.
       {"n5 b0 p2 q4 P>0 Q>0 d40 d04 T1 Q+ d20 d40 d02 x4[0,0,0,0,0] d02", false},
+      // P moves n2 -> n4 -> n2, Q n3 -> the basic node (n0) -> n3, and n4
+      // is lost with 118 companions. Q's first proxy on n3 passes Q's self
+      // the events re-pointing it past P's first proxy on n2, then past P's
+      // proxy on n4: its own event went to the first, not by n4, and at
+      // n4's loss it stays (OwnEventToFollowedFrom), or Q is never told.
+      {"n5 b0 k118 p2 q3 P>4 d24 d42 T0 P>2 Q>0 d24 d30 d42 d24 d03 d42 T2 d23 d42 Q>3 T1 d03 P+ "
+       "d23 d23 x4[0,0,0,0,0]",
+       false},
       // P on n3 sends 1; Q moves n2 -> the basic node (n0), and n3 is lost
       // with 64 companions; Q moves on n0 -> n4 -> n1, and n1 is lost. Q
       // comes to n4 ended, which no longer holds n3 lost, and goes on, its
