@@ -610,6 +610,11 @@ class Node;
 //   the answer to its own event is answered and ends nothing: that event,
 //   ahead of the answer, re-points the retry's sender past the proxy, which
 //   must stay for what the sender sent it meanwhile.
+// - RetryWaitsAtProxy, on its way: so too at a port still on its way to
+//   such a node, its own event yet to go: the event of the retry's proxy,
+//   passed on by it already, and its own once it is taken up re-point the
+//   sender's side past both, and ending here would drop what that side
+//   sends it meanwhile.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's
@@ -1189,6 +1194,11 @@ class Node;
 //   peer on a node it wrote as it did (SelfPastMemoryIsWrittenTo), and past
 //   it since, when that node is lost, again or not: the self's node may
 //   have seen the loss while the self pointed there and ended it alone.
+// - OwnEventToFollowedFrom (own_event_to_followed_from): so too, written or
+//   not, one whose own event went to that self ahead of the first event it
+//   re-pointed it by, and so on to the peer the self came with, on the lost
+//   node: the answer may have gone with that node, and the other side,
+//   pointing here, waits.
 // - StandingPeerPassesTheAnswer (LossAt::peer_stands): not so at this
 //   node's own announcement of such a peer it told the end
 //   (EndProxyAtItsClosing): that peer stands and passes the proxy's event

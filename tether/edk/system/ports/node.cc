@@ -1669,6 +1669,10 @@ void Node::FollowBasicSelfsPeer(const PortName& port_name,
       event.proxy_node_name == port->history().basic_self_peer_node_name &&
       event.proxy_port_name == port->history().basic_self_peer_port_name) {
     Port::History& history = port->mutable_history();
+    // Its own event, sent ahead of the first such event only, went on to
+    // the peer the self came with.
+    history.own_event_to_followed_from =
+        WaitsForAnswer(port) && history.basic_self_peer_followed_from == kInvalidNodeName;
     history.basic_self_peer_followed_from = history.basic_self_peer_node_name;
     history.basic_self_followed_from_written = history.basic_self_peer_written;
     history.basic_self_peer_node_name = event.proxy_to_node_name;
@@ -1807,8 +1811,10 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   const bool flagged = event.flags != 0;
   // A retry at a proxy whose own event is on its way (RetryWaitsAtProxy):
   // that event re-points the sender past it, and ending here would drop
-  // what the sender sent it meanwhile.
-  if (event.flags == kObserveProxyFlagRetry && WaitsForAnswer(port)) {
+  // what the sender sent it meanwhile. So too at a port still on its way,
+  // whose own event is yet to go (RetryWaitsAtProxy, on its way).
+  if (event.flags == kObserveProxyFlagRetry &&
+      (WaitsForAnswer(port) || port->state == Port::kBuffering)) {
     out->stopped_at_basic_peer = true;
     out->retry_waits_at_proxy = true;
     return;

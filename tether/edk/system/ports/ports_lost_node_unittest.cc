@@ -5226,9 +5226,27 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost node and forwarded what came by Q's new peer's route after,
       // mends it, but ends the row above short: there the self saw the
       // event first and moved on, and the proxy cannot tell the two apart
-      // (so too seeds 441,000,124,922 and 461,000,023,065, P moving, 64:300
-      // companions, each failing as well with none).
+      // (so too seed 441,000,124,922, P moving, 64:300 companions, failing
+      // as well with none).
       {"n4 b3 p1 q0 Q>3 P>2 d12 d21 d03 d12 d20 T1 P+ d20 x1[0,0,0,0] d13", true},
+      // P moves n0 -> the basic node (n2), Q n1 -> n0 -> n2, and n3 is lost
+      // with nine companions: Q's proxy on n1, waiting for its answer, asks
+      // again at each companion's loss, and Q on n0, still on its way to
+      // n2, answers the ask and ends nothing (RetryWaitsAtProxy, on its
+      // way): ended there, it would have P's proxy on n0 drop the 1 Q sends
+      // it, which Q's closing counts.
+      {"n4 b2 k9 p0 q1 Q>0 P>2 d02 d10 T0 d20 d02 d01 x3[0,0,0,0] d31 Q>2 d32 d10 d10 d10 d10 "
+       "d02 T2 d02 Q*",
+       false},
+      // Still open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
+      // -> n4, and n1 is lost, then n3 with 64 companions or more: it ends
+      // well with 63, or with every memory of losses but those of lost nodes
+      // and dead proxies made large, so it rests on how much a node
+      // remembers (so too seed 431,000,072,873, P moving, 64:300
+      // companions).
+      {"n5 b4 k64 p4 q4 Q>0 d40 P* T0 Q>3 d04 x1[0,0,0,0,0] d40 d03 T1 d13 d30 Q>4 d03 "
+       "x3[50,0,0,0,2] d34 d34 T2",
+       true},
       // Still open: P moves n2 -> the basic node (n0), Q n1 -> n0, and n1 is
       // lost. P's proxy on n2, waiting for its answer, takes P for ended
       // alone with its peer on n1, ends the pipe and announces P dead after
@@ -5620,7 +5638,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // reaches n2 ahead of the 1 that P's proxy on n3 forwarded, and that
       // proxy, ending at its gap, tells P a closing counting the 1 (so too
       // seed 491,000,006,977, P moving, 64:300 companions, where that proxy
-      // ends at the loss, and failing as well with none).
+      // ends at the loss, and failing as well with none; so too seed
+      // 431,000,154,217, P moving, 64:300 companions). Having Q, which
+      // P re-pointed at, tell P a closing in place of the word does not
+      // mend it: P's proxy on n3, which re-pointed P past n1, has n2 hear
+      // Q dead at the loss, ahead of the 1 all the same.
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 P>2 d03 d32 Q+ d23 d32 d32 x1[0,0,0,0] d20 d12 d10",
        true},
       // Still open: the port P's 1 carries goes out by n3 as n3 is lost and
@@ -5778,6 +5800,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // it pointed at n3, else it and Q's proxy on n0 stay.
       {"n5 b0 k64 p0 q4 P>3 d03 T0 Q>0 d30 d40 P+ P>0 d34 d30 d03 d03 T1 Q>1 d04 d40 d40 d30 d30 "
        "d01 T3 x3[0,0,0,0,0] d04 Q>0 d40",
+       false},
+      // P moves n2 -> the basic node (n0), Q n4 -> n0 beside it and sends 1,
+      // and n4 is lost. P's proxy on n2, its own event gone to P and on to
+      // Q's proxy on n4, passes P the event re-pointing it at Q: at n4's
+      // loss it ends the pipe where it is (OwnEventToFollowedFrom), as its
+      // answer may have gone with n4 and Q points at it, else Q waits.
+      {"n5 b0 p2 q4 P>0 Q>0 d40 d04 T1 Q+ d20 d40 d02 x4[0,0,0,0,0] d02", false},
+      // P moves n2 -> n4 -> n2, Q n3 -> the basic node (n0) -> n3, and n4
+      // is lost with 118 companions. Q's first proxy on n3 passes Q's self
+      // the events re-pointing it past P's first proxy on n2, then past P's
+      // proxy on n4: its own event went to the first, not by n4, and at
+      // n4's loss it stays (OwnEventToFollowedFrom), or Q is never told.
+      {"n5 b0 k118 p2 q3 P>4 d24 d42 T0 P>2 Q>0 d24 d30 d42 d24 d03 d42 T2 d23 d42 Q>3 T1 d03 P+ "
+       "d23 d23 x4[0,0,0,0,0]",
        false},
       // P on n3 sends 1; Q moves n2 -> the basic node (n0), and n3 is lost
       // with 64 companions; Q moves on n0 -> n4 -> n1, and n1 is lost. Q
@@ -6721,7 +6757,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ends Q alone before the 3, forwarded by Q's first proxy on n3, comes;
       // that proxy's closing at the loss counts the 3. It re-pointed Q past
       // P's proxy on n1 at P on a third node, where having Q's node hear P
-      // dead instead reaches nobody once Q moved on (SelfFollowedPastLost).
+      // dead instead reaches nobody once Q moved on (SelfFollowedPastLost)
+      // (so too seed 545,000,045,588, P moving, no companions, where Q's
+      // node sees the loss of P's proxy's node itself; hearing P dead there
+      // only where Q's proxy's own event went by the lost node mends a
+      // shorter schedule of it, not the seed, the proxy having passed the
+      // event re-pointing Q before its own).
       {"n4 b2 p3 q3 Q>2 P+ P+ P>1 d31 d13 d31 d13 T1 P>0 d10 d01 d10 d03 T2 P+ d32 x1[1,0,0,0] "
        "d23 d03 d13",
        true},
