@@ -5677,6 +5677,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy behind elsewhere (391,000,178,856, P moving, 64:300
       // companions).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
+      // Still open: P moves n1 -> n0 -> the basic node (n2), Q n2 -> n1 and
+      // sends 1, and n1 is lost: P's proxy on n0, come from n1, passed P the
+      // event of P's first proxy and forwarded the 1 since; n2 ends P alone
+      // at the loss, its peer Q's proxy there pointing at n1, refuses the 1
+      // and takes the closing counting it as its end. Having n2 hear that
+      // peer dead in place of the closing whatever the proxy forwarded mends
+      // it (so too seeds 441,000,033,674 with 64:300 companions,
+      // 490,000,040,753, 520,000,038,654 and 520,000,042,812, P moving), but
+      // where the self moved on to the proxy's node after that node saw the
+      // loss it leaves the self's proxy on the basic node behind, told by no
+      // closing (391,000,178,856, P moving, 64:300 companions).
+      {"n3 b2 p1 q2 P>0 d10 T0 Q>1 P>2 d01 d21 T1 Q+ d10 d02 d10 d20 x1[0,0,0]", true},
+      // Still open: P moves n4 -> the basic node (n0), Q n1 -> n3 and sends
+      // 1, and n1 is lost: n0 sees it while P points at Q's proxy there and
+      // ends P alone, refusing the 1 that P's proxy on n4 forwards; the event
+      // re-pointing P past Q's proxy comes after, and the closing Q sends by
+      // that proxy counts the 1, which P waits for (seed 520,000,114,314, P
+      // moving).
+      {"n5 b0 p4 q1 P>0 Q>3 d13 T1 d31 d13 d40 Q+ d34 x1[0,0,0,0,0] d10 d34", true},
       // P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1 beside it, and
       // n2 is lost with 252 companions: P's proxy on n0, come from n2,
       // passed P the events of P's first proxy and of Q's, re-pointing Q at
