@@ -5018,6 +5018,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // after that proxy went, points at it and hears of the end from
       // nobody: n0 keeps no memory of it, and no new node knows where P
       // went. The sweep counts it as left by those forms.
+      // So too seed 470,000,057,233, P moving, which the sweep counts as a
+      // fault.
       {"n4 b0 p2 q0 P>0 x2[1,0,0,0] Q>1 d01 d21 d10 d10 d10 d20 T0 d10 x1[0,0,0,0]", true, true},
       // P moves n3 -> n1 after sending 1; Q moves n2, the basic node, -> n1
       // -> n3 -> n2 and n3 is lost. P, re-pointed past Q's proxy on n3 at
@@ -5299,7 +5301,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy dead in its place (the self's peer beside it, the proxy come
       // from n1) mends it, but where the self moved on from there the
       // announcement never reaches it, and the closing would have
-      // (seed 201,200,013,889, P fixed, 64:300 companions).
+      // (seed 201,200,013,889, P fixed, 64:300 companions; so too where
+      // the self moved on to the proxy's node after it saw the loss,
+      // 391,000,178,856, P moving, 64:300 companions). Seeds of this shape:
+      // 441,000,033,674 (also with 64:300 companions), 490,000,040,753,
+      // 520,000,038,654 (also with 64:300 companions) and 520,000,042,812,
+      // P moving, where the self's peer beside it is the other side's proxy
+      // toward the lost node.
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
        "d20 d10 d02",
        true},
@@ -5677,18 +5685,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy behind elsewhere (391,000,178,856, P moving, 64:300
       // companions).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
-      // Still open: P moves n1 -> n0 -> the basic node (n2), Q n2 -> n1 and
-      // sends 1, and n1 is lost: P's proxy on n0, come from n1, passed P the
-      // event of P's first proxy and forwarded the 1 since; n2 ends P alone
-      // at the loss, its peer Q's proxy there pointing at n1, refuses the 1
-      // and takes the closing counting it as its end. Having n2 hear that
-      // peer dead in place of the closing whatever the proxy forwarded mends
-      // it (so too seeds 441,000,033,674 with 64:300 companions,
-      // 490,000,040,753, 520,000,038,654 and 520,000,042,812, P moving), but
-      // where the self moved on to the proxy's node after that node saw the
-      // loss it leaves the self's proxy on the basic node behind, told by no
-      // closing (391,000,178,856, P moving, 64:300 companions).
-      {"n3 b2 p1 q2 P>0 d10 T0 Q>1 P>2 d01 d21 T1 Q+ d10 d02 d10 d20 x1[0,0,0]", true},
       // Still open: P moves n4 -> the basic node (n0), Q n1 -> n3 and sends
       // 1, and n1 is lost: n0 sees it while P points at Q's proxy there and
       // ends P alone, refusing the 1 that P's proxy on n4 forwards; the event
