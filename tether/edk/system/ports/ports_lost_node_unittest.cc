@@ -5018,8 +5018,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // after that proxy went, points at it and hears of the end from
       // nobody: n0 keeps no memory of it, and no new node knows where P
       // went. The sweep counts it as left by those forms.
-      // So too seed 470,000,057,233, P moving, which the sweep counts as a
-      // fault.
+      // So too seeds 440,000,131,213, 452,000,099,286 and 470,000,057,233,
+      // P moving, which the sweep counts as faults: the port comes from a
+      // lost node, or the other side's self does, after a node that reads
+      // more closed that proxy and was lost too.
       {"n4 b0 p2 q0 P>0 x2[1,0,0,0] Q>1 d01 d21 d10 d10 d10 d20 T0 d10 x1[0,0,0,0]", true, true},
       // P moves n3 -> n1 after sending 1; Q moves n2, the basic node, -> n1
       // -> n3 -> n2 and n3 is lost. P, re-pointed past Q's proxy on n3 at
@@ -6693,7 +6695,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's proxy on n4, re-points P at Q's self on n1 after n0 saw that
       // loss, which those forms do without a word; the proxy that named the
       // self went at its answer, so no node that reads more knows where P
-      // points.
+      // points (so too seed 460,000,060,697, P moving, its basic node seeing
+      // the loss of the self's node ahead of the event).
       {"n5 b0 p2 q2 P>0 d20 d02 d20 d02 Q>1 d21 T1 d12 Q>4 d21 d14 d14 T2 Q>2 x1[0,0,0,0,4] d10 "
        "d42 d40 T3 x4[0,0,0,0,0]",
        true},
