@@ -5019,9 +5019,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // nobody: n0 keeps no memory of it, and no new node knows where P
       // went. The sweep counts it as left by those forms.
       // So too seeds 440,000,131,213, 452,000,099,286 and 470,000,057,233,
-      // P moving, which the sweep counts as faults: the port comes from a
-      // lost node, or the other side's self does, after a node that reads
-      // more closed that proxy and was lost too.
+      // P moving, which the sweep counts as faults: the port comes out of a
+      // lost node after a node that reads more closed the proxy it points
+      // at and was lost too.
       {"n4 b0 p2 q0 P>0 x2[1,0,0,0] Q>1 d01 d21 d10 d10 d10 d20 T0 d10 x1[0,0,0,0]", true, true},
       // P moves n3 -> n1 after sending 1; Q moves n2, the basic node, -> n1
       // -> n3 -> n2 and n3 is lost. P, re-pointed past Q's proxy on n3 at
@@ -5691,8 +5691,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 1, and n1 is lost: n0 sees it while P points at Q's proxy there and
       // ends P alone, refusing the 1 that P's proxy on n4 forwards; the event
       // re-pointing P past Q's proxy comes after, and the closing Q sends by
-      // that proxy counts the 1, which P waits for (seed 520,000,114,314, P
-      // moving).
+      // that proxy counts the 1, which P waits for (seeds 520,000,068,587 and
+      // 520,000,114,314, P moving).
       {"n5 b0 p4 q1 P>0 Q>3 d13 T1 d31 d13 d40 Q+ d34 x1[0,0,0,0,0] d10 d34", true},
       // P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1 beside it, and
       // n2 is lost with 252 companions: P's proxy on n0, come from n2,
