@@ -5296,23 +5296,27 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q1 Q>0 d10 d01 P>2 T0 Q>2 d10 d02 d32 d23 T1 d02 T2 d23 d32 x3[0,0,1,0] d30 d02 "
        "d02 Q>1 d32",
        true},
-      // Still open: Q moves n1 -> the basic node (n0) -> n1, sending 1 from
-      // n0, P n1 -> n2 -> n0, and n1 is lost with Q: P's self on n0 ends
-      // alone, its peer Q's proxy there, and refuses the 1 P's proxy on n2
-      // forwards, which that proxy's closing counts. Having n0 hear Q's
-      // proxy dead in its place (the self's peer beside it, the proxy come
-      // from n1) mends it, but where the self moved on from there the
-      // announcement never reaches it, and the closing would have
-      // (seed 201,200,013,889, P fixed, 64:300 companions; so too where
-      // the self moved on to the proxy's node after it saw the loss,
-      // 391,000,178,856, P moving, 64:300 companions). Seeds of this shape:
-      // 441,000,033,674 (also with 64:300 companions), 490,000,040,753,
-      // 520,000,038,654 (also with 64:300 companions) and 520,000,042,812,
-      // P moving, where the self's peer beside it is the other side's proxy
-      // toward the lost node.
+      // Q moves n1 -> the basic node (n0) -> n1, sending 1 from n0, P n1 ->
+      // n2 -> n0, and n1 is lost with Q: P's self on n0 ends alone, its peer
+      // Q's proxy there, and refuses the 1 P's proxy on n2 forwards after
+      // its event came, which that proxy's closing would count; n0 hears
+      // Q's proxy dead in its place, and P after it (SelfsPeerBesideIt,
+      // forwarded since).
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
        "d20 d10 d02",
-       true},
+       false},
+      // P sends 1 and 2 from the basic node (n1), Q moves n2 -> n0, n2 is
+      // lost with 280 companions, and Q moves on to n1, beside P, and back
+      // to n0 before n0 sees the loss: Q's proxy on n0 has n1 hear P dead,
+      // and Q, in place of its closing, and Q's proxy left on n1, which
+      // forwards the 1 and 2 to Q on n0, is told no such number. Q, ended,
+      // refuses them and tells that proxy its end at each, though n0's
+      // memory of the dead, filled by the companions', no longer holds that
+      // proxy's death, which it announced: the proxy goes only at the
+      // number it forwarded (PastEndToldEachTime).
+      {"n3 b1 k280 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 d20 T0 x2[2,0,0] Q>1 d20 d01 T1 d20 Q>0 d10 "
+       "d20",
+       false},
       // P moves n4 -> the basic node (n0) -> n3, Q n2 -> n0, and n4 is lost.
       // Q's proxy on n2, its event gone by n4, forwarded nothing, but P
       // sends from n3 from 1 straight to Q, which reads the 1: a closing
@@ -5675,18 +5679,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // wait for it; n3 hears P dead and then Q in its place
       // (SelfsPeerBesideIt, passed to the self).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 d23 d33 x1[0,0,0,0] P+", false},
-      // Still open: the same, P sending 1 before Q moves to n3 and 2 after
-      // the loss: the proxy forwarded the 1 since Q went, and its closing
-      // counting it has Q take P's closing back, counting the 2 the proxy
-      // got after it ended, as its end. Having n3 hear P dead in its place
-      // whatever the proxy forwarded mends it, but where the proxy's node is
-      // lost between that word and Q's announcement, P, which sent nothing
-      // after, is never told (seed 200,200,556,681, P fixed). With Q heard
-      // dead first that seed passes, but that form, and the one acting only
-      // where the last the proxy forwarded came by the lost node, leave a
-      // proxy behind elsewhere (391,000,178,856, P moving, 64:300
-      // companions).
-      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
+      // The same, P sending 1 before Q moves to n3 and 2 after the loss: the
+      // proxy forwarded the 1 since Q went, and its closing counting it
+      // would have Q take P's closing back, counting the 2 the proxy got
+      // after it ended, as its end; n3 hears P dead and then Q in its place
+      // whatever the proxy forwarded (SelfsPeerBesideIt, forwarded since).
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", false},
       // Still open: P moves n4 -> the basic node (n0), Q n1 -> n3 and sends
       // 1, and n1 is lost: n0 sees it while P points at Q's proxy there and
       // ends P alone, refusing the 1 that P's proxy on n4 forwards; the event
