@@ -727,12 +727,11 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     if (!endings->ended.empty())
       TellPipesEnded(endings->ended);
     // Whoever sends to that proxy sends past the end too: announced dead
-    // once, then told again at each such message.
+    // once, then told again at each such message, whatever this node still
+    // recalls of its death (PastEndToldEachTime).
     for (const PipeEnd& proxy : endings->past_end) {
-      if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
+      if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name) || !EndBasicProxy(proxy))
         TellPipesEnded({proxy});
-      else
-        EndBasicProxy(proxy);
     }
   }
 

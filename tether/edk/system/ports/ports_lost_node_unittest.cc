@@ -4335,12 +4335,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // front of the one Q left on n0, after the 0 it forwarded, though
       // that one took P's 1 and 2 straight: it holds past its end. Q, which
       // read 1 there, is announced dead as it closes, and that proxy goes.
-      // Open since the model counts a side told only when a read says so:
-      // its status shows the peer closed, but it waits on a number that
-      // never comes.
+      // The model counts a side told only when a read says so: once its
+      // status showed the peer closed, but it waited on a number that never
+      // came. The self's node hears its peer dead in place of the closing,
+      // whatever the proxy forwarded since (SelfsPeerBesideIt, forwarded
+      // since).
       {"n3 b0 p1 q2 P>0 d10 Q>1 d01 d21 d12 d10 T1 d02 d21 d11 T0 Q>0 d21 d10 d10 d10 d01 T2 d10 "
        "d00 d01 P+ Qr x2[0,0,0] d21 P* d10 Q>1",
-       true},
+       false},
       // P moves n2 -> n4 and Q n1 -> n0, the basic node, -> n4 -> n3; n2 is
       // lost. n0 ends Q alone after 0, its peer P's proxy on n2, and
       // refuses P's 1 from Q's proxy on n1; Q's self on n4, ended so,
@@ -4609,7 +4611,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // P on n3, the basic node; Q moves n2 -> n1 -> n3 -> n2, and the
       // event of Q's proxy on n1 re-points P at Q's self on n3, a proxy by
-      // then; n2 is lost, then n1. Still open: the proxy on n1, waiting for
+      // then; n2 is lost, then n1. The proxy on n1, waiting for
       // its answer, ends the pipe, its closing removes the proxy P points
       // at, and the broadcast naming that one dead goes with n1. Telling n3
       // straight, ahead of the closing, mends this, but may come before the
@@ -4617,9 +4619,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the other end waits (seed 16,100,357,492, P fixed; two more fresh
       // seeds fail with it, 16,100,052,458, P fixed, and 16,100,817,608, P
       // moving). Sent behind the closing, it is cut off here with it.
+      // The self's node hears its peer dead in place of the closing, whatever
+      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
       {"n4 b3 p3 q2 Q>1 d21 T0 d12 d21 d13 d32 Q>3 d13 d31 T1 Q>2 d32 d13 d32 d23 d23 x2[0,0,0,1] "
        "d21 d13 x1[1,0,0,0]",
-       true},
+       false},
       // P moves n0 -> n3 and Q n1 -> n2, the basic node, -> n0 -> n2; n1 is
       // lost. P, whose peer was Q's proxy on n1, ends, and its proxy on n0,
       // told the far end is gone, dies after its event went on and
@@ -5028,6 +5032,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // after that proxy went, points at it and hears of the end from
       // nobody: n0 keeps no memory of it, and no new node knows where P
       // went. The sweep counts it as left by those forms.
+      // So too seeds 440,000,131,213, 452,000,099,286 and 470,000,057,233,
+      // P moving, which the sweep counts as faults: the port comes out of a
+      // lost node after a node that reads more closed the proxy it points
+      // at and was lost too.
       {"n4 b0 p2 q0 P>0 x2[1,0,0,0] Q>1 d01 d21 d10 d10 d10 d20 T0 d10 x1[0,0,0,0]", true, true},
       // P moves n3 -> n1 after sending 1; Q moves n2, the basic node, -> n1
       // -> n3 -> n2 and n3 is lost. P, re-pointed past Q's proxy on n3 at
@@ -5321,17 +5329,27 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q1 Q>0 d10 d01 P>2 T0 Q>2 d10 d02 d32 d23 T1 d02 T2 d23 d32 x3[0,0,1,0] d30 d02 "
        "d02 Q>1 d32",
        true},
-      // Still open: Q moves n1 -> the basic node (n0) -> n1, sending 1 from
-      // n0, P n1 -> n2 -> n0, and n1 is lost with Q: P's self on n0 ends
-      // alone, its peer Q's proxy there, and refuses the 1 P's proxy on n2
-      // forwards, which that proxy's closing counts. Having n0 hear Q's
-      // proxy dead in its place (the self's peer beside it, the proxy come
-      // from n1) mends it, but where the self moved on from there the
-      // announcement never reaches it, and the closing would have
-      // (seed 201,200,013,889, P fixed, 64:300 companions).
+      // Q moves n1 -> the basic node (n0) -> n1, sending 1 from n0, P n1 ->
+      // n2 -> n0, and n1 is lost with Q: P's self on n0 ends alone, its peer
+      // Q's proxy there, and refuses the 1 P's proxy on n2 forwards after
+      // its event came, which that proxy's closing would count; n0 hears
+      // Q's proxy dead in its place, and P after it (SelfsPeerBesideIt,
+      // forwarded since).
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
        "d20 d10 d02",
-       true},
+       false},
+      // P sends 1 and 2 from the basic node (n1), Q moves n2 -> n0, n2 is
+      // lost with 280 companions, and Q moves on to n1, beside P, and back
+      // to n0 before n0 sees the loss: Q's proxy on n0 has n1 hear P dead,
+      // and Q, in place of its closing, and Q's proxy left on n1, which
+      // forwards the 1 and 2 to Q on n0, is told no such number. Q, ended,
+      // refuses them and tells that proxy its end at each, though n0's
+      // memory of the dead, filled by the companions', no longer holds that
+      // proxy's death, which it announced: the proxy goes only at the
+      // number it forwarded (PastEndToldEachTime).
+      {"n3 b1 k280 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 d20 T0 x2[2,0,0] Q>1 d20 d01 T1 d20 Q>0 d10 "
+       "d20",
+       false},
       // P moves n4 -> the basic node (n0) -> n3, Q n2 -> n0, and n4 is lost.
       // Q's proxy on n2, its event gone by n4, forwarded nothing, but P
       // sends from n3 from 1 straight to Q, which reads the 1: a closing
@@ -5529,14 +5547,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node it ended a self short of what the other side sent it later
       // (seed 261,000,043,993, P moving, 64:300 companions).
       {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", true},
-      // Still open: P on the basic node (n0), Q moves n2 -> n1 -> n0, and n2
+      // P on the basic node (n0), Q moves n2 -> n1 -> n0, and n2
       // is lost: Q's proxy on n1 ends the pipe in front of Q, its closing
       // counting nothing, and it overtakes P's 1, sent straight to Q once P
       // points at it; Q ends there, refuses the 1, and takes P's closing,
       // counting it, as its end. The proxy waiting for its answer, which
       // comes from P's node alone, mends it but leaves Q never told where P
       // ended alone at the loss before it was re-pointed.
-      {"n4 b0 p0 q2 Q>1 d21 d12 T0 d21 Q>0 d10 d10 d01 d10 x2[0,0,0,0] d21 d00 P+", true},
+      // The self's node hears its peer dead in place of the closing, whatever
+      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
+      {"n4 b0 p0 q2 Q>1 d21 d12 T0 d21 Q>0 d10 d10 d01 d10 x2[0,0,0,0] d21 d00 P+", false},
       // P moves n0 -> n1 -> the basic node (n2), Q n1 -> n0, and Q's 2 goes
       // to P's proxy on n1 as n1 is lost: P ended alone there, pointing at
       // Q's proxy on n1, and Q, re-pointed past P's proxy at P, has P's
@@ -5718,18 +5738,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // wait for it; n3 hears P dead and then Q in its place
       // (SelfsPeerBesideIt, passed to the self).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 d23 d33 x1[0,0,0,0] P+", false},
-      // Still open: the same, P sending 1 before Q moves to n3 and 2 after
-      // the loss: the proxy forwarded the 1 since Q went, and its closing
-      // counting it has Q take P's closing back, counting the 2 the proxy
-      // got after it ended, as its end. Having n3 hear P dead in its place
-      // whatever the proxy forwarded mends it, but where the proxy's node is
-      // lost between that word and Q's announcement, P, which sent nothing
-      // after, is never told (seed 200,200,556,681, P fixed). With Q heard
-      // dead first that seed passes, but that form, and the one acting only
-      // where the last the proxy forwarded came by the lost node, leave a
-      // proxy behind elsewhere (391,000,178,856, P moving, 64:300
-      // companions).
-      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
+      // The same, P sending 1 before Q moves to n3 and 2 after the loss: the
+      // proxy forwarded the 1 since Q went, and its closing counting it
+      // would have Q take P's closing back, counting the 2 the proxy got
+      // after it ended, as its end; n3 hears P dead and then Q in its place
+      // whatever the proxy forwarded (SelfsPeerBesideIt, forwarded since).
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", false},
+      // Still open: P moves n4 -> the basic node (n0), Q n1 -> n3 and sends
+      // 1, and n1 is lost: n0 sees it while P points at Q's proxy there and
+      // ends P alone, refusing the 1 that P's proxy on n4 forwards; the event
+      // re-pointing P past Q's proxy comes after, and the closing Q sends by
+      // that proxy counts the 1, which P waits for (seeds 520,000,068,587 and
+      // 520,000,114,314, P moving).
+      {"n5 b0 p4 q1 P>0 Q>3 d13 T1 d31 d13 d40 Q+ d34 x1[0,0,0,0,0] d10 d34", true},
       // P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1 beside it, and
       // n2 is lost with 252 companions: P's proxy on n0, come from n2,
       // passed P the events of P's first proxy and of Q's, re-pointing Q at
@@ -5940,12 +5961,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p3 q2 Q>4 P>4 d34 T1 d24 d42 d43 d34 d24 d43 d42 T0 Q* d34 d43 d34 d34 d24 "
        "x2[0,0,0,0,0] Q* Q>1 Pr",
        false},
-      // Still open: Q moves n0 -> n1 -> n4 -> the basic node (n3), beside P,
+      // Q moves n0 -> n1 -> n4 -> the basic node (n3), beside P,
       // and reads P's 1 sent there straight; n1 is lost, and Q's proxy on
       // n4 ends the pipe in front of Q with a closing counting nothing.
+      // The self's node hears its peer dead in place of the closing, whatever
+      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
       {"n5 b3 p3 q0 Q>1 d01 d10 d01 d13 T0 Q>4 d14 d41 d14 d43 T1 Q>3 d43 T2 d34 d43 "
        "x1[0,0,0,0,0] d33 P* d14 Qr P>4",
-       true},
+       false},
       // P moves n4 -> the basic node (n3), re-pointing Q's port on n0, which
       // then moves to n3 too, and n4 is lost: Q's proxy on n0 ends nothing,
       // else its closing would count 1 where P sent Q 2 straight on n3.
@@ -5966,7 +5989,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // peer on a node other than P's (seeds 300,000,057,347, P moving;
       // 311,000,116,304 and 311,000,159,006, P moving, 64:300 companions).
       {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", true},
-      // Still open: P on the basic node (n0) sends 1 and moves to n1, Q moves
+      // P on the basic node (n0) sends 1 and moves to n1, Q moves
       // n3 -> n2 -> n0, and n3 is lost, then n1: n0 ends Q alone at the
       // death of P's proxy there, Q's peer, refuses the 1 Q's proxy on n2
       // forwards after, and takes that proxy's closing, counting it, as its
@@ -5974,8 +5997,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // whenever that peer is beside Q mends it, but where the peer is the
       // other end itself, that end is never told; having the node hear Q
       // dead too, after it, mends that and still made others wait.
+      // The self's node hears its peer dead in place of the closing, whatever
+      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
       {"n4 b0 p0 q3 Q>2 d32 T0 d23 P+ d03 P>1 Q>0 d32 d20 x3[0,0,1,0] x1[0,0,0,0] d30 d32",
-       true},
+       false},
       // Q moves n1 -> the basic node (n0) -> n2, beside P, -> n0; n1 is lost
       // with the 1 P sent it, then n2. P, ending, is announced dead rather
       // than tell Q's self on n2, named straight, a closing counting the 1
@@ -6002,7 +6027,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // mends it (and seed 16,020,008,263,0, P fixed), but where the self had
       // moved on from the basic node its proxy there waits for ever.
       {"n5 b0 p1 q2 Q>4 d24 d42 T0 d24 Q>0 d41 P+ d40 d14 d04 x1[0,0,0,0,3]", true},
-      // Still open: P on the basic node (n0); Q moves n2 -> n1 -> n0, beside
+      // P on the basic node (n0); Q moves n2 -> n1 -> n0, beside
       // P, and n2 is lost as the event of Q's proxy on n1 re-points P at Q:
       // the proxy ends the pipe with a closing counting nothing, P passes it
       // back counting its 1, sent straight, and Q never gets that. Having n0
@@ -6014,7 +6039,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy's node leaves one end untold where its closing alone would
       // have told both (seeds 200,000,390,316, P moving; 200,200,410,100, P
       // fixed).
-      {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", true},
+      // The self's node hears its peer dead in place of the closing, whatever
+      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
+      {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", false},
       // Q on n4 sends 1 and moves to n2; P moves n3 -> the basic node (n0),
       // and n4 is lost as the event of Q's proxy there passes P's proxy on
       // n3: n0 sees the loss first and ends P alone, and P refuses the 1 that
@@ -6063,10 +6090,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy's announcement rather than end the pipe with a closing
       // counting the 1.
       {"n3 b0 p0 q2 Q>1 d21 d12 d21 d10 T0 Q+ Q>0 d10 P+ d01 P>2 d10 x2[0,0,0]", false},
-      // Still open: so too where P's 1 went by Q's first proxy on n2: that
+      // So too where P's 1 went by Q's first proxy on n2: that
       // forwarder may owe more, and Q's proxy on n1 ends the pipe with a
       // closing counting the 1, which Q refused.
-      {"n3 b0 p0 q2 Q>1 d21 P+ d12 d21 d10 T0 d02 d21 Q>0 P>2 d10 x2[0,0,0]", true},
+      // The self's node hears its peer dead in place of the closing, whatever
+      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
+      {"n3 b0 p0 q2 Q>1 d21 P+ d12 d21 d10 T0 d02 d21 Q>0 P>2 d10 x2[0,0,0]", false},
       // Not where P is beside its self: Q moves n2 -> n0 -> n1 (basic),
       // where P, come from n0, sends 1 straight to Q's proxy on n0; n2 is
       // lost and P moves on to n0. That proxy, waiting for P's node to
@@ -6148,7 +6177,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // short of the 1 it read, and P, re-pointed at Q, never ends alone.
       {"n5 b0 p1 q4 Q>3 d43 T0 d34 Q>0 d43 d30 d03 d30 d30 d01 T1 d01 x4[0,0,0,0,0] P+ d10 d43 Qr",
        false},
-      // Still open: Q moves n1 -> n0 -> the basic node (n2), where P is; Q's
+      // Q moves n1 -> n0 -> the basic node (n2), where P is; Q's
       // proxy on n0 passes the event of the one on n1 on to P, then its own
       // to Q, which re-points P at Q, and n1 is lost: the proxy, its answer
       // not come, ends the pipe with a closing counting nothing, which
@@ -6156,7 +6185,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // place, then Q, only where the proxy passed that event on to P's
       // node, mends it and three more, but the proxy's node lost between
       // the two leaves P untold.
-      {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", true},
+      // The self's node hears its peer dead in place of the closing, whatever
+      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
+      {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", false},
       // P on the basic node (n1) sends 1 through Q's first proxy on n3 and
       // 2 to 5 straight to Q's proxy on n0 as Q moves n3 -> n0 -> n1, beside
       // P, and n3 is lost: the proxy on n0, sent to straight past the lost
@@ -6187,14 +6218,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d32 d32 Q+ Q+ d32 d32 d23 d30 d23 Q+ Q>0 d23 d23 d23 d20 d03 d30 d03 d23 d32 d20 d30 d30 "
        "d03 d23 d30 d30 d30 d30 d30 Pr",
        false},
-      // Still open: P on the basic node (n4) sends 1 through Q's first proxy
+      // P on the basic node (n4) sends 1 through Q's first proxy
       // on n3 as Q moves n3 -> n2 -> n4, beside P, and n3 is lost: Q's proxy
       // on n2 goes as a dead one does, which ends P alone before Q's 1 sent
       // straight comes, and Q then passes P a closing counting that 1, which
       // P takes as its end.
+      // The self's node hears its peer dead in place of the closing, whatever
+      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
       {"n5 b4 p4 q3 Q>2 d32 d23 T0 P+ d43 d32 d24 d32 Q>4 d24 d42 T1 x3[0,0,0,0,0] d32 d20 d24 "
        "d04 Q+ d24 d24 d44 d44",
-       true},
+       false},
       // P on n1 sends 1, 2 and 3 carrying a port, whose peer stays on n1;
       // Q moves n3 -> the basic node (n2) -> n1 -> n0, and n3 is lost. The
       // carried port's proxy on n1, come from the one on n2, its route
@@ -6227,7 +6260,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "Q>4 d20 d20 d24 T3 d02 d20 d32 d03 d32 Q* Q>0 x3[0,0,0,0,0] d02 d32 d24 d24 d40 d40 d24 "
        "d34 d20 d20 d40",
        true},
-      // Still open: Q moves n1 -> n0 -> the basic node (n2), beside P, which
+      // Q moves n1 -> n0 -> the basic node (n2), beside P, which
       // sends 1 to Q's first proxy on n1 and moves to n1, and n1 is lost: n2
       // ends P's proxy there and Q alone, and refuses the 1 Q's proxy on n0,
       // come from n1, forwards after, counting it in its closing. That proxy
@@ -6239,7 +6272,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 201,200,013,889, P fixed, 64:300 companions); narrowed to where only
       // n1's word names P's route on n2, it leaves another side told by
       // nobody (seed 361,000,043,852, 64:300 companions).
-      {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", true},
+      // The self's node hears its peer dead in place of the closing, whatever
+      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
+      {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", false},
       // Still open: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // beside P, and n1 is lost once n2 has re-pointed P past Q's proxies
       // at Q: Q's first proxy on n0, which passed on the event P sent it
@@ -6381,7 +6416,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q1 Q>0 d10 P>2 d02 T1 d20 T0 Q>1 d02 d01 d01 d10 d01 d10 P>1 d10 T2 d01 d10 d21 "
        "Q>0 x2[0,0,0] d20 d21 d01 d10 d10 d01 T4 x1[2,0,0] d10 Q+",
        true},
-      // Still open: P moves from the basic node (n0) to n2, Q n2 -> n1 -> n0,
+      // P moves from the basic node (n0) to n2, Q n2 -> n1 -> n0,
       // and n2 is lost: n0 ends P's proxy there and Q alone, refusing P's 1,
       // which Q's proxy on n1, come from n2, forwards after and counts in its
       // closing. Having n0 hear P's proxy dead in place of the closing
@@ -6396,9 +6431,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's proxy instead (EndProxyAtBasicSelfsDeadPeer) mends six open rows
       // without those, but leaves the row of Q moving n4 -> n2 -> n0 -> n3
       // waiting, its proxy's node lost while it waits.
+      // The self's node hears its peer dead in place of the closing, whatever
+      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
-       true},
+       false},
       // Still open: P on the basic node (n3); Q moves n2 -> n3 -> n1, and n1
       // is lost: n3 ends Q alone and announces it dead while the event of
       // Q's proxy on n2, which Q passed on to P, is on its way, and it
@@ -6624,7 +6661,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 k148 p0 q2 Q>1 d21 d12 T0 d21 P* P>1 d02 d01 Q* d20 Q>2 d02 T1 d12 T2 P* Q+ d10 d20 "
        "d21 x2[0,1,0] d10",
        false},
-      // Still open: P on n4 sends 1 and moves to the basic node (n0), Q n1
+      // P on n4 sends 1 and moves to the basic node (n0), Q n1
       // -> n3 -> n0, and n1 is lost with the 1 passing it: P's proxy on n4,
       // its event gone by n1, ends in front of P and is announced dead,
       // which ends Q on n0 alone, still pointing at it, before Q's proxy on
@@ -6635,9 +6672,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // seed still fails where P's proxy on n4 has n0 hear Q's proxy on n3
       // dead after Q moved on to n0 and re-pointed P at itself unseen (seed
       // 331,000,124,811, P moving, 64:300 companions).
+      // The self's node hears its peer dead in place of the closing, whatever
+      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
       {"n5 b0 k165 p4 q1 P* P>0 Q>3 d13 d31 d40 d13 T1 d04 d40 d01 d34 Q>0 d40 d30 d41 "
        "x1[0,0,0,3,0]",
-       true},
+       false},
       // Q moves n1 -> n2 -> the basic node (n0), P's; P's 1 goes by Q's
       // proxy on n1, which says it forwarded all, and n1 is lost. Q's proxy
       // on n2, which passed P the event re-pointing it there, goes on: the
@@ -6747,7 +6786,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's proxy on n4, re-points P at Q's self on n1 after n0 saw that
       // loss, which those forms do without a word; the proxy that named the
       // self went at its answer, so no node that reads more knows where P
-      // points.
+      // points (so too seed 460,000,060,697, P moving, its basic node seeing
+      // the loss of the self's node ahead of the event).
       // So too seed 320000173602, P moving.
       {"n5 b0 p2 q2 P>0 d20 d02 d20 d02 Q>1 d21 T1 d12 Q>4 d21 d14 d14 T2 Q>2 x1[0,0,0,0,4] d10 "
        "d42 d40 T3 x4[0,0,0,0,0]",
@@ -6849,14 +6889,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p3 q1 P+ P* Q>0 d10 d31 P+ d31 d31 d01 d10 d10 d10 P>2 d32 T0 d23 Q+ d32 d10 Q>2 "
        "T1 d02 d21 d10 d02 x3[0,0,0,0] d31 T2 d10 d32 d10 d20 Q>0 d10",
        true},
-      // Still open: Q moves n0 -> n1 -> n0 -> the basic node (n2), beside P,
+      // Q moves n0 -> n1 -> n0 -> the basic node (n2), beside P,
       // which sends 1 and moves to n1, and n1 is lost: n2 ends P's proxy and
       // Q, its peer, alone, refusing the 1 that Q's proxy on n0, come from
       // n1, forwards after, and that proxy's closing counts it. Whether P had
       // gone on to n1 or stood beside Q, sending it straight what a closing
       // must count, is nothing that proxy holds at the loss: only n2's
       // announcement of P's proxy, later, says.
-      {"n3 b2 p2 q0 Q>1 P+ d01 d10 T0 d01 Q>0 d20 d10 T1 d01 P>1 Q>2 d01 x1[2,0,0] d02", true},
+      // The self's node hears its peer dead in place of the closing, whatever
+      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
+      {"n3 b2 p2 q0 Q>1 P+ d01 d10 T0 d01 Q>0 d20 d10 T1 d01 P>1 Q>2 d01 x1[2,0,0] d02", false},
       // Still open: P moves n1 -> the basic node (n0), Q n2 -> n0 beside it,
       // and n1 is lost once n0 has re-pointed them at each other: Q's proxy
       // on n2, waiting for its answer, ends the pipe in front of Q,
