@@ -6372,7 +6372,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // end closes unread on n3 as Q's pipe ends, its closing going
       // straight to that peer, and its proxies on n3 and n0, whose events
       // stop at it, are told by nobody (seed 351,200,031,557, P fixed,
-      // 64:300 companions, which fails so with none).
+      // 64:300 companions, which fails so with none; so too seed
+      // 540,000,030,589, P fixed, 64:300 companions, P's end carried along
+      // Q's proxies n1 -> the basic node -> n2 -> n0).
       {"n4 b3 p2 q1 P+ Q>3 P+ d21 d13 P* d21 d31 P+ d21 d12 T0 d13 d13 d21 d21 d13 d13 d32 d13 d13 "
        "Q>0 d30 T1 Q>3 d32 d03 d22 d30 d30 d30 d30 d03 d30 x1[0,0,0,0] d30",
        true},
