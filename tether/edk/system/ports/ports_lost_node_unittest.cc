@@ -6380,11 +6380,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        true},
       // Still open: P on n2 sends 1 to 5 as Q moves n4 -> n2 -> n3 -> the
       // basic node (n0), and n4 is lost: n2 announces P dead and sends its
-      // closing, counting 5, to Q's proxy on n3, which gave its self no
-      // peer of its own; n0 ends Q alone at the announcement after 2,
-      // refuses 3 to 5 forwarded behind it, and takes the closing that
-      // proxy passes on as its end: Q waits for what it refused (seed
-      // 350,200,166,109, P fixed).
+      // closing, counting 5, to Q's proxy on n3; n0 ends Q alone at the
+      // announcement after 2, refuses 3 to 5 forwarded behind it, and
+      // takes the closing n3 passes on as its end: Q waits for what it
+      // refused (seed 350,200,166,109, P fixed).
       {"n5 b0 p2 q4 Q>2 d42 P+ P+ P+ d24 d24 T0 d24 Q>3 d42 d24 d42 d23 d42 d42 T1 Q>0 d32 d23 P+ "
        "d24 d30 T2 P+ Q* d30 d24 d23 d42 d02 d23 x4[0,0,1,0,0] d40 d23 d41 d43 d20 d23 d03",
        true},
