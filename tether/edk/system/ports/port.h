@@ -175,6 +175,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // A proxy that passed on a plain event of a proxy on its own node: its
     // self may have answered that one (ComeBackPastGoneEndsSelf).
     bool passed_event_of_proxy_here = false;
+    // A proxy kept past its peer's death for its answer: that peer, which
+    // the sender hears dead once it has answered.
+    NodeName dead_peer_node_name;
+    PortName dead_peer_port_name;
   };
 
   Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);

@@ -6347,15 +6347,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P fixed, 64:300 companions, which fails so with none).
       {"n5 b0 p0 q4 Q>3 d43 T0 Q>2 d34 d32 T1 d43 x3[0,0,1,0,0] d30 d32 Q>4 x2[2,0,0,0,1] d24 T2",
        true},
-      // Still open: P on the basic node (n2), Q moves n3 -> n0 -> n1 -> n2,
-      // and n1 is lost with Q's events on their way: n0 announces Q's proxy
-      // there dead, and n2, after that word, re-points P at it by the event
-      // of Q's first proxy on n3, which n3 erased at the word, P's answer
-      // coming to nobody there: P waits, told by nobody (seeds
-      // 210,200,094,765, P fixed, with and without 64:300 companions).
+      // P on the basic node (n2), Q moves n3 -> n0 -> n1 -> n2, and n1 is
+      // lost with Q's events on their way: n0 announces Q's proxy there
+      // dead, and n2, after that word, re-points P at it by the event of
+      // Q's first proxy on n3. That proxy, kept for P's answer, tells n2
+      // the dead one dead behind it (DeadTargetToldAtAnswer), and P ends.
       {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 P* d01 d10 T1 d01 d23 d12 Q>2 d03 d30 d23 d01 d10 d01 d30 d01 "
        "d12 x1[0,0,4,0]",
-       true},
+       false},
+      // Still open: P on the basic node (n2), Q moves n3 -> n0 -> n1 -> n2
+      // beside it, and n1 is lost: Q's self passes on the events of its
+      // proxies, re-pointing P at the one on n0, whose death ends P there;
+      // P's closing goes to that dead proxy, and Q, beside P, is told by
+      // nobody (seeds 210,200,094,765, P fixed, with and without 64:300
+      // companions).
+      {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 d01 d10 T1 Q>2 d03 d12 d01 T2 d30 d01 x1[0,0,4,0]", true},
       // Still open: P on the basic node (n1) sends 1 and 2 as Q moves n2 ->
       // n0 -> n1, and n2 is lost with Q's first proxy: n1 ends P alone at
       // that loss and refuses the 1 Q's self there sends it after; told
