@@ -549,6 +549,30 @@ void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_nu
   }
 }
 
+// loss.h, DeadTargetToldAtAnswer.
+bool Node::TellDeadPeerAtAnswer(const PortRef& port_ref, const NodeName& source) {
+  NodeName dead_node;
+  PortName dead_port;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    auto it = std::find(kept_for_answer_.begin(), kept_for_answer_.end(), port_ref.name());
+    if (it == kept_for_answer_.end())
+      return false;
+    kept_for_answer_.erase(it);
+    {
+      base::AutoLock lock(port_ref.port()->lock);
+      dead_node = port_ref.port()->history().dead_peer_node_name;
+      dead_port = port_ref.port()->history().dead_peer_port_name;
+    }
+    ErasePort_Locked(port_ref.name());
+  }
+  // Behind the answer, so after the event re-pointed the sender.
+  if (IsBasicPeer(source))
+    delegate_->ForwardMessage(source, NewDeadProxyEvent(dead_node, dead_port));
+  AnnounceDeadAndEndHere(name_, port_ref.name());
+  return true;
+}
+
 bool Node::RememberRetryPassed(const NodeName& to,
                                const ObserveProxyEventData& event,
                                const PortName& passer) {
@@ -1967,6 +1991,17 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
   {
     base::AutoLock ports_lock(ports_lock_);
     const bool node_lost = port_name == kInvalidPortName;
+    // A proxy kept for its answer may wait on this node, or on one its event
+    // went through: it goes now (DeadTargetToldAtAnswer, loss).
+    if (node_lost) {
+      for (const PortName& kept : kept_for_answer_) {
+        if (ports_.count(kept)) {
+          ErasePort_Locked(kept);
+          out.dead_proxies_to_broadcast.push_back(kept);
+        }
+      }
+      kept_for_answer_.clear();
+    }
     // A dead proxy touches the ports naming it, and the proxies that may
     // ask again (AskAgainAtDeadPort), alone.
     const std::vector<NamedPort> naming = node_lost
@@ -2576,7 +2611,27 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
                                 const NamedPort& entry,
                                 PeerLoss* out) {
   Port* port = entry.second.get();
-  out->dead_proxies_to_broadcast.push_back(entry.first);
+  // Its event, on its way to a sender of the basic forms, may re-point that
+  // sender at the dead peer after the word: kept, the proxy tells it at the
+  // answer (DeadTargetToldAtAnswer, sender's own).
+  const Port::Route* sender = nullptr;
+  for (auto route = port->routes.rbegin();
+       !loss.node_lost && WaitsForAnswer(port) && route != port->routes.rend(); ++route) {
+    if (PeerRoute(*route) && !route->lost) {
+      sender = &*route;
+      break;
+    }
+  }
+  const bool basic_sender = sender && sender->node != name_ && IsBasicPeer(sender->node) &&
+                            !IsLost(sender->node);
+  if (basic_sender && sender->node != port->peer_node_name &&
+      sender->told_by == kInvalidNodeName && port->has_lost_route) {
+    port->mutable_history().dead_peer_node_name = port->peer_node_name;
+    port->mutable_history().dead_peer_port_name = port->peer_port_name;
+    kept_for_answer_.push_back(entry.first);
+  } else {
+    out->dead_proxies_to_broadcast.push_back(entry.first);
+  }
   if (!loss.node_lost && loss.node_name != name_)
     out->dead_peers_behind.emplace_back(entry.first, loss.node_name);
   // A peer of the basic forms this node ended in its node's stead still

@@ -748,6 +748,22 @@ class Node;
 //   death, its pipe's end), for such a proxy that goes as a dead one does:
 //   its event may re-point the sender at the self, dead or gone with the
 //   pipe, after the sender's node heard of that self's end.
+// - DeadTargetToldAtAnswer (EndProxyWithLostPeer, TellDeadPeerAtAnswer): a
+//   proxy waiting for its answer whose peer is announced dead, where the
+//   latest live route in is a sender of the basic forms on another node than
+//   that peer's that sends here of its own, is kept, not erased, until the
+//   answer, and then has the answering node hear that peer dead before it
+//   goes: its event, passed on beyond the peer before the peer died, may
+//   re-point the sender at the dead peer after the word, and that node,
+//   keeping no memory of it, would leave the sender waiting.
+// - DeadTargetToldAtAnswer, loss: such a kept proxy goes at the next loss of
+//   any node, the one its event went through or the sender's among them, as
+//   it would have at the word: no answer may come then, and it would be
+//   left behind.
+// - DeadTargetToldAtAnswer, sender's own: not where the sender was named the
+//   route by another node's event, nor where the peer is on the sender's
+//   node, nor where no route of the proxy is lost (the peer then died of no
+//   loss its event went by): the event may end at the dead peer, unanswered.
 // - NoteBasicReferrerFedFrom, SpendBasicForwarderFedFromLost: a port whose
 //   earlier self's proxy is on such a node spends the route through it once
 //   the node of the proxy that one replaced is lost, a proxy waiting for its

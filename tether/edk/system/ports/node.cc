@@ -2097,6 +2097,8 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     OnAnswerAfterEnd(port_name, last_sequence_num);
     return ERROR_PORT_NOT_FOUND;
   }
+  if (TellDeadPeerAtAnswer(port_ref, source))
+    return OK;
 
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;

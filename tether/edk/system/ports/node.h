@@ -553,6 +553,9 @@ class Node {
   // peer hears the pipe ended after what the proxy forwarded when the
   // answer names more.
   void OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num);
+  // DeadTargetToldAtAnswer: true when |port_ref| was such a kept proxy,
+  // which has told |source| and gone.
+  bool TellDeadPeerAtAnswer(const PortRef& port_ref, const NodeName& source);
   // |event|, for a proxy, passed on to |to|, which may be lost before it
   // is known: then the proxy hears nothing more comes of a retry, and
   // where a plain event went.
@@ -1139,6 +1142,9 @@ class Node {
   base::Lock ports_lock_;
   // Keyed: a peer names the ports it sends here.
   std::unordered_map<PortName, scoped_refptr<Port>, KeyedNameHash> ports_;
+  // Proxies kept past their peer's death for an answer
+  // (DeadTargetToldAtAnswer). Guarded by |ports_lock_|.
+  std::vector<PortName> kept_for_answer_;
 };
 
 }  // namespace ports

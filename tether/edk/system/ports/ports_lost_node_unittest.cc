@@ -6442,8 +6442,73 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-points P at the dead Q after. Having that proxy, waiting for its
       // answer, announce Q dead again after itself mends it, but ends P
       // short of what it holds unread where the other side lives on (the
-      // row of Q moving n3 -> n0 -> n1 -> n0 beside P).
+      // row of Q moving n3 -> n0 -> n1 -> n0 beside P). (So too seed
+      // 270,200,145,880, P fixed.)
       {"n4 b3 p3 q2 Q>3 d23 d32 P+ T0 d23 Q>1 x1[1,0,0,0] d10 d13 d30 d12 d03", true},
+      // Still open: P on the basic node (n0); Q moves n4 -> n3 -> n2, n3 is
+      // lost, Q's self on n2 passes the flagged event of its proxy on n4 on
+      // to n0 plain and moves on to n4, and n2 is lost: n0 re-points P at
+      // Q's old self on n3, a node it saw lost, and answers the proxy on n4,
+      // gone by then, which names nothing P points at (seed 351,200,153,131,
+      // P fixed, 64:300 companions, which fails so with none).
+      {"n5 b0 p0 q4 Q>3 d43 T0 Q>2 d34 d32 T1 d43 x3[0,0,1,0,0] d30 d32 Q>4 x2[2,0,0,0,1] d24 T2",
+       true},
+      // P on the basic node (n2), Q moves n3 -> n0 -> n1 -> n2, and n1 is
+      // lost with Q's events on their way: n0 announces Q's proxy there
+      // dead, and n2, after that word, re-points P at it by the event of
+      // Q's first proxy on n3. That proxy, kept for P's answer, tells n2
+      // the dead one dead behind it (DeadTargetToldAtAnswer), and P ends.
+      {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 P* d01 d10 T1 d01 d23 d12 Q>2 d03 d30 d23 d01 d10 d01 d30 d01 "
+       "d12 x1[0,0,4,0]",
+       false},
+      // Still open: P on the basic node (n2), Q moves n3 -> n0 -> n1 -> n2
+      // beside it, and n1 is lost: Q's self passes on the events of its
+      // proxies, re-pointing P at the one on n0, whose death ends P there;
+      // P's closing goes to that dead proxy, and Q, beside P, is told by
+      // nobody (seeds 210,200,094,765, P fixed, with and without 64:300
+      // companions).
+      {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 d01 d10 T1 Q>2 d03 d12 d01 T2 d30 d01 x1[0,0,4,0]", true},
+      // Still open: P on the basic node (n1) sends 1 and 2 as Q moves n2 ->
+      // n0 -> n1, and n2 is lost with Q's first proxy: n1 ends P alone at
+      // that loss and refuses the 1 Q's self there sends it after; told
+      // the end by Q's proxy on n0, that self passes on a closing counting
+      // 1, which P takes as its end: P waits for what it refused (seed
+      // 471,200,035,918, P fixed, 64:300 companions, which fails so with
+      // none).
+      {"n3 b1 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 T0 d20 Q>1 d01 x2[2,0,0] d10 d20 T1 d21 d20 d20 d01 "
+       "Q+ d01 d01 d01 d01 Q>0",
+       true},
+      // Still open: P on n2 sends 4, one carrying a new pipe's end, as Q
+      // moves n1 -> the basic node (n3) -> n0 -> n3, and n1 is lost with
+      // that end's proxy there, which its peer on n2 was re-pointed at: the
+      // end closes unread on n3 as Q's pipe ends, its closing going
+      // straight to that peer, and its proxies on n3 and n0, whose events
+      // stop at it, are told by nobody (seed 351,200,031,557, P fixed,
+      // 64:300 companions, which fails so with none; so too seed
+      // 540,000,030,589, P fixed, 64:300 companions, P's end carried along
+      // Q's proxies n1 -> the basic node -> n2 -> n0).
+      {"n4 b3 p2 q1 P+ Q>3 P+ d21 d13 P* d21 d31 P+ d21 d12 T0 d13 d13 d21 d21 d13 d13 d32 d13 d13 "
+       "Q>0 d30 T1 Q>3 d32 d03 d22 d30 d30 d30 d30 d03 d30 x1[0,0,0,0] d30",
+       true},
+      // Still open: P on n2 sends 1 to 5 as Q moves n4 -> n2 -> n3 -> the
+      // basic node (n0), and n4 is lost: n2 announces P dead and sends its
+      // closing, counting 5, to Q's proxy on n3; n0 ends Q alone at the
+      // announcement after 2, refuses 3 to 5 forwarded behind it, and
+      // takes the closing n3 passes on as its end: Q waits for what it
+      // refused (seed 350,200,166,109, P fixed).
+      {"n5 b0 p2 q4 Q>2 d42 P+ P+ P+ d24 d24 T0 d24 Q>3 d42 d24 d42 d23 d42 d42 T1 Q>0 d32 d23 P+ "
+       "d24 d30 T2 P+ Q* d30 d24 d23 d42 d02 d23 x4[0,0,1,0,0] d40 d23 d41 d43 d20 d23 d03",
+       true},
+      // Still open: P and Q on the basic node (n0), P sending ports, Q moves
+      // to n2 -> n0 -> n1, and n2 is lost: n1, which passed on to n0 the
+      // event naming Q's self on n2, tells n0 that self is dead
+      // (TellSelfDeadWherePassed), and P, pointing at it, ends alone; Q on
+      // n1, having read all 4, hears of the end from nobody (seed
+      // 500,200,071,392, P fixed).
+      {"n3 b0 p0 q0 P* d00 d00 P+ P+ d00 Q>2 d02 T0 d20 P* Q>0 d00 d00 d00 d02 d20 d20 d02 d02 d02 "
+       "T1 Q+ d02 Q>1 d20 d02 d02 d20 d02 d01 d01 d10 d20 d01 d00 d20 x2[5,0,0] d01 d10 d10 d10 d01 "
+       "d10 d00",
+       true},
       // Still open: P moves n1 -> the basic node (n0), Q n1 -> n2, and n2 is
       // lost, then n1: the plain event of Q's proxy on n1, sent round by
       // P's proxy there, re-points P at Q on n2 after n0 saw that loss, and
