@@ -1036,6 +1036,12 @@ class Node;
 //   sent went to the proxy, ended, or to the self straight, and a closing
 //   counting none of it has the self take that peer's closing back, which
 //   counts it, as its end, waiting for what it refused.
+// - SelfsPeerBesideIt, passed to that peer (referrer_event_passed_to): so
+//   too where the proxy passed that event on to that peer itself, beside
+//   the self, and forwarded nothing since the self went: re-pointed at the
+//   proxy, that peer sent it nothing, then, re-pointed at the self by the
+//   proxy's own event, sent the self straight what no closing here counts,
+//   and a closing counting none ends the self below what it read, waiting.
 // - SelfFollowedPastLost (basic_self_peer_followed_from): so too one that
 //   passed its self an event re-pointing it past a peer on the lost node,
 //   where it came from there or the new peer is a port here: the self's

@@ -5677,6 +5677,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy behind elsewhere (391,000,178,856, P moving, 64:300
       // companions).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
+      // Q moves n2 -> n4 -> the basic node (n3), beside P, and n2 is lost:
+      // Q's proxy on n4, come from n2, passed P itself the event of Q's
+      // first proxy, re-pointing P at it, and forwarded nothing since Q
+      // went; Q passes the proxy's own event on, and P sends Q its 1
+      // straight. A closing counting nothing would end Q below the 1 it
+      // read; n3 hears Q dead and then P in its place (SelfsPeerBesideIt,
+      // passed to that peer).
+      {"n5 b3 p3 q2 Q>4 d24 d42 d24 T0 Q>3 d43 d43 x2[0,0,0,0,0] d34 T1 d23 d43 d33 P+ Qr", false},
       // P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1 beside it, and
       // n2 is lost with 252 companions: P's proxy on n0, come from n2,
       // passed P the events of P's first proxy and of Q's, re-pointing Q at
