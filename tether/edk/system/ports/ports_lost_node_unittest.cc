@@ -4599,17 +4599,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // P on n3, the basic node; Q moves n2 -> n1 -> n3 -> n2, and the
       // event of Q's proxy on n1 re-points P at Q's self on n3, a proxy by
-      // then; n2 is lost, then n1. Still open: the proxy on n1, waiting for
-      // its answer, ends the pipe, its closing removes the proxy P points
-      // at, and the broadcast naming that one dead goes with n1. Telling n3
-      // straight, ahead of the closing, mends this, but may come before the
-      // event that re-points P past that proxy: n3 then ends P alone and
-      // the other end waits (seed 16,100,357,492, P fixed; two more fresh
-      // seeds fail with it, 16,100,052,458, P fixed, and 16,100,817,608, P
-      // moving). Sent behind the closing, it is cut off here with it.
+      // then; n2 is lost, then n1. The proxy on n1, waiting for its answer,
+      // ends the pipe: a closing would remove the proxy P points at, the
+      // broadcast naming that one dead going with n1. Come from n2, it
+      // passed P the event of Q's first proxy and forwarded nothing since
+      // Q went: n3 hears Q's self there dead and then P in its place
+      // (SelfsPeerBesideIt, passed to that peer). Told straight ahead of
+      // the closing, whatever the proxy passed, n3 may end P alone before
+      // the event that re-points P past that proxy (seed 16,100,357,492, P
+      // fixed).
       {"n4 b3 p3 q2 Q>1 d21 T0 d12 d21 d13 d32 Q>3 d13 d31 T1 Q>2 d32 d13 d32 d23 d23 x2[0,0,0,1] "
        "d21 d13 x1[1,0,0,0]",
-       true},
+       false},
       // P moves n0 -> n3 and Q n1 -> n2, the basic node, -> n0 -> n2; n1 is
       // lost. P, whose peer was Q's proxy on n1, ends, and its proxy on n0,
       // told the far end is gone, dies after its event went on and
@@ -5493,14 +5494,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node it ended a self short of what the other side sent it later
       // (seed 261,000,043,993, P moving, 64:300 companions).
       {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", true},
-      // Still open: P on the basic node (n0), Q moves n2 -> n1 -> n0, and n2
-      // is lost: Q's proxy on n1 ends the pipe in front of Q, its closing
-      // counting nothing, and it overtakes P's 1, sent straight to Q once P
-      // points at it; Q ends there, refuses the 1, and takes P's closing,
-      // counting it, as its end. The proxy waiting for its answer, which
-      // comes from P's node alone, mends it but leaves Q never told where P
-      // ended alone at the loss before it was re-pointed.
-      {"n4 b0 p0 q2 Q>1 d21 d12 T0 d21 Q>0 d10 d10 d01 d10 x2[0,0,0,0] d21 d00 P+", true},
+      // P on the basic node (n0), Q moves n2 -> n1 -> n0, and n2 is lost:
+      // Q's proxy on n1 ends the pipe in front of Q, and a closing counting
+      // nothing would overtake P's 1, sent straight to Q once P points at
+      // it, Q taking P's closing back, counting it, as its end; n0 hears Q
+      // dead and then P in its place (SelfsPeerBesideIt, passed to that
+      // peer). The proxy waiting for its answer, which comes from P's node
+      // alone, leaves Q never told where P ended alone at the loss before
+      // it was re-pointed.
+      {"n4 b0 p0 q2 Q>1 d21 d12 T0 d21 Q>0 d10 d10 d01 d10 x2[0,0,0,0] d21 d00 P+", false},
       // P moves n0 -> n1 -> the basic node (n2), Q n1 -> n0, and Q's 2 goes
       // to P's proxy on n1 as n1 is lost: P ended alone there, pointing at
       // Q's proxy on n1, and Q, re-pointed past P's proxy at P, has P's
@@ -5677,14 +5679,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy behind elsewhere (391,000,178,856, P moving, 64:300
       // companions).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
-      // Q moves n2 -> n4 -> the basic node (n3), beside P, and n2 is lost:
-      // Q's proxy on n4, come from n2, passed P itself the event of Q's
-      // first proxy, re-pointing P at it, and forwarded nothing since Q
-      // went; Q passes the proxy's own event on, and P sends Q its 1
-      // straight. A closing counting nothing would end Q below the 1 it
-      // read; n3 hears Q dead and then P in its place (SelfsPeerBesideIt,
-      // passed to that peer).
-      {"n5 b3 p3 q2 Q>4 d24 d42 d24 T0 Q>3 d43 d43 x2[0,0,0,0,0] d34 T1 d23 d43 d33 P+ Qr", false},
       // P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1 beside it, and
       // n2 is lost with 252 companions: P's proxy on n0, come from n2,
       // passed P the events of P's first proxy and of Q's, re-pointing Q at
@@ -5880,12 +5874,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p3 q2 Q>4 P>4 d34 T1 d24 d42 d43 d34 d24 d43 d42 T0 Q* d34 d43 d34 d34 d24 "
        "x2[0,0,0,0,0] Q* Q>1 Pr",
        false},
-      // Still open: Q moves n0 -> n1 -> n4 -> the basic node (n3), beside P,
-      // and reads P's 1 sent there straight; n1 is lost, and Q's proxy on
-      // n4 ends the pipe in front of Q with a closing counting nothing.
+      // Q moves n0 -> n1 -> n4 -> the basic node (n3), beside P, and reads
+      // P's 1 sent there straight; n1 is lost, and Q's proxy on n4 ends the
+      // pipe in front of Q. Come from n1, it passed P the event of Q's
+      // proxy there and forwarded nothing since Q went: a closing counting
+      // nothing would end Q below the 1 it read, and n3 hears Q dead and
+      // then P in its place (SelfsPeerBesideIt, passed to that peer).
       {"n5 b3 p3 q0 Q>1 d01 d10 d01 d13 T0 Q>4 d14 d41 d14 d43 T1 Q>3 d43 T2 d34 d43 "
        "x1[0,0,0,0,0] d33 P* d14 Qr P>4",
-       true},
+       false},
       // P moves n4 -> the basic node (n3), re-pointing Q's port on n0, which
       // then moves to n3 too, and n4 is lost: Q's proxy on n0 ends nothing,
       // else its closing would count 1 where P sent Q 2 straight on n3.
@@ -5942,19 +5939,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // mends it (and seed 16,020,008,263,0, P fixed), but where the self had
       // moved on from the basic node its proxy there waits for ever.
       {"n5 b0 p1 q2 Q>4 d24 d42 T0 d24 Q>0 d41 P+ d40 d14 d04 x1[0,0,0,0,3]", true},
-      // Still open: P on the basic node (n0); Q moves n2 -> n1 -> n0, beside
-      // P, and n2 is lost as the event of Q's proxy on n1 re-points P at Q:
-      // the proxy ends the pipe with a closing counting nothing, P passes it
-      // back counting its 1, sent straight, and Q never gets that. Having n0
-      // hear P dead in place of the closing, whatever the event, mends it,
-      // but the proxy's node lost between that and the rest leaves P untold.
-      // So too announcing the self's peer beside it dead, to all and to its
-      // node, then the self, ahead of the closing (nine open rows here and
-      // fifteen fresh seeds mended): lost after the first of those, the
-      // proxy's node leaves one end untold where its closing alone would
-      // have told both (seeds 200,000,390,316, P moving; 200,200,410,100, P
-      // fixed).
-      {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", true},
+      // P on the basic node (n0); Q moves n2 -> n1 -> n0, beside P, and n2
+      // is lost as the event of Q's proxy on n1 re-points P at Q: a closing
+      // counting nothing would have P pass it back counting its 1, sent
+      // straight, which Q never gets. The proxy, come from n2, passed P the
+      // event of Q's first proxy and forwarded nothing since Q went: n0
+      // hears Q dead and then P in its place (SelfsPeerBesideIt, passed to
+      // that peer). Whatever the proxy forwarded, or ahead of the closing,
+      // a word of P's death left one end untold where the proxy's node was
+      // lost between the words (seeds 200,000,390,316, P moving;
+      // 200,200,410,100, P fixed).
+      {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", false},
       // Q on n4 sends 1 and moves to n2; P moves n3 -> the basic node (n0),
       // and n4 is lost as the event of Q's proxy there passes P's proxy on
       // n3: n0 sees the loss first and ends P alone, and P refuses the 1 that
@@ -6087,15 +6082,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // short of the 1 it read, and P, re-pointed at Q, never ends alone.
       {"n5 b0 p1 q4 Q>3 d43 T0 d34 Q>0 d43 d30 d03 d30 d30 d01 T1 d01 x4[0,0,0,0,0] P+ d10 d43 Qr",
        false},
-      // Still open: Q moves n1 -> n0 -> the basic node (n2), where P is; Q's
-      // proxy on n0 passes the event of the one on n1 on to P, then its own
-      // to Q, which re-points P at Q, and n1 is lost: the proxy, its answer
-      // not come, ends the pipe with a closing counting nothing, which
-      // overtakes P's 1 sent straight to Q. Having n2 hear P dead in its
-      // place, then Q, only where the proxy passed that event on to P's
-      // node, mends it and three more, but the proxy's node lost between
-      // the two leaves P untold.
-      {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", true},
+      // Q moves n1 -> n0 -> the basic node (n2), where P is; Q's proxy on n0
+      // passes the event of the one on n1 on to P, then its own to Q, which
+      // re-points P at Q, and n1 is lost: the proxy, its answer not come,
+      // ends the pipe, and a closing counting nothing would overtake P's 1
+      // sent straight to Q; n2 hears Q dead and then P in its place
+      // (SelfsPeerBesideIt, passed to that peer).
+      {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", false},
       // P on the basic node (n1) sends 1 through Q's first proxy on n3 and
       // 2 to 5 straight to Q's proxy on n0 as Q moves n3 -> n0 -> n1, beside
       // P, and n3 is lost: the proxy on n0, sent to straight past the lost
