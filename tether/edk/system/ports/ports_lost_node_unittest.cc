@@ -5289,7 +5289,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: P moves n3 -> the basic node (n2), Q n1 -> n0 -> n2 ->
       // n1, and n3 is lost: Q's proxy on n0 ends the pipe and is announced
       // dead, and the event re-pointing P at it, held on the way from n3,
-      // comes after: n2 keeps no memory of the death, and nobody tells P.
+      // comes after: n2 keeps no memory of the death, and nobody tells P
+      // (so too seed 201,000,107,375, P moving, the event held on the way
+      // from the lost node).
       {"n4 b2 p3 q1 Q>0 d10 d01 P>2 T0 Q>2 d10 d02 d32 d23 T1 d02 T2 d23 d32 x3[0,0,1,0] d30 d02 "
        "d02 Q>1 d32",
        true},
@@ -5300,7 +5302,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy dead in its place (the self's peer beside it, the proxy come
       // from n1) mends it, but where the self moved on from there the
       // announcement never reaches it, and the closing would have
-      // (seed 201,200,013,889, P fixed, 64:300 companions).
+      // (seed 201,200,013,889, P fixed, 64:300 companions). So too seed
+      // 201,000,067,860, P moving, with and without 64:300 companions.
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
        "d20 d10 d02",
        true},
@@ -6771,7 +6774,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n4 -> n0, beside P, and n3 is lost: P's proxy on n2 ends the pipe in
       // front of P and goes as a dead one does while Q's 1, sent from n4 to
       // it, is on its way, and n2 drops it; Q, ended by its proxy on n4,
-      // passes P its own end counting that 1, which P waits for.
+      // passes P its own end counting that 1, which P waits for (so too
+      // seed 200,000,394,236, P moving).
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d40 d24 d32 Q* Q>0 x3[0,0,0,0,0] d02 d24 d20",
        true},
