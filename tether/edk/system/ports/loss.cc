@@ -639,6 +639,8 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     }
     const bool known_lost = IsLostElseWrittenTo(port, lost, port_ref.name());
     AddRoute(port, lost, kInvalidNodeName, known_lost);
+    if (!port->remove_proxy_on_last_message && source == port->peer_node_name && source != name_)
+      port->mutable_history().answer_lost_past_self = true;
     // The event went by there on its way to the sender, which sends from
     // there no more: what it sent from there came ahead.
     if (source != kInvalidNodeName && source != name_)

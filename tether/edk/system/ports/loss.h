@@ -366,6 +366,13 @@ class Node;
 //   route, and asks again once it knows of the loss if still waiting, or,
 //   answered and waiting for messages, ends in front of its gap when only
 //   lost routes could fill it: its sender may have sent by that node.
+// - SelfDiesWithAnswerLost (answer_lost_past_self, OnObserveProxyAck): one
+//   so told by its new self's node, then answered by a sender of the basic
+//   forms, tells that node straight its new self is dead: the event went
+//   on from that self to the lost node, so the self dies with it, and its
+//   announcement may have come there ahead of the event re-pointing the
+//   sender at it, which that node keeps no memory of; the word, behind the
+//   answer, comes after.
 //
 // Who is told
 //

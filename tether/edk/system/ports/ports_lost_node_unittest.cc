@@ -5289,11 +5289,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: P moves n3 -> the basic node (n2), Q n1 -> n0 -> n2 ->
       // n1, and n3 is lost: Q's proxy on n0 ends the pipe and is announced
       // dead, and the event re-pointing P at it, held on the way from n3,
-      // comes after: n2 keeps no memory of the death, and nobody tells P
-      // (so too seed 201,000,107,375, P moving, the event held on the way
-      // from the lost node).
+      // comes after: n2 keeps no memory of the death, and nobody tells P.
       {"n4 b2 p3 q1 Q>0 d10 d01 P>2 T0 Q>2 d10 d02 d32 d23 T1 d02 T2 d23 d32 x3[0,0,1,0] d30 d02 "
        "d02 Q>1 d32",
+       true},
+      // P stays on the basic node (n3), Q moves n2 -> n0 -> n1 -> n4, and n1
+      // is lost: the event of Q's first proxy, on n2, passed on by n1 before
+      // the loss, re-points P at Q's proxy on n0 after n3 heard that proxy
+      // announced dead. Told by n0 that its event went on to n1, Q's first
+      // proxy, answered by P, tells n3 straight that Q's proxy on n0 is dead
+      // (SelfDiesWithAnswerLost).
+      {"n5 b3 p3 q2 P+ Q>0 d32 d20 d02 T0 d20 Q>1 d01 d20 T1 d01 Q>4 x1[0,0,0,3,1] d10 d14 T2 d03",
+       false},
+      // Still open: the same where n2 sees the loss before the answer comes,
+      // ending the pipe at Q's first proxy, gone by the time P's answer
+      // comes (seed 201,000,107,375, P moving).
+      {"n5 b3 p3 q2 P+ Q>0 d32 d20 d02 T0 d20 Q>1 d01 d20 T1 d01 Q>4 x1[0,0,0,3,1] d10 d02 d14 T2 "
+       "d03",
        true},
       // Still open: Q moves n1 -> the basic node (n0) -> n1, sending 1 from
       // n0, P n1 -> n2 -> n0, and n1 is lost with Q: P's self on n0 ends
