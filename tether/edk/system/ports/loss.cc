@@ -663,6 +663,8 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     }
     const bool known_lost = IsLostElseWrittenTo(port, lost, port_ref.name());
     AddRoute(port, lost, kInvalidNodeName, known_lost);
+    if (!port->remove_proxy_on_last_message && source == port->peer_node_name && source != name_)
+      port->mutable_history().answer_lost_past_self = true;
     // The event went by there on its way to the sender, which sends from
     // there no more: what it sent from there came ahead.
     if (source != kInvalidNodeName && source != name_)
@@ -1058,9 +1060,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // come, whose self's peer is beside the self: that peer points at
           // the lost proxy still, and the self would pass on a closing
           // counting what the other side sent by there (SelfsPeerBesideIt);
-          // or that event passed to the self, nothing forwarded since: the
-          // peer sent what no closing here counts (SelfsPeerBesideIt,
-          // passed to the self).
+          // or that event passed to the self, or to that peer itself,
+          // nothing forwarded since: the peer sent what no closing here
+          // counts (SelfsPeerBesideIt, passed to the self; passed to that
+          // peer).
           // So too one come from the lost node whose self's peer, followed,
           // is on a third node the other side sends from last: the self
           // points at it only once those events come, and its node may have
@@ -1086,7 +1089,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                  selfs_peer_node == port->peer_node_name)) ||
                                (port->history().referring_node_name == node_name &&
                                 (!port->history().referrer_event_came ||
-                                 (port->history().referrer_event_passed_to_self &&
+                                 ((port->history().referrer_event_passed_to_self ||
+                                   port->history().referrer_event_passed_to ==
+                                       port->peer_node_name) &&
                                   port->message_queue.next_sequence_num() ==
                                       port->history().basic_self_first_sequence_num)) &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));
@@ -1661,6 +1666,18 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
         delegate_->ForwardMessage(peer.peer_node_name,
                                   NewDeadProxyEvent(end.peer_node_name, end.peer_port_name));
       }
+    }
+    // ClosingBehindDeathWord: the self, re-pointed past that peer before
+    // its node saw the loss, ends at neither word; a closing behind them,
+    // from a proxy that forwarded nothing, tells it.
+    bool forwarded_none = false;
+    if (proxy.port()) {
+      base::AutoLock lock(proxy.port()->lock);
+      forwarded_none = proxy.port()->message_queue.next_sequence_num() == 1;
+    }
+    if (forwarded_none && !basic_peer && IsBasicPeer(peer.peer_node_name) &&
+        IsLost(selfs_peer.peer_node_name)) {
+      OnObserveClosure(proxy_name, 0);
     }
   } else {
     OnObserveClosure(proxy_name, 0);

@@ -366,6 +366,13 @@ class Node;
 //   route, and asks again once it knows of the loss if still waiting, or,
 //   answered and waiting for messages, ends in front of its gap when only
 //   lost routes could fill it: its sender may have sent by that node.
+// - SelfDiesWithAnswerLost (answer_lost_past_self, OnObserveProxyAck): one
+//   so told by its new self's node, then answered by a sender of the basic
+//   forms, tells that node straight its new self is dead: the event went
+//   on from that self to the lost node, so the self dies with it, and its
+//   announcement may have come there ahead of the event re-pointing the
+//   sender at it, which that node keeps no memory of; the word, behind the
+//   answer, comes after.
 //
 // Who is told
 //
@@ -647,6 +654,13 @@ class Node;
 //   self refused what came after, which the closing would count. So too
 //   where a plain event of that peer stops, naming a new self lost or dead:
 //   the peer goes at that self's end, and the self with it.
+// - ClosingBehindDeathWord (EndPipeAtProxy): at such a word for a self's
+//   peer on the lost node, a proxy that forwarded nothing sends the self a
+//   closing behind it: the self, re-pointed past that peer at the other
+//   side's new self beside it before its node saw the loss, ends at neither
+//   that word nor its own announcement, which such a node does not act on
+//   for its own port; having taken nothing by the proxy, it waits for
+//   nothing the closing counts.
 // - BasicSelfHearsPeerDead, first: where an event stops, that word goes
 //   ahead of the proxy's own end: should this node be lost behind what
 //   that end sends, the self, pointing at that peer, would hear of the end
@@ -1086,6 +1100,12 @@ class Node;
 //   forwarded after, which a closing would count. Not where a port here
 //   came from the self: it moved on here, and only the closing lets its
 //   proxy there go.
+// - SelfsPeerBesideIt, passed to that peer (referrer_event_passed_to): so
+//   too where the proxy passed that event on to that peer itself, beside
+//   the self, and forwarded nothing since the self went: re-pointed at the
+//   proxy, that peer sent it nothing, then, re-pointed at the self by the
+//   proxy's own event, sent the self straight what no closing here counts,
+//   and a closing counting none ends the self below what it read, waiting.
 // - SelfFollowedPastLost (basic_self_peer_followed_from): so too one that
 //   passed its self an event re-pointing it past a peer on the lost node,
 //   where it came from there or the new peer is a port here: the self's

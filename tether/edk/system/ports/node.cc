@@ -2103,6 +2103,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool announce_dead = false;
+  PipeEnd dead_self = {kInvalidNodeName, kInvalidPortName, 0};
   // This node sends the proxy more only while a port here points at it
   // (ProxyWaitsInVain, this node); asked only of one with a lost route.
   bool self_can_send = true;
@@ -2125,6 +2126,13 @@ int Node::OnObserveProxyAck(const PortName& port_name,
       return OK;
     }
     port->remove_proxy_on_last_message = true;
+    // SelfDiesWithAnswerLost: that sender, of the basic forms, now points
+    // at the new self, which went on to the lost node and dies with it,
+    // maybe announced there ahead of this answer.
+    if (port->history().answer_lost_past_self && source != kInvalidNodeName && source != name_ &&
+        !PeerReadsExtendedEvents(source)) {
+      dead_self = PipeEndOf(port);
+    }
     // Ended by a loss, it waits for no more than it was told.
     if (!port->peer_closed || port->last_sequence_num_to_receive > last_sequence_num ||
         limited_to_basic_forms_) {
@@ -2146,6 +2154,10 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   TellPipesEnded(ended);
   if (announce_dead)
     AnnounceDeadAndEndHere(name_, port_name);
+  if (dead_self.peer_node_name != kInvalidNodeName) {
+    delegate_->ForwardMessage(source,
+                              NewDeadProxyEvent(dead_self.peer_node_name, dead_self.peer_port_name));
+  }
   return OK;
 }
 

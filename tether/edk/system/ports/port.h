@@ -110,6 +110,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // (SelfsPeerAnswers, through the self).
     NodeName referrer_event_passed_to;
     bool referrer_event_passed_to_self = false;
+    // Told, waiting for its answer, that its event went on from its new
+    // self's node to a lost one (SelfDiesWithAnswerLost).
+    bool answer_lost_past_self = false;
     // Come ended from a proxy on a node of the basic forms, whose closing,
     // sent as it begins to forward, has not come yet.
     bool awaits_basic_referrer_closing = false;

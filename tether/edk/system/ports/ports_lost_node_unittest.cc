@@ -4611,16 +4611,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // P on n3, the basic node; Q moves n2 -> n1 -> n3 -> n2, and the
       // event of Q's proxy on n1 re-points P at Q's self on n3, a proxy by
-      // then; n2 is lost, then n1. The proxy on n1, waiting for
-      // its answer, ends the pipe, its closing removes the proxy P points
-      // at, and the broadcast naming that one dead goes with n1. Telling n3
-      // straight, ahead of the closing, mends this, but may come before the
-      // event that re-points P past that proxy: n3 then ends P alone and
-      // the other end waits (seed 16,100,357,492, P fixed; two more fresh
-      // seeds fail with it, 16,100,052,458, P fixed, and 16,100,817,608, P
-      // moving). Sent behind the closing, it is cut off here with it.
-      // The self's node hears its peer dead in place of the closing, whatever
-      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
+      // then; n2 is lost, then n1. The proxy on n1, waiting for its answer,
+      // ends the pipe: a closing would remove the proxy P points at, the
+      // broadcast naming that one dead going with n1. Come from n2, it
+      // passed P the event of Q's first proxy and forwarded nothing since
+      // Q went: n3 hears Q's self there dead and then P in its place
+      // (SelfsPeerBesideIt, passed to that peer). Told straight ahead of
+      // the closing, whatever the proxy passed, n3 may end P alone before
+      // the event that re-points P past that proxy (seed 16,100,357,492, P
+      // fixed).
       {"n4 b3 p3 q2 Q>1 d21 T0 d12 d21 d13 d32 Q>3 d13 d31 T1 Q>2 d32 d13 d32 d23 d23 x2[0,0,0,1] "
        "d21 d13 x1[1,0,0,0]",
        false},
@@ -5266,14 +5265,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 Q+ P>0 d12 d20 d02 d20 T0 P* d20 Q>0 d01 d10 T1 Q* Q* d10 d01 d10 d01 d10 "
        "d10 x1[2,0,0]",
        true},
-      // Still open: the same where a proxy beside the one that ends passed
-      // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
-      // and n1 is lost; Q's new self there re-pointed P at itself before n2
-      // saw the loss, and P's proxy on n0, announcing P dead, ends Q.
-      // So too seed 431000152533, also with 64:300 companions, P moving.
+      // P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2, and n1 is
+      // lost; Q's new self there re-pointed P at itself before n2 saw the
+      // loss, and P's proxy on n0, forwarding nothing, announcing P dead,
+      // ends Q: the closing behind its words tells P (ClosingBehindDeathWord).
       {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
        "d02 d12 d22 d20 d01 x1[0,0,1]",
-       true},
+       false},
       // Still open: P is on the basic node (n1), Q moves n0 -> n2 -> n1 ->
       // n0, and n2 is lost: n1 sees it while P points at Q's proxy on n2
       // and ends P alone; that proxy's event, which Q's self on n0 passed
@@ -5328,6 +5326,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // comes after: n2 keeps no memory of the death, and nobody tells P.
       {"n4 b2 p3 q1 Q>0 d10 d01 P>2 T0 Q>2 d10 d02 d32 d23 T1 d02 T2 d23 d32 x3[0,0,1,0] d30 d02 "
        "d02 Q>1 d32",
+       true},
+      // P stays on the basic node (n3), Q moves n2 -> n0 -> n1 -> n4, and n1
+      // is lost: the event of Q's first proxy, on n2, passed on by n1 before
+      // the loss, re-points P at Q's proxy on n0 after n3 heard that proxy
+      // announced dead. Told by n0 that its event went on to n1, Q's first
+      // proxy, answered by P, tells n3 straight that Q's proxy on n0 is dead
+      // (SelfDiesWithAnswerLost).
+      {"n5 b3 p3 q2 P+ Q>0 d32 d20 d02 T0 d20 Q>1 d01 d20 T1 d01 Q>4 x1[0,0,0,3,1] d10 d14 T2 d03",
+       false},
+      // Still open: the same where n2 sees the loss before the answer comes,
+      // ending the pipe at Q's first proxy, gone by the time P's answer
+      // comes (seed 201,000,107,375, P moving).
+      {"n5 b3 p3 q2 P+ Q>0 d32 d20 d02 T0 d20 Q>1 d01 d20 T1 d01 Q>4 x1[0,0,0,3,1] d10 d02 d14 T2 "
+       "d03",
        true},
       // Q moves n1 -> the basic node (n0) -> n1, sending 1 from n0, P n1 ->
       // n2 -> n0, and n1 is lost with Q: P's self on n0 ends alone, its peer
@@ -5547,15 +5559,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node it ended a self short of what the other side sent it later
       // (seed 261,000,043,993, P moving, 64:300 companions).
       {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", true},
-      // P on the basic node (n0), Q moves n2 -> n1 -> n0, and n2
-      // is lost: Q's proxy on n1 ends the pipe in front of Q, its closing
-      // counting nothing, and it overtakes P's 1, sent straight to Q once P
-      // points at it; Q ends there, refuses the 1, and takes P's closing,
-      // counting it, as its end. The proxy waiting for its answer, which
-      // comes from P's node alone, mends it but leaves Q never told where P
-      // ended alone at the loss before it was re-pointed.
-      // The self's node hears its peer dead in place of the closing, whatever
-      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
+      // P on the basic node (n0), Q moves n2 -> n1 -> n0, and n2 is lost:
+      // Q's proxy on n1 ends the pipe in front of Q, and a closing counting
+      // nothing would overtake P's 1, sent straight to Q once P points at
+      // it, Q taking P's closing back, counting it, as its end; n0 hears Q
+      // dead and then P in its place (SelfsPeerBesideIt, passed to that
+      // peer). The proxy waiting for its answer, which comes from P's node
+      // alone, leaves Q never told where P ended alone at the loss before
+      // it was re-pointed.
       {"n4 b0 p0 q2 Q>1 d21 d12 T0 d21 Q>0 d10 d10 d01 d10 x2[0,0,0,0] d21 d00 P+", false},
       // P moves n0 -> n1 -> the basic node (n2), Q n1 -> n0, and Q's 2 goes
       // to P's proxy on n1 as n1 is lost: P ended alone there, pointing at
@@ -5961,11 +5972,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p3 q2 Q>4 P>4 d34 T1 d24 d42 d43 d34 d24 d43 d42 T0 Q* d34 d43 d34 d34 d24 "
        "x2[0,0,0,0,0] Q* Q>1 Pr",
        false},
-      // Q moves n0 -> n1 -> n4 -> the basic node (n3), beside P,
-      // and reads P's 1 sent there straight; n1 is lost, and Q's proxy on
-      // n4 ends the pipe in front of Q with a closing counting nothing.
-      // The self's node hears its peer dead in place of the closing, whatever
-      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
+      // Q moves n0 -> n1 -> n4 -> the basic node (n3), beside P, and reads
+      // P's 1 sent there straight; n1 is lost, and Q's proxy on n4 ends the
+      // pipe in front of Q. Come from n1, it passed P the event of Q's
+      // proxy there and forwarded nothing since Q went: a closing counting
+      // nothing would end Q below the 1 it read, and n3 hears Q dead and
+      // then P in its place (SelfsPeerBesideIt, passed to that peer).
       {"n5 b3 p3 q0 Q>1 d01 d10 d01 d13 T0 Q>4 d14 d41 d14 d43 T1 Q>3 d43 T2 d34 d43 "
        "x1[0,0,0,0,0] d33 P* d14 Qr P>4",
        false},
@@ -6027,20 +6039,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // mends it (and seed 16,020,008,263,0, P fixed), but where the self had
       // moved on from the basic node its proxy there waits for ever.
       {"n5 b0 p1 q2 Q>4 d24 d42 T0 d24 Q>0 d41 P+ d40 d14 d04 x1[0,0,0,0,3]", true},
-      // P on the basic node (n0); Q moves n2 -> n1 -> n0, beside
-      // P, and n2 is lost as the event of Q's proxy on n1 re-points P at Q:
-      // the proxy ends the pipe with a closing counting nothing, P passes it
-      // back counting its 1, sent straight, and Q never gets that. Having n0
-      // hear P dead in place of the closing, whatever the event, mends it,
-      // but the proxy's node lost between that and the rest leaves P untold.
-      // So too announcing the self's peer beside it dead, to all and to its
-      // node, then the self, ahead of the closing (nine open rows here and
-      // fifteen fresh seeds mended): lost after the first of those, the
-      // proxy's node leaves one end untold where its closing alone would
-      // have told both (seeds 200,000,390,316, P moving; 200,200,410,100, P
-      // fixed).
-      // The self's node hears its peer dead in place of the closing, whatever
-      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
+      // P on the basic node (n0); Q moves n2 -> n1 -> n0, beside P, and n2
+      // is lost as the event of Q's proxy on n1 re-points P at Q: a closing
+      // counting nothing would have P pass it back counting its 1, sent
+      // straight, which Q never gets. The proxy, come from n2, passed P the
+      // event of Q's first proxy and forwarded nothing since Q went: n0
+      // hears Q dead and then P in its place (SelfsPeerBesideIt, passed to
+      // that peer). Whatever the proxy forwarded, or ahead of the closing,
+      // a word of P's death left one end untold where the proxy's node was
+      // lost between the words (seeds 200,000,390,316, P moving;
+      // 200,200,410,100, P fixed).
       {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 x2[0,0,0] d01 d21 d10 d00 P+ d10", false},
       // Q on n4 sends 1 and moves to n2; P moves n3 -> the basic node (n0),
       // and n4 is lost as the event of Q's proxy there passes P's proxy on
@@ -6177,16 +6185,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // short of the 1 it read, and P, re-pointed at Q, never ends alone.
       {"n5 b0 p1 q4 Q>3 d43 T0 d34 Q>0 d43 d30 d03 d30 d30 d01 T1 d01 x4[0,0,0,0,0] P+ d10 d43 Qr",
        false},
-      // Q moves n1 -> n0 -> the basic node (n2), where P is; Q's
-      // proxy on n0 passes the event of the one on n1 on to P, then its own
-      // to Q, which re-points P at Q, and n1 is lost: the proxy, its answer
-      // not come, ends the pipe with a closing counting nothing, which
-      // overtakes P's 1 sent straight to Q. Having n2 hear P dead in its
-      // place, then Q, only where the proxy passed that event on to P's
-      // node, mends it and three more, but the proxy's node lost between
-      // the two leaves P untold.
-      // The self's node hears its peer dead in place of the closing, whatever
-      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
+      // Q moves n1 -> n0 -> the basic node (n2), where P is; Q's proxy on n0
+      // passes the event of the one on n1 on to P, then its own to Q, which
+      // re-points P at Q, and n1 is lost: the proxy, its answer not come,
+      // ends the pipe, and a closing counting nothing would overtake P's 1
+      // sent straight to Q; n2 hears Q dead and then P in its place
+      // (SelfsPeerBesideIt, passed to that peer).
       {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", false},
       // P on the basic node (n1) sends 1 through Q's first proxy on n3 and
       // 2 to 5 straight to Q's proxy on n0 as Q moves n3 -> n0 -> n1, beside
@@ -6328,16 +6332,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p0 q3 P>2 Q>0 d02 d20 d30 d03 d02 d23 d30 T0 d30 T1 Q>1 d00 d01 d02 T2 d10 P+ "
        "d20 x3[0,0,0,0,0] d01",
        false},
-      // Still open: P moves n2 -> the basic node (n1), Q n3 -> n2 -> n1
-      // beside it, and both are re-pointed at each other there before n3
-      // is lost. P's proxy on n2, its answer on its way from Q's proxy
-      // there, gone since, ends the pipe and has P announced dead: Q ends
-      // and P is never told. Whether the event of Q's first proxy, on n3,
-      // re-pointed P before n1 saw the loss, so that P did not end alone,
-      // only the basic node knows.
+      // P moves n2 -> the basic node (n1), Q n3 -> n2 -> n1 beside it, and
+      // both are re-pointed at each other there before n3 is lost. P's
+      // proxy on n2, its answer on its way from Q's proxy there, gone
+      // since, ends the pipe and has P announced dead, which ends Q; having
+      // forwarded nothing, it tells P by a closing behind those words
+      // (ClosingBehindDeathWord).
       {"n4 b1 p2 q3 Q>2 P>1 d21 d12 d32 d21 T0 d13 d23 d32 Q>1 d32 d21 d21 d11 d12 d21 T1 d11 "
        "x3[0,0,0,0] P+",
-       true},
+       false},
       // P moves n2 -> the basic node (n0) and Q n4 -> n0 beside it; n2 is
       // lost, and Q's proxy on n4 tells n0 straight that P is dead, then n4
       // is lost before its broadcasts leave. Q would end alone and P, moving
@@ -6643,13 +6646,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 k64 p0 q3 P* d03 d30 d03 d30 d00 P* d03 Qr d03 d30 d03 Q>4 d30 d34 d00 T0 d43 Q>1 "
        "d41 T1 d34 Q>0 d10 x3[0,0,0,0,0] d01",
        false},
-      // Still open: P moves n1 -> the basic node (n2), Q n3 -> n2 beside it,
-      // and n3 is lost: P's first proxy on n1, waiting for its answer, ends
-      // the pipe in front of P and announces P dead after it. n2 ends Q,
-      // pointing at P, alone at that, and P, which n2 does not end at its
-      // own announcement, is never told (as in the row of Q's proxy on n2
-      // announcing P's proxy on n1 and then Q dead).
+      // P moves n1 -> the basic node (n2), Q n3 -> n2 beside it, and n3 is
+      // lost: P's first proxy on n1, waiting for its answer, ends the pipe
+      // in front of P and announces P dead after it, which ends Q; P, which
+      // n2 does not end at its own announcement, is told by the closing
+      // behind (ClosingBehindDeathWord). Still open where Q sent the proxy
+      // a message first (seed 200,000,642,746, P moving), the closing left
+      // out: P may have ended alone short of it.
       {"n4 b2 p1 q3 P>2 d12 T0 Q>2 d21 P+ d23 d12 d32 d23 d32 d23 T1 d32 x3[0,2,1,0] d32 d22 d31",
+       false},
+      {"n4 b2 p1 q3 Q* P>2 d12 T0 Q>2 d21 P+ d23 d12 d32 d23 d32 d23 T1 d32 x3[0,2,1,0] d32 d31",
        true},
       // P moves n0 -> the basic node (n1), Q n0 -> n2 -> n3, and n3 is lost
       // as Q sends 1 and 2 through P's proxy on n0, whose event went on from
@@ -6969,19 +6975,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n2, waiting for its answer, ends the pipe in front of Q,
       // announcing P's proxy on n1 and then Q dead; n0 ends P, which points
       // at Q, and never Q, whose own announcement ends only those pointing
-      // at it. Sending Q the closing as well mends it, but where Q ended
-      // alone at the loss short of what the proxy forwarded, Q waits for
-      // that (the row "n3 b2 p1 q0 P+ Q>2 x1[1,0,0]"), and at the loss the
-      // proxy holds nothing that tells the two apart. Nor only where it
-      // forwarded nothing since Q went: P, beside Q, may have sent it
-      // straight what that closing does not count (this seed unshrunk).
+      // at it; the proxy, having forwarded nothing, tells Q by a closing
+      // behind those words (ClosingBehindDeathWord). Not where it forwarded
+      // some: Q may have ended alone at the loss short of it (the row
+      // "n3 b2 p1 q0 P+ Q>2 x1[1,0,0]").
       {"n3 b0 p1 q2 P>0 Q>0 d20 T1 d02 Q* d20 d01 d01 d10 T0 d10 d01 d10 d10 x1[1,0,0] d12 d10",
-       true},
-      // Still open: so too where Q moves n0 -> the basic node (n3) and P n4
-      // -> n1 -> n3 beside it, P's answer to Q's proxy on n0 lost with n4.
+       false},
+      // So too where Q moves n0 -> the basic node (n3) and P n4 -> n1 -> n3
+      // beside it, P's answer to Q's proxy on n0 lost with n4.
       {"n5 b3 p4 q0 Q>3 d03 d30 d03 d34 P>1 d41 d14 T1 d41 P>3 d13 d13 d31 d34 d41 "
        "x4[0,0,0,1,0]",
-       true},
+       false},
       // Still open: P on the basic node (n1) sends 1 and 2; Q moves n0 -> n1
       // -> n3 -> n2, and n3 is lost: the plain event of Q's first proxy, on
       // n0, which Q passed on from n2 before it heard of the loss, re-points
@@ -6995,7 +6999,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n4 -> n0, beside P, and n3 is lost: P's proxy on n2 ends the pipe in
       // front of P and goes as a dead one does while Q's 1, sent from n4 to
       // it, is on its way, and n2 drops it; Q, ended by its proxy on n4,
-      // passes P its own end counting that 1, which P waits for.
+      // passes P its own end counting that 1, which P waits for (so too
+      // seed 200,000,394,236, P moving).
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d40 d24 d32 Q* Q>0 x3[0,0,0,0,0] d02 d24 d20",
        true},
