@@ -1667,18 +1667,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
                                   NewDeadProxyEvent(end.peer_node_name, end.peer_port_name));
       }
     }
-    // ClosingBehindDeathWord: the self, re-pointed past that peer before
-    // its node saw the loss, ends at neither word; a closing behind them,
-    // from a proxy that forwarded nothing, tells it.
-    bool forwarded_none = false;
-    if (proxy.port()) {
-      base::AutoLock lock(proxy.port()->lock);
-      forwarded_none = proxy.port()->message_queue.next_sequence_num() == 1;
-    }
-    if (forwarded_none && !basic_peer && IsBasicPeer(peer.peer_node_name) &&
-        IsLost(selfs_peer.peer_node_name)) {
-      OnObserveClosure(proxy_name, 0);
-    }
   } else {
     OnObserveClosure(proxy_name, 0);
     // Its self's peer on the self's node, sending here still, passes the

@@ -654,13 +654,6 @@ class Node;
 //   self refused what came after, which the closing would count. So too
 //   where a plain event of that peer stops, naming a new self lost or dead:
 //   the peer goes at that self's end, and the self with it.
-// - ClosingBehindDeathWord (EndPipeAtProxy): at such a word for a self's
-//   peer on the lost node, a proxy that forwarded nothing sends the self a
-//   closing behind it: the self, re-pointed past that peer at the other
-//   side's new self beside it before its node saw the loss, ends at neither
-//   that word nor its own announcement, which such a node does not act on
-//   for its own port; having taken nothing by the proxy, it waits for
-//   nothing the closing counts.
 // - BasicSelfHearsPeerDead, first: where an event stops, that word goes
 //   ahead of the proxy's own end: should this node be lost behind what
 //   that end sends, the self, pointing at that peer, would hear of the end

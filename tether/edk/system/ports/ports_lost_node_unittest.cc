@@ -5265,13 +5265,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 Q+ P>0 d12 d20 d02 d20 T0 P* d20 Q>0 d01 d10 T1 Q* Q* d10 d01 d10 d01 d10 "
        "d10 x1[2,0,0]",
        true},
-      // P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2, and n1 is
-      // lost; Q's new self there re-pointed P at itself before n2 saw the
-      // loss, and P's proxy on n0, forwarding nothing, announcing P dead,
-      // ends Q: the closing behind its words tells P (ClosingBehindDeathWord).
+      // Still open: the same where a proxy beside the one that ends passed
+      // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
+      // and n1 is lost; Q's new self there re-pointed P at itself before n2
+      // saw the loss, and P's proxy on n0, announcing P dead, ends Q.
       {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
        "d02 d12 d22 d20 d01 x1[0,0,1]",
-       false},
+       true},
       // Still open: P is on the basic node (n1), Q moves n0 -> n2 -> n1 ->
       // n0, and n2 is lost: n1 sees it while P points at Q's proxy on n2
       // and ends P alone; that proxy's event, which Q's self on n0 passed
@@ -6332,15 +6332,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p0 q3 P>2 Q>0 d02 d20 d30 d03 d02 d23 d30 T0 d30 T1 Q>1 d00 d01 d02 T2 d10 P+ "
        "d20 x3[0,0,0,0,0] d01",
        false},
-      // P moves n2 -> the basic node (n1), Q n3 -> n2 -> n1 beside it, and
-      // both are re-pointed at each other there before n3 is lost. P's
-      // proxy on n2, its answer on its way from Q's proxy there, gone
-      // since, ends the pipe and has P announced dead, which ends Q; having
-      // forwarded nothing, it tells P by a closing behind those words
-      // (ClosingBehindDeathWord).
+      // Still open: P moves n2 -> the basic node (n1), Q n3 -> n2 -> n1
+      // beside it, and both are re-pointed at each other there before n3
+      // is lost. P's proxy on n2, its answer on its way from Q's proxy
+      // there, gone since, ends the pipe and has P announced dead: Q ends
+      // and P is never told. Whether the event of Q's first proxy, on n3,
+      // re-pointed P before n1 saw the loss, so that P did not end alone,
+      // only the basic node knows.
       {"n4 b1 p2 q3 Q>2 P>1 d21 d12 d32 d21 T0 d13 d23 d32 Q>1 d32 d21 d21 d11 d12 d21 T1 d11 "
        "x3[0,0,0,0] P+",
-       false},
+       true},
       // P moves n2 -> the basic node (n0) and Q n4 -> n0 beside it; n2 is
       // lost, and Q's proxy on n4 tells n0 straight that P is dead, then n4
       // is lost before its broadcasts leave. Q would end alone and P, moving
@@ -6646,16 +6647,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 k64 p0 q3 P* d03 d30 d03 d30 d00 P* d03 Qr d03 d30 d03 Q>4 d30 d34 d00 T0 d43 Q>1 "
        "d41 T1 d34 Q>0 d10 x3[0,0,0,0,0] d01",
        false},
-      // P moves n1 -> the basic node (n2), Q n3 -> n2 beside it, and n3 is
-      // lost: P's first proxy on n1, waiting for its answer, ends the pipe
-      // in front of P and announces P dead after it, which ends Q; P, which
-      // n2 does not end at its own announcement, is told by the closing
-      // behind (ClosingBehindDeathWord). Still open where Q sent the proxy
-      // a message first (seed 200,000,642,746, P moving), the closing left
-      // out: P may have ended alone short of it.
+      // Still open: P moves n1 -> the basic node (n2), Q n3 -> n2 beside it,
+      // and n3 is lost: P's first proxy on n1, waiting for its answer, ends
+      // the pipe in front of P and announces P dead after it. n2 ends Q,
+      // pointing at P, alone at that, and P, which n2 does not end at its
+      // own announcement, is never told (as in the row of Q's proxy on n2
+      // announcing P's proxy on n1 and then Q dead).
       {"n4 b2 p1 q3 P>2 d12 T0 Q>2 d21 P+ d23 d12 d32 d23 d32 d23 T1 d32 x3[0,2,1,0] d32 d22 d31",
-       false},
-      {"n4 b2 p1 q3 Q* P>2 d12 T0 Q>2 d21 P+ d23 d12 d32 d23 d32 d23 T1 d32 x3[0,2,1,0] d32 d31",
        true},
       // P moves n0 -> the basic node (n1), Q n0 -> n2 -> n3, and n3 is lost
       // as Q sends 1 and 2 through P's proxy on n0, whose event went on from
@@ -6975,17 +6973,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n2, waiting for its answer, ends the pipe in front of Q,
       // announcing P's proxy on n1 and then Q dead; n0 ends P, which points
       // at Q, and never Q, whose own announcement ends only those pointing
-      // at it; the proxy, having forwarded nothing, tells Q by a closing
-      // behind those words (ClosingBehindDeathWord). Not where it forwarded
-      // some: Q may have ended alone at the loss short of it (the row
-      // "n3 b2 p1 q0 P+ Q>2 x1[1,0,0]").
+      // at it. Sending Q the closing as well mends it, but where Q ended
+      // alone at the loss short of what the proxy forwarded, Q waits for
+      // that (the row "n3 b2 p1 q0 P+ Q>2 x1[1,0,0]"), and at the loss the
+      // proxy holds nothing that tells the two apart. Nor only where it
+      // forwarded nothing since Q went: P, beside Q, may have sent it
+      // straight what that closing does not count (this seed unshrunk).
       {"n3 b0 p1 q2 P>0 Q>0 d20 T1 d02 Q* d20 d01 d01 d10 T0 d10 d01 d10 d10 x1[1,0,0] d12 d10",
-       false},
-      // So too where Q moves n0 -> the basic node (n3) and P n4 -> n1 -> n3
-      // beside it, P's answer to Q's proxy on n0 lost with n4.
+       true},
+      // Still open: so too where Q moves n0 -> the basic node (n3) and P n4
+      // -> n1 -> n3 beside it, P's answer to Q's proxy on n0 lost with n4.
       {"n5 b3 p4 q0 Q>3 d03 d30 d03 d34 P>1 d41 d14 T1 d41 P>3 d13 d13 d31 d34 d41 "
        "x4[0,0,0,1,0]",
-       false},
+       true},
       // Still open: P on the basic node (n1) sends 1 and 2; Q moves n0 -> n1
       // -> n3 -> n2, and n3 is lost: the plain event of Q's first proxy, on
       // n0, which Q passed on from n2 before it heard of the loss, re-points
