@@ -5269,6 +5269,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // and n1 is lost; Q's new self there re-pointed P at itself before n2
       // saw the loss, and P's proxy on n0, announcing P dead, ends Q.
+      // So too seed 431000152533, also with 64:300 companions, P moving.
       {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
        "d02 d12 d22 d20 d01 x1[0,0,1]",
        true},
