@@ -982,9 +982,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<std::pair<PortName, bool>> ended_proxies;
   std::vector<PortName> announced;
   std::vector<PeerLoss::DeathToTell> told_straight;
-  // Those whose self hears its peer dead only if it did not move on here,
-  // with that self.
-  std::vector<std::pair<PortName, PipeEnd>> forwarded_since;
   // Those that may stay (PeerBesideSelfLostNothing), with their self's peer.
   std::vector<std::pair<std::pair<PortName, bool>, PipeEnd>> peer_beside_self;
   // The event the proxy |port| left on the lost node would have sent.
@@ -1095,17 +1092,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                   port->message_queue.next_sequence_num() ==
                                       port->history().basic_self_first_sequence_num)) &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));
-          // Or that event came, whatever it forwarded since: the self may
-          // have ended alone at the loss with that peer, refusing what this
-          // proxy forwarded after; decided below, outside these locks, not
-          // where a port here came from the self (SelfsPeerBesideIt,
-          // forwarded since).
-          if (!ended_proxies.back().second && port->history().referring_node_name == node_name &&
-              port->history().referrer_event_came &&
-              port->history().basic_self_peer_node_name == port->peer_node_name) {
-            forwarded_since.emplace_back(entry.first, PipeEndOf(port));
-            ended_proxies.back().second = true;
-          }
           if (beside_self) {
             peer_beside_self.push_back(
                 {ended_proxies.back(),
@@ -1216,16 +1202,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   for (const auto& beside : peer_beside_self) {
     if (!ProxiesHereFeeding(beside.second, beside.first.first, /*open_only=*/false).empty())
       ended_proxies.push_back(beside.first);
-  }
-  // The self moved on here: the closing lets its proxy there go
-  // (SelfsPeerBesideIt, forwarded since).
-  for (const auto& since : forwarded_since) {
-    if (!HasPortFrom(since.second.peer_node_name, since.second.peer_port_name))
-      continue;
-    for (auto& proxy : ended_proxies) {
-      if (proxy.first == since.first)
-        proxy.second = false;
-    }
   }
   for (const auto& proxy : ended_proxies)
     EndPipeAtProxy(proxy.first, /*self_hears_peer_dead=*/proxy.second);
@@ -2874,14 +2850,14 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
   return {port->peer_node_name, port->peer_port_name, last, kObserveClosureFlagMadeByLoss};
 }
 
-bool Node::EndBasicProxy(const PipeEnd& proxy) {
+void Node::EndBasicProxy(const PipeEnd& proxy) {
   if (proxy.peer_node_name == kInvalidNodeName)
-    return true;
+    return;
   // Once here: the announcement comes back round, and the ports it ends
   // here would end the proxy again.
   if (!RememberOnce(&basic_proxies_ended_,
                     std::make_pair(proxy.peer_node_name, proxy.peer_port_name))) {
-    return false;
+    return;
   }
   // Its node would not announce it: whoever still points at it ends too.
   // First, so that the closing, which lets it go, comes to it no sooner, at
@@ -2890,7 +2866,6 @@ bool Node::EndBasicProxy(const PipeEnd& proxy) {
   TellPipesEnded({proxy});
   // The broadcast is not acted on where it starts.
   EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
-  return true;
 }
 
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {

@@ -568,10 +568,6 @@ class Node;
 //   message from the proxy it left on such a node tells it again, that
 //   number the last, announcing it dead the first time: a port beside it
 //   sends past the end too.
-// - PastEndToldEachTime (EndBasicProxy): it tells it so at each such
-//   message, whether or not this node still recalls that proxy's death:
-//   such a proxy goes only at the number it forwarded, and a memory of the
-//   dead that others' deaths filled would leave it waiting.
 // - OnUserMessage, port gone: a message from such a node for a port gone
 //   here, whatever took it, tells that node straight that the port is dead:
 //   its sender may have come there after the broadcast, or be the proxy a
@@ -1087,12 +1083,6 @@ class Node;
 //   sent went to the proxy, ended, or to the self straight, and a closing
 //   counting none of it has the self take that peer's closing back, which
 //   counts it, as its end, waiting for what it refused.
-// - SelfsPeerBesideIt, forwarded since: so too where that event came,
-//   whatever the proxy forwarded since: the self's node may have ended the
-//   self alone at the loss with that peer, refusing what the proxy
-//   forwarded after, which a closing would count. Not where a port here
-//   came from the self: it moved on here, and only the closing lets its
-//   proxy there go.
 // - SelfsPeerBesideIt, passed to that peer (referrer_event_passed_to): so
 //   too where the proxy passed that event on to that peer itself, beside
 //   the self, and forwarded nothing since the self went: re-pointed at the

@@ -727,11 +727,12 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     if (!endings->ended.empty())
       TellPipesEnded(endings->ended);
     // Whoever sends to that proxy sends past the end too: announced dead
-    // once, then told again at each such message, whatever this node still
-    // recalls of its death (PastEndToldEachTime).
+    // once, then told again at each such message.
     for (const PipeEnd& proxy : endings->past_end) {
-      if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name) || !EndBasicProxy(proxy))
+      if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
         TellPipesEnded({proxy});
+      else
+        EndBasicProxy(proxy);
     }
   }
 

@@ -758,9 +758,8 @@ class Node {
   PipeEnd LiveRemoteReferrerOf(const Port* port);
   // Tells a proxy on a node that reads the basic forms only that its pipe
   // ended, as of a closing, and announces it dead in its node's stead; an
-  // end naming none is left. False when it did neither, having done so
-  // before.
-  bool EndBasicProxy(const PipeEnd& proxy);
+  // end naming none is left.
+  void EndBasicProxy(const PipeEnd& proxy);
   // Whether |port|, closing, is announced dead for the proxy it left,
   // which waits to forward messages that may never come.
   bool LeavesReferrerWaiting(const Port* port);

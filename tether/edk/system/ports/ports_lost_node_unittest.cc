@@ -4335,14 +4335,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // front of the one Q left on n0, after the 0 it forwarded, though
       // that one took P's 1 and 2 straight: it holds past its end. Q, which
       // read 1 there, is announced dead as it closes, and that proxy goes.
-      // The model counts a side told only when a read says so: once its
-      // status showed the peer closed, but it waited on a number that never
-      // came. The self's node hears its peer dead in place of the closing,
-      // whatever the proxy forwarded since (SelfsPeerBesideIt, forwarded
-      // since).
+      // Open since the model counts a side told only when a read says so:
+      // its status shows the peer closed, but it waits on a number that
+      // never comes.
       {"n3 b0 p1 q2 P>0 d10 Q>1 d01 d21 d12 d10 T1 d02 d21 d11 T0 Q>0 d21 d10 d10 d10 d01 T2 d10 "
        "d00 d01 P+ Qr x2[0,0,0] d21 P* d10 Q>1",
-       false},
+       true},
       // P moves n2 -> n4 and Q n1 -> n0, the basic node, -> n4 -> n3; n2 is
       // lost. n0 ends Q alone after 0, its peer P's proxy on n2, and
       // refuses P's 1 from Q's proxy on n1; Q's self on n4, ended so,
@@ -5342,24 +5340,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p3 q2 P+ Q>0 d32 d20 d02 T0 d20 Q>1 d01 d20 T1 d01 Q>4 x1[0,0,0,3,1] d10 d02 d14 T2 "
        "d03",
        true},
-      // Q moves n1 -> the basic node (n0) -> n1, sending 1 from n0, P n1 ->
-      // n2 -> n0, and n1 is lost with Q: P's self on n0 ends alone, its peer
-      // Q's proxy there, and refuses the 1 P's proxy on n2 forwards after
-      // its event came, which that proxy's closing would count; n0 hears
-      // Q's proxy dead in its place, and P after it (SelfsPeerBesideIt,
-      // forwarded since).
+      // Still open: Q moves n1 -> the basic node (n0) -> n1, sending 1 from
+      // n0, P n1 -> n2 -> n0, and n1 is lost with Q: P's self on n0 ends
+      // alone, its peer Q's proxy there, and refuses the 1 P's proxy on n2
+      // forwards, which that proxy's closing counts. Having n0 hear Q's
+      // proxy dead in its place (the self's peer beside it, the proxy come
+      // from n1) mends it, but where the self moved on from there the
+      // announcement never reaches it, and the closing would have
+      // (seed 201,200,013,889, P fixed, 64:300 companions).
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
        "d20 d10 d02",
-       false},
+       true},
       // P sends 1 and 2 from the basic node (n1), Q moves n2 -> n0, n2 is
       // lost with 280 companions, and Q moves on to n1, beside P, and back
-      // to n0 before n0 sees the loss: Q's proxy on n0 has n1 hear P dead,
-      // and Q, in place of its closing, and Q's proxy left on n1, which
-      // forwards the 1 and 2 to Q on n0, is told no such number. Q, ended,
-      // refuses them and tells that proxy its end at each, though n0's
-      // memory of the dead, filled by the companions', no longer holds that
-      // proxy's death, which it announced: the proxy goes only at the
-      // number it forwarded (PastEndToldEachTime).
+      // to n0 before n0 sees the loss: Q's proxy on n0 ends the pipe with
+      // its closing, counting the 1 and 2, which lets Q's proxy left on n1
+      // go; it goes only at the number it forwarded, whatever n0's memory
+      // of the dead, filled by the companions', still holds.
       {"n3 b1 k280 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 d20 T0 x2[2,0,0] Q>1 d20 d01 T1 d20 Q>0 d10 "
        "d20",
        false},
@@ -5750,12 +5747,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // wait for it; n3 hears P dead and then Q in its place
       // (SelfsPeerBesideIt, passed to the self).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 d23 d33 x1[0,0,0,0] P+", false},
-      // The same, P sending 1 before Q moves to n3 and 2 after the loss: the
-      // proxy forwarded the 1 since Q went, and its closing counting it
-      // would have Q take P's closing back, counting the 2 the proxy got
-      // after it ended, as its end; n3 hears P dead and then Q in its place
-      // whatever the proxy forwarded (SelfsPeerBesideIt, forwarded since).
-      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", false},
+      // Still open: the same, P sending 1 before Q moves to n3 and 2 after
+      // the loss: the proxy forwarded the 1 since Q went, and its closing
+      // counting it has Q take P's closing back, counting the 2 the proxy
+      // got after it ended, as its end. Having n3 hear P dead in its place
+      // whatever the proxy forwarded mends it, but where the proxy's node is
+      // lost between that word and Q's announcement, P, which sent nothing
+      // after, is never told (seed 200,200,556,681, P fixed). With Q heard
+      // dead first that seed passes, but that form, and the one acting only
+      // where the last the proxy forwarded came by the lost node, leave a
+      // proxy behind elsewhere (391,000,178,856, P moving, 64:300
+      // companions).
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
       // Still open: P moves n4 -> the basic node (n0), Q n1 -> n3 and sends
       // 1, and n1 is lost: n0 sees it while P points at Q's proxy there and
       // ends P alone, refusing the 1 that P's proxy on n4 forwards; the event
@@ -6002,7 +6005,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // peer on a node other than P's (seeds 300,000,057,347, P moving;
       // 311,000,116,304 and 311,000,159,006, P moving, 64:300 companions).
       {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", true},
-      // P on the basic node (n0) sends 1 and moves to n1, Q moves
+      // Still open: P on the basic node (n0) sends 1 and moves to n1, Q moves
       // n3 -> n2 -> n0, and n3 is lost, then n1: n0 ends Q alone at the
       // death of P's proxy there, Q's peer, refuses the 1 Q's proxy on n2
       // forwards after, and takes that proxy's closing, counting it, as its
@@ -6010,10 +6013,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // whenever that peer is beside Q mends it, but where the peer is the
       // other end itself, that end is never told; having the node hear Q
       // dead too, after it, mends that and still made others wait.
-      // The self's node hears its peer dead in place of the closing, whatever
-      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
       {"n4 b0 p0 q3 Q>2 d32 T0 d23 P+ d03 P>1 Q>0 d32 d20 x3[0,0,1,0] x1[0,0,0,0] d30 d32",
-       false},
+       true},
       // Q moves n1 -> the basic node (n0) -> n2, beside P, -> n0; n1 is lost
       // with the 1 P sent it, then n2. P, ending, is announced dead rather
       // than tell Q's self on n2, named straight, a closing counting the 1
@@ -6099,12 +6100,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy's announcement rather than end the pipe with a closing
       // counting the 1.
       {"n3 b0 p0 q2 Q>1 d21 d12 d21 d10 T0 Q+ Q>0 d10 P+ d01 P>2 d10 x2[0,0,0]", false},
-      // So too where P's 1 went by Q's first proxy on n2: that
+      // Still open: so too where P's 1 went by Q's first proxy on n2: that
       // forwarder may owe more, and Q's proxy on n1 ends the pipe with a
       // closing counting the 1, which Q refused.
-      // The self's node hears its peer dead in place of the closing, whatever
-      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
-      {"n3 b0 p0 q2 Q>1 d21 P+ d12 d21 d10 T0 d02 d21 Q>0 P>2 d10 x2[0,0,0]", false},
+      {"n3 b0 p0 q2 Q>1 d21 P+ d12 d21 d10 T0 d02 d21 Q>0 P>2 d10 x2[0,0,0]", true},
       // Not where P is beside its self: Q moves n2 -> n0 -> n1 (basic),
       // where P, come from n0, sends 1 straight to Q's proxy on n0; n2 is
       // lost and P moves on to n0. That proxy, waiting for P's node to
@@ -6223,16 +6222,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d32 d32 Q+ Q+ d32 d32 d23 d30 d23 Q+ Q>0 d23 d23 d23 d20 d03 d30 d03 d23 d32 d20 d30 d30 "
        "d03 d23 d30 d30 d30 d30 d30 Pr",
        false},
-      // P on the basic node (n4) sends 1 through Q's first proxy
+      // Still open: P on the basic node (n4) sends 1 through Q's first proxy
       // on n3 as Q moves n3 -> n2 -> n4, beside P, and n3 is lost: Q's proxy
       // on n2 goes as a dead one does, which ends P alone before Q's 1 sent
       // straight comes, and Q then passes P a closing counting that 1, which
       // P takes as its end.
-      // The self's node hears its peer dead in place of the closing, whatever
-      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
       {"n5 b4 p4 q3 Q>2 d32 d23 T0 P+ d43 d32 d24 d32 Q>4 d24 d42 T1 x3[0,0,0,0,0] d32 d20 d24 "
        "d04 Q+ d24 d24 d44 d44",
-       false},
+       true},
       // P on n1 sends 1, 2 and 3 carrying a port, whose peer stays on n1;
       // Q moves n3 -> the basic node (n2) -> n1 -> n0, and n3 is lost. The
       // carried port's proxy on n1, come from the one on n2, its route
@@ -6265,7 +6262,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "Q>4 d20 d20 d24 T3 d02 d20 d32 d03 d32 Q* Q>0 x3[0,0,0,0,0] d02 d32 d24 d24 d40 d40 d24 "
        "d34 d20 d20 d40",
        true},
-      // Q moves n1 -> n0 -> the basic node (n2), beside P, which
+      // Still open: Q moves n1 -> n0 -> the basic node (n2), beside P, which
       // sends 1 to Q's first proxy on n1 and moves to n1, and n1 is lost: n2
       // ends P's proxy there and Q alone, and refuses the 1 Q's proxy on n0,
       // come from n1, forwards after, counting it in its closing. That proxy
@@ -6277,9 +6274,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 201,200,013,889, P fixed, 64:300 companions); narrowed to where only
       // n1's word names P's route on n2, it leaves another side told by
       // nobody (seed 361,000,043,852, 64:300 companions).
-      // The self's node hears its peer dead in place of the closing, whatever
-      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
-      {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", false},
+      {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", true},
       // Still open: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // beside P, and n1 is lost once n2 has re-pointed P past Q's proxies
       // at Q: Q's first proxy on n0, which passed on the event P sent it
@@ -6421,7 +6416,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q1 Q>0 d10 P>2 d02 T1 d20 T0 Q>1 d02 d01 d01 d10 d01 d10 P>1 d10 T2 d01 d10 d21 "
        "Q>0 x2[0,0,0] d20 d21 d01 d10 d10 d01 T4 x1[2,0,0] d10 Q+",
        true},
-      // P moves from the basic node (n0) to n2, Q n2 -> n1 -> n0,
+      // Still open: P moves from the basic node (n0) to n2, Q n2 -> n1 -> n0,
       // and n2 is lost: n0 ends P's proxy there and Q alone, refusing P's 1,
       // which Q's proxy on n1, come from n2, forwards after and counts in its
       // closing. Having n0 hear P's proxy dead in place of the closing
@@ -6436,11 +6431,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's proxy instead (EndProxyAtBasicSelfsDeadPeer) mends six open rows
       // without those, but leaves the row of Q moving n4 -> n2 -> n0 -> n3
       // waiting, its proxy's node lost while it waits.
-      // The self's node hears its peer dead in place of the closing, whatever
-      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
-       false},
+       true},
       // Still open: P on the basic node (n3); Q moves n2 -> n3 -> n1, and n1
       // is lost: n3 ends Q alone and announces it dead while the event of
       // Q's proxy on n2, which Q passed on to P, is on its way, and it
@@ -6731,7 +6724,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 k148 p0 q2 Q>1 d21 d12 T0 d21 P* P>1 d02 d01 Q* d20 Q>2 d02 T1 d12 T2 P* Q+ d10 d20 "
        "d21 x2[0,1,0] d10",
        false},
-      // P on n4 sends 1 and moves to the basic node (n0), Q n1
+      // Still open: P on n4 sends 1 and moves to the basic node (n0), Q n1
       // -> n3 -> n0, and n1 is lost with the 1 passing it: P's proxy on n4,
       // its event gone by n1, ends in front of P and is announced dead,
       // which ends Q on n0 alone, still pointing at it, before Q's proxy on
@@ -6742,11 +6735,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // seed still fails where P's proxy on n4 has n0 hear Q's proxy on n3
       // dead after Q moved on to n0 and re-pointed P at itself unseen (seed
       // 331,000,124,811, P moving, 64:300 companions).
-      // The self's node hears its peer dead in place of the closing, whatever
-      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
       {"n5 b0 k165 p4 q1 P* P>0 Q>3 d13 d31 d40 d13 T1 d04 d40 d01 d34 Q>0 d40 d30 d41 "
        "x1[0,0,0,3,0]",
-       false},
+       true},
       // Q moves n1 -> n2 -> the basic node (n0), P's; P's 1 goes by Q's
       // proxy on n1, which says it forwarded all, and n1 is lost. Q's proxy
       // on n2, which passed P the event re-pointing it there, goes on: the
@@ -6959,16 +6950,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p3 q1 P+ P* Q>0 d10 d31 P+ d31 d31 d01 d10 d10 d10 P>2 d32 T0 d23 Q+ d32 d10 Q>2 "
        "T1 d02 d21 d10 d02 x3[0,0,0,0] d31 T2 d10 d32 d10 d20 Q>0 d10",
        true},
-      // Q moves n0 -> n1 -> n0 -> the basic node (n2), beside P,
+      // Still open: Q moves n0 -> n1 -> n0 -> the basic node (n2), beside P,
       // which sends 1 and moves to n1, and n1 is lost: n2 ends P's proxy and
       // Q, its peer, alone, refusing the 1 that Q's proxy on n0, come from
       // n1, forwards after, and that proxy's closing counts it. Whether P had
       // gone on to n1 or stood beside Q, sending it straight what a closing
       // must count, is nothing that proxy holds at the loss: only n2's
       // announcement of P's proxy, later, says.
-      // The self's node hears its peer dead in place of the closing, whatever
-      // the proxy forwarded since (SelfsPeerBesideIt, forwarded since).
-      {"n3 b2 p2 q0 Q>1 P+ d01 d10 T0 d01 Q>0 d20 d10 T1 d01 P>1 Q>2 d01 x1[2,0,0] d02", false},
+      {"n3 b2 p2 q0 Q>1 P+ d01 d10 T0 d01 Q>0 d20 d10 T1 d01 P>1 Q>2 d01 x1[2,0,0] d02", true},
       // Still open: P moves n1 -> the basic node (n0), Q n2 -> n0 beside it,
       // and n1 is lost once n0 has re-pointed them at each other: Q's proxy
       // on n2, waiting for its answer, ends the pipe in front of Q,
