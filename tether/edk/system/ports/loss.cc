@@ -1311,12 +1311,9 @@ bool Node::FollowedBasicSelfsPeerFrom(const Port* port, const NodeName& node_nam
   // SelfFollowedFromWritten: the self's node may have seen the loss while
   // the self pointed there, ending it alone ahead of the event that
   // re-pointed it past that peer.
-  // So too where its own event went on to the peer there
-  // (OwnEventToFollowedFrom): the answer may have gone with the loss.
   return MovedOn(port) &&
          !port->remove_proxy_on_last_message &&
-         (port->history().basic_self_followed_from_written ||
-          port->history().own_event_to_followed_from) &&
+         port->history().basic_self_followed_from_written &&
          port->history().basic_self_peer_followed_from == node_name;
 }
 

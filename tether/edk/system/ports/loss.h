@@ -1223,11 +1223,6 @@ class Node;
 //   peer on a node it wrote as it did (SelfPastMemoryIsWrittenTo), and past
 //   it since, when that node is lost, again or not: the self's node may
 //   have seen the loss while the self pointed there and ended it alone.
-// - OwnEventToFollowedFrom (own_event_to_followed_from): so too, written or
-//   not, one whose own event went to that self ahead of the first event it
-//   re-pointed it by, and so on to the peer the self came with, on the lost
-//   node: the answer may have gone with that node, and the other side,
-//   pointing here, waits.
 // - StandingPeerPassesTheAnswer (LossAt::peer_stands): not so at this
 //   node's own announcement of such a peer it told the end
 //   (EndProxyAtItsClosing): that peer stands and passes the proxy's event

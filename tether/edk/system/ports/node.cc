@@ -1669,10 +1669,6 @@ void Node::FollowBasicSelfsPeer(const PortName& port_name,
       event.proxy_node_name == port->history().basic_self_peer_node_name &&
       event.proxy_port_name == port->history().basic_self_peer_port_name) {
     Port::History& history = port->mutable_history();
-    // Its own event, sent ahead of the first such event only, went on to
-    // the peer the self came with.
-    history.own_event_to_followed_from =
-        WaitsForAnswer(port) && history.basic_self_peer_followed_from == kInvalidNodeName;
     history.basic_self_peer_followed_from = history.basic_self_peer_node_name;
     history.basic_self_followed_from_written = history.basic_self_peer_written;
     history.basic_self_peer_node_name = event.proxy_to_node_name;

@@ -154,10 +154,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // followed from.
     bool basic_self_peer_written = false;
     bool basic_self_followed_from_written = false;
-    // This proxy's own event went to that self ahead of the one it
-    // followed by, and so on to the peer it followed from, the one the
-    // self came with.
-    bool own_event_to_followed_from = false;
     // The node of the peer it came with, written as it came, maybe lost
     // past what this node remembers (UnmarkedPeerNodeIsWrittenTo,
     // AcceptedPastMemoryEnds).

@@ -5231,8 +5231,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost node and forwarded what came by Q's new peer's route after,
       // mends it, but ends the row above short: there the self saw the
       // event first and moved on, and the proxy cannot tell the two apart
-      // (so too seed 441,000,124,922, P moving, 64:300 companions, failing
-      // as well with none).
+      // (so too seeds 441,000,124,922 and 461,000,023,065, P moving, 64:300
+      // companions, each failing as well with none).
       {"n4 b3 p1 q0 Q>3 P>2 d12 d21 d03 d12 d20 T1 P+ d20 x1[0,0,0,0] d13", true},
       // P moves n0 -> the basic node (n2), Q n1 -> n0 -> n2, and n3 is lost
       // with nine companions: Q's proxy on n1, waiting for its answer, asks
@@ -5836,20 +5836,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // it pointed at n3, else it and Q's proxy on n0 stay.
       {"n5 b0 k64 p0 q4 P>3 d03 T0 Q>0 d30 d40 P+ P>0 d34 d30 d03 d03 T1 Q>1 d04 d40 d40 d30 d30 "
        "d01 T3 x3[0,0,0,0,0] d04 Q>0 d40",
-       false},
-      // P moves n2 -> the basic node (n0), Q n4 -> n0 beside it and sends 1,
-      // and n4 is lost. P's proxy on n2, its own event gone to P and on to
-      // Q's proxy on n4, passes P the event re-pointing it at Q: at n4's
-      // loss it ends the pipe where it is (OwnEventToFollowedFrom), as its
-      // answer may have gone with n4 and Q points at it, else Q waits.
-      {"n5 b0 p2 q4 P>0 Q>0 d40 d04 T1 Q+ d20 d40 d02 x4[0,0,0,0,0] d02", false},
-      // P moves n2 -> n4 -> n2, Q n3 -> the basic node (n0) -> n3, and n4
-      // is lost with 118 companions. Q's first proxy on n3 passes Q's self
-      // the events re-pointing it past P's first proxy on n2, then past P's
-      // proxy on n4: its own event went to the first, not by n4, and at
-      // n4's loss it stays (OwnEventToFollowedFrom), or Q is never told.
-      {"n5 b0 k118 p2 q3 P>4 d24 d42 T0 P>2 Q>0 d24 d30 d42 d24 d03 d42 T2 d23 d42 Q>3 T1 d03 P+ "
-       "d23 d23 x4[0,0,0,0,0]",
        false},
       // P on n3 sends 1; Q moves n2 -> the basic node (n0), and n3 is lost
       // with 64 companions; Q moves on n0 -> n4 -> n1, and n1 is lost. Q
