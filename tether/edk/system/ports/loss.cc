@@ -223,9 +223,9 @@ bool ForwardingOrNamedWithStart(const Port::Route& route) {
   return !NamedHereWithNoStart(route);
 }
 
-const Port::Route* LatestPeerRoute(const Port* port) {
+const Port::Route* LatestPeerRoute(const Port* port, bool live_only) {
   for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
-    if (PeerRoute(*route))
+    if (PeerRoute(*route) && !(live_only && route->lost))
       return &*route;
   }
   return nullptr;
@@ -560,9 +560,10 @@ bool Node::TellDeadPeerAtAnswer(const PortRef& port_ref, const NodeName& source)
       return false;
     kept_for_answer_.erase(it);
     {
+      // A proxy is never re-pointed: its peer is still the dead one.
       base::AutoLock lock(port_ref.port()->lock);
-      dead_node = port_ref.port()->history().dead_peer_node_name;
-      dead_port = port_ref.port()->history().dead_peer_port_name;
+      dead_node = port_ref.port()->peer_node_name;
+      dead_port = port_ref.port()->peer_port_name;
     }
     ErasePort_Locked(port_ref.name());
   }
@@ -2592,20 +2593,13 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // Its event, on its way to a sender of the basic forms, may re-point that
   // sender at the dead peer after the word: kept, the proxy tells it at the
   // answer (DeadTargetToldAtAnswer, sender's own).
-  const Port::Route* sender = nullptr;
-  for (auto route = port->routes.rbegin();
-       !loss.node_lost && WaitsForAnswer(port) && route != port->routes.rend(); ++route) {
-    if (PeerRoute(*route) && !route->lost) {
-      sender = &*route;
-      break;
-    }
-  }
+  const Port::Route* sender = !loss.node_lost && WaitsForAnswer(port)
+                                   ? LatestPeerRoute(port, /*live_only=*/true)
+                                   : nullptr;
   const bool basic_sender = sender && sender->node != name_ && IsBasicPeer(sender->node) &&
                             !IsLost(sender->node);
   if (basic_sender && sender->node != port->peer_node_name &&
       sender->told_by == kInvalidNodeName && port->has_lost_route) {
-    port->mutable_history().dead_peer_node_name = port->peer_node_name;
-    port->mutable_history().dead_peer_port_name = port->peer_port_name;
     kept_for_answer_.push_back(entry.first);
   } else {
     out->dead_proxies_to_broadcast.push_back(entry.first);

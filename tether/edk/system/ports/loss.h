@@ -1331,8 +1331,9 @@ bool NamedHereWithNoStart(const Port::Route& route);
 // Any other: one a node named with a start, or a forwarder.
 bool ForwardingOrNamedWithStart(const Port::Route& route);
 
-// |port|'s latest peer route, null when it has none.
-const Port::Route* LatestPeerRoute(const Port* port);
+// |port|'s latest peer route, null when it has none; with |live_only|, the
+// latest not lost.
+const Port::Route* LatestPeerRoute(const Port* port, bool live_only = false);
 // Whether |port|'s latest peer route is at |node|.
 bool LatestPeerRouteAt(const Port* port, const NodeName& node);
 // Whether one of |port|'s routes at |node| is of the kind |is|.

@@ -184,10 +184,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // For a proxy, the node of the basic forms that passed it its new
     // self's own event, whose answer it holds (SelfsEventPassedBack).
     NodeName selfs_event_passed_from;
-    // A proxy kept past its peer's death for its answer: that peer, which
-    // the sender hears dead once it has answered.
-    NodeName dead_peer_node_name;
-    PortName dead_peer_port_name;
   };
 
   Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);
