@@ -6429,14 +6429,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // row of Q moving n3 -> n0 -> n1 -> n0 beside P). (So too seed
       // 270,200,145,880, P fixed.)
       {"n4 b3 p3 q2 Q>3 d23 d32 P+ T0 d23 Q>1 x1[1,0,0,0] d10 d13 d30 d12 d03", true},
-      // Still open: P on the basic node (n0); Q moves n4 -> n3 -> n2, n3 is
-      // lost, Q's self on n2 passes the flagged event of its proxy on n4 on
-      // to n0 plain and moves on to n4, and n2 is lost: n0 re-points P at
-      // Q's old self on n3, a node it saw lost, and answers the proxy on n4,
-      // gone by then, which names nothing P points at (seed 351,200,153,131,
-      // P fixed, 64:300 companions, which fails so with none).
-      {"n5 b0 p0 q4 Q>3 d43 T0 Q>2 d34 d32 T1 d43 x3[0,0,1,0,0] d30 d32 Q>4 x2[2,0,0,0,1] d24 T2",
-       true},
       // P on the basic node (n2), Q moves n3 -> n0 -> n1 -> n2, and n1 is
       // lost with Q's events on their way: n0 announces Q's proxy there
       // dead, and n2, after that word, re-points P at it by the event of
@@ -6561,6 +6553,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-points it at Q's later self beside it; Q moves on to n0 pointing
       // at P, and nothing n0 still holds says P ended: the proxy that said
       // so is gone, and only a memory of it would end Q.
+      // So too seed 360,000,158,756, P moving: n0, which passed P the event
+      // naming Q's self on n4, tells n2 that self is dead
+      // (TellSelfDeadWherePassed), overtaking the self's own event.
       {"n5 b2 p3 q3 P>0 d30 d03 T0 d30 d03 Q>4 P>2 d02 d34 T1 d43 d34 d20 Q>2 d42 d40 d02 d23 "
        "d34 d02 d42 d24 d20 x4[0,0,1,0,0] T3 d40 d42 d02 Q>0",
        true},
@@ -6781,6 +6776,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // mends it, but the self may have moved on before its node was lost,
       // its event out, and the word then ends P alone while Q lives
       // (300200120738); nothing the proxy holds tells the two apart.
+      // So too seed 351,200,153,131 as it shrank before it ended well (P
+      // fixed, 64:300 companions, failing so with none): the proxy on n4 P's
+      // answer goes to is gone by then, and names nothing P points at.
       {"n5 b0 p0 q4 Q>3 d43 T0 Q>2 d34 d32 T1 d43 x3[0,0,1,0,0] d30 d32 Q>4 x2[2,0,0,0,1] d24 T2",
        true},
       // P on the basic node (n1) sends 3; Q moves n0 -> n2 -> n1, beside P,
@@ -7117,6 +7115,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n0, the only node left, takes P up pointing at a proxy it ended,
       // telling it nothing: no live node that reads more holds any of the
       // pipe.
+      // So too seed 350,000,063,628, P moving.
       {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
        "x1[10,0,0] d10 d10 d10 T2 P+",
        true},
@@ -7187,6 +7186,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy on n3 and which got out before n3 was lost, re-pointing P at
       // Q after its end. Only that proxy, gone at its self's death, hears
       // from P again, and only a memory of where it forwarded would end P.
+      // So too seed 390,000,166,979, P moving, as it shrank before it ended
+      // well.
       {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
        "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
        true},
@@ -7289,30 +7290,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // only from the answer, which comes after the loss (390000154980).
       {"n3 b0 p2 q1 P>1 d21 Q+ Q>2 d12 d12 T0 d12 d21 d11 d21 d12 d21 d12 d21 P>0 d10 d01 T1 "
        "d10 d10 Q>0 d20 d02 d02 d20 d20 x2[0,0,0] T3",
-       true},
-      // Still open: P moves n3 -> the basic node (n1), Q n2 -> n4 -> n0, and
-      // n3 is lost: n0 ends Q and announces it dead, and the event of Q's
-      // proxy on n4, which P's proxy on n3 passed on before the loss,
-      // re-points P at Q only after that broadcast came; n1 keeps no memory
-      // of it (390000166979).
-      {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
-       "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
-       true},
-      // Still open: P moves n3 -> n0 -> the basic node (n2), Q n3 -> n4 ->
-      // n2 -> n0, and n4 is lost: n0, which passed P the event naming Q's
-      // self on n4, tells n2 that self is dead (TellSelfDeadWherePassed),
-      // overtaking the self's own event that re-points P past it; P ends
-      // alone and nothing tells Q (360000158756).
-      {"n5 b2 p3 q3 P>0 d30 d03 T0 d30 d03 Q>4 P>2 d02 d34 T1 d43 d34 d20 Q>2 d42 d40 d02 d23 "
-       "d34 d02 d42 d24 d20 x4[0,0,1,0,0] T3 d40 d42 d02 Q>0",
-       true},
-      // Still open: the pipe on the basic node (n0), the broker; Q moves to
-      // n2, P to n1 and back to n0, and n2 is lost, then n1. n0 ends Q's
-      // proxy there at the first loss, and its announcement of it goes
-      // with n1 undelivered; P comes back pointing at that proxy, gone, and
-      // no node that reads more is left to tell it (350000063628).
-      {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
-       "x1[10,0,0] d10 d10 d10 T2 P+",
        true},
       // P on the basic node (n0); Q moves n1 -> n2 -> n0 -> n1, and n2 is
       // lost: P passes the event of Q's proxy on n2 to Q's first proxy, on
