@@ -5686,7 +5686,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // forwarding to it, closing toward P mends it, but where the peer
       // heard dead stays beside the self, its closing passes back counting
       // what the self, ended at the word, refused (seed 320,000,000,551, P
-      // moving).
+      // moving; so too seed 291,000,141,521, P moving, 64:300 companions).
       {"n4 b2 k195 p0 q1 Q>0 d10 d01 T0 d10 Q>2 d00 P>2 d02 d02 d20 d20 T1 d02 d02 Q* d20 d02 "
        "d20 x1[0,0,0,0] d12 T2 P>0",
        true},
@@ -5708,6 +5708,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // companions: n1 does not act on its own port's announcement).
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
+       true},
+      // Still open: the same where the proxy gone from n0's memory is the
+      // one Q comes from: P and Q on the basic node (n1), P moves to n2 and
+      // back, Q to n0 and back, and n2 is lost with 101 companions; n0
+      // announces Q's self on n1 dead in n1's stead, which n1 does not act
+      // on, and Q comes on from that self to n0 once n1's announcements of
+      // its companions' proxies have pushed it out of n0's memory of the
+      // dead, and is told by nobody (seed 361,000,032,558, P moving, 64:300
+      // companions).
+      {"n3 b1 k101 p1 q1 P>2 d12 T0 Q>0 d21 d12 P>1 d10 d21 d21 d12 d01 T2 d21 d10 T1 d11 d01 "
+       "Q>1 d01 d10 d10 d10 T3 d01 x2[0,0,0] d01 d21 Q>0",
        true},
       // P moves n3 -> the basic node (n2), Q n1 -> n2, and Q's proxy on n1
       // passes Q P's proxy's event, re-pointing Q at P beside it; P sends 1
@@ -5757,6 +5768,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead first that seed passes, but that form, and the one acting only
       // where the last the proxy forwarded came by the lost node, leave a
       // proxy behind elsewhere (391,000,178,856, P moving, 64:300
+      // companions; so too seed 201,000,011,250, P moving, 64:300
       // companions).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
       // Still open: P moves n4 -> the basic node (n0), Q n1 -> n3 and sends
