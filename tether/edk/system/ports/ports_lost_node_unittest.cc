@@ -5720,6 +5720,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 k101 p1 q1 P>2 d12 T0 Q>0 d21 d12 P>1 d10 d21 d21 d12 d01 T2 d21 d10 T1 d11 d01 "
        "Q>1 d01 d10 d10 d10 T3 d01 x2[0,0,0] d01 d21 Q>0",
        true},
+      // Still open: P on the basic node (n0) is re-pointed at Q's self on
+      // n2 by an event n2 sent before it was lost with 64 companions, and
+      // moves to n1 and back; n1, which has let n2's loss go, writes to n2
+      // to hear it again, but P leaves before that answer and n1 is lost,
+      // and n0, which keeps no memory of losses, takes P up pointing at n2,
+      // told by nobody (seed 331,000,166,349, P moving, 64:300 companions).
+      {"n3 b0 k64 p0 q1 Q>2 d12 d21 T0 d12 P+ Q+ P* x2[3,0,0] d20 d21 P>1 d20 d01 d10 d20 "
+       "d01 d10 d01 d10 d01 d10 T1 P>0 d10 d10 d10 d10 d10 d10 d10 x1[61,0,0] d10 d10 d10 "
+       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
+       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
+       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T2",
+       true},
       // P moves n3 -> the basic node (n2), Q n1 -> n2, and Q's proxy on n1
       // passes Q P's proxy's event, re-pointing Q at P beside it; P sends 1
       // by that proxy and moves on to n3, which is lost with 156 companions.
