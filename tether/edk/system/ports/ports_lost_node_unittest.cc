@@ -5712,11 +5712,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: the same where the proxy gone from n0's memory is the
       // one Q comes from: P and Q on the basic node (n1), P moves to n2 and
       // back, Q to n0 and back, and n2 is lost with 101 companions; n0
-      // announces Q's self on n1 dead in n1's stead, which n1 does not act
-      // on, and Q comes on from that self to n0 once n1's announcements of
-      // its companions' proxies have pushed it out of n0's memory of the
-      // dead, and is told by nobody (seed 361,000,032,558, P moving, 64:300
-      // companions).
+      // announces Q's self on n1 dead in n1's stead as that self leaves for
+      // n0, and Q comes there once n1's announcements of its companions'
+      // proxies have pushed that self out of n0's memory of the dead, with
+      // no port on n0 left pointing at it, and is told by nobody (seed
+      // 361,000,032,558, P moving, 64:300 companions).
       {"n3 b1 k101 p1 q1 P>2 d12 T0 Q>0 d21 d12 P>1 d10 d21 d21 d12 d01 T2 d21 d10 T1 d11 d01 "
        "Q>1 d01 d10 d10 d10 T3 d01 x2[0,0,0] d01 d21 Q>0",
        true},
