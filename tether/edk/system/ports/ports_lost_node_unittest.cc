@@ -4412,11 +4412,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lives on there unread until the carrier closes; P hears of nothing
       // before. The sweep counts both as left by them.
       {"n3 b0 p0 q1 Q>0 d10 T0 P* d01 d01 d10 d10 d01 Q>2 d10 d02 T1 d20 x1[1,0,0] Q>0 d12 d02 "
-       "d10 d02 d02 d20 d02 x2[9,0,0] d20 d20 d20 d20 d20 d00 d20 T2 d20",
+       "d10 d02 d02 d20 d02 x2[10,0,0] d20 d20 d20 d20 d20 d20 d00 d20 T2 d20",
        true, true},
       {"n3 b0 p0 q1 Q>0 d10 T0 P* d01 d01 d10 d10 d01 Q>2 d10 d02 T1 d20 x1[1,0,0] Q>0 d12 d02 "
-       "d10 d02 d02 d20 d02 x2[9,0,0] d20 d20 d20",
+       "d10 d02 d02 d20 d02 x2[10,0,0] d20 d20 d20 d20",
        true, true},
+      // P and Q on n2; P sends 1 and a port, Q moves to the basic node (n0)
+      // and P follows, Q moves on to n1, and n2 is lost, then n1: n1 ends
+      // Q's proxy on n0, announcing it dead to n0 straight ahead of the
+      // closing, and P, taken up on n0, is re-pointed at that proxy by an
+      // event n2 sent before its loss that comes after both. The word again
+      // behind the closing ends P (DeadToldAgainBehindClosing), which those
+      // forms do not recall.
+      {"n3 b0 p2 q2 P+ Q>0 d20 P* d02 T0 d20 d22 P>0 d20 d20 d22 d20 T1 d02 d20 d02 d20 x2[2,0,0] "
+       "Qr Q>1 d21 d01 d10 d10 d10 d01 x1[2,0,0]",
+       false},
       // The pipe made on n2; Q moves to n0, the basic node, and P follows
       // in a message n0 takes in, which re-points Q at P's self there; n2,
       // the only other node the pipe touched, is lost before the message is
