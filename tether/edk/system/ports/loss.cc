@@ -2855,6 +2855,10 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
   // its node straight too.
   AnnounceDeadTellingItsNode(proxy.peer_node_name, proxy.peer_port_name);
   TellPipesEnded({proxy});
+  // DeadToldAgainBehindClosing: a port pointing at it there since the
+  // first word hears of the end from nobody else.
+  delegate_->ForwardMessage(proxy.peer_node_name,
+                            NewDeadProxyEvent(proxy.peer_node_name, proxy.peer_port_name));
   // The broadcast is not acted on where it starts.
   EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
 }

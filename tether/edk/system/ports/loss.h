@@ -557,6 +557,10 @@ class Node;
 // - AnnounceDeadTellingItsNode: its node hears the announcement straight
 //   too, ahead of the closing: the broadcast goes round by the broker, and
 //   a port beside the proxy would hear of the end from nobody.
+// - DeadToldAgainBehindClosing (EndBasicProxy): its node hears it again
+//   behind the closing: a port there that points at the proxy since the
+//   first word, come or re-pointed after it, is ended by neither, as that
+//   node keeps no memory of the word.
 // - DeadProxyToldToBasicReferrer (EndProxyOfEndedPipe): a proxy going as a
 //   dead one does, not re-pointed past yet, tells the node of the proxy it
 //   left on such a node straight that it is dead, ahead of that one's

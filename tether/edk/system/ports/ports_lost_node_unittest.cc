@@ -4412,11 +4412,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lives on there unread until the carrier closes; P hears of nothing
       // before. The sweep counts both as left by them.
       {"n3 b0 p0 q1 Q>0 d10 T0 P* d01 d01 d10 d10 d01 Q>2 d10 d02 T1 d20 x1[1,0,0] Q>0 d12 d02 "
-       "d10 d02 d02 d20 d02 x2[9,0,0] d20 d20 d20 d20 d20 d00 d20 T2 d20",
+       "d10 d02 d02 d20 d02 x2[10,0,0] d20 d20 d20 d20 d20 d20 d00 d20 T2 d20",
        true, true},
       {"n3 b0 p0 q1 Q>0 d10 T0 P* d01 d01 d10 d10 d01 Q>2 d10 d02 T1 d20 x1[1,0,0] Q>0 d12 d02 "
-       "d10 d02 d02 d20 d02 x2[9,0,0] d20 d20 d20",
+       "d10 d02 d02 d20 d02 x2[10,0,0] d20 d20 d20 d20",
        true, true},
+      // P and Q on n2; P sends 1 and a port, Q moves to the basic node (n0)
+      // and P follows, Q moves on to n1, and n2 is lost, then n1: n1 ends
+      // Q's proxy on n0, announcing it dead to n0 straight ahead of the
+      // closing, and P, taken up on n0, is re-pointed at that proxy by an
+      // event n2 sent before its loss that comes after both. The word again
+      // behind the closing ends P (DeadToldAgainBehindClosing), which those
+      // forms do not recall.
+      {"n3 b0 p2 q2 P+ Q>0 d20 P* d02 T0 d20 d22 P>0 d20 d20 d22 d20 T1 d02 d20 d02 d20 x2[2,0,0] "
+       "Qr Q>1 d21 d01 d10 d10 d10 d01 x1[2,0,0]",
+       false},
       // The pipe made on n2; Q moves to n0, the basic node, and P follows
       // in a message n0 takes in, which re-points Q at P's self there; n2,
       // the only other node the pipe touched, is lost before the message is
@@ -5688,7 +5698,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // forwarding to it, closing toward P mends it, but where the peer
       // heard dead stays beside the self, its closing passes back counting
       // what the self, ended at the word, refused (seed 320,000,000,551, P
-      // moving).
+      // moving; so too seed 291,000,141,521, P moving, 64:300 companions).
       {"n4 b2 k195 p0 q1 Q>0 d10 d01 T0 d10 Q>2 d00 P>2 d02 d02 d20 d20 T1 d02 d02 Q* d20 d02 "
        "d20 x1[0,0,0,0] d12 T2 P>0",
        true},
@@ -5710,6 +5720,29 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // companions: n1 does not act on its own port's announcement).
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
+       true},
+      // Still open: the same where the proxy gone from n0's memory is the
+      // one Q comes from: P and Q on the basic node (n1), P moves to n2 and
+      // back, Q to n0 and back, and n2 is lost with 101 companions; n0
+      // announces Q's self on n1 dead in n1's stead as that self leaves for
+      // n0, and Q comes there once n1's announcements of its companions'
+      // proxies have pushed that self out of n0's memory of the dead, with
+      // no port on n0 left pointing at it, and is told by nobody (seed
+      // 361,000,032,558, P moving, 64:300 companions).
+      {"n3 b1 k101 p1 q1 P>2 d12 T0 Q>0 d21 d12 P>1 d10 d21 d21 d12 d01 T2 d21 d10 T1 d11 d01 "
+       "Q>1 d01 d10 d10 d10 T3 d01 x2[0,0,0] d01 d21 Q>0",
+       true},
+      // Still open: P on the basic node (n0) is re-pointed at Q's self on
+      // n2 by an event n2 sent before it was lost with 64 companions, and
+      // moves to n1 and back; n1, which has let n2's loss go, writes to n2
+      // to hear it again, but P leaves before that answer and n1 is lost,
+      // and n0, which keeps no memory of losses, takes P up pointing at n2,
+      // told by nobody (seed 331,000,166,349, P moving, 64:300 companions).
+      {"n3 b0 k64 p0 q1 Q>2 d12 d21 T0 d12 P+ Q+ P* x2[3,0,0] d20 d21 P>1 d20 d01 d10 d20 "
+       "d01 d10 d01 d10 d01 d10 T1 P>0 d10 d10 d10 d10 d10 d10 d10 x1[61,0,0] d10 d10 d10 "
+       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
+       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
+       "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T2",
        true},
       // P moves n3 -> the basic node (n2), Q n1 -> n2, and Q's proxy on n1
       // passes Q P's proxy's event, re-pointing Q at P beside it; P sends 1
@@ -5759,6 +5792,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead first that seed passes, but that form, and the one acting only
       // where the last the proxy forwarded came by the lost node, leave a
       // proxy behind elsewhere (391,000,178,856, P moving, 64:300
+      // companions; so too seed 201,000,011,250, P moving, 64:300
       // companions).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
       // Still open: P moves n4 -> the basic node (n0), Q n1 -> n3 and sends
