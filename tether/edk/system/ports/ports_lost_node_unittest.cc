@@ -5600,7 +5600,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 65 proxies have pushed P out of n0's memory of the dead. Q's proxy
       // on n0 has n1 hear P dead, which Q, gone on, never hears; a closing
       // to Q's self there would follow it, but one still there may have
-      // read what P sent it straight, past what any count n0 knows says.
+      // read what P sent it straight, past what any count n0 knows says (so
+      // too seeds 461,000,129,215 and 471,000,014,957, P moving, 64:300
+      // companions).
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
