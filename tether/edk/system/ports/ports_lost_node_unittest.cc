@@ -5612,7 +5612,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 65 proxies have pushed P out of n0's memory of the dead. Q's proxy
       // on n0 has n1 hear P dead, which Q, gone on, never hears; a closing
       // to Q's self there would follow it, but one still there may have
-      // read what P sent it straight, past what any count n0 knows says.
+      // read what P sent it straight, past what any count n0 knows says (so
+      // too seeds 461,000,129,215 and 471,000,014,957, P moving, 64:300
+      // companions).
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
@@ -6607,6 +6609,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // followed): only n4 could fill P's gap, and the pipe ends.
       {"n5 b3 p3 q3 P>1 d31 Q>4 d34 T1 d43 d13 d31 d34 d13 d34 Q+ Q>0 d43 d31 d40 "
        "x4[0,0,0,1,0] d40",
+       false},
+      // P, on the basic node (n0), sends Q a port as Q moves n4 -> n0 -> n1
+      // -> n0, and n4 is lost with Q's first proxy: Q's proxy on n1 passed
+      // on the event of Q's proxy on n0, which took over from the one on n4,
+      // and hears of the loss only after; spending the route through that
+      // proxy at the loss, it ends the pipe there as it would had it known
+      // the loss first (SpendBasicForwarderFedFromLost, at the loss), or
+      // the carried port and its proxy are left.
+      {"n5 b0 p0 q4 Q>0 d40 T0 d04 Q>1 P* d04 d01 d40 P+ d04 d40 d10 d01 d40 d04 P>2 d10 d02 "
+       "d02 T1 Q>0 d40 d10 d40 x4[0,0,0,0,0]",
        false},
       // Q moves n1 -> n4 -> n3 and P n2 -> n0, and n4 is lost with the 1 Q
       // sent P's proxy on the basic node (n2) and the answer to it. P,
