@@ -5786,7 +5786,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the self passes on, mends them, but where the self took the
       // proxy's event up before it moved on, re-pointing its peer beside
       // it at itself, that closing takes away the proxy the peer points at,
-      // and the loss of the self's later node then tells the peer nothing.
+      // and the loss of the self's later node then tells the peer nothing;
+      // sent ahead of the word, counting nothing, where the proxy sent and
+      // forwarded nothing, it mends this schedule but ends a self still
+      // there short of what its peer beside it sends it straight.
       {"n3 b1 k252 p2 q0 Q>1 P>0 d20 T1 d01 d02 P>1 d01 d20 d10 d10 d01 d10 d01 d12 T0 d01 d01 "
        "d10 x2[1,0,0] d21 d01 Q>0",
        true},
