@@ -5613,8 +5613,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n0 has n1 hear P dead, which Q, gone on, never hears; a closing
       // to Q's self there would follow it, but one still there may have
       // read what P sent it straight, past what any count n0 knows says (so
-      // too seeds 461,000,129,215 and 471,000,014,957, P moving, 64:300
-      // companions).
+      // too seeds 461,000,129,215, 471,000,014,957 and 501,000,080,854, P
+      // moving, 64:300 companions).
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
@@ -5718,8 +5718,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's coming there; n1 takes Q up pointing at that proxy and Q comes
       // on to n0 once the companions' deaths have pushed it out of n0's
       // memory of the dead. Nothing of the pipe is left on n0 or on Q's way
-      // (seeds 201,000,106,890 and 311,000,082,873, P moving, 64:300
-      // companions: n1 does not act on its own port's announcement).
+      // (seeds 201,000,106,890, 311,000,082,873 and 491,000,164,959, P
+      // moving, 64:300 companions: n1 does not act on its own port's
+      // announcement).
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
@@ -5816,7 +5817,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // Still open: the same, Q moving on to n0 before the word: taken up
       // there after n0, its memory of the dead filled by the companions',
-      // let P's announcement go, Q points at P and nothing tells it.
+      // let P's announcement go, Q points at P and nothing tells it (seeds
+      // 491,000,063,038, 491,000,091,192 and 520,000,065,005, P moving,
+      // 64:300 companions). A closing to the self behind the word, which
+      // the self passes on, mends them, but where the self took the
+      // proxy's event up before it moved on, re-pointing its peer beside
+      // it at itself, that closing takes away the proxy the peer points at,
+      // and the loss of the self's later node then tells the peer nothing;
+      // sent ahead of the word, counting nothing, where the proxy sent and
+      // forwarded nothing, it mends this schedule but ends a self still
+      // there short of what its peer beside it sends it straight.
       {"n3 b1 k252 p2 q0 Q>1 P>0 d20 T1 d01 d02 P>1 d01 d20 d10 d10 d01 d10 d01 d12 T0 d01 d01 "
        "d10 x2[1,0,0] d21 d01 Q>0",
        true},
