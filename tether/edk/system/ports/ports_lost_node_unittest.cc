@@ -5347,7 +5347,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy dead in its place (the self's peer beside it, the proxy come
       // from n1) mends it, but where the self moved on from there the
       // announcement never reaches it, and the closing would have
-      // (seed 201,200,013,889, P fixed, 64:300 companions).
+      // (seed 201,200,013,889, P fixed, 64:300 companions). So too seeds
+      // 441,000,033,674, 490,000,040,753, 520,000,038,654 and
+      // 520,000,042,812, P moving, the first and third with 64:300
+      // companions as well, each mended by that announcement.
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
        "d20 d10 d02",
        true},
