@@ -5232,7 +5232,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // mends it, but ends the row above short: there the self saw the
       // event first and moved on, and the proxy cannot tell the two apart
       // (so too seeds 441,000,124,922 and 461,000,023,065, P moving, 64:300
-      // companions, each failing as well with none).
+      // companions, each failing as well with none; and 490,000,070,030 and
+      // 490,000,082,406, P moving, where the other side, re-pointed at the
+      // self, sent it straight past the proxy more than the closing counts).
       {"n4 b3 p1 q0 Q>3 P>2 d12 d21 d03 d12 d20 T1 P+ d20 x1[0,0,0,0] d13", true},
       // P moves n0 -> the basic node (n2), Q n1 -> n0 -> n2, and n3 is lost
       // with nine companions: Q's proxy on n1, waiting for its answer, asks
@@ -6905,7 +6907,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // place of that closing, where Q named itself to the proxy after the
       // proxy's own event had gone, left a port behind elsewhere with many
       // losses at once (431000022563); not doing so where Q had moved on to
-      // the proxy's node since still left one behind (331000087569).
+      // the proxy's node since still left one behind (331000087569). So
+      // too seed 452,000,092,658, P moving, also with 64:300 companions.
       {"n4 b2 p3 q1 P>2 Q>0 d10 d32 T0 d23 d01 T1 P+ d10 d03 d32 Q* Q+ d03 d03 Q+ d32 x1[0,0,0,0] "
        "d32 d13",
        true},
@@ -7235,7 +7238,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // where P had sent Q something straight ahead of that event: P's
       // proxy, still forwarding what Q sent, is overtaken by the broadcast.
       // Announcing Q dead only when told nothing more comes, having sent
-      // that proxy something behind its event, fails 370000111442 too.
+      // that proxy something behind its event, fails 370000111442 too
+      // (seed 454,000,086,730, P moving).
       {"n5 b4 p2 q1 Q>0 P* d10 d01 T0 P>4 d10 d24 T1 x1[0,0,0,0,0] d02 d24 d42 Q+ P+ d12", true},
       // Still open: P moves to n1, Q n1 -> n2 -> the basic node (n0), and n2
       // is lost: n1 ends P's proxy on n0 by a closing, and Q, come on from
@@ -7333,6 +7337,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node does not end at its own port's announcement.
       {"n4 b0 k4 p0 q3 P>2 d02 d20 T0 d02 d23 d30 P>1 Q>0 d30 d03 T2 Q+ Q>1 d01 d10 T3 d30 Q+ "
        "d21 T1 Q* d12 d12 d02 d21 d13 d30 d12 x2[0,5,0,0]",
+       true},
+      // Still open: P and Q move n2 -> the basic node (n1), Q on to n0, and
+      // n2 is lost: n0 announces Q's proxy on n1 dead, and the event of Q's
+      // first proxy, which n2 sent ahead of the loss, re-points P at that
+      // proxy after n1 heard it dead; those forms keep no memory of the dead
+      // and P, having read all Q sent, waits (seed 501,000,051,963, P
+      // moving, also with 64:300 companions).
+      {"n3 b1 p2 q2 P>1 Q* Q>1 d22 d22 d21 d21 d12 T1 d21 Q* T0 d21 Q>0 P+ d12 d12 d12 d10 d21 "
+       "d10 d21 d12 d02 d21 d21 d21 x2[0,2,0] d10 d20 d01",
        true},
   };
   for (const auto& s : kScripts) {
