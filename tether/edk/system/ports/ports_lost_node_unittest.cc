@@ -5763,8 +5763,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 1, and n1 is lost: n0 sees it while P points at Q's proxy there and
       // ends P alone, refusing the 1 that P's proxy on n4 forwards; the event
       // re-pointing P past Q's proxy comes after, and the closing Q sends by
-      // that proxy counts the 1, which P waits for (seeds 520,000,068,587 and
-      // 520,000,114,314, P moving).
+      // that proxy counts the 1, which P waits for (seed 520,000,068,587, P
+      // moving).
       {"n5 b0 p4 q1 P>0 Q>3 d13 T1 d31 d13 d40 Q+ d34 x1[0,0,0,0,0] d10 d34", true},
       // P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1 beside it, and
       // n2 is lost with 252 companions: P's proxy on n0, come from n2,
