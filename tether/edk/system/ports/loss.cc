@@ -244,6 +244,32 @@ bool SendsPastProxyStraight(const Port* port, const NodeName& lost_node) {
          route->first_sequence_num > port->message_queue.next_sequence_num() - 1;
 }
 
+// loss.h, LostRouteOwedNothing: each route at |node| is followed by a
+// live one, named by a live node, starting no later than it or than the
+// next number to come.
+bool RoutesAtOweNothing(const Port* port, const NodeName& node) {
+  const uint64_t next = port->message_queue.next_sequence_num();
+  bool any = false;
+  for (size_t i = 0; i < port->routes.size(); ++i) {
+    const Port::Route& route = port->routes[i];
+    if (route.node != node)
+      continue;
+    if (route.forwarder || route.first_sequence_num == 0)
+      return false;
+    any = true;
+    bool covered = false;
+    for (size_t j = i + 1; j < port->routes.size() && !covered; ++j) {
+      const Port::Route& later = port->routes[j];
+      covered = later.node != node && !later.forwarder && !later.lost && !later.teller_lost &&
+                later.first_sequence_num != 0 &&
+                later.first_sequence_num <= std::max(route.first_sequence_num, next);
+    }
+    if (!covered)
+      return false;
+  }
+  return any;
+}
+
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
@@ -985,6 +1011,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<PeerLoss::DeathToTell> told_straight;
   // Those that may stay (PeerBesideSelfLostNothing), with their self's peer.
   std::vector<std::pair<std::pair<PortName, bool>, PipeEnd>> peer_beside_self;
+  // The self's peers of those ended where the lost node owed nothing.
+  std::vector<PipeEnd> owed_nothing_peers;
   // The event the proxy |port| left on the lost node would have sent.
   const auto lost_proxy_event = [&](const Port* port, const PortName& port_name,
                                     bool from_moved_self) {
@@ -1070,10 +1098,13 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // (SentStraightPastProxy); or one that re-pointed its self past a
           // peer on the lost node, which the self may have seen lost first,
           // having come from there, at a port here or beside the self,
-          // whatever it forwarded since (SelfFollowedPastLost).
+          // whatever it forwarded since (SelfFollowedPastLost); or one
+          // whose routes at the lost node owed it nothing
+          // (LostRouteOwedNothing).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
+                               RoutesAtOweNothing(port, node_name) ||
                                LatestPeerRouteAt(port, node_name) ||
                                (selfs_peer_node != kInvalidNodeName &&
                                 selfs_peer_node != port->peer_node_name &&
@@ -1100,6 +1131,14 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                   port->history().basic_self_peer_port_name, 0}});
             ended_proxies.pop_back();
             continue;
+          }
+          // The self may have moved on, its later self pointing at that
+          // peer: every node hears it dead (LostRouteOwedNothing).
+          if (HasRoute(port, node_name, ForwardingOrNamedWithStart) &&
+              RoutesAtOweNothing(port, node_name) &&
+              port->history().basic_self_peer_node_name != kInvalidNodeName) {
+            owed_nothing_peers.push_back({port->history().basic_self_peer_node_name,
+                                          port->history().basic_self_peer_port_name, 0});
           }
         }
         // Come from there: the event that re-points the other side past
@@ -1206,6 +1245,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   }
   for (const auto& proxy : ended_proxies)
     EndPipeAtProxy(proxy.first, /*self_hears_peer_dead=*/proxy.second);
+  for (const PipeEnd& peer : owed_nothing_peers)
+    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
   ForwardObserveProxies(events);
 }
 

@@ -1128,6 +1128,14 @@ class Node;
 //   live node, starts past what the proxy forwarded: that side sends the
 //   self straight, and a closing counting less would end a self of the
 //   basic forms short of what it read, waiting for ever.
+// - LostRouteOwedNothing (RoutesAtOweNothing): so too one whose routes at
+//   the lost node are each followed by a live one, named by a live node,
+//   starting no later than that route or than what came: the loss took
+//   only the way its event went, which may have re-pointed the other side
+//   at the self, sending it straight more than the proxy forwarded, or the
+//   self may have ended alone and refused what came after; that peer is
+//   announced dead to every node too, as the self may have moved on, its
+//   later self pointing at that peer where the word to its node never goes.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at

@@ -5230,20 +5230,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d10 d01 d10 x2[0,0,0,0] d20 x3[0,0,0,0] d31",
        false},
       // P moves n2 -> the basic node (n0) -> n4, Q n3 -> n1, and n3 is lost.
-      // P's proxy on n2 never came by n3 (Q only sent from there), so n0,
-      // which took Q up on n1, hears the closing counting Q2, not Q dead.
+      // P's proxy on n2 never came by n3, which owed it nothing, Q sending
+      // from n1 from the first: it has n0 hear Q dead in place of a closing,
+      // and every node too, which P, moved on to n4 past that word to n0,
+      // hears (LostRouteOwedNothing).
       {"n5 b0 p2 q3 Q>1 d31 P>0 T0 d20 d13 T1 d31 d12 d20 Q+ x3[0,0,0,0,0] Q+ P>4", false},
-      // Still open: Q moves n0 -> the basic node (n3), P n1 -> n2 and sends 1
-      // through Q's proxy on n0, and n1 is lost: n3 sees it ahead of the
-      // event of P's first proxy that re-points Q past it, ends Q alone and
-      // refuses the 1, which the closing of Q's proxy counts. Having n3 hear
-      // P dead in its place, where the proxy re-pointed Q past a peer on the
-      // lost node and forwarded what came by Q's new peer's route after,
-      // mends it, but ends the row above short: there the self saw the
-      // event first and moved on, and the proxy cannot tell the two apart
-      // (so too seeds 441,000,124,922 and 461,000,023,065, P moving, 64:300
-      // companions, each failing as well with none).
-      {"n4 b3 p1 q0 Q>3 P>2 d12 d21 d03 d12 d20 T1 P+ d20 x1[0,0,0,0] d13", true},
+      // Q moves n0 -> the basic node (n3), P n1 -> n2 and sends 1 through Q's
+      // proxy on n0, and n1 is lost: n3 sees it ahead of the event of P's
+      // first proxy that re-points Q past it, ends Q alone and refuses the 1,
+      // which a closing of Q's proxy would count. n1 owed that proxy nothing,
+      // P sending from n2 from the first: n3 hears P dead in its place, and
+      // every node too, which ends P's self where, as in the row above, it
+      // moved on (LostRouteOwedNothing) (so too seeds 441,000,124,922 and
+      // 461,000,023,065, P moving, 64:300 companions, each failing as well
+      // with none; and 490,000,070,030 and 490,000,082,406, P moving, where
+      // the other side, re-pointed at the self, sent it straight past the
+      // proxy more than a closing counts).
+      {"n4 b3 p1 q0 Q>3 P>2 d12 d21 d03 d12 d20 T1 P+ d20 x1[0,0,0,0] d13", false},
       // P moves n0 -> the basic node (n2), Q n1 -> n0 -> n2, and n3 is lost
       // with nine companions: Q's proxy on n1, waiting for its answer, asks
       // again at each companion's loss, and Q on n0, still on its way to
@@ -5357,8 +5360,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy dead in its place (the self's peer beside it, the proxy come
       // from n1) mends it, but where the self moved on from there the
       // announcement never reaches it, and the closing would have
-      // (seed 201,200,013,889, P fixed, 64:300 companions).
-      // So too seed 201000067860, also with 64:300 companions, P moving.
+      // (seed 201,200,013,889, P fixed, 64:300 companions). So too seeds
+      // 201,000,067,860, 441,000,033,674, 490,000,040,753, 520,000,038,654
+      // and 520,000,042,812, P moving, the first, second and fourth with
+      // 64:300 companions as well, each mended by that announcement.
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
        "d20 d10 d02",
        true},
@@ -5560,15 +5565,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (RouteNodeAnswersBehindWhatItSent); Q's self on n3, which sent P the
       // 3 straight, hears P announced dead, or waits for ever.
       {"n5 b3 p1 q3 Q>0 d30 T0 Q+ Q>2 d02 T1 Q+ Q>3 d23 T2 Q* x2[0,0,0,1,0]", false},
-      // Still open: P moves n3 -> the basic node (n4) pointing at Q's proxy
-      // on n1, Q having moved on to n0 and sent 1 from there, and n1 is lost:
-      // n4 sees the loss first and ends P alone, and P refuses the 1 its
-      // proxy forwards, which that proxy's closing counts. Having n4 hear Q
-      // dead in its place, the proxy's events having left P's peer on n0,
-      // where Q sends from, mends it, but for a proxy not come from the lost
-      // node it ended a self short of what the other side sent it later
-      // (seed 261,000,043,993, P moving, 64:300 companions).
-      {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", true},
+      // P moves n3 -> the basic node (n4) pointing at Q's proxy on n1, Q
+      // having moved on to n0 and sent 1 from there, and n1 is lost: n4 sees
+      // the loss first and ends P alone, and P refuses the 1 its proxy
+      // forwards, which a closing would count. n1 owed that proxy nothing, Q
+      // sending from n0 from the first, and n4 hears Q dead in its place
+      // (LostRouteOwedNothing).
+      {"n5 b4 p3 q1 Q>0 P>4 d10 d01 T0 Q+ d10 d03 d34 x1[0,0,0,0,0]", false},
       // P on the basic node (n0), Q moves n2 -> n1 -> n0, and n2 is lost:
       // Q's proxy on n1 ends the pipe in front of Q, and a closing counting
       // nothing would overtake P's 1, sent straight to Q once P points at
@@ -5674,20 +5677,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p3 q3 P>0 Q>0 d30 d30 T1 d03 Q>2 T0 d03 P+ d02 d20 P>4 d04 d03 d40 d04 "
        "x4[0,0,0,1,0] d30 d30",
        true},
-      // Still open: so too where the word that ends the self alone is its
-      // peer's own announcement: P moves n3 -> the basic node (n2), Q n1 ->
-      // n0, Q sends 1, and n1 is lost; Q, come from n1 with its peer on n2,
-      // ends on n0 and is announced dead (CameFromLostToBasicPeer), which
-      // reaches n2 ahead of the 1 that P's proxy on n3 forwarded, and that
-      // proxy, ending at its gap, tells P a closing counting the 1 (so too
-      // seed 491,000,006,977, P moving, 64:300 companions, where that proxy
-      // ends at the loss, and failing as well with none; so too seed
-      // 431,000,154,217, P moving, 64:300 companions). Having Q, which
-      // P re-pointed at, tell P a closing in place of the word does not
-      // mend it: P's proxy on n3, which re-pointed P past n1, has n2 hear
-      // Q dead at the loss, ahead of the 1 all the same.
+      // So too where the word that ends the self alone is its peer's own
+      // announcement: P moves n3 -> the basic node (n2), Q n1 -> n0, Q sends
+      // 1, and n1 is lost; Q, come from n1 with its peer on n2, ends on n0 and
+      // is announced dead (CameFromLostToBasicPeer), which reaches n2 ahead of
+      // the 1 that P's proxy on n3 forwarded; n1 owed that proxy nothing, and
+      // it has n2 hear Q dead in place of a closing counting the 1
+      // (LostRouteOwedNothing) (so too seeds 491,000,006,977 and
+      // 431,000,154,217, P moving, 64:300 companions).
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 P>2 d03 d32 Q+ d23 d32 d32 x1[0,0,0,0] d20 d12 d10",
-       true},
+       false},
       // Still open: the port P's 1 carries goes out by n3 as n3 is lost and
       // moves on n2 (the basic node) -> n0 -> n2; n0, taking it as gone with
       // n3, ends that pipe's end and proxy there, and its proxies on n2 and n0
@@ -5802,8 +5801,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 1, and n1 is lost: n0 sees it while P points at Q's proxy there and
       // ends P alone, refusing the 1 that P's proxy on n4 forwards; the event
       // re-pointing P past Q's proxy comes after, and the closing Q sends by
-      // that proxy counts the 1, which P waits for (seeds 520,000,068,587 and
-      // 520,000,114,314, P moving).
+      // that proxy counts the 1, which P waits for (seed 520,000,068,587, P
+      // moving).
       {"n5 b0 p4 q1 P>0 Q>3 d13 T1 d31 d13 d40 Q+ d34 x1[0,0,0,0,0] d10 d34", true},
       // P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1 beside it, and
       // n2 is lost with 252 companions: P's proxy on n0, come from n2,
@@ -5991,13 +5990,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q2 Q>0 d20 T0 Q>3 d03 T1 Q+ Q+ x2[0,0,0,0] Q>1 d31 d20 d21 d31 d03 d31 d31 d11 "
        "x3[0,1,0,0]",
        true},
-      // Still open: Q moves n2 -> the basic node (n1), P n3 -> n0, and n3 is
-      // lost as Q's proxy on n2 forwards P's 1: Q ends alone and refuses it,
-      // which that proxy's closing counts. Having n1 hear P dead in its
-      // place, the proxy's events having left Q's peer at P on n0, where P
-      // sent from last, mends it, with the trade of the row above.
+      // Q moves n2 -> the basic node (n1), P n3 -> n0, and n3 is lost as Q's
+      // proxy on n2 forwards P's 1: Q ends alone and refuses it, which that
+      // proxy's closing would count. n3 owed the proxy nothing, P sending from
+      // n0 from the first, so n1 hears P dead in its place
+      // (LostRouteOwedNothing).
       {"n4 b1 p3 q2 Q>1 d21 d12 P>0 d30 T1 d21 d03 d13 d30 P+ d30 d02 d21 d02 x3[0,0,0,0] d30 d32",
-       true},
+       false},
       // P moves n3 -> the basic node (n4) and Q n2 -> n4 -> n1, Q's 1 going
       // through P's proxy on n3 and its 2 straight to P; n2 is lost. That
       // proxy, its peer there, its 1 come from n4 behind its route at n2,
@@ -6093,21 +6092,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // where Q's latest route is, has n0 hear Q dead in place of a closing
       // counting the 1 (SelfsPeerOnThirdNode).
       {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", false},
-      // Still open: P moves n2 -> the basic node (n1), Q n4 -> n0 -> n1,
-      // beside P. P's proxy on n2 passed P the event re-pointing it past Q's
-      // proxy on n4 at Q on n0 and forwarded the 1 Q sent from there, and n4
-      // is lost before its answer comes; P read Q's 2, sent straight, and the
-      // proxy's closing counting the 1 ends P below it. Having that proxy
-      // wait for its answer instead, where Q on n0 reads more and the last
-      // message in sequence came from there, mends it (and seeds
-      // 320,000,091,497 and 331,000,124,811), but where the basic node saw
-      // the loss before that event and ended P alone, P refuses the 1 and
-      // the closing that follows at the answer counts it (seed
-      // 200,000,928,952, P moving); the proxy cannot tell the two apart.
-      // So too seed 361000029141, also with 64:300 companions, P moving.
+      // P moves n2 -> the basic node (n1), Q n4 -> n0 -> n1, beside P. P's
+      // proxy on n2 passed P the event re-pointing it past Q's proxy on n4 at
+      // Q on n0 and forwarded the 1 Q sent from there, and n4 is lost before
+      // its answer comes; P read Q's 2, sent straight, and a closing counting
+      // the 1 would end P below it. n4 owed the proxy nothing, so n1 and every
+      // node hear Q dead in its place (LostRouteOwedNothing) (so too seeds
+      // 320,000,091,497, 331,000,124,811 and 361,000,029,141, the last also
+      // with 64:300 companions, P moving).
       {"n5 b1 k1 p2 q4 Q>0 d40 d04 d40 P>1 T0 d21 d02 d12 d21 T1 Q* d21 Q>1 d10 d02 d01 d21 T2 "
        "x4[0,0,0,0,0] d01 d10 Q+ d20 d02 Q>2 d21 Pr d01",
-       true},
+       false},
       // Still open: P sends a port to Q as Q moves n1 -> the basic node (n3)
       // -> n0 -> n3; the port goes with the message n1 -> n3 -> n0 -> n3, its
       // peer on n2 is re-pointed at its proxy on n1, and n1 is lost. Q's pipe
@@ -6660,16 +6655,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>2 d12 d21 d12 T1 d20 Q* P>3 d03 d30 x1[0,0,1,0] d20 "
        "x2[2,0,0,0] d23",
        false},
-      // Still open: Q moves n3 -> n4 -> n0 -> n1 and P n0 -> the basic node
-      // (n2), and n3 is lost: P's proxy on n0, whose event went by n3 and
-      // re-pointed Q at P's self, which Q then sends the 1 straight, ends
-      // the pipe at n3's loss, where Q was made, and its closing, counting
-      // none, comes to P's self after it read the 1: the self takes it as
-      // its end and waits (so too seed 301,000,177,319, P moving, 64:300
-      // companions).
+      // Q moves n3 -> n4 -> n0 -> n1 and P n0 -> the basic node (n2), and n3
+      // is lost: P's proxy on n0, whose event went by n3 and re-pointed Q at
+      // P's self, which Q then sends the 1 straight, ends the pipe at n3's
+      // loss, where Q was made; n3 owed it nothing, and a closing counting
+      // none would come to P's self after it read the 1: n2 hears Q dead in
+      // its place (LostRouteOwedNothing) (so too seed 301,000,177,319, P
+      // moving, 64:300 companions).
       {"n5 b2 p0 q3 Q>4 d34 T0 P>2 d02 d43 d34 T1 d20 d40 Q>0 d40 d02 T2 d23 d34 Q>1 d40 "
        "x3[0,0,0,0,0] d31 d01 T3 d01 Q* d12 d12 Pr",
-       true},
+       false},
       // P on n0 sends 1 and 2, each carrying a port; Q moves n3 -> the basic
       // node (n4) -> n1 -> n0, and n3 is lost with 64 companions: the plain
       // event of Q's proxy on n4 comes to P, its pipe ended with its peer on
@@ -6900,32 +6895,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q2 P>0 d20 d02 d20 d02 Q>1 d21 T1 d12 Q>4 d21 d14 d14 T2 Q>2 x1[0,0,0,0,4] d10 "
        "d42 d40 T3 x4[0,0,0,0,0]",
        true},
-      // Still open: Q moves n3 -> the basic node (n2), P n3 -> n1 -> n0, sending
-      // 3 from there, and n1 is lost: n0 ends P and announces it dead, which
-      // ends Q alone before the 3, forwarded by Q's first proxy on n3, comes;
-      // that proxy's closing at the loss counts the 3. It re-pointed Q past
-      // P's proxy on n1 at P on a third node, where having Q's node hear P
-      // dead instead reaches nobody once Q moved on (SelfFollowedPastLost)
-      // (so too seed 545,000,045,588, P moving, no companions, where Q's
-      // node sees the loss of P's proxy's node itself; hearing P dead there
-      // only where Q's proxy's own event went by the lost node mends a
-      // shorter schedule of it, not the seed, the proxy having passed the
-      // event re-pointing Q before its own).
+      // Q moves n3 -> the basic node (n2), P n3 -> n1 -> n0, sending 3 from
+      // there, and n1 is lost: n0 ends P and announces it dead, which ends Q
+      // alone before the 3, forwarded by Q's first proxy on n3, comes. n1 owed
+      // that proxy nothing past what came, so Q's node, then every node, hears
+      // P dead in place of a closing counting the 3, and Q, moved on or not,
+      // ends (LostRouteOwedNothing).
       {"n4 b2 p3 q3 Q>2 P+ P+ P>1 d31 d13 d31 d13 T1 P>0 d10 d01 d10 d03 T2 P+ d32 x1[1,0,0,0] "
        "d23 d03 d13",
-       true},
-      // Still open: P moves n4 -> n3 and Q n1 -> the basic node (n2); P's
-      // event re-points Q past P's proxy on n4 at P, which sends Q its 3
-      // straight, and n4 is lost. Q's proxy on n1, which passed Q that event
-      // and forwarded P's 1 and 2, ends the pipe with a closing counting the
-      // 2, below what Q read, and Q, of the basic forms, waits: n2 hearing P
-      // dead in its place, P on a third node, is the choice that reaches
-      // nobody once Q moved on (SelfFollowedPastLost) (seed
-      // 520,000,109,190, P moving, 64:300 companions, failing as well with
-      // none).
+       false},
+      // P moves n4 -> n3 and Q n1 -> the basic node (n2); P's event re-points
+      // Q past P's proxy on n4 at P, which sends Q its 3 straight, and n4 is
+      // lost. Q's proxy on n1, which passed Q that event and forwarded P's 1
+      // and 2, ends the pipe; n4 owed it nothing past what came, so n2, and
+      // every node, hears P dead in place of a closing counting the 2, below
+      // what Q read (LostRouteOwedNothing) (seed 520,000,109,190, P moving,
+      // 64:300 companions, failing as well with none).
       {"n5 b2 p4 q1 P>3 d43 Q>2 d34 d12 d43 d21 d31 T0 P+ d12 d12 T1 P+ d24 d43 P+ d32 d31 d31 "
        "x4[0,0,0,0,0] d12 d41 d12 Qr",
-       true},
+       false},
       // P moves n2 -> n4 -> the basic node (n3), sending 1 and 2 through
       // Q's proxy on n1, Q n1 -> n3 beside it, and n4 is lost. n2 tells n3
       // straight that P's first proxy there is dead, which ends Q alone
@@ -6956,19 +6944,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 k256 p2 q2 Q>3 d23 d32 d23 d32 P+ P>3 d23 d23 d32 d23 T0 d33 Q>0 d30 d03 T1 T2 d30 "
        "d30 P>4 Q>4 d04 d40 d34 T3 P+ x2[0,0,0,0,0] d43",
        true},
-      // Still open: Q moves n1 -> n0, P n3 -> the basic node (n2), and n1 is
-      // lost: P's proxy on n3, its event gone to P and on toward n1,
-      // re-pointed P past Q's proxy there at Q, which passed it that proxy's
-      // event straight, and ends the pipe in front of P. Q, pointing at it
-      // still, is announced dead as it goes, ending P alone ahead of the 2
-      // the proxy forwarded, which its closing counts. n2 hearing Q dead in
-      // place of that closing, where Q named itself to the proxy after the
-      // proxy's own event had gone, left a port behind elsewhere with many
-      // losses at once (431000022563); not doing so where Q had moved on to
-      // the proxy's node since still left one behind (331000087569).
+      // Q moves n1 -> n0, P n3 -> the basic node (n2), and n1 is lost: P's
+      // proxy on n3, its event gone to P and on toward n1, re-pointed P past
+      // Q's proxy there at Q, which passed it that proxy's event straight, and
+      // ends the pipe in front of P. Q, pointing at it still, is announced dead
+      // as it goes, ending P alone ahead of the 2 the proxy forwarded, which a
+      // closing would count; n1 owed the proxy nothing, Q sending from n0 from
+      // the first, and n2 hears Q dead in its place (LostRouteOwedNothing) (so
+      // too seed 452,000,092,658, P moving, also with 64:300 companions).
       {"n4 b2 p3 q1 P>2 Q>0 d10 d32 T0 d23 d01 T1 P+ d10 d03 d32 Q* Q+ d03 d03 Q+ d32 x1[0,0,0,0] "
        "d32 d13",
-       true},
+       false},
       // P moves n0 (basic) -> n2 -> n1, Q n3 -> n0, and n2 is lost: Q's
       // proxy on n3, having forwarded nothing since Q went, re-pointed Q at
       // P on n1 past P's proxy on n2, and its own event, through n2,
@@ -6979,24 +6965,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d12 d21 d13 d30 h13 d02 d02 d02 d21 d21 d21 d21 P+ d10 d10 Qr x2[0,5,0,0] d23 d23 d20 "
        "d20 u13",
        false},
-      // Still open: as there, but Q moves on to n1 before n2 is lost: n0
-      // hearing P dead in place of the closing ends nobody, and Q is never
-      // told; a closing counting nothing behind the word would bring the
-      // fault above.
+      // As there, but Q moves on to n1 before n2 is lost: the word to n0 ends
+      // nobody; P is heard dead by every node too, and Q, which points at it,
+      // ends (LostRouteOwedNothing).
       {"n4 b0 k68 p0 q3 P>2 d02 d20 T0 d02 d23 d30 P>1 Q>0 d30 d03 T2 Q+ Q>1 d01 d10 T3 d30 Q+ "
        "d21 T1 Q* d12 d12 d02 d21 d13 d30 d12 x2[0,5,0,0]",
-       true},
-      // Still open: P moves n3 -> n2 and Q n1 -> the basic node (n0) -> n2
-      // -> n0, and n3 is lost: the event of P's proxy there, which P passed
-      // on to Q's first proxy on n1, re-points Q at P, while P's flagged
-      // event finds that proxy gone and is answered that nothing more comes.
-      // P ends, its closing going to the proxy gone, and Q is never told.
-      // Announcing P dead as its pipe ends mends it, but leaves a side
-      // untold in another schedule (seed 360,000,079,878, P moving).
-      // So too seed 320000179757, also with 64:300 companions, P moving.
+       false},
+      // P moves n3 -> n2 and Q n1 -> the basic node (n0) -> n2 -> n0, and n3
+      // is lost: the event of P's proxy there, which P passed on to Q's first
+      // proxy on n1, re-points Q at P, while P's flagged event finds that
+      // proxy gone and is answered that nothing more comes. That proxy, which
+      // n3 owed nothing, has every node hear P dead as it ends, and Q, which
+      // its closing would miss, ends (LostRouteOwedNothing) (so too seed
+      // 320,000,179,757, also with 64:300 companions, P moving).
       {"n4 b0 p3 q1 P+ P* Q>0 d10 d31 P+ d31 d31 d01 d10 d10 d10 P>2 d32 T0 d23 Q+ d32 d10 Q>2 "
        "T1 d02 d21 d10 d02 x3[0,0,0,0] d31 T2 d10 d32 d10 d20 Q>0 d10",
-       true},
+       false},
       // Still open: Q moves n0 -> n1 -> n0 -> the basic node (n2), beside P,
       // which sends 1 and moves to n1, and n1 is lost: n2 ends P's proxy and
       // Q, its peer, alone, refusing the 1 that Q's proxy on n0, come from
@@ -7298,7 +7282,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // where P had sent Q something straight ahead of that event: P's
       // proxy, still forwarding what Q sent, is overtaken by the broadcast.
       // Announcing Q dead only when told nothing more comes, having sent
-      // that proxy something behind its event, fails 370000111442 too.
+      // that proxy something behind its event, fails 370000111442 too
+      // (seed 454,000,086,730, P moving).
       {"n5 b4 p2 q1 Q>0 P* d10 d01 T0 P>4 d10 d24 T1 x1[0,0,0,0,0] d02 d24 d42 Q+ P+ d12", true},
       // Still open: P moves to n1, Q n1 -> n2 -> the basic node (n0), and n2
       // is lost: n1 ends P's proxy on n0 by a closing, and Q, come on from
@@ -7384,18 +7369,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 k4 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
        true},
-      // Still open: P moves n0 -> n2 -> n1, Q n3 -> the basic node (n0) ->
-      // n1, and n2 is lost with companions: Q passes the events of its
-      // proxies on to P's proxy on n2, lost, and is then re-pointed at P
-      // beside it by that proxy's event, which Q's proxy on n0 passed on.
-      // Q's first proxy, on n3, has n0 hear P dead in place of a closing
-      // and goes as a dead one does; P, never re-pointed at Q, ends at that
-      // death, and nothing tells Q, which points at P (seed
-      // 291,000,134,026, P moving, 64:300 companions). Telling Q the
-      // closing as P ends tells Q but leaves Q's proxy on n0, which that
-      // node does not end at its own port's announcement.
+      // P moves n0 -> n2 -> n1, Q n3 -> the basic node (n0) -> n1, and n2 is
+      // lost with companions: Q passes the events of its proxies on to P's
+      // proxy on n2, lost, and is then re-pointed at P beside it by that
+      // proxy's event, which Q's proxy on n0 passed on. Q's first proxy, on
+      // n3, which n2 owed nothing, has n0 and every node hear P dead in place
+      // of a closing, and Q, pointing at P, ends at that word
+      // (LostRouteOwedNothing) (seed 291,000,134,026, P moving, 64:300
+      // companions).
       {"n4 b0 k4 p0 q3 P>2 d02 d20 T0 d02 d23 d30 P>1 Q>0 d30 d03 T2 Q+ Q>1 d01 d10 T3 d30 Q+ "
        "d21 T1 Q* d12 d12 d02 d21 d13 d30 d12 x2[0,5,0,0]",
+       false},
+      // Still open: P and Q move n2 -> the basic node (n1), Q on to n0, and
+      // n2 is lost: n0 announces Q's proxy on n1 dead, and the event of Q's
+      // first proxy, which n2 sent ahead of the loss, re-points P at that
+      // proxy after n1 heard it dead; those forms keep no memory of the dead
+      // and P, having read all Q sent, waits (seed 501,000,051,963, P
+      // moving, also with 64:300 companions).
+      {"n3 b1 p2 q2 P>1 Q* Q>1 d22 d22 d21 d21 d12 T1 d21 Q* T0 d21 Q>0 P+ d12 d12 d12 d10 d21 "
+       "d10 d21 d12 d02 d21 d21 d21 x2[0,2,0] d10 d20 d01",
        true},
   };
   for (const auto& s : kScripts) {
