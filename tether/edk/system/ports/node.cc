@@ -426,7 +426,8 @@ int Node::AcceptEvent(ScopedMessage message) {
     }
     case EventType::kLostProxyAck:
       return OnLostProxyAck(header->port_name,
-                            GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
+                            GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num,
+                            message->source_node());
     case EventType::kMergePort:
       return OnMergePort(header->port_name, *GetEventData<MergePortEventData>(*message),
                          message->source_node());

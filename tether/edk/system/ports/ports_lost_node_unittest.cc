@@ -4330,6 +4330,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p2 q1 P* Q>0 d10 T0 d01 d21 Q>2 d02 d20 d12 d21 T1 d02 d10 d10 d02 d01 Q>3 d02 "
        "x1[5,0,0,0] d22 d23 d20 d22 d12 d20 d03 d32 d02 d02 d32 d20 d02 d20",
        false},
+      // P moves n4 -> n0, the basic node, and Q n1 -> n3, sending 1 and 2
+      // to P's proxy on n4, which passes Q's event on to P; n1 is lost. The
+      // proxy ends the pipe at P after the 1 and goes, the 2 dropped there;
+      // Q, re-pointed at P by then, has its flagged event find the proxy
+      // gone, and is announced dead: its closing would count the 2.
+      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 d34 T1 Q+ d40 d40 d34 Q+ x1[0,0,0,3,0]", false},
       // P moves n1 -> n0, the basic node, and Q n2 -> n1 -> n0 -> n1; n2
       // is lost. Q's proxy on n1, waiting for its answer, ends the pipe in
       // front of the one Q left on n0, after the 0 it forwarded, though
