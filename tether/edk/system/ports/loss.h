@@ -667,6 +667,11 @@ class Node;
 //   would count. Not one from a moved self: it comes by this proxy's own
 //   side, and the self's peer may be the other end, settled beside it,
 //   which the word would end at one end alone.
+// - BasicSelfHearsPeerDead, followed past the lost: so too, not from a
+//   moved self, where the lost proxy's event names as its new self the peer
+//   this proxy passed the self an event re-pointing it at, past that proxy:
+//   the self's node may have seen the loss first and ended it alone,
+//   refusing what this proxy forwarded since, which a closing would count.
 // - SelfsPeerInFrontOfLost: so too, not from a moved self, where the self
 //   still points at the peer it was sent with, on another node and not the
 //   lost proxy's new self: that peer stood in front of the lost proxy on the
