@@ -6056,21 +6056,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // where Q's latest route is, has n0 hear Q dead in place of a closing
       // counting the 1 (SelfsPeerOnThirdNode).
       {"n5 b0 p3 q4 Q+ Q>2 d42 d43 d24 d42 P>0 x4[0,0,0,0,0] d30 d03 d40", false},
-      // Still open: P moves n2 -> the basic node (n1), Q n4 -> n0 -> n1,
-      // beside P. P's proxy on n2 passed P the event re-pointing it past Q's
-      // proxy on n4 at Q on n0 and forwarded the 1 Q sent from there, and n4
-      // is lost before its answer comes; P read Q's 2, sent straight, and the
-      // proxy's closing counting the 1 ends P below it. Having that proxy
-      // wait for its answer instead, where Q on n0 reads more and the last
-      // message in sequence came from there, mends it (and seeds
-      // 320,000,091,497 and 331,000,124,811), but where the basic node saw
-      // the loss before that event and ended P alone, P refuses the 1 and
-      // the closing that follows at the answer counts it (seed
-      // 200,000,928,952, P moving); the proxy cannot tell the two apart.
-      // So too seed 361000029141, also with 64:300 companions, P moving.
+      // P moves n2 -> the basic node (n1), Q n4 -> n0 -> n1, beside P. P's
+      // proxy on n2 passed P the event re-pointing it past Q's proxy on n4
+      // at Q on n0 and forwarded the 1 Q sent from there, and n4 is lost
+      // before its answer comes; P read Q's 2, sent straight, and a closing
+      // counting the 1 would end P below it: n1 hears Q on n0 dead in its
+      // place (SelfFollowedPastLost, third node).
       {"n5 b1 k1 p2 q4 Q>0 d40 d04 d40 P>1 T0 d21 d02 d12 d21 T1 Q* d21 Q>1 d10 d02 d01 d21 T2 "
        "x4[0,0,0,0,0] d01 d10 Q+ d20 d02 Q>2 d21 Pr d01",
-       true},
+       false},
+      // So too with P on the basic node (n0), Q n1 -> n3 sending 1 and 2,
+      // the 2 straight to P: n0 hears Q dead at its own announcement before
+      // the 1 comes, ending P alone and refusing it, which the proxy's
+      // closing would count.
+      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d40 d13 d34 T1 d04 Q+ d40 d40 d34 d03 Q+ x1[0,0,0,3,0] d13 "
+       "d30",
+       false},
       // Still open: P sends a port to Q as Q moves n1 -> the basic node (n3)
       // -> n0 -> n3; the port goes with the message n1 -> n3 -> n0 -> n3, its
       // peer on n2 is re-pointed at its proxy on n1, and n1 is lost. Q's pipe
