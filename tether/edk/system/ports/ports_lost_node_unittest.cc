@@ -6849,20 +6849,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q2 P>0 d20 d02 d20 d02 Q>1 d21 T1 d12 Q>4 d21 d14 d14 T2 Q>2 x1[0,0,0,0,4] d10 "
        "d42 d40 T3 x4[0,0,0,0,0]",
        true},
-      // Still open: Q moves n3 -> the basic node (n2), P n3 -> n1 -> n0, sending
-      // 3 from there, and n1 is lost: n0 ends P and announces it dead, which
-      // ends Q alone before the 3, forwarded by Q's first proxy on n3, comes;
-      // that proxy's closing at the loss counts the 3. It re-pointed Q past
-      // P's proxy on n1 at P on a third node, where having Q's node hear P
-      // dead instead reaches nobody once Q moved on (SelfFollowedPastLost)
-      // (so too seed 545,000,045,588, P moving, no companions, where Q's
-      // node sees the loss of P's proxy's node itself; hearing P dead there
-      // only where Q's proxy's own event went by the lost node mends a
-      // shorter schedule of it, not the seed, the proxy having passed the
-      // event re-pointing Q before its own).
+      // Q moves n3 -> the basic node (n2), P n3 -> n1 -> n0, sending 3 from
+      // there, and n1 is lost: Q's first proxy, on n3, re-pointed Q past P's
+      // proxy on n1 at P on a third node, where P sent from last; n2 may end
+      // Q alone at P's death ahead of the 3 it forwards, so it has n2 hear P
+      // dead in place of a closing counting the 3 (SelfFollowedPastLost,
+      // third node).
       {"n4 b2 p3 q3 Q>2 P+ P+ P>1 d31 d13 d31 d13 T1 P>0 d10 d01 d10 d03 T2 P+ d32 x1[1,0,0,0] "
        "d23 d03 d13",
-       true},
+       false},
       // Still open: P moves n4 -> n3 and Q n1 -> the basic node (n2); P's
       // event re-points Q past P's proxy on n4 at P, which sends Q its 3
       // straight, and n4 is lost. Q's proxy on n1, which passed Q that event
@@ -7036,20 +7031,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q1 P>3 Q>2 d13 d31 T0 d13 d12 d21 d12 T1 d31 P+ Q* d31 d12 d21 d21 P+ d13 d13 "
        "Q>1 d21 d12 d31 d12 d12 d31 d31 d21 d12 Pr P>0 d13 d30 d03 x3[1,0,1,0] d30 d30 d31 d02",
        true},
-      // Still open: P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and
-      // n2 is lost: Q, re-pointed at P by the event of P's proxy on n3 that
-      // P passed on, had sent its 1 to that proxy, which ended in front of P
-      // with a closing counting nothing and dropped the 1; told nothing more
-      // comes, Q closes P counting the 1, and P waits for it. Having n1 hear
-      // Q dead in place of that closing ends P alone where that proxy's own
-      // closing, counting the 1, comes after, which P then waits for. Having
-      // Q tell P behind its closing one counting only what it sent before
-      // that proxy fails so too where the proxy still stood and forwarded
-      // the 1 (this seed, 350,000,167,155, shrunk again): ended at the lower
-      // number, P refuses the 1 and takes the proxy's later closing as its
-      // end; the answer Q hears is the same either way.
+      // P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and n2 is
+      // lost: Q, re-pointed at P by the event of P's proxy on n3 that P
+      // passed on, had sent its 1 to that proxy, which ended in front of P
+      // and dropped it; told nothing more comes, Q is announced dead rather
+      // than close P counting the 1 (EndedAtBasicSelf, found gone once
+      // past).
       {"n4 b1 p0 q2 Q>0 d20 d02 d20 d00 P* P>3 T0 d03 d30 d03 d00 d00 d30 T1 P>1 d00 d31 d13 "
        "x2[0,0,0,0] d20 d21 d03 Q*",
+       false},
+      // Still open: so too with P's proxy on n3 still standing to forward
+      // the 1: Q's announcement reaches n1 ahead of it and ends P alone, and
+      // that proxy's closing counting the 1 leaves P waiting; the answer Q
+      // hears is the same either way (seed 350,000,167,155, P moving).
+      {"n4 b1 p0 q2 Q>0 d20 d02 d20 d00 P>3 T0 d03 d30 d03 d30 T1 P>1 d00 d03 d31 d13 Q+ "
+       "x2[0,0,0,0] d20 d31 d10 d03",
        true},
       // P stays on the basic node (n2), Q moves n4 -> n3 -> n2 beside it,
       // and n4 is lost: Q's proxy on n3, having passed P the event that
