@@ -80,6 +80,16 @@ void RememberPreviousPeer(Port* port) {
   port->mutable_history().basic_self_points_here = false;
 }
 
+bool SentToPeerPastAt(const Port* port, const NodeName& source) {
+  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
+  if (previous.empty() || source == kInvalidNodeName || previous.back().node_name != source)
+    return false;
+  uint64_t first = port->history().first_sequence_num_sent_here;
+  if (previous.size() > 1)
+    first = std::max(first, previous[previous.size() - 2].last_sequence_num + 1);
+  return previous.back().last_sequence_num >= first;
+}
+
 uint64_t FirstSentToPeer(const Port* port) {
   uint64_t first = port->history().first_sequence_num_sent_here;
   if (!port->history().previous_peers.empty())
@@ -1098,8 +1108,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // (SentStraightPastProxy); or one that re-pointed its self past a
           // peer on the lost node, which the self may have seen lost first,
           // having come from there, at a port here or beside the self,
-          // whatever it forwarded since (SelfFollowedPastLost); or one
-          // whose routes at the lost node owed it nothing
+          // whatever it forwarded since (SelfFollowedPastLost), or on the
+          // node the other side sent from last (SelfFollowedPastLost, third
+          // node); or one whose routes at the lost node owed it nothing
           // (LostRouteOwedNothing).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
@@ -1115,7 +1126,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                (port->history().basic_self_peer_followed_from == node_name &&
                                 (port->history().referring_node_name == node_name ||
                                  selfs_peer_node == name_ ||
-                                 selfs_peer_node == port->peer_node_name)) ||
+                                 selfs_peer_node == port->peer_node_name ||
+                                 (selfs_peer_node != kInvalidNodeName &&
+                                  LatestPeerRouteAt(port, selfs_peer_node)))) ||
                                (port->history().referring_node_name == node_name &&
                                 (!port->history().referrer_event_came ||
                                  ((port->history().referrer_event_passed_to_self ||
@@ -1437,7 +1450,9 @@ void Node::EraseLocalForwarders_Locked(
   }
 }
 
-int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) {
+int Node::OnLostProxyAck(const PortName& port_name,
+                         uint64_t last_sequence_num,
+                         const NodeName& source) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK)
     return OK;
@@ -1476,6 +1491,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   PortName peer_port_name;
   bool try_remove_proxy = false;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  bool found_gone_past = false;
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1501,8 +1519,24 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     if (port->state == Port::kReceiving) {
       peer_node_name = kInvalidNodeName;
       // loss.h, EndedAtBasicSelf, peer found gone.
-      if (last_sequence_num == kInvalidSequenceNum)
+      if (last_sequence_num == kInvalidSequenceNum) {
         port->mutable_history().peer_found_gone = true;
+        found_gone_past = !limited_to_basic_forms_ && port->peer_node_name != name_ &&
+                          port->peer_node_name != source &&
+                          !PeerReadsExtendedEvents(port->peer_node_name) &&
+                          SentToPeerPastAt(port, source);
+      }
+      // loss.h, EndedAtBasicSelf, found gone once past.
+      if (found_gone_past) {
+        std::vector<PipeEnd> own;
+        EndAfterInSequence(port, &own, &unreadable_messages);
+        for (const PipeEnd& end : own) {
+          if (end.peer_node_name != port->peer_node_name ||
+              end.peer_port_name != port->peer_port_name) {
+            ended.push_back(end);
+          }
+        }
+      }
     } else {
       // A port that has moved on ends the pipe further on, but stays until
       // the port that sent this is re-pointed past it: were it gone, a
@@ -1519,6 +1553,14 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       try_remove_proxy = RePointedPast(port);
     }
     basic_referrer.last_sequence_num_sent = last_in_sequence;
+  }
+  if (found_gone_past) {
+    ClosePortsCarried(this, unreadable_messages);
+    TellPipesEnded(ended);
+    EndBasicProxy(basic_referrer);
+    AnnounceDeadAndEndHere(name_, port_name);
+    delegate_->PortStatusChanged(port_ref);
+    return OK;
   }
   if (peer_node_name == kInvalidNodeName) {
     // A closing a loss made: a new self that named itself straight hears it.
@@ -1698,7 +1740,10 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
                last);
     }
   }
-  EndProxyAtItsClosing(proxy_name, peer, basic_peer);
+  EndProxyAtItsClosing(proxy_name, peer, basic_peer,
+                       self_hears_peer_dead && selfs_peer.peer_node_name != kInvalidNodeName &&
+                           peer.peer_node_name != kInvalidNodeName &&
+                           IsLost(selfs_peer.peer_node_name));
   // The self's peer here, told dead to the self's node, ended: the self
   // may have moved on, its later self pointing at that port
   // (SelfsPeerHere, announced).
@@ -1799,7 +1844,8 @@ bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
 
 void Node::EndProxyAtItsClosing(const PortName& proxy_name,
                                 const PipeEnd& peer,
-                                bool peer_announced) {
+                                bool peer_announced,
+                                bool word_for_closing) {
   PortRef proxy;
   // It passed the event naming it on to a peer on its self's node, which
   // that event re-points at it: that node hears its death straight too,
@@ -1829,8 +1875,13 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   } else if (IsBasicPeer(peer.peer_node_name)) {
     if (passed_its_event_there)
       delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(name_, proxy_name));
-    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
-    DestroyAllPortsWithPeer(peer.peer_node_name, peer.peer_port_name, /*peer_stands=*/true);
+    // Not a self told its peer on the lost node dead in place of the
+    // closing: no closing removed it, and the word would end alone a peer
+    // re-pointed at it (EndProxyAtItsClosing, word for the closing).
+    if (!word_for_closing) {
+      AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+      DestroyAllPortsWithPeer(peer.peer_node_name, peer.peer_port_name, /*peer_stands=*/true);
+    }
   }
 }
 

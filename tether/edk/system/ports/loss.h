@@ -601,6 +601,11 @@ class Node;
 //   peer when its pipe ended as its flagged event found that peer gone,
 //   told nothing more comes: what it sent that peer may have been dropped
 //   there, and the closing counting it would leave the self waiting.
+// - EndedAtBasicSelf, found gone once past (SentToPeerPastAt): so too a
+//   receiving port already re-pointed at such a self when its flagged event
+//   finds gone the peer it was re-pointed past and had sent something, the
+//   answer coming from that peer's node: that peer may have ended the pipe
+//   at the self short of it, dropping the rest.
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if
@@ -666,6 +671,11 @@ class Node;
 //   would count. Not one from a moved self: it comes by this proxy's own
 //   side, and the self's peer may be the other end, settled beside it,
 //   which the word would end at one end alone.
+// - BasicSelfHearsPeerDead, followed past the lost: so too, not from a
+//   moved self, where the lost proxy's event names as its new self the peer
+//   this proxy passed the self an event re-pointing it at, past that proxy:
+//   the self's node may have seen the loss first and ended it alone,
+//   refusing what this proxy forwarded since, which a closing would count.
 // - SelfsPeerInFrontOfLost: so too, not from a moved self, where the self
 //   still points at the peer it was sent with, on another node and not the
 //   lost proxy's new self: that peer stood in front of the lost proxy on the
@@ -1116,6 +1126,11 @@ class Node;
 //   the basic forms below it, waiting for ever; that peer, moved on since,
 //   points at the self, and the self's announcement behind the word ends
 //   it where it went.
+// - SelfFollowedPastLost, third node: so too where the new peer is on a
+//   third node, where the other side's latest peer route is: the self's
+//   node may have seen the loss, or that peer's death, ahead of what the
+//   proxy forwarded, ending the self alone, and a closing counting it would
+//   leave the self waiting.
 // - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
 //   there) whose self's peer, as the events it passed the self left it, is
 //   on a third node, neither its own peer's nor this one, where the other
@@ -1140,6 +1155,10 @@ class Node;
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
 //   that peer would wait for ever.
+// - EndProxyAtItsClosing, word for the closing: not a self that heard its
+//   peer on the lost node dead in place of the closing: no closing removed
+//   it, its node ends it alone at the loss while it points there, and
+//   announced it would end alone a peer re-pointed at it beside it.
 // - DeadProxyToldBehindItsEvent: such a proxy that passed the event naming
 //   it on to a peer on its self's node, which that event re-points at it,
 //   has that node hear its own death straight too: the broadcast, by the
@@ -1306,6 +1325,9 @@ void RememberPreviousPeer(Port* port);
 // The first number |port| sent its current peer: where it began sending
 // from this node, or past what it sent the peer it was last re-pointed
 // from.
+// Whether |port| was re-pointed last past a peer on |source| that it had
+// sent something.
+bool SentToPeerPastAt(const Port* port, const NodeName& source);
 uint64_t FirstSentToPeer(const Port* port);
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,

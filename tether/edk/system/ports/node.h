@@ -438,7 +438,9 @@ class Node {
   int OnObserveProxyAck(const PortName& port_name,
                         uint64_t last_sequence_num,
                         const NodeName& source);
-  int OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num);
+  int OnLostProxyAck(const PortName& port_name,
+                     uint64_t last_sequence_num,
+                     const NodeName& source);
   // The proxy |event| names, an earlier self of |port_ref|'s, forwards
   // nothing more.
   int OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventData& event);
@@ -863,10 +865,12 @@ class Node {
                                            bool open_only);
   // The second half of EndPipeAtProxy, once the closing has gone; |peer|
   // is the one the proxy had, announced dead already when
-  // |peer_announced|.
+  // |peer_announced|, and told its own peer dead in place of the closing
+  // when |word_for_closing|.
   void EndProxyAtItsClosing(const PortName& proxy_name,
                             const PipeEnd& peer,
-                            bool peer_announced = false);
+                            bool peer_announced = false,
+                            bool word_for_closing = false);
   // Ports that came from |node_name| and whose peer may still point at the
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.

@@ -4330,6 +4330,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p2 q1 P* Q>0 d10 T0 d01 d21 Q>2 d02 d20 d12 d21 T1 d02 d10 d10 d02 d01 Q>3 d02 "
        "x1[5,0,0,0] d22 d23 d20 d22 d12 d20 d03 d32 d02 d02 d32 d20 d02 d20",
        false},
+      // P moves n4 -> n0, the basic node, and Q n1 -> n3, sending 1 and 2
+      // to P's proxy on n4, which passes Q's event on to P; n1 is lost. The
+      // proxy ends the pipe at P after the 1 and goes, the 2 dropped there;
+      // Q, re-pointed at P by then, has its flagged event find the proxy
+      // gone, and is announced dead: its closing would count the 2.
+      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 d34 T1 Q+ d40 d40 d34 Q+ x1[0,0,0,3,0]", false},
+      // So too, Q sending only the 1, and n0 seeing n1 lost before Q's
+      // event re-points P: n0 ends P alone after 0, refusing the 1. Q's
+      // flagged event stops at the proxy, whose closing would count the 1:
+      // n0 hears Q dead in its place.
+      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 T1 d40 Q+ x1[0,0,0,3,0] d13", false},
       // P moves n1 -> n0, the basic node, and Q n2 -> n1 -> n0 -> n1; n2
       // is lost. Q's proxy on n1, waiting for its answer, ends the pipe in
       // front of the one Q left on n0, after the 0 it forwarded, though
@@ -6097,11 +6108,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q on n0 and forwarded the 1 Q sent from there, and n4 is lost before
       // its answer comes; P read Q's 2, sent straight, and a closing counting
       // the 1 would end P below it. n4 owed the proxy nothing, so n1 and every
-      // node hear Q dead in its place (LostRouteOwedNothing) (so too seeds
+      // node hear Q dead in its place (LostRouteOwedNothing; SelfFollowedPastLost,
+      // third node, has n1 hear it too) (so too seeds
       // 320,000,091,497, 331,000,124,811 and 361,000,029,141, the last also
       // with 64:300 companions, P moving).
       {"n5 b1 k1 p2 q4 Q>0 d40 d04 d40 P>1 T0 d21 d02 d12 d21 T1 Q* d21 Q>1 d10 d02 d01 d21 T2 "
        "x4[0,0,0,0,0] d01 d10 Q+ d20 d02 Q>2 d21 Pr d01",
+       false},
+      // So too with P on the basic node (n0), Q n1 -> n3 sending 1 and 2,
+      // the 2 straight to P: n0 hears Q dead at its own announcement before
+      // the 1 comes, ending P alone and refusing it, which the proxy's
+      // closing would count.
+      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d40 d13 d34 T1 d04 Q+ d40 d40 d34 d03 Q+ x1[0,0,0,3,0] d13 "
+       "d30",
        false},
       // Still open: P sends a port to Q as Q moves n1 -> the basic node (n3)
       // -> n0 -> n3; the port goes with the message n1 -> n3 -> n0 -> n3, its
@@ -7074,20 +7093,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q1 P>3 Q>2 d13 d31 T0 d13 d12 d21 d12 T1 d31 P+ Q* d31 d12 d21 d21 P+ d13 d13 "
        "Q>1 d21 d12 d31 d12 d12 d31 d31 d21 d12 Pr P>0 d13 d30 d03 x3[1,0,1,0] d30 d30 d31 d02",
        true},
-      // Still open: P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and
-      // n2 is lost: Q, re-pointed at P by the event of P's proxy on n3 that
-      // P passed on, had sent its 1 to that proxy, which ended in front of P
-      // with a closing counting nothing and dropped the 1; told nothing more
-      // comes, Q closes P counting the 1, and P waits for it. Having n1 hear
-      // Q dead in place of that closing ends P alone where that proxy's own
-      // closing, counting the 1, comes after, which P then waits for. Having
-      // Q tell P behind its closing one counting only what it sent before
-      // that proxy fails so too where the proxy still stood and forwarded
-      // the 1 (this seed, 350,000,167,155, shrunk again): ended at the lower
-      // number, P refuses the 1 and takes the proxy's later closing as its
-      // end; the answer Q hears is the same either way.
+      // P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and n2 is
+      // lost: Q, re-pointed at P by the event of P's proxy on n3 that P
+      // passed on, had sent its 1 to that proxy, which ended in front of P
+      // and dropped it; told nothing more comes, Q is announced dead rather
+      // than close P counting the 1 (EndedAtBasicSelf, found gone once
+      // past).
       {"n4 b1 p0 q2 Q>0 d20 d02 d20 d00 P* P>3 T0 d03 d30 d03 d00 d00 d30 T1 P>1 d00 d31 d13 "
        "x2[0,0,0,0] d20 d21 d03 Q*",
+       false},
+      // Still open: so too with P's proxy on n3 still standing to forward
+      // the 1: Q's announcement reaches n1 ahead of it and ends P alone, and
+      // that proxy's closing counting the 1 leaves P waiting; the answer Q
+      // hears is the same either way (seed 350,000,167,155, P moving).
+      {"n4 b1 p0 q2 Q>0 d20 d02 d20 d00 P>3 T0 d03 d30 d03 d30 T1 P>1 d00 d03 d31 d13 Q+ "
+       "x2[0,0,0,0] d20 d31 d10 d03",
        true},
       // P stays on the basic node (n2), Q moves n4 -> n3 -> n2 beside it,
       // and n4 is lost: Q's proxy on n3, having passed P the event that
@@ -7333,15 +7353,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q0 Q>2 d02 P>2 d20 d12 T1 d02 d21 d12 T0 d20 Q* d02 P* d21 d12 x1[0,0,0,0] "
        "d12 Q>3 d23 T2 d32 d23 d32 Q+ d32 x2[111,0,0,2]",
        true},
-      // Still open: P moves n2 -> n1 -> the basic node (n0), Q n1 -> n2 ->
-      // n0 beside it, and n2 is lost. P's proxy on n1, waiting for its
-      // answer, has n0 hear Q's proxy on n2 dead and then P, after itself
-      // (SelfEndedAloneWithLoss), but Q's proxy's event had re-pointed P
-      // at Q first: P's death ends Q alone. n1 learns of that re-pointing
-      // only from the answer, which comes after the loss (390000154980).
+      // P moves n2 -> n1 -> the basic node (n0), Q n1 -> n2 -> n0 beside
+      // it, and n2 is lost. P's proxy on n1, waiting for its answer, has n0
+      // hear Q's proxy on n2 dead (SelfEndedAloneWithLoss), but Q's
+      // proxy's event had re-pointed P at Q first: announced dead after the
+      // proxy, P would end Q alone (EndProxyAtItsClosing, word for the
+      // closing).
       {"n3 b0 p2 q1 P>1 d21 Q+ Q>2 d12 d12 T0 d12 d21 d11 d21 d12 d21 d12 d21 P>0 d10 d01 T1 "
        "d10 d10 Q>0 d20 d02 d02 d20 d20 x2[0,0,0] T3",
-       true},
+       false},
       // P on the basic node (n0); Q moves n1 -> n2 -> n0 -> n1, and n2 is
       // lost: P passes the event of Q's proxy on n2 to Q's first proxy, on
       // n1, before that proxy's own event re-points P at the lost one after
