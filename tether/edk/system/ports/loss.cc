@@ -2648,6 +2648,12 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
       passed_from != loss.node_name) {
     sender_node = passed_from;
   }
+  // SelfDeadBesideBasicSender: its dead self beside the sender may pass
+  // the event on to it after that node heard of the death; not once the
+  // self's own event came, a later self maybe pointing at the sender.
+  if (basic_sender && sender->node == port->peer_node_name && !port->send_on_proxy_removal) {
+    sender_node = sender->node;
+  }
   if (sender_node != kInvalidNodeName) {
     out->deaths_told_straight.push_back({sender_node, name_, entry.first});
     out->deaths_told_straight.push_back({sender_node, port->peer_node_name, port->peer_port_name});

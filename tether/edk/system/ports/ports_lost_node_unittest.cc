@@ -6420,15 +6420,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
        true},
-      // Still open: P on the basic node (n3); Q moves n2 -> n3 -> n1, and n1
-      // is lost: n3 ends Q alone and announces it dead while the event of
-      // Q's proxy on n2, which Q passed on to P, is on its way, and it
-      // re-points P at the dead Q after. Having that proxy, waiting for its
-      // answer, announce Q dead again after itself mends it, but ends P
-      // short of what it holds unread where the other side lives on (the
-      // row of Q moving n3 -> n0 -> n1 -> n0 beside P). (So too seed
-      // 270,200,145,880, P fixed.)
-      {"n4 b3 p3 q2 Q>3 d23 d32 P+ T0 d23 Q>1 x1[1,0,0,0] d10 d13 d30 d12 d03", true},
+      // P on the basic node (n3); Q moves n2 -> n3 -> n1, and n1 is lost:
+      // n3 ends Q alone and announces it dead while the event of Q's proxy
+      // on n2, which Q passed on to P, is on its way, and it re-points P at
+      // the dead Q after. That proxy, waiting for its answer, has n3 hear it
+      // and Q dead straight (SelfDeadBesideBasicSender), or P waits; not
+      // where Q's own event came to it (the row of Q moving n3 -> n0 -> n1
+      // -> n0 beside P), where the word would end P short.
+      {"n4 b3 p3 q2 Q>3 d23 d32 P+ T0 d23 Q>1 x1[1,0,0,0] d10 d13 d30 d12 d03", false},
       // P on the basic node (n2), Q moves n3 -> n0 -> n1 -> n2, and n1 is
       // lost with Q's events on their way: n0 announces Q's proxy there
       // dead, and n2, after that word, re-points P at it by the event of
