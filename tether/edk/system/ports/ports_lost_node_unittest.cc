@@ -6441,8 +6441,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxies, re-pointing P at the one on n0, whose death ends P there;
       // P's closing goes to that dead proxy, and Q, beside P, is told by
       // nobody (seeds 210,200,094,765, P fixed, with and without 64:300
-      // companions).
+      // companions). Here the death reaches Q's first proxy, on n3, ahead
+      // of the event P passes back to it.
       {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 d01 d10 T1 Q>2 d03 d12 d01 T2 d30 d01 x1[0,0,4,0]", true},
+      // The same where the event P passes back, that of Q's proxy on n0,
+      // comes to Q's first proxy ahead of that one's death: the first proxy
+      // has P announced dead after itself (PassedBackPeerDoomed), ending Q.
+      {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 d01 d10 T1 Q>2 d03 d12 d01 T2 d30 d01 x1[0,0,4,0] d12 d12 "
+       "d12 d12 d22 d22 d23",
+       false},
       // Still open: P on the basic node (n1) sends 1 and 2 as Q moves n2 ->
       // n0 -> n1, and n2 is lost with Q's first proxy: n1 ends P alone at
       // that loss and refuses the 1 Q's self there sends it after; told
