@@ -2748,6 +2748,20 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
       passed_from != loss.node_name) {
     sender_node = passed_from;
   }
+  // SelfDeadBesideBasicSender: its dead self beside the sender may pass
+  // the event on to it after that node heard of the death; not once the
+  // self's own event came, a later self maybe pointing at the sender.
+  if (basic_sender && sender->node == port->peer_node_name && !port->send_on_proxy_removal) {
+    sender_node = sender->node;
+  }
+  // PassedBackPeerDoomed: the peer given the self passed the self's event
+  // back, so this proxy's event leaves it at the dead self, ending alone;
+  // a later self pointing at it hears from nobody else.
+  if (!loss.node_lost && WaitsForAnswer(port) && port->send_on_proxy_removal &&
+      passed_from != kInvalidNodeName && passed_from == history.self_given_peer_node_name) {
+    out->basic_peers_announced_after.push_back(
+        {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
+  }
   if (sender_node != kInvalidNodeName) {
     out->deaths_told_straight.push_back({sender_node, name_, entry.first});
     out->deaths_told_straight.push_back({sender_node, port->peer_node_name, port->peer_port_name});

@@ -6484,15 +6484,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
        true},
-      // Still open: P on the basic node (n3); Q moves n2 -> n3 -> n1, and n1
-      // is lost: n3 ends Q alone and announces it dead while the event of
-      // Q's proxy on n2, which Q passed on to P, is on its way, and it
-      // re-points P at the dead Q after. Having that proxy, waiting for its
-      // answer, announce Q dead again after itself mends it, but ends P
-      // short of what it holds unread where the other side lives on (the
-      // row of Q moving n3 -> n0 -> n1 -> n0 beside P). (So too seed
-      // 270,200,145,880, P fixed.)
-      {"n4 b3 p3 q2 Q>3 d23 d32 P+ T0 d23 Q>1 x1[1,0,0,0] d10 d13 d30 d12 d03", true},
+      // P on the basic node (n3); Q moves n2 -> n3 -> n1, and n1 is lost:
+      // n3 ends Q alone and announces it dead while the event of Q's proxy
+      // on n2, which Q passed on to P, is on its way, and it re-points P at
+      // the dead Q after. That proxy, waiting for its answer, has n3 hear it
+      // and Q dead straight (SelfDeadBesideBasicSender), or P waits; not
+      // where Q's own event came to it (the row of Q moving n3 -> n0 -> n1
+      // -> n0 beside P), where the word would end P short.
+      {"n4 b3 p3 q2 Q>3 d23 d32 P+ T0 d23 Q>1 x1[1,0,0,0] d10 d13 d30 d12 d03", false},
       // P on the basic node (n2), Q moves n3 -> n0 -> n1 -> n2, and n1 is
       // lost with Q's events on their way: n0 announces Q's proxy there
       // dead, and n2, after that word, re-points P at it by the event of
@@ -6506,8 +6505,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxies, re-pointing P at the one on n0, whose death ends P there;
       // P's closing goes to that dead proxy, and Q, beside P, is told by
       // nobody (seeds 210,200,094,765, P fixed, with and without 64:300
-      // companions).
+      // companions). Here the death reaches Q's first proxy, on n3, ahead
+      // of the event P passes back to it.
       {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 d01 d10 T1 Q>2 d03 d12 d01 T2 d30 d01 x1[0,0,4,0]", true},
+      // The same where the event P passes back, that of Q's proxy on n0,
+      // comes to Q's first proxy ahead of that one's death: the first proxy
+      // has P announced dead after itself (PassedBackPeerDoomed), ending Q.
+      {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 d01 d10 T1 Q>2 d03 d12 d01 T2 d30 d01 x1[0,0,4,0] d12 d12 "
+       "d12 d12 d22 d22 d23",
+       false},
       // Still open: P on the basic node (n1) sends 1 and 2 as Q moves n2 ->
       // n0 -> n1, and n2 is lost with Q's first proxy: n1 ends P alone at
       // that loss and refuses the 1 Q's self there sends it after; told
