@@ -2169,21 +2169,13 @@ void Node::MarkRoutesLostWithNode(const LossAt& loss,
   }
 }
 
-// loss.h, NoteBasicReferrerFedFrom, SpendBasicForwarderFedFromLost, at the
-// loss: the route through it is spent, and the port asks again or ends.
+// loss.h, NoteBasicReferrerFedFrom: the route through it is spent.
 void Node::SpendBasicForwarderFedFromLost(const LossAt& loss,
                                           const NamedPort& entry,
-                                          PeerLoss* out) {
+                                          PeerLoss*) {
   Port* port = entry.second.get();
-  if (port->history().basic_referrer_fed_from != loss.node_name ||
-      !SpendForwarder(port, port->history().referring_node_name))
-    return;
-  if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
-      !PeerReadsExtendedEvents(port->peer_node_name)) {
-    out->basic_self_ended.push_back(entry.first);
-  } else if (WaitsForAnswer(port)) {
-    out->retries.push_back(RetryOf(LockedPort(port), entry.first));
-  }
+  if (port->history().basic_referrer_fed_from == loss.node_name)
+    SpendForwarder(port, port->history().referring_node_name);
 }
 
 // loss.h, the rules of this name, at an announcement or a loss. True

@@ -800,12 +800,6 @@ class Node;
 //   the node of the proxy that one replaced is lost, a proxy waiting for its
 //   answer asking again, or, in front of such a peer, ending the pipe where
 //   it is (EndPipeAtProxy): that proxy says nothing of the loss.
-// - SpendBasicForwarderFedFromLost, at the loss: so too when the route is
-//   spent at that node's loss, heard after the event or again, the self
-//   hearing its peer dead, not a closing (BasicSelfHearsPeerDead): the
-//   answer went with that node all the same, spent alone the route leaves
-//   the port and that proxy waiting, and the self may have read past what
-//   a closing would count.
 // - NoteBasicReferrerFedFrom, fed by the peer: so too once the node of the
 //   peer is lost that the port passed that proxy's own event on to: what
 //   the peer sent the proxy came from there, and so does the answer the
