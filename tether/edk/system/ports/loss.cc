@@ -1740,10 +1740,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
                last);
     }
   }
-  EndProxyAtItsClosing(proxy_name, peer, basic_peer,
-                       self_hears_peer_dead && selfs_peer.peer_node_name != kInvalidNodeName &&
-                           peer.peer_node_name != kInvalidNodeName &&
-                           IsLost(selfs_peer.peer_node_name));
+  EndProxyAtItsClosing(proxy_name, peer, basic_peer);
   // The self's peer here, told dead to the self's node, ended: the self
   // may have moved on, its later self pointing at that port
   // (SelfsPeerHere, announced).
@@ -1844,8 +1841,7 @@ bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
 
 void Node::EndProxyAtItsClosing(const PortName& proxy_name,
                                 const PipeEnd& peer,
-                                bool peer_announced,
-                                bool word_for_closing) {
+                                bool peer_announced) {
   PortRef proxy;
   // It passed the event naming it on to a peer on its self's node, which
   // that event re-points at it: that node hears its death straight too,
@@ -1875,13 +1871,8 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   } else if (IsBasicPeer(peer.peer_node_name)) {
     if (passed_its_event_there)
       delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(name_, proxy_name));
-    // Not a self told its peer on the lost node dead in place of the
-    // closing: no closing removed it, and the word would end alone a peer
-    // re-pointed at it (EndProxyAtItsClosing, word for the closing).
-    if (!word_for_closing) {
-      AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
-      DestroyAllPortsWithPeer(peer.peer_node_name, peer.peer_port_name, /*peer_stands=*/true);
-    }
+    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+    DestroyAllPortsWithPeer(peer.peer_node_name, peer.peer_port_name, /*peer_stands=*/true);
   }
 }
 

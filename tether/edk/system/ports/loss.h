@@ -1163,10 +1163,6 @@ class Node;
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
 //   that peer would wait for ever.
-// - EndProxyAtItsClosing, word for the closing: not a self that heard its
-//   peer on the lost node dead in place of the closing: no closing removed
-//   it, its node ends it alone at the loss while it points there, and
-//   announced it would end alone a peer re-pointed at it beside it.
 // - DeadProxyToldBehindItsEvent: such a proxy that passed the event naming
 //   it on to a peer on its self's node, which that event re-points at it,
 //   has that node hear its own death straight too: the broadcast, by the

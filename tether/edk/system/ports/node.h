@@ -865,12 +865,10 @@ class Node {
                                            bool open_only);
   // The second half of EndPipeAtProxy, once the closing has gone; |peer|
   // is the one the proxy had, announced dead already when
-  // |peer_announced|, and told its own peer dead in place of the closing
-  // when |word_for_closing|.
+  // |peer_announced|.
   void EndProxyAtItsClosing(const PortName& proxy_name,
                             const PipeEnd& peer,
-                            bool peer_announced = false,
-                            bool word_for_closing = false);
+                            bool peer_announced = false);
   // Ports that came from |node_name| and whose peer may still point at the
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.

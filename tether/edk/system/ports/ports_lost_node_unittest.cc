@@ -7361,15 +7361,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q0 Q>2 d02 P>2 d20 d12 T1 d02 d21 d12 T0 d20 Q* d02 P* d21 d12 x1[0,0,0,0] "
        "d12 Q>3 d23 T2 d32 d23 d32 Q+ d32 x2[111,0,0,2]",
        true},
-      // P moves n2 -> n1 -> the basic node (n0), Q n1 -> n2 -> n0 beside
-      // it, and n2 is lost. P's proxy on n1, waiting for its answer, has n0
-      // hear Q's proxy on n2 dead (SelfEndedAloneWithLoss), but Q's
-      // proxy's event had re-pointed P at Q first: announced dead after the
-      // proxy, P would end Q alone (EndProxyAtItsClosing, word for the
-      // closing).
+      // Still open: P moves n2 -> n1 -> the basic node (n0), Q n1 -> n2 ->
+      // n0 beside it, and n2 is lost. P's proxy on n1, waiting for its
+      // answer, has n0 hear Q's proxy on n2 dead and then P, after itself
+      // (SelfEndedAloneWithLoss), but Q's proxy's event had re-pointed P
+      // at Q first: P's death ends Q alone. n1 learns of that re-pointing
+      // only from the answer, which comes after the loss (390000154980).
       {"n3 b0 p2 q1 P>1 d21 Q+ Q>2 d12 d12 T0 d12 d21 d11 d21 d12 d21 d12 d21 P>0 d10 d01 T1 "
        "d10 d10 Q>0 d20 d02 d02 d20 d20 x2[0,0,0] T3",
-       false},
+       true},
       // P on the basic node (n0); Q moves n1 -> n2 -> n0 -> n1, and n2 is
       // lost: P passes the event of Q's proxy on n2 to Q's first proxy, on
       // n1, before that proxy's own event re-points P at the lost one after
