@@ -555,10 +555,11 @@ bool Node::TellDeadPeerAtAnswer(const PortRef& port_ref, const NodeName& source)
   PortName dead_port;
   {
     base::AutoLock ports_lock(ports_lock_);
-    auto it = std::find(kept_for_answer_.begin(), kept_for_answer_.end(), port_ref.name());
-    if (it == kept_for_answer_.end())
+    auto it = kept_at_.find(port_ref.name());
+    if (it == kept_at_.end())
       return false;
-    kept_for_answer_.erase(it);
+    kept_for_answer_.erase(it->second);
+    kept_at_.erase(it);
     {
       // A proxy is never re-pointed: its peer is still the dead one.
       base::AutoLock lock(port_ref.port()->lock);
@@ -1980,6 +1981,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         }
       }
       kept_for_answer_.clear();
+      kept_at_.clear();
     }
     // A dead proxy touches the ports naming it, and the proxies that may
     // ask again (AskAgainAtDeadPort), alone.
@@ -2600,7 +2602,8 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
                             !IsLost(sender->node);
   if (basic_sender && sender->node != port->peer_node_name &&
       sender->told_by == kInvalidNodeName && port->has_lost_route) {
-    kept_for_answer_.push_back(entry.first);
+    if (!kept_at_.count(entry.first))
+      kept_at_[entry.first] = kept_for_answer_.insert(kept_for_answer_.end(), entry.first);
   } else {
     out->dead_proxies_to_broadcast.push_back(entry.first);
   }

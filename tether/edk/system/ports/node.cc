@@ -119,7 +119,8 @@ Node::Node(const NodeName& name, NodeDelegate* delegate)
     : name_(name),
       delegate_(delegate),
       backlog_(new Backlog),
-      ports_(0, KeyedNameHash{base::RandUint64()}) {
+      ports_(0, KeyedNameHash{base::RandUint64()}),
+      kept_at_(0, KeyedNameHash{base::RandUint64()}) {
   ports_.max_load_factor(1.0f);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <list>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -1142,8 +1143,10 @@ class Node {
   // Keyed: a peer names the ports it sends here.
   std::unordered_map<PortName, scoped_refptr<Port>, KeyedNameHash> ports_;
   // Proxies kept past their peer's death for an answer
-  // (DeadTargetToldAtAnswer). Guarded by |ports_lock_|.
-  std::vector<PortName> kept_for_answer_;
+  // (DeadTargetToldAtAnswer), in the order kept, each found by its name.
+  // Guarded by |ports_lock_|.
+  std::list<PortName> kept_for_answer_;
+  std::unordered_map<PortName, std::list<PortName>::iterator, KeyedNameHash> kept_at_;
 };
 
 }  // namespace ports
