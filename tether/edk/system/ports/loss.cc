@@ -1193,8 +1193,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   // on: it hears nothing of the broadcast.
   for (const PortName& port_name : announced)
     AnnounceDeadAndEndHere(name_, port_name);
-  for (const PeerLoss::DeathToTell& death : told_straight)
-    delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
+  TellDeaths(told_straight);
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& proxy : closed_ahead)
     EndProxyAtItsClosing(proxy.first, proxy.second);
@@ -1799,8 +1798,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   bool referrer_may_point_here = false;
-  NodeName sender_node = kInvalidNodeName;
-  PipeEnd self = {kInvalidNodeName, kInvalidPortName, 0};
+  std::vector<PeerLoss::DeathToTell> told_straight;
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -1826,8 +1824,8 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     // SelfsEventPassedBack, gone as dead: its sender there, re-pointed at
     // the self by this proxy's event, hears of the end from nobody else.
     if (owed && port->history().selfs_event_passed_from != kInvalidNodeName) {
-      sender_node = port->history().selfs_event_passed_from;
-      self = {port->peer_node_name, port->peer_port_name, 0};
+      TellProxyThenSelfDead(port->history().selfs_event_passed_from, port_ref.name(), *port,
+                            &told_straight);
     }
     basic_referrer = BasicReferrerOf(port);
     if (port->history().referring_node_name != kInvalidNodeName)
@@ -1836,10 +1834,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   }
   if (owed)
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
-  if (sender_node != kInvalidNodeName) {
-    delegate_->ForwardMessage(sender_node, NewDeadProxyEvent(name_, port_ref.name()));
-    delegate_->ForwardMessage(sender_node, NewDeadProxyEvent(self.peer_node_name, self.peer_port_name));
-  }
+  TellDeaths(told_straight);
   AnnounceDeadAndEndHere(name_, port_ref.name());
   // DeadProxyToldToBasicReferrer: ahead of the closing, which lets the
   // proxy left there go unannounced.
@@ -2633,10 +2628,9 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // Its event, unanswered, may re-point its sender on a node of the basic
   // forms at the lost self after that node saw the loss: keeping no memory
   // of it, the sender would wait on the self (LostSelfToldToBasicSender).
-  // The proxy first: the sender ends at one or the other wherever the
-  // event comes among them. Not at an announcement: a later self may live;
-  // nor to a sender that never left where the pipe put it, which the
-  // self's own event may reach after the word (come unseen).
+  // Not at an announcement: a later self may live; nor to a sender that
+  // never left where the pipe put it, which the self's own event may reach
+  // after the word (come unseen).
   const Port::Route* latest =
       loss.node_lost && WaitsForAnswer(port) ? LatestPeerRoute(port) : nullptr;
   NodeName sender_node = kInvalidNodeName;
@@ -2651,10 +2645,8 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
       passed_from != loss.node_name) {
     sender_node = passed_from;
   }
-  if (sender_node != kInvalidNodeName) {
-    out->deaths_told_straight.push_back({sender_node, name_, entry.first});
-    out->deaths_told_straight.push_back({sender_node, port->peer_node_name, port->peer_port_name});
-  }
+  if (sender_node != kInvalidNodeName)
+    TellProxyThenSelfDead(sender_node, entry.first, *port, &out->deaths_told_straight);
   if (port->history().basic_pointer_node_name != kInvalidNodeName) {
     out->basic_pointers.push_back({port->history().basic_pointer_node_name,
                                    port->history().basic_pointer_port_name, entry.first,
@@ -2668,6 +2660,22 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     Remember(&basic_referrers_going_, referrer.peer_node_name, referrer.peer_port_name);
   }
   port->message_queue.TakeMessagesAfter(0, &out->unreadable_messages);
+}
+
+// loss.h, LostSelfToldToBasicSender and SelfsEventPassedBack: the proxy
+// first, so that the sender ends at one or the other wherever the event
+// comes among them.
+void Node::TellProxyThenSelfDead(const NodeName& to,
+                                 const PortName& proxy_name,
+                                 const Port& proxy,
+                                 std::vector<PeerLoss::DeathToTell>* deaths) {
+  deaths->push_back({to, name_, proxy_name});
+  deaths->push_back({to, proxy.peer_node_name, proxy.peer_port_name});
+}
+
+void Node::TellDeaths(const std::vector<PeerLoss::DeathToTell>& deaths) {
+  for (const PeerLoss::DeathToTell& death : deaths)
+    delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
 }
 
 void Node::FinishPeerLoss(PeerLoss* out) {
@@ -2705,8 +2713,7 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     if (!AnnouncedDeadHere(name))
       AnnounceDeadProxy(name_, name);
   }
-  for (const PeerLoss::DeathToTell& death : out->deaths_told_straight)
-    delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
+  TellDeaths(out->deaths_told_straight);
   for (const PortName& name : out->announced_instead)
     AnnounceDeadAndEndHere(name_, name);
   for (const PortRef& proxy : out->proxies_gone)

@@ -741,11 +741,11 @@ class Node;
 //   its event out, and the word, coming between the two events there,
 //   ends the sender alone as a loss seen then does, the other side told
 //   by nobody.
-// - SelfsEventPassedBack (selfs_event_passed_from): so too, to the node
-//   of a sender that stayed, once that sender passed this proxy the new
-//   self's own event, whose answer the proxy holds: that event has gone by
-//   the sender, so nothing re-points it past the lost self, and no word
-//   can come between the two.
+// - SelfsEventPassedBack (selfs_event_passed_from, TellProxyThenSelfDead):
+//   so too, to the node of a sender that stayed, once that sender passed
+//   this proxy the new self's own event, whose answer the proxy holds: that
+//   event has gone by the sender, so nothing re-points it past the lost
+//   self, and no word can come between the two.
 // - SelfsEventPassedBack, gone as dead (EndProxyOfEndedPipe,
 //   EndProxyWithLostPeer): so too, whatever ended it (a loss, the self's
 //   death, its pipe's end), for such a proxy that goes as a dead one does:

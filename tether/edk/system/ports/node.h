@@ -1011,6 +1011,13 @@ class Node {
   void TellReferrerPeerGone(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void TellNamedSelfOfEnd(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void EndProxyWithLostPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  // |to|, the node of the proxy's sender, is to hear the proxy and then its
+  // new self dead; under the proxy's lock.
+  void TellProxyThenSelfDead(const NodeName& to,
+                             const PortName& proxy_name,
+                             const Port& proxy,
+                             std::vector<PeerLoss::DeathToTell>* deaths);
+  void TellDeaths(const std::vector<PeerLoss::DeathToTell>& deaths);
   // Re-points the port at the new self that named itself to it, from
   // |first|, telling that self the last number sent.
   void RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* out);
