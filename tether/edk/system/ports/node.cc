@@ -2773,15 +2773,10 @@ void Node::WillSendPort(const LockedPort& port,
     // proxy's announcement alone (AnnouncedNotClosed): a closing behind
     // it counting what this port sent would reach a self of the basic
     // forms that the announcement, by the broker, ended short of that.
+    // The open pipe's end at the peer is the first one added.
     if (port->peer_node_name != name_ && PeerReadsExtendedEvents(port->peer_node_name) &&
         !IsLost(port->peer_node_name)) {
-      for (size_t i = first_end; i < ended->size(); ++i) {
-        if ((*ended)[i].peer_node_name == port->peer_node_name &&
-            (*ended)[i].peer_port_name == port->peer_port_name) {
-          ended->erase(ended->begin() + static_cast<std::ptrdiff_t>(i));
-          break;
-        }
-      }
+      ended->erase(ended->begin() + static_cast<std::ptrdiff_t>(first_end));
     }
   }
   if ((to_basic || (ended && IsBasicPeer(port->peer_node_name) &&
