@@ -1540,20 +1540,20 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     selfs_peer = {proxy.port()->history().basic_self_peer_node_name,
                   proxy.port()->history().basic_self_peer_port_name, 0};
   }
+  // The self's peer, when here.
+  PortRef selfs_peer_port;
+  if (selfs_peer.peer_node_name == name_)
+    GetPort(selfs_peer.peer_port_name, &selfs_peer_port);
   // The self's peer here, pointing at the self, sent it all by this node,
   // through this proxy or straight behind it: a closing counts only what
   // the proxy forwarded, and the self, ended alone at that peer's death,
   // keeps what came (SelfsPeerHere).
-  if (!self_hears_peer_dead && selfs_peer.peer_node_name == name_ &&
-      IsBasicPeer(peer.peer_node_name)) {
-    PortRef selfs_peer_port;
-    if (GetPort(selfs_peer.peer_port_name, &selfs_peer_port) == OK) {
-      base::AutoLock lock(selfs_peer_port.port()->lock);
-      const Port* port = selfs_peer_port.port();
-      self_hears_peer_dead = port->state == Port::kReceiving &&
-                             port->peer_node_name == peer.peer_node_name &&
-                             port->peer_port_name == peer.peer_port_name;
-    }
+  if (!self_hears_peer_dead && selfs_peer_port.port() && IsBasicPeer(peer.peer_node_name)) {
+    base::AutoLock lock(selfs_peer_port.port()->lock);
+    const Port* port = selfs_peer_port.port();
+    self_hears_peer_dead = port->state == Port::kReceiving &&
+                           port->peer_node_name == peer.peer_node_name &&
+                           port->peer_port_name == peer.peer_port_name;
   }
   // The other side's proxies here whose new selves went beside the self
   // (OtherEndBesideSelf): the self may point at either, both ends on that
@@ -1614,16 +1614,12 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
           IsBasicPeer(selfs_peer.peer_node_name)) {
         other_side = ProxiesHereFeeding(selfs_peer, proxy_name, /*open_only=*/true);
       }
-      base::AutoLock ports_lock(ports_lock_);
-      if (selfs_peer.peer_node_name == name_ && selfs_peer.peer_port_name != proxy_name) {
-        auto it = ports_.find(selfs_peer.peer_port_name);
-        if (it != ports_.end()) {
-          base::AutoLock lock(it->second->lock);
-          if (MovedOn(it->second.get()) && !it->second->peer_closed &&
-              IsBasicPeer(it->second->peer_node_name)) {
-            other_side.push_back(selfs_peer.peer_port_name);
-            selfs_peer_closed_here = true;
-          }
+      if (selfs_peer_port.port() && selfs_peer.peer_port_name != proxy_name) {
+        base::AutoLock lock(selfs_peer_port.port()->lock);
+        const Port* port = selfs_peer_port.port();
+        if (MovedOn(port) && !port->peer_closed && IsBasicPeer(port->peer_node_name)) {
+          other_side.push_back(selfs_peer.peer_port_name);
+          selfs_peer_closed_here = true;
         }
       }
     }
@@ -1663,9 +1659,8 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
   // (SelfsPeerHere, announced).
   if (self_hears_peer_dead && selfs_peer.peer_node_name == name_ &&
       peer.peer_node_name != kInvalidNodeName) {
-    PortRef selfs_peer_port;
     bool ended = false;
-    if (GetPort(selfs_peer.peer_port_name, &selfs_peer_port) == OK) {
+    if (selfs_peer_port.port()) {
       base::AutoLock lock(selfs_peer_port.port()->lock);
       const Port* port = selfs_peer_port.port();
       ended = port->state == Port::kReceiving && port->peer_closed;
