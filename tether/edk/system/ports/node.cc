@@ -1866,14 +1866,9 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
       return;
     }
-    // The self's peer beside it there: the self passes the closing on to
-    // it, which passes one back counting what it sent by this proxy, that
-    // the proxy, ending, drops; each hears the other dead instead, ending
-    // alone after what it read (BothEndsBesideHearEachOtherDead), while it
-    // still waits for some of what it was told was sent. Not at an event of
-    // the proxy this one came from (BothEndsBesideHearEachOtherDead, the
-    // proxy it came from): the self, passing it on, re-points that peer
-    // here, past those words.
+    // The self's peer beside it there, this proxy waiting for more: each
+    // hears the other dead (BothEndsBesideHearEachOtherDead); not at an
+    // event of the proxy this one came from (the proxy it came from).
     if (history.basic_self_peer_node_name == port->peer_node_name && self_basic_elsewhere &&
         !IsReferrer(port, event.proxy_node_name, event.proxy_port_name) && WaitsForMore(port)) {
       out->selfs_peer_dead_to = port->peer_node_name;
