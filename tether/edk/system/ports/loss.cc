@@ -2133,30 +2133,22 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
       loss.Takes(port->history().previous_peers.back().node_name,
                  port->history().previous_peers.back().port_name) &&
       !PeerReadsExtendedEvents(port->peer_node_name)) {
-    std::vector<PipeEnd> own;
-    EndAfterInSequence(port, &own, &out->unreadable_messages);
     // That peer would wait for the last number sent, and what went
     // through the proxy may have gone with it, or, moved on, it passes the
     // closing on ahead of what it holds of what this port sent it straight:
-    // it hears this port announced dead instead, ending after what it took.
-    if (port->next_sequence_num_to_send > 1 && !own.empty()) {
-      own.erase(own.begin());
-      out->announced_instead.push_back(entry.first);
-      // And to its node straight, behind the events this port passed on
-      // to it: one of them may re-point that peer here only after the
-      // broadcast came.
-      out->deaths_told_straight.push_back({port->peer_node_name, name_, entry.first});
-      // Come from the lost node, that peer may point at the proxy this
-      // port left there, re-pointed there after its node saw the loss, or
-      // past it here only after the broadcast came: its node hears
-      // straight, ahead of the broadcast, that the proxy is dead.
-      if (loss.node_lost && port->history().referring_node_name == loss.node_name) {
-        out->deaths_told_straight.push_back(
-            {port->peer_node_name, loss.node_name, port->history().referring_port_name});
-      }
+    // it hears this port announced dead instead, ending after what it took,
+    // and to its node straight, behind the events this port passed on to
+    // it: one of them may re-point that peer here only after the broadcast
+    // came.
+    // Come from the lost node, that peer may point at the proxy this port
+    // left there, re-pointed there after its node saw the loss, or past it
+    // here only after the broadcast came: its node hears straight, ahead of
+    // the broadcast, that the proxy is dead.
+    if (EndAnnouncedInPlaceOfClosing(entry, port->next_sequence_num_to_send > 1, out) &&
+        loss.node_lost && port->history().referring_node_name == loss.node_name) {
+      out->deaths_told_straight.push_back(
+          {port->peer_node_name, loss.node_name, port->history().referring_port_name});
     }
-    out->ended.insert(out->ended.end(), own.begin(), own.end());
-    out->ports_to_notify.push_back(PortRef(entry.first, port));
     // The proxy it left on such a node hears of the end as with the
     // peer's loss: moved on, this port's proxy goes once it has forwarded
     // all, and the event that one sends finds nobody to answer it.
@@ -2264,16 +2256,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
       const bool announce = !port->peer_closed && port->peer_node_name != name_ &&
                             !PeerReadsExtendedEvents(port->peer_node_name) &&
                             port->history().first_sequence_num_sent_here > 1;
-      const NodeName peer_node_name = port->peer_node_name;
-      std::vector<PipeEnd> own;
-      EndAfterInSequence(port, &own, &out->unreadable_messages);
-      if (announce && !own.empty()) {
-        own.erase(own.begin());
-        out->announced_instead.push_back(entry.first);
-        out->deaths_told_straight.push_back({peer_node_name, name_, entry.first});
-      }
-      out->ended.insert(out->ended.end(), own.begin(), own.end());
-      out->ports_to_notify.push_back(PortRef(entry.first, port));
+      EndAnnouncedInPlaceOfClosing(entry, announce, out);
     } else {
       NodeName parked_from, before;
       bool has_before;
@@ -2655,6 +2638,21 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     Remember(&basic_referrers_going_, referrer.peer_node_name, referrer.peer_port_name);
   }
   port->message_queue.TakeMessagesAfter(0, &out->unreadable_messages);
+}
+
+bool Node::EndAnnouncedInPlaceOfClosing(const NamedPort& entry, bool announce, PeerLoss* out) {
+  Port* port = entry.second.get();
+  std::vector<PipeEnd> own;
+  EndAfterInSequence(port, &own, &out->unreadable_messages);
+  announce = announce && !own.empty();
+  if (announce) {
+    own.erase(own.begin());
+    out->announced_instead.push_back(entry.first);
+    out->deaths_told_straight.push_back({port->peer_node_name, name_, entry.first});
+  }
+  out->ended.insert(out->ended.end(), own.begin(), own.end());
+  out->ports_to_notify.push_back(PortRef(entry.first, port));
+  return announce;
 }
 
 // loss.h, LostSelfToldToBasicSender and SelfsEventPassedBack: the proxy

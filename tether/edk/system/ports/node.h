@@ -1018,6 +1018,10 @@ class Node {
                              const Port& proxy,
                              std::vector<PeerLoss::DeathToTell>* deaths);
   void TellDeaths(const std::vector<PeerLoss::DeathToTell>& deaths);
+  // Ends |entry|'s pipe after what came in sequence; when |announce|, its
+  // peer hears the port announced dead in place of the closing, and the
+  // peer's node straight. Returns whether it was so announced.
+  bool EndAnnouncedInPlaceOfClosing(const NamedPort& entry, bool announce, PeerLoss* out);
   // Re-points the port at the new self that named itself to it, from
   // |first|, telling that self the last number sent.
   void RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* out);
