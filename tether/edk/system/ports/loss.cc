@@ -591,10 +591,11 @@ bool Node::TellDeadPeerAtAnswer(const PortRef& port_ref, const NodeName& source)
   PortName dead_port;
   {
     base::AutoLock ports_lock(ports_lock_);
-    auto it = std::find(kept_for_answer_.begin(), kept_for_answer_.end(), port_ref.name());
-    if (it == kept_for_answer_.end())
+    auto it = kept_at_.find(port_ref.name());
+    if (it == kept_at_.end())
       return false;
-    kept_for_answer_.erase(it);
+    kept_for_answer_.erase(it->second);
+    kept_at_.erase(it);
     {
       // A proxy is never re-pointed: its peer is still the dead one.
       base::AutoLock lock(port_ref.port()->lock);
@@ -1244,8 +1245,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   // on: it hears nothing of the broadcast.
   for (const PortName& port_name : announced)
     AnnounceDeadAndEndHere(name_, port_name);
-  for (const PeerLoss::DeathToTell& death : told_straight)
-    delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
+  TellDeaths(told_straight);
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& proxy : closed_ahead)
     EndProxyAtItsClosing(proxy.first, proxy.second);
@@ -1623,20 +1623,20 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     selfs_peer = {proxy.port()->history().basic_self_peer_node_name,
                   proxy.port()->history().basic_self_peer_port_name, 0};
   }
+  // The self's peer, when here.
+  PortRef selfs_peer_port;
+  if (selfs_peer.peer_node_name == name_)
+    GetPort(selfs_peer.peer_port_name, &selfs_peer_port);
   // The self's peer here, pointing at the self, sent it all by this node,
   // through this proxy or straight behind it: a closing counts only what
   // the proxy forwarded, and the self, ended alone at that peer's death,
   // keeps what came (SelfsPeerHere).
-  if (!self_hears_peer_dead && selfs_peer.peer_node_name == name_ &&
-      IsBasicPeer(peer.peer_node_name)) {
-    PortRef selfs_peer_port;
-    if (GetPort(selfs_peer.peer_port_name, &selfs_peer_port) == OK) {
-      base::AutoLock lock(selfs_peer_port.port()->lock);
-      const Port* port = selfs_peer_port.port();
-      self_hears_peer_dead = port->state == Port::kReceiving &&
-                             port->peer_node_name == peer.peer_node_name &&
-                             port->peer_port_name == peer.peer_port_name;
-    }
+  if (!self_hears_peer_dead && selfs_peer_port.port() && IsBasicPeer(peer.peer_node_name)) {
+    base::AutoLock lock(selfs_peer_port.port()->lock);
+    const Port* port = selfs_peer_port.port();
+    self_hears_peer_dead = port->state == Port::kReceiving &&
+                           port->peer_node_name == peer.peer_node_name &&
+                           port->peer_port_name == peer.peer_port_name;
   }
   // The other side's proxies here whose new selves went beside the self
   // (OtherEndBesideSelf): the self may point at either, both ends on that
@@ -1697,16 +1697,12 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
           IsBasicPeer(selfs_peer.peer_node_name)) {
         other_side = ProxiesHereFeeding(selfs_peer, proxy_name, /*open_only=*/true);
       }
-      base::AutoLock ports_lock(ports_lock_);
-      if (selfs_peer.peer_node_name == name_ && selfs_peer.peer_port_name != proxy_name) {
-        auto it = ports_.find(selfs_peer.peer_port_name);
-        if (it != ports_.end()) {
-          base::AutoLock lock(it->second->lock);
-          if (MovedOn(it->second.get()) && !it->second->peer_closed &&
-              IsBasicPeer(it->second->peer_node_name)) {
-            other_side.push_back(selfs_peer.peer_port_name);
-            selfs_peer_closed_here = true;
-          }
+      if (selfs_peer_port.port() && selfs_peer.peer_port_name != proxy_name) {
+        base::AutoLock lock(selfs_peer_port.port()->lock);
+        const Port* port = selfs_peer_port.port();
+        if (MovedOn(port) && !port->peer_closed && IsBasicPeer(port->peer_node_name)) {
+          other_side.push_back(selfs_peer.peer_port_name);
+          selfs_peer_closed_here = true;
         }
       }
     }
@@ -1726,19 +1722,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     }
   } else {
     OnObserveClosure(proxy_name, 0);
-    // Its self's peer on the self's node, sending here still, passes the
-    // closing back counting what went with this proxy's end
-    // (ClosingAgainPastEnd).
-    if (proxy.port() && !basic_peer && IsBasicPeer(peer.peer_node_name) &&
-        selfs_peer.peer_node_name == peer.peer_node_name) {
-      uint64_t last;
-      {
-        base::AutoLock lock(proxy.port()->lock);
-        last = proxy.port()->last_sequence_num_to_receive;
-      }
-      Remember(&ended_before_basic_self_, proxy_name, peer.peer_node_name, peer.peer_port_name,
-               last);
-    }
   }
   EndProxyAtItsClosing(proxy_name, peer, basic_peer);
   // The self's peer here, told dead to the self's node, ended: the self
@@ -1746,9 +1729,8 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
   // (SelfsPeerHere, announced).
   if (self_hears_peer_dead && selfs_peer.peer_node_name == name_ &&
       peer.peer_node_name != kInvalidNodeName) {
-    PortRef selfs_peer_port;
     bool ended = false;
-    if (GetPort(selfs_peer.peer_port_name, &selfs_peer_port) == OK) {
+    if (selfs_peer_port.port()) {
       base::AutoLock lock(selfs_peer_port.port()->lock);
       const Port* port = selfs_peer_port.port();
       ended = port->state == Port::kReceiving && port->peer_closed;
@@ -1881,8 +1863,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   bool referrer_may_point_here = false;
-  NodeName sender_node = kInvalidNodeName;
-  PipeEnd self = {kInvalidNodeName, kInvalidPortName, 0};
+  std::vector<PeerLoss::DeathToTell> told_straight;
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -1908,8 +1889,8 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     // SelfsEventPassedBack, gone as dead: its sender there, re-pointed at
     // the self by this proxy's event, hears of the end from nobody else.
     if (owed && port->history().selfs_event_passed_from != kInvalidNodeName) {
-      sender_node = port->history().selfs_event_passed_from;
-      self = {port->peer_node_name, port->peer_port_name, 0};
+      TellProxyThenSelfDead(port->history().selfs_event_passed_from, port_ref.name(), *port,
+                            &told_straight);
     }
     basic_referrer = BasicReferrerOf(port);
     if (port->history().referring_node_name != kInvalidNodeName)
@@ -1918,10 +1899,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   }
   if (owed)
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
-  if (sender_node != kInvalidNodeName) {
-    delegate_->ForwardMessage(sender_node, NewDeadProxyEvent(name_, port_ref.name()));
-    delegate_->ForwardMessage(sender_node, NewDeadProxyEvent(self.peer_node_name, self.peer_port_name));
-  }
+  TellDeaths(told_straight);
   AnnounceDeadAndEndHere(name_, port_ref.name());
   // DeadProxyToldToBasicReferrer: ahead of the closing, which lets the
   // proxy left there go unannounced.
@@ -2063,6 +2041,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         }
       }
       kept_for_answer_.clear();
+      kept_at_.clear();
     }
     // A dead proxy touches the ports naming it, and the proxies that may
     // ask again (AskAgainAtDeadPort), alone.
@@ -2224,30 +2203,22 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
       loss.Takes(port->history().previous_peers.back().node_name,
                  port->history().previous_peers.back().port_name) &&
       !PeerReadsExtendedEvents(port->peer_node_name)) {
-    std::vector<PipeEnd> own;
-    EndAfterInSequence(port, &own, &out->unreadable_messages);
     // That peer would wait for the last number sent, and what went
     // through the proxy may have gone with it, or, moved on, it passes the
     // closing on ahead of what it holds of what this port sent it straight:
-    // it hears this port announced dead instead, ending after what it took.
-    if (port->next_sequence_num_to_send > 1 && !own.empty()) {
-      own.erase(own.begin());
-      out->announced_instead.push_back(entry.first);
-      // And to its node straight, behind the events this port passed on
-      // to it: one of them may re-point that peer here only after the
-      // broadcast came.
-      out->deaths_told_straight.push_back({port->peer_node_name, name_, entry.first});
-      // Come from the lost node, that peer may point at the proxy this
-      // port left there, re-pointed there after its node saw the loss, or
-      // past it here only after the broadcast came: its node hears
-      // straight, ahead of the broadcast, that the proxy is dead.
-      if (loss.node_lost && port->history().referring_node_name == loss.node_name) {
-        out->deaths_told_straight.push_back(
-            {port->peer_node_name, loss.node_name, port->history().referring_port_name});
-      }
+    // it hears this port announced dead instead, ending after what it took,
+    // and to its node straight, behind the events this port passed on to
+    // it: one of them may re-point that peer here only after the broadcast
+    // came.
+    // Come from the lost node, that peer may point at the proxy this port
+    // left there, re-pointed there after its node saw the loss, or past it
+    // here only after the broadcast came: its node hears straight, ahead of
+    // the broadcast, that the proxy is dead.
+    if (EndAnnouncedInPlaceOfClosing(entry, port->next_sequence_num_to_send > 1, out) &&
+        loss.node_lost && port->history().referring_node_name == loss.node_name) {
+      out->deaths_told_straight.push_back(
+          {port->peer_node_name, loss.node_name, port->history().referring_port_name});
     }
-    out->ended.insert(out->ended.end(), own.begin(), own.end());
-    out->ports_to_notify.push_back(PortRef(entry.first, port));
     // The proxy it left on such a node hears of the end as with the
     // peer's loss: moved on, this port's proxy goes once it has forwarded
     // all, and the event that one sends finds nobody to answer it.
@@ -2355,16 +2326,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
       const bool announce = !port->peer_closed && port->peer_node_name != name_ &&
                             !PeerReadsExtendedEvents(port->peer_node_name) &&
                             port->history().first_sequence_num_sent_here > 1;
-      const NodeName peer_node_name = port->peer_node_name;
-      std::vector<PipeEnd> own;
-      EndAfterInSequence(port, &own, &out->unreadable_messages);
-      if (announce && !own.empty()) {
-        own.erase(own.begin());
-        out->announced_instead.push_back(entry.first);
-        out->deaths_told_straight.push_back({peer_node_name, name_, entry.first});
-      }
-      out->ended.insert(out->ended.end(), own.begin(), own.end());
-      out->ports_to_notify.push_back(PortRef(entry.first, port));
+      EndAnnouncedInPlaceOfClosing(entry, announce, out);
     } else {
       NodeName parked_from, before;
       bool has_before;
@@ -2683,7 +2645,8 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
                             !IsLost(sender->node);
   if (basic_sender && sender->node != port->peer_node_name &&
       sender->told_by == kInvalidNodeName && port->has_lost_route) {
-    kept_for_answer_.push_back(entry.first);
+    if (!kept_at_.count(entry.first))
+      kept_at_[entry.first] = kept_for_answer_.insert(kept_for_answer_.end(), entry.first);
   } else {
     out->dead_proxies_to_broadcast.push_back(entry.first);
   }
@@ -2713,10 +2676,9 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // Its event, unanswered, may re-point its sender on a node of the basic
   // forms at the lost self after that node saw the loss: keeping no memory
   // of it, the sender would wait on the self (LostSelfToldToBasicSender).
-  // The proxy first: the sender ends at one or the other wherever the
-  // event comes among them. Not at an announcement: a later self may live;
-  // nor to a sender that never left where the pipe put it, which the
-  // self's own event may reach after the word (come unseen).
+  // Not at an announcement: a later self may live; nor to a sender that
+  // never left where the pipe put it, which the self's own event may reach
+  // after the word (come unseen).
   const Port::Route* latest =
       loss.node_lost && WaitsForAnswer(port) ? LatestPeerRoute(port) : nullptr;
   NodeName sender_node = kInvalidNodeName;
@@ -2745,10 +2707,8 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     out->basic_peers_announced_after.push_back(
         {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
   }
-  if (sender_node != kInvalidNodeName) {
-    out->deaths_told_straight.push_back({sender_node, name_, entry.first});
-    out->deaths_told_straight.push_back({sender_node, port->peer_node_name, port->peer_port_name});
-  }
+  if (sender_node != kInvalidNodeName)
+    TellProxyThenSelfDead(sender_node, entry.first, *port, &out->deaths_told_straight);
   if (port->history().basic_pointer_node_name != kInvalidNodeName) {
     out->basic_pointers.push_back({port->history().basic_pointer_node_name,
                                    port->history().basic_pointer_port_name, entry.first,
@@ -2762,6 +2722,37 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     Remember(&basic_referrers_going_, referrer.peer_node_name, referrer.peer_port_name);
   }
   port->message_queue.TakeMessagesAfter(0, &out->unreadable_messages);
+}
+
+bool Node::EndAnnouncedInPlaceOfClosing(const NamedPort& entry, bool announce, PeerLoss* out) {
+  Port* port = entry.second.get();
+  std::vector<PipeEnd> own;
+  EndAfterInSequence(port, &own, &out->unreadable_messages);
+  announce = announce && !own.empty();
+  if (announce) {
+    own.erase(own.begin());
+    out->announced_instead.push_back(entry.first);
+    out->deaths_told_straight.push_back({port->peer_node_name, name_, entry.first});
+  }
+  out->ended.insert(out->ended.end(), own.begin(), own.end());
+  out->ports_to_notify.push_back(PortRef(entry.first, port));
+  return announce;
+}
+
+// loss.h, LostSelfToldToBasicSender and SelfsEventPassedBack: the proxy
+// first, so that the sender ends at one or the other wherever the event
+// comes among them.
+void Node::TellProxyThenSelfDead(const NodeName& to,
+                                 const PortName& proxy_name,
+                                 const Port& proxy,
+                                 std::vector<PeerLoss::DeathToTell>* deaths) {
+  deaths->push_back({to, name_, proxy_name});
+  deaths->push_back({to, proxy.peer_node_name, proxy.peer_port_name});
+}
+
+void Node::TellDeaths(const std::vector<PeerLoss::DeathToTell>& deaths) {
+  for (const PeerLoss::DeathToTell& death : deaths)
+    delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
 }
 
 void Node::FinishPeerLoss(PeerLoss* out) {
@@ -2799,8 +2790,7 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     if (!AnnouncedDeadHere(name))
       AnnounceDeadProxy(name_, name);
   }
-  for (const PeerLoss::DeathToTell& death : out->deaths_told_straight)
-    delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
+  TellDeaths(out->deaths_told_straight);
   for (const PortName& name : out->announced_instead)
     AnnounceDeadAndEndHere(name_, name);
   for (const PortRef& proxy : out->proxies_gone)

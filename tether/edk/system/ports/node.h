@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <list>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -525,11 +526,6 @@ class Node {
   // proxy it left: a node lost here may have held a proxy on its way round,
   // or its peer here ended with a loss. It is forgotten.
   bool ClosingMayNotReachBasicProxy(const PortName& port_name);
-  // The entry of ended_before_basic_self_ for |port_name| whose self is on
-  // |from|; false when none.
-  bool RecallEndedBeforeBasicSelf(const PortName& port_name,
-                                  const NodeName& from,
-                                  std::tuple<PortName, NodeName, PortName, uint64_t>* entry);
   // The proxies in closed_by_loss_, gone now, that passed the closing to
   // the proxy |node_name|:|port_name|, announced dead, where it may have
   // vanished: they are announced dead in turn.
@@ -1012,6 +1008,17 @@ class Node {
   void TellReferrerPeerGone(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void TellNamedSelfOfEnd(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void EndProxyWithLostPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  // |to|, the node of the proxy's sender, is to hear the proxy and then its
+  // new self dead; under the proxy's lock.
+  void TellProxyThenSelfDead(const NodeName& to,
+                             const PortName& proxy_name,
+                             const Port& proxy,
+                             std::vector<PeerLoss::DeathToTell>* deaths);
+  void TellDeaths(const std::vector<PeerLoss::DeathToTell>& deaths);
+  // Ends |entry|'s pipe after what came in sequence; when |announce|, its
+  // peer hears the port announced dead in place of the closing, and the
+  // peer's node straight. Returns whether it was so announced.
+  bool EndAnnouncedInPlaceOfClosing(const NamedPort& entry, bool announce, PeerLoss* out);
   // Re-points the port at the new self that named itself to it, from
   // |first|, telling that self the last number sent.
   void RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* out);
@@ -1097,10 +1104,6 @@ class Node {
   // proxy before the closing of the proxy it left there came, that proxy,
   // and the end the port had.
   LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> gone_from_basic_;
-  // A proxy here that ended its pipe in front of a new self on a node of
-  // the basic forms (EndPipeAtProxy), that self and the number its closing
-  // named (ClosingAgainPastEnd).
-  LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_before_basic_self_;
   // A proxy here told the far end is gone while it waited for its answer:
   // its peer and the last number it forwarded.
   LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
@@ -1144,8 +1147,10 @@ class Node {
   // Keyed: a peer names the ports it sends here.
   std::unordered_map<PortName, scoped_refptr<Port>, KeyedNameHash> ports_;
   // Proxies kept past their peer's death for an answer
-  // (DeadTargetToldAtAnswer). Guarded by |ports_lock_|.
-  std::vector<PortName> kept_for_answer_;
+  // (DeadTargetToldAtAnswer), in the order kept, each found by its name.
+  // Guarded by |ports_lock_|.
+  std::list<PortName> kept_for_answer_;
+  std::unordered_map<PortName, std::list<PortName>::iterator, KeyedNameHash> kept_at_;
 };
 
 }  // namespace ports

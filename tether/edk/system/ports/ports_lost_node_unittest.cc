@@ -5283,7 +5283,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q beside it before n0 saw the loss, so the announcement ends Q and
       // P, standing, is told by nobody. Had n0 seen the loss first, Q,
       // re-pointed at P by the proxy's event, would end only at that
-      // announcement, and the proxy cannot tell the two apart.
+      // announcement, and the proxy cannot tell the two apart. The word n0
+      // hears straight in place of the closing, Q's proxy on n1 dead and P
+      // after it, ends Q alone, n0 not acting on its own port's death; a
+      // closing would tell P, but where n0 saw the loss first and ended P
+      // alone, it makes P wait for what it refused.
       {"n3 b0 p2 q1 Q+ P>0 d12 d20 d02 d20 T0 P* d20 Q>0 d01 d10 T1 Q* Q* d10 d01 d10 d01 d10 "
        "d10 x1[2,0,0]",
        true},
@@ -5306,7 +5310,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        true},
       // Still open: the same where Q's self passes that event on from the
       // basic node itself: P is there (n0), Q moves n1 -> n2 -> n0 -> n1,
-      // n2 is lost, and Q on n1, re-pointed at the ended P, waits.
+      // n2 is lost, and Q on n1, re-pointed at the ended P, waits: no node
+      // that reads more saw P point at n2.
       {"n4 b0 p0 q1 Q>2 d12 d21 d12 P+ T0 P* d20 d01 d01 d12 d10 d12 d01 d01 d12 Q+ Qr Q>0 d20 "
        "d20 T1 d02 d20 x2[0,0,0,0] Q>1 d20",
        true},
@@ -6895,14 +6900,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
        true},
-      // Still open: P stays on the basic node (n0), Q moves n1 -> n2 -> n0
-      // -> n1, and n2 is lost as Q's self on n0 is to pass P the event of
-      // Q's proxy on n2: n0 ends P alone at the loss, still pointing at that
-      // proxy, and Q, gone on to n1 through P's node, hears of the end from
-      // nobody: no node that reads more saw P point at n2.
-      {"n4 b0 p0 q1 Q>2 d12 d21 d12 P+ T0 P* d20 d01 d01 d12 d10 d12 d01 d01 d12 Q+ Qr Q>0 d20 "
-       "d20 T1 d02 d20 x2[0,0,0,0] Q>1 d20",
-       true},
       // P moves n1 -> n0, Q n0 -> the basic node (n2) -> n0 -> n2, sending
       // from n0, and n1 is lost: Q's first proxy on n0 ends the pipe, n2
       // hearing P dead in place of the closing, and Q, back on n0 pointing
@@ -7156,17 +7153,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q2 Q+ P>4 Q+ d04 d40 d20 d04 Q>0 d04 x2[2,0,0,0,0] d24 x4[36,0,0,0,0] d40 d40 "
        "d40 d20 d20 T1 Q+",
        true},
-      // Still open: P moves n2 -> the basic node (n0), Q n1 -> n0 beside it,
-      // and n1 is lost: P's proxy on n2, waiting for its answer, its route at
-      // n1 named with no start, has n0 hear Q's proxy on n1 dead in place of
-      // the closing and P dead after it; but the event of that proxy, passed
-      // on to P on n0 past n2, re-pointed P at Q there, so the word ends Q
-      // alone, and n0 does not act on its own port's death. A closing would
-      // tell P, but where n0 saw the loss first and ended P alone, it makes
-      // P wait for what it refused.
-      {"n3 b0 p2 q1 Q+ P>0 d12 d20 d02 d20 T0 P* d20 Q>0 d01 d10 T1 Q* Q* d10 d01 d10 d01 d10 "
-       "d10 x1[2,0,0]",
-       true},
       // Q moves n3 -> n4 -> n2 -> the basic node (n1), and n3 and n4 are
       // lost with 213 companions: Q's proxy on n2, come from n4, ends the
       // pipe in front of Q's new self, n1 hearing P dead in place of the
@@ -7244,8 +7230,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n2 -> n3 -> n1, sending 2, and n3 is lost. Q's self on n2 points at
       // P's proxy there, in front of P's proxy on n3: n2 ends Q alone at
       // the loss, refusing the 2 its proxy on n0 forwards. P's flagged event
-      // stops at that proxy, which has n2 hear P's proxy there dead rather
-      // than close counting the 2 (BasicSelfHearsPeerDead, peer beside it).
+      // stops at that proxy, and n2 must hear P's proxy there dead, not
+      // only a closing counting the 2.
       {"n4 b2 p2 q2 Q>0 d20 d02 d20 d02 T0 P>3 d23 Q>2 T1 d02 P>1 d31 d22 d20 T3 P+ x3[0,0,0,0] "
        "d30 d10 P* d10 d32",
        false},
