@@ -1109,9 +1109,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // (SentStraightPastProxy); or one that re-pointed its self past a
           // peer on the lost node, which the self may have seen lost first,
           // having come from there, at a port here or beside the self,
-          // whatever it forwarded since (SelfFollowedPastLost), or on the
-          // node the other side sent from last (SelfFollowedPastLost, third
-          // node); or one whose routes at the lost node owed it nothing
+          // whatever it forwarded since (SelfFollowedPastLost); or one
+          // whose routes at the lost node owed it nothing
           // (LostRouteOwedNothing).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
@@ -1127,9 +1126,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                (port->history().basic_self_peer_followed_from == node_name &&
                                 (port->history().referring_node_name == node_name ||
                                  selfs_peer_node == name_ ||
-                                 selfs_peer_node == port->peer_node_name ||
-                                 (selfs_peer_node != kInvalidNodeName &&
-                                  LatestPeerRouteAt(port, selfs_peer_node)))) ||
+                                 selfs_peer_node == port->peer_node_name)) ||
                                (port->history().referring_node_name == node_name &&
                                 (!port->history().referrer_event_came ||
                                  ((port->history().referrer_event_passed_to_self ||

@@ -1121,11 +1121,6 @@ class Node;
 //   the basic forms below it, waiting for ever; that peer, moved on since,
 //   points at the self, and the self's announcement behind the word ends
 //   it where it went.
-// - SelfFollowedPastLost, third node: so too where the new peer is on a
-//   third node, where the other side's latest peer route is: the self's
-//   node may have seen the loss, or that peer's death, ahead of what the
-//   proxy forwarded, ending the self alone, and a closing counting it would
-//   leave the self waiting.
 // - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
 //   there) whose self's peer, as the events it passed the self left it, is
 //   on a third node, neither its own peer's nor this one, where the other
