@@ -663,11 +663,6 @@ class Node;
 //   ahead of the proxy's own end: should this node be lost behind what
 //   that end sends, the self, pointing at that peer, would hear of the end
 //   from nobody, the proxy's announcements ending only what points at it.
-// - BasicSelfHearsPeerDead, followed past the lost: so too, not from a
-//   moved self, where the lost proxy's event names as its new self the peer
-//   this proxy passed the self an event re-pointing it at, past that proxy:
-//   the self's node may have seen the loss first and ended it alone,
-//   refusing what this proxy forwarded since, which a closing would count.
 // - SelfsPeerInFrontOfLost: so too, not from a moved self, where the self
 //   still points at the peer it was sent with, on another node and not the
 //   lost proxy's new self: that peer stood in front of the lost proxy on the

@@ -1856,18 +1856,6 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
       return;
     }
-    // The lost proxy's own, not from a moved self, naming as its new self
-    // the peer this proxy re-pointed the self at past that proxy
-    // (BasicSelfHearsPeerDead, followed past the lost).
-    if ((event.flags & kObserveProxyFlagProxyLost) &&
-        !(event.flags & kObserveProxyFlagFromMovedSelf) && self_basic_elsewhere &&
-        history.basic_self_peer_followed_from == event.proxy_node_name &&
-        history.basic_self_peer_node_name == event.proxy_to_node_name &&
-        history.basic_self_peer_port_name == event.proxy_to_port_name) {
-      out->selfs_peer_dead_to = port->peer_node_name;
-      out->selfs_peer = {event.proxy_to_node_name, event.proxy_to_port_name, 0};
-      return;
-    }
     out->ended.push_back(
         {port->peer_node_name, port->peer_port_name, port->message_queue.next_sequence_num() - 1});
     return;

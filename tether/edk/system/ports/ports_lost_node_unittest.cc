@@ -4336,11 +4336,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q, re-pointed at P by then, has its flagged event find the proxy
       // gone, and is announced dead: its closing would count the 2.
       {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 d34 T1 Q+ d40 d40 d34 Q+ x1[0,0,0,3,0]", false},
-      // So too, Q sending only the 1, and n0 seeing n1 lost before Q's
-      // event re-points P: n0 ends P alone after 0, refusing the 1. Q's
-      // flagged event stops at the proxy, whose closing would count the 1:
-      // n0 hears Q dead in its place.
-      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 T1 d40 Q+ x1[0,0,0,3,0] d13", false},
+      // Still open: so too, Q sending only the 1, and n0 seeing n1 lost
+      // before Q's event re-points P: n0 ends P alone after 0, refusing the
+      // 1. Q's flagged event stops at the proxy, whose closing counts the 1.
+      // Having n0 hear Q dead in its place, as the peer that proxy re-pointed
+      // P at past the lost one, leaves a side never told where the plain
+      // event came first (seeds 300,000,057,347, P moving; 311,000,159,006,
+      // P moving, 64:300 companions).
+      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 T1 d40 Q+ x1[0,0,0,3,0] d13", true},
       // P moves n1 -> n0, the basic node, and Q n2 -> n1 -> n0 -> n1; n2
       // is lost. Q's proxy on n1, waiting for its answer, ends the pipe in
       // front of the one Q left on n0, after the 0 it forwarded, though
