@@ -7149,15 +7149,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d20 d20 d20 d20 d10 d20 d10 d20 d20 d10 d10 d20 d10 d20 d20 d20 d20 d20 d20 d20 d20 "
        "d20 d20 d20 d20 d20 T3 Q>2",
        false},
-      // Still open: P moves from the basic node (n0) to n4, Q n2 -> n0
-      // beside P's proxy there, and n2 and n4 are lost: P, its peer lost,
-      // has n4 announce that proxy dead in n0's stead and tell it the end,
-      // which reach n0 ahead of Q's carrier; n0 takes Q up pointing at the
-      // proxy gone, keeping no memory of the death, and no other live node
-      // holds anything of the pipe.
+      // P moves from the basic node (n0) to n4, Q n2 -> n0 beside P's proxy
+      // there, and n2 and n4 are lost: P, its peer lost, has n4 announce
+      // that proxy dead in n0's stead and tell it the end, which reach n0
+      // ahead of Q's carrier; n0 takes Q up pointing at the proxy gone,
+      // keeping no memory of the death, and no other live node holds
+      // anything of the pipe. The word n4 sent again behind the end ends Q
+      // (DeadToldAgainBehindClosing).
       {"n5 b0 p0 q2 Q+ P>4 Q+ d04 d40 d20 d04 Q>0 d04 x2[2,0,0,0,0] d24 x4[36,0,0,0,0] d40 d40 "
        "d40 d20 d20 T1 Q+",
-       true},
+       false},
       // Q moves n3 -> n4 -> n2 -> the basic node (n1), and n3 and n4 are
       // lost with 213 companions: Q's proxy on n2, come from n4, ends the
       // pipe in front of Q's new self, n1 hearing P dead in place of the
@@ -7304,13 +7305,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that proxy something behind its event, fails 370000111442 too
       // (seed 454,000,086,730, P moving).
       {"n5 b4 p2 q1 Q>0 P* d10 d01 T0 P>4 d10 d24 T1 x1[0,0,0,0,0] d02 d24 d42 Q+ P+ d12", true},
-      // Still open: P moves to n1, Q n1 -> n2 -> the basic node (n0), and n2
-      // is lost: n1 ends P's proxy on n0 by a closing, and Q, come on from
-      // n2 after that, is taken up pointing at it, gone; n1 is lost next, and
-      // no live node that reads more knows where Q went.
+      // P moves to n1, Q n1 -> n2 -> the basic node (n0), and n2 is lost: n1
+      // ends P's proxy on n0 by a closing, and Q, come on from n2 after
+      // that, is taken up pointing at it, gone; n1 is lost next, and no live
+      // node that reads more knows where Q went. The word that proxy is
+      // dead, sent again behind the closing, ends Q
+      // (DeadToldAgainBehindClosing).
       {"n5 b0 p0 q1 P>1 d01 Q>2 d12 T1 d10 Q>0 x2[2,0,0,0,0] d21 d10 d10 d10 d20 d10 T2 Q* "
        "x1[1,0,0,0,0]",
-       true},
+       false},
       // Still open: P on the basic node (n1); Q moves n3 -> n2 -> n1 -> n4,
       // and n2 and n3 are lost with 215 companions. Q on n4 passes P the
       // event of Q's first proxy, re-pointing P at Q's self on n2, and at
@@ -7399,15 +7402,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 k4 p0 q3 P>2 d02 d20 T0 d02 d23 d30 P>1 Q>0 d30 d03 T2 Q+ Q>1 d01 d10 T3 d30 Q+ "
        "d21 T1 Q* d12 d12 d02 d21 d13 d30 d12 x2[0,5,0,0]",
        false},
-      // Still open: P and Q move n2 -> the basic node (n1), Q on to n0, and
-      // n2 is lost: n0 announces Q's proxy on n1 dead, and the event of Q's
-      // first proxy, which n2 sent ahead of the loss, re-points P at that
-      // proxy after n1 heard it dead; those forms keep no memory of the dead
-      // and P, having read all Q sent, waits (seed 501,000,051,963, P
-      // moving, also with 64:300 companions).
+      // P and Q move n2 -> the basic node (n1), Q on to n0, and n2 is lost:
+      // n0 announces Q's proxy on n1 dead, and the event of Q's first proxy,
+      // which n2 sent ahead of the loss, re-points P at that proxy after n1
+      // heard it dead; those forms keep no memory of the dead, and the word
+      // n0 sends again behind its closing ends P
+      // (DeadToldAgainBehindClosing) (seed 501,000,051,963, P moving, also
+      // with 64:300 companions).
       {"n3 b1 p2 q2 P>1 Q* Q>1 d22 d22 d21 d21 d12 T1 d21 Q* T0 d21 Q>0 P+ d12 d12 d12 d10 d21 "
        "d10 d21 d12 d02 d21 d21 d21 x2[0,2,0] d10 d20 d01",
-       true},
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
