@@ -1719,6 +1719,19 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     }
   } else {
     OnObserveClosure(proxy_name, 0);
+    // Its self's peer on the self's node, sending here still, passes the
+    // closing back counting what went with this proxy's end
+    // (ClosingAgainPastEnd).
+    if (proxy.port() && !basic_peer && IsBasicPeer(peer.peer_node_name) &&
+        selfs_peer.peer_node_name == peer.peer_node_name) {
+      uint64_t last;
+      {
+        base::AutoLock lock(proxy.port()->lock);
+        last = proxy.port()->last_sequence_num_to_receive;
+      }
+      Remember(&ended_before_basic_self_, proxy_name, peer.peer_node_name, peer.peer_port_name,
+               last);
+    }
   }
   EndProxyAtItsClosing(proxy_name, peer, basic_peer);
   // The self's peer here, told dead to the self's node, ended: the self

@@ -663,6 +663,14 @@ class Node;
 //   ahead of the proxy's own end: should this node be lost behind what
 //   that end sends, the self, pointing at that peer, would hear of the end
 //   from nobody, the proxy's announcements ending only what points at it.
+// - BasicSelfHearsPeerDead, peer beside it: so too where the event of a
+//   lost proxy of the other side, sent to this proxy as its peer, stops at
+//   it with the self's peer a port on the self's node other than the new
+//   self named: that peer stood between the self and the lost proxy, so
+//   that node ended the self alone at the loss, refusing what a closing
+//   would count. Not one from a moved self: it comes by this proxy's own
+//   side, and the self's peer may be the other end, settled beside it,
+//   which the word would end at one end alone.
 // - SelfsPeerInFrontOfLost: so too, not from a moved self, where the self
 //   still points at the peer it was sent with, on another node and not the
 //   lost proxy's new self: that peer stood in front of the lost proxy on the
@@ -1054,6 +1062,11 @@ class Node;
 //   live port here, so never ended alone, the answer comes from there, and
 //   the other side sends the self straight from there what a closing
 //   counting what this proxy forwarded would not.
+// - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
+//   to a self on such a node whose peer is there too tells that self the
+//   closing again when a message from that node for it comes past its end:
+//   that peer passes the closing back counting what went to the proxy, and
+//   the self would wait for it.
 // - EndsInFrontOfBasicPeer, the event's way: one whose routes at the lost
 //   node only this node named, with no start, has that peer's node hear
 //   the peer its self was sent with announced dead in place of the closing:

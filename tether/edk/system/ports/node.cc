@@ -749,6 +749,15 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
         !PeerReadsExtendedEvents(from)) {
       delegate_->ForwardMessage(from, NewDeadProxyEvent(name_, port_name));
     }
+    // Past the closing of a proxy that ended here in front of a new self
+    // on that node, whose peer there sent it (ClosingAgainPastEnd): that
+    // peer passes the closing back counting it, and the self would wait.
+    std::tuple<PortName, NodeName, PortName, uint64_t> ended;
+    if (!port && from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
+        IsBasicPeer(from) && RecallEndedBeforeBasicSelf(port_name, from, &ended) &&
+        std::get<3>(ended) < sequence_num) {
+      ForwardObserveClosure(std::get<1>(ended), std::get<2>(ended), std::get<3>(ended), 0);
+    }
     // The carried ports have nowhere to go.
     ClosePortsNamed(this, message->ports(), message->num_ports());
   } else if (has_next_message) {
@@ -759,6 +768,19 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     delegate_->PortStatusChanged(PortRef(port_name, std::move(port)));
   }
   return OK;
+}
+
+bool Node::RecallEndedBeforeBasicSelf(const PortName& port_name,
+                                      const NodeName& from,
+                                      std::tuple<PortName, NodeName, PortName, uint64_t>* entry) {
+  base::AutoLock lock(lost_nodes_lock_);
+  for (const auto& e : ended_before_basic_self_) {
+    if (std::get<0>(e) == port_name && std::get<1>(e) == from) {
+      *entry = e;
+      return true;
+    }
+  }
+  return false;
 }
 
 int Node::OnPortAccepted(const PortName& port_name) {
@@ -1835,6 +1857,16 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
       out->selfs_peer = {event.proxy_node_name, event.proxy_port_name, 0};
       return;
     }
+    // A lost proxy's of the other side, sent to it as that proxy's peer,
+    // the self's peer beside the self there and not that proxy's new self:
+    // that node ended the self alone at the loss (BasicSelfHearsPeerDead,
+    // peer beside it).
+    if (lost_proxys_event && history.basic_self_peer_node_name == port->peer_node_name &&
+        self_basic_elsewhere) {
+      out->selfs_peer_dead_to = port->peer_node_name;
+      out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
+      return;
+    }
     // The self's peer beside it there, this proxy waiting for more: each
     // hears the other dead (BothEndsBesideHearEachOtherDead); not at an
     // event of the proxy this one came from (the proxy it came from).
@@ -2542,7 +2574,7 @@ size_t Node::GetLossMemoryEntriesForTesting() {
   return dead_proxies_.size() + basic_proxies_ended_.size() + closed_by_loss_.size() +
          given_peers_closed_into_.size() + closed_from_basic_.size() + gone_from_basic_.size() +
          ended_unanswered_.size() + selves_passed_to_basic_.size() +
-         basic_referrers_going_.size();
+         basic_referrers_going_.size() + ended_before_basic_self_.size();
 }
 
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {

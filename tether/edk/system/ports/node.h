@@ -526,6 +526,11 @@ class Node {
   // proxy it left: a node lost here may have held a proxy on its way round,
   // or its peer here ended with a loss. It is forgotten.
   bool ClosingMayNotReachBasicProxy(const PortName& port_name);
+  // The entry of ended_before_basic_self_ for |port_name| whose self is on
+  // |from|; false when none.
+  bool RecallEndedBeforeBasicSelf(const PortName& port_name,
+                                  const NodeName& from,
+                                  std::tuple<PortName, NodeName, PortName, uint64_t>* entry);
   // The proxies in closed_by_loss_, gone now, that passed the closing to
   // the proxy |node_name|:|port_name|, announced dead, where it may have
   // vanished: they are announced dead in turn.
@@ -1104,6 +1109,10 @@ class Node {
   // proxy before the closing of the proxy it left there came, that proxy,
   // and the end the port had.
   LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> gone_from_basic_;
+  // A proxy here that ended its pipe in front of a new self on a node of
+  // the basic forms (EndPipeAtProxy), that self and the number its closing
+  // named (ClosingAgainPastEnd).
+  LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_before_basic_self_;
   // A proxy here told the far end is gone while it waited for its answer:
   // its peer and the last number it forwarded.
   LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;

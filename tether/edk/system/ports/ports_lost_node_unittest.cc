@@ -7236,8 +7236,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n2 -> n3 -> n1, sending 2, and n3 is lost. Q's self on n2 points at
       // P's proxy there, in front of P's proxy on n3: n2 ends Q alone at
       // the loss, refusing the 2 its proxy on n0 forwards. P's flagged event
-      // stops at that proxy, and n2 must hear P's proxy there dead, not
-      // only a closing counting the 2.
+      // stops at that proxy, which has n2 hear P's proxy there dead rather
+      // than close counting the 2 (BasicSelfHearsPeerDead, peer beside it).
       {"n4 b2 p2 q2 Q>0 d20 d02 d20 d02 T0 P>3 d23 Q>2 T1 d02 P>1 d31 d22 d20 T3 P+ x3[0,0,0,0] "
        "d30 d10 P* d10 d32",
        false},
