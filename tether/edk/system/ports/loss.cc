@@ -80,16 +80,6 @@ void RememberPreviousPeer(Port* port) {
   port->mutable_history().basic_self_points_here = false;
 }
 
-bool SentToPeerPastAt(const Port* port, const NodeName& source) {
-  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
-  if (previous.empty() || source == kInvalidNodeName || previous.back().node_name != source)
-    return false;
-  uint64_t first = port->history().first_sequence_num_sent_here;
-  if (previous.size() > 1)
-    first = std::max(first, previous[previous.size() - 2].last_sequence_num + 1);
-  return previous.back().last_sequence_num >= first;
-}
-
 uint64_t FirstSentToPeer(const Port* port) {
   uint64_t first = port->history().first_sequence_num_sent_here;
   if (!port->history().previous_peers.empty())
@@ -1447,9 +1437,7 @@ void Node::EraseLocalForwarders_Locked(
   }
 }
 
-int Node::OnLostProxyAck(const PortName& port_name,
-                         uint64_t last_sequence_num,
-                         const NodeName& source) {
+int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK)
     return OK;
@@ -1488,9 +1476,6 @@ int Node::OnLostProxyAck(const PortName& port_name,
   PortName peer_port_name;
   bool try_remove_proxy = false;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
-  bool found_gone_past = false;
-  std::vector<PipeEnd> ended;
-  std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1516,24 +1501,8 @@ int Node::OnLostProxyAck(const PortName& port_name,
     if (port->state == Port::kReceiving) {
       peer_node_name = kInvalidNodeName;
       // loss.h, EndedAtBasicSelf, peer found gone.
-      if (last_sequence_num == kInvalidSequenceNum) {
+      if (last_sequence_num == kInvalidSequenceNum)
         port->mutable_history().peer_found_gone = true;
-        found_gone_past = !limited_to_basic_forms_ && port->peer_node_name != name_ &&
-                          port->peer_node_name != source &&
-                          !PeerReadsExtendedEvents(port->peer_node_name) &&
-                          SentToPeerPastAt(port, source);
-      }
-      // loss.h, EndedAtBasicSelf, found gone once past.
-      if (found_gone_past) {
-        std::vector<PipeEnd> own;
-        EndAfterInSequence(port, &own, &unreadable_messages);
-        for (const PipeEnd& end : own) {
-          if (end.peer_node_name != port->peer_node_name ||
-              end.peer_port_name != port->peer_port_name) {
-            ended.push_back(end);
-          }
-        }
-      }
     } else {
       // A port that has moved on ends the pipe further on, but stays until
       // the port that sent this is re-pointed past it: were it gone, a
@@ -1550,14 +1519,6 @@ int Node::OnLostProxyAck(const PortName& port_name,
       try_remove_proxy = RePointedPast(port);
     }
     basic_referrer.last_sequence_num_sent = last_in_sequence;
-  }
-  if (found_gone_past) {
-    ClosePortsCarried(this, unreadable_messages);
-    TellPipesEnded(ended);
-    EndBasicProxy(basic_referrer);
-    AnnounceDeadAndEndHere(name_, port_name);
-    delegate_->PortStatusChanged(port_ref);
-    return OK;
   }
   if (peer_node_name == kInvalidNodeName) {
     // A closing a loss made: a new self that named itself straight hears it.

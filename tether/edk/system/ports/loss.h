@@ -601,11 +601,6 @@ class Node;
 //   peer when its pipe ended as its flagged event found that peer gone,
 //   told nothing more comes: what it sent that peer may have been dropped
 //   there, and the closing counting it would leave the self waiting.
-// - EndedAtBasicSelf, found gone once past (SentToPeerPastAt): so too a
-//   receiving port already re-pointed at such a self when its flagged event
-//   finds gone the peer it was re-pointed past and had sent something, the
-//   answer coming from that peer's node: that peer may have ended the pipe
-//   at the self short of it, dropping the rest.
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if
@@ -1319,9 +1314,6 @@ void RememberPreviousPeer(Port* port);
 // The first number |port| sent its current peer: where it began sending
 // from this node, or past what it sent the peer it was last re-pointed
 // from.
-// Whether |port| was re-pointed last past a peer on |source| that it had
-// sent something.
-bool SentToPeerPastAt(const Port* port, const NodeName& source);
 uint64_t FirstSentToPeer(const Port* port);
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,

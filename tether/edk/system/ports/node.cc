@@ -427,8 +427,7 @@ int Node::AcceptEvent(ScopedMessage message) {
     }
     case EventType::kLostProxyAck:
       return OnLostProxyAck(header->port_name,
-                            GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num,
-                            message->source_node());
+                            GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
     case EventType::kMergePort:
       return OnMergePort(header->port_name, *GetEventData<MergePortEventData>(*message),
                          message->source_node());

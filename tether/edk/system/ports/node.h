@@ -439,9 +439,7 @@ class Node {
   int OnObserveProxyAck(const PortName& port_name,
                         uint64_t last_sequence_num,
                         const NodeName& source);
-  int OnLostProxyAck(const PortName& port_name,
-                     uint64_t last_sequence_num,
-                     const NodeName& source);
+  int OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num);
   // The proxy |event| names, an earlier self of |port_ref|'s, forwards
   // nothing more.
   int OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventData& event);

@@ -4330,12 +4330,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p2 q1 P* Q>0 d10 T0 d01 d21 Q>2 d02 d20 d12 d21 T1 d02 d10 d10 d02 d01 Q>3 d02 "
        "x1[5,0,0,0] d22 d23 d20 d22 d12 d20 d03 d32 d02 d02 d32 d20 d02 d20",
        false},
-      // P moves n4 -> n0, the basic node, and Q n1 -> n3, sending 1 and 2
-      // to P's proxy on n4, which passes Q's event on to P; n1 is lost. The
-      // proxy ends the pipe at P after the 1 and goes, the 2 dropped there;
-      // Q, re-pointed at P by then, has its flagged event find the proxy
-      // gone, and is announced dead: its closing would count the 2.
-      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 d34 T1 Q+ d40 d40 d34 Q+ x1[0,0,0,3,0]", false},
+      // Still open: P moves n4 -> n0, the basic node, and Q n1 -> n3,
+      // sending 1 and 2 to P's proxy on n4, which passes Q's event on to P;
+      // n1 is lost. The proxy ends the pipe at P after the 1 and goes, the 2
+      // dropped there; Q, re-pointed at P by then, has its flagged event
+      // find the proxy gone, and its closing counts the 2. Announcing Q dead
+      // in its place leaves P waiting on a schedule that ends well without
+      // it (the one of seed 350,000,167,155 below).
+      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 d34 T1 Q+ d40 d40 d34 Q+ x1[0,0,0,3,0]", true},
       // Still open: so too, Q sending only the 1, and n0 seeing n1 lost
       // before Q's event re-points P: n0 ends P alone after 0, refusing the
       // 1. Q's flagged event stops at the proxy, whose closing counts the 1.
@@ -7103,22 +7105,30 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q1 P>3 Q>2 d13 d31 T0 d13 d12 d21 d12 T1 d31 P+ Q* d31 d12 d21 d21 P+ d13 d13 "
        "Q>1 d21 d12 d31 d12 d12 d31 d31 d21 d12 Pr P>0 d13 d30 d03 x3[1,0,1,0] d30 d30 d31 d02",
        true},
-      // P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and n2 is
-      // lost: Q, re-pointed at P by the event of P's proxy on n3 that P
-      // passed on, had sent its 1 to that proxy, which ended in front of P
-      // and dropped it; told nothing more comes, Q is announced dead rather
-      // than close P counting the 1 (EndedAtBasicSelf, found gone once
-      // past).
+      // Still open: P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and
+      // n2 is lost: Q, re-pointed at P by the event of P's proxy on n3 that
+      // P passed on, had sent its 1 to that proxy, which ended in front of P
+      // with a closing counting nothing and dropped the 1; told nothing more
+      // comes, Q closes P counting the 1, and P waits for it. Having n1 hear
+      // Q dead in place of that closing ends P alone where that proxy's own
+      // closing, counting the 1, comes after, which P then waits for (the
+      // row below). Having Q tell P behind its closing one counting only
+      // what it sent before that proxy fails so too where the proxy still
+      // stood and forwarded the 1 (seed 350,000,167,155): ended at the lower
+      // number, P refuses the 1 and takes the proxy's later closing as its
+      // end; the answer Q hears is the same either way.
       {"n4 b1 p0 q2 Q>0 d20 d02 d20 d00 P* P>3 T0 d03 d30 d03 d00 d00 d30 T1 P>1 d00 d31 d13 "
        "x2[0,0,0,0] d20 d21 d03 Q*",
-       false},
-      // Still open: so too with P's proxy on n3 still standing to forward
-      // the 1: Q's announcement reaches n1 ahead of it and ends P alone, and
-      // that proxy's closing counting the 1 leaves P waiting; the answer Q
-      // hears is the same either way (seed 350,000,167,155, P moving).
+       true},
+      // So too with P's proxy on n3 still standing to forward the 1: Q's
+      // closing ends P well, where announcing Q dead in its place would
+      // reach n1 ahead of the 1 and end P alone, that proxy's closing
+      // counting the 1 leaving P waiting; the answer Q hears is the same
+      // either way (seed 350,000,167,155, P moving, shrunk as a schedule
+      // that announcement ends badly).
       {"n4 b1 p0 q2 Q>0 d20 d02 d20 d00 P>3 T0 d03 d30 d03 d30 T1 P>1 d00 d03 d31 d13 Q+ "
        "x2[0,0,0,0] d20 d31 d10 d03",
-       true},
+       false},
       // P stays on the basic node (n2), Q moves n4 -> n3 -> n2 beside it,
       // and n4 is lost: Q's proxy on n3, having passed P the event that
       // re-points P at it, ends in front of Q's new self and goes as a
