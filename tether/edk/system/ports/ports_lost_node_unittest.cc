@@ -5300,7 +5300,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // and n1 is lost; Q's new self there re-pointed P at itself before n2
       // saw the loss, and P's proxy on n0, announcing P dead, ends Q.
-      // So too seed 431000152533, also with 64:300 companions, P moving.
+      // So too seed 431,000,152,533, also with 64:300 companions, P moving.
       {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
        "d02 d12 d22 d20 d01 x1[0,0,1]",
        true},
@@ -5409,7 +5409,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n1 -> n0; n2 is lost. P, ended alone at the death of Q's proxy on
       // n2, answers Q's proxy on n1 all the same, which goes, and Q on n0,
       // pointing at P, hears of the end from nobody.
-      // So too seed 250000104885, P moving.
+      // So too seed 250,000,104,885, P moving.
       {"n4 b1 p1 q3 P>3 d13 d31 d13 T0 P+ d33 d31 Q>2 P>1 d31 d32 d23 d13 d32 d32 d23 d31 d31 "
        "T2 d13 P+ d12 d32 T1 d23 Q>1 d21 T3 d12 d21 d21 x2[0,1,0,0] d23 d21 d31 Q>0",
        true},
@@ -5694,7 +5694,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to n4, and n4 is lost: n3 announces P's first proxy there dead,
       // which ends Q alone on n2 ahead of P's 1, forwarded by Q's proxy on
       // n0, whose closing, counting that 1, Q takes as its end and waits.
-      // So too seed 430000027778, P moving.
+      // So too seed 430,000,027,778, P moving.
       {"n5 b2 p3 q3 P>0 Q>0 d30 d30 T1 d03 Q>2 T0 d03 P+ d02 d20 P>4 d04 d03 d40 d04 "
        "x4[0,0,0,1,0] d30 d30",
        true},
@@ -6334,7 +6334,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 201,200,013,889, P fixed, 64:300 companions); narrowed to where only
       // n1's word names P's route on n2, it leaves another side told by
       // nobody (seed 361,000,043,852, 64:300 companions).
-      // So too seed 200000236427, also with 64:300 companions, P moving.
+      // So too seed 200,000,236,427, also with 64:300 companions, P moving.
       {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", true},
       // Still open: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // beside P, and n1 is lost once n2 has re-pointed P past Q's proxies
@@ -6345,7 +6345,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // holds: P's answer to it is still on its way (so too seed
       // 456,100,002,544, P moving, 64:300 companions, failing as well with
       // none).
-      // So too seed 200000499071, also with 64:300 companions, P moving.
+      // So too seed 200,000,499,071, also with 64:300 companions, P moving.
       {"n4 b2 p0 q0 P>2 d02 d20 Q>1 d02 d01 d20 d01 T1 Q>2 d10 d12 d01 d21 d12 d12 d22 d22 "
        "x1[0,0,0,0] T2",
        true},
@@ -6580,7 +6580,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy Q left on n0, and the event of Q's first proxy, held on n2's
       // channel, re-points P at that proxy, gone by then: the basic node,
       // the only live one left, tells nobody.
-      // So too seed 200000295751, P moving.
+      // So too seed 200,000,295,751, P moving.
       {"n3 b0 p2 q2 P+ Q>0 d20 P* d02 T0 d20 d22 P>0 d20 d20 d22 d20 T1 d02 d20 d02 d20 "
        "x2[2,0,0] Qr Q>1 d21 d01 d10 d10 d10 d01 x1[1,0,0]",
        true},
@@ -6723,7 +6723,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // pointing at P, alone at that, and P, which n2 does not end at its
       // own announcement, is never told (as in the row of Q's proxy on n2
       // announcing P's proxy on n1 and then Q dead).
-      // So too seed 200000642746, P moving.
+      // So too seed 200,000,642,746, P moving.
       {"n4 b2 p1 q3 P>2 d12 T0 Q>2 d21 P+ d23 d12 d32 d23 d32 d23 T1 d32 x3[0,2,1,0] d32 d22 d31",
        true},
       // P moves n0 -> the basic node (n1), Q n0 -> n2 -> n3, and n3 is lost
@@ -6739,7 +6739,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // removes Q's proxy on n3, P's peer, which n4 never hears dead; P's
       // proxy ends in front of P as at that peer's death, dropping the 4.
       // Taking such a removed proxy as standing leaves another waiting.
-      // So too seed 310000080621, P moving.
+      // So too seed 310,000,080,621, P moving.
       {"n5 b4 p3 q1 Q>3 d13 P+ T0 d31 d13 Q>0 x1[0,0,0,0,0] d33 d13 d30 d03 T1 Q+ d30 P>4 Q+ Q+ "
        "d34 d30 Q+ d03 d43",
        true},
@@ -6922,7 +6922,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // self went at its answer, so no node that reads more knows where P
       // points (so too seed 460,000,060,697, P moving, its basic node seeing
       // the loss of the self's node ahead of the event).
-      // So too seed 320000173602, P moving.
+      // So too seed 320,000,173,602, P moving.
       {"n5 b0 p2 q2 P>0 d20 d02 d20 d02 Q>1 d21 T1 d12 Q>4 d21 d14 d14 T2 Q>2 x1[0,0,0,0,4] d10 "
        "d42 d40 T3 x4[0,0,0,0,0]",
        true},
@@ -7019,7 +7019,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // gone on to n1 or stood beside Q, sending it straight what a closing
       // must count, is nothing that proxy holds at the loss: only n2's
       // announcement of P's proxy, later, says.
-      // So too seed 300000025453, also with 64:300 companions, P moving.
+      // So too seed 300,000,025,453, also with 64:300 companions, P moving.
       {"n3 b2 p2 q0 Q>1 P+ d01 d10 T0 d01 Q>0 d20 d10 T1 d01 P>1 Q>2 d01 x1[2,0,0] d02", true},
       // Still open: P moves n1 -> the basic node (n0), Q n2 -> n0 beside it,
       // and n1 is lost once n0 has re-pointed them at each other: Q's proxy
@@ -7036,7 +7036,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        true},
       // Still open: so too where Q moves n0 -> the basic node (n3) and P n4
       // -> n1 -> n3 beside it, P's answer to Q's proxy on n0 lost with n4.
-      // So too seed 290000066448, P moving.
+      // So too seed 290,000,066,448, P moving.
       {"n5 b3 p4 q0 Q>3 d03 d30 d03 d34 P>1 d41 d14 T1 d41 P>3 d13 d13 d31 d34 d41 "
        "x4[0,0,0,1,0]",
        true},
@@ -7046,7 +7046,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P at Q's proxy on n1 just after the closing from n0 let that proxy
       // go; n1 keeps no word of a proxy gone, and no node that reads more
       // knows which came first.
-      // So too seed 280000184174, P moving.
+      // So too seed 280,000,184,174, P moving.
       {"n4 b1 p1 q0 Q>1 d01 P* P+ T0 d10 Q>3 d13 T1 Q>2 d32 d31 d13 d23 d32 d32 d01 d21 d13 d10 "
        "d21 d01 d32 d01 d10 x3[0,0,0,0] d32 d20 d10 d10 d01 d01 d01 d21",
        true},
@@ -7290,7 +7290,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // was given dead after itself, but cannot tell this from a pipe whose
       // ends settled beside each other on such a node, which that would end
       // at one end alone (310000010274, 350000012551).
-      // So too seed 420000196042, P moving.
+      // So too seed 420,000,196,042, P moving.
       {"n4 b1 p0 q1 P>3 d03 T0 d30 Q>2 P>1 x3[0,1,0,0] d30 d12 d02 d21 d21 d31 T2 x2[0,1,0,0] "
        "d21 P+",
        true},
