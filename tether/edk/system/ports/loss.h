@@ -755,13 +755,6 @@ class Node;
 //   death, its pipe's end), for such a proxy that goes as a dead one does:
 //   its event may re-point the sender at the self, dead or gone with the
 //   pipe, after the sender's node heard of that self's end.
-// - PassedBackPeerDoomed (EndProxyWithLostPeer, self_given_peer): a proxy
-//   waiting for its answer, holding its new self's own event passed back
-//   from the node of the peer of the basic forms it gave that self, has
-//   that peer announced dead after itself at the self's announcement: the
-//   peer passed the event back, so this proxy's event re-points it at the
-//   dead self and nothing past it, where it ends alone, closing toward the
-//   dead one, and a later self pointing at it hears of it from nobody else.
 // - SelfDeadBesideBasicSender (EndProxyWithLostPeer): so too at the
 //   announcement of a proxy's new self beside its sender, the proxy waiting
 //   for its answer, its latest live route at that node of the basic forms,
@@ -769,6 +762,13 @@ class Node;
 //   after that node heard of its death, and the sender, re-pointed at it,
 //   keeps no memory of it (once the self's event came, the self moved on,
 //   and a later self may point at the sender, which the word would end).
+// - PassedBackPeerDoomed (EndProxyWithLostPeer, self_given_peer): a proxy
+//   waiting for its answer, holding its new self's own event passed back
+//   from the node of the peer of the basic forms it gave that self, has
+//   that peer announced dead after itself at the self's announcement: the
+//   peer passed the event back, so this proxy's event re-points it at the
+//   dead self and nothing past it, where it ends alone, closing toward the
+//   dead one, and a later self pointing at it hears of it from nobody else.
 // - DeadTargetToldAtAnswer (EndProxyWithLostPeer, TellDeadPeerAtAnswer): a
 //   proxy waiting for its answer whose peer is announced dead, where the
 //   latest live route in is a sender of the basic forms on another node than
