@@ -245,9 +245,10 @@ bool SendsPastProxyStraight(const Port* port, const NodeName& lost_node) {
 }
 
 // loss.h, LostRouteOwedNothing: each route at |node| is followed by a
-// live one, named by a live node, starting no later than it or than the
-// next number to come.
-bool RoutesAtOweNothing(const Port* port, const NodeName& node) {
+// live one on a node other than |here|, named by a live node, starting no
+// later than it or than the next number to come; one here sends only
+// through this port.
+bool RoutesAtOweNothing(const Port* port, const NodeName& node, const NodeName& here) {
   const uint64_t next = port->message_queue.next_sequence_num();
   bool any = false;
   for (size_t i = 0; i < port->routes.size(); ++i) {
@@ -260,8 +261,8 @@ bool RoutesAtOweNothing(const Port* port, const NodeName& node) {
     bool covered = false;
     for (size_t j = i + 1; j < port->routes.size() && !covered; ++j) {
       const Port::Route& later = port->routes[j];
-      covered = later.node != node && !later.forwarder && !later.lost && !later.teller_lost &&
-                later.first_sequence_num != 0 &&
+      covered = later.node != node && later.node != here && !later.forwarder && !later.lost &&
+                !later.teller_lost && later.first_sequence_num != 0 &&
                 later.first_sequence_num <= std::max(route.first_sequence_num, next);
     }
     if (!covered)
@@ -1105,7 +1106,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
-                               RoutesAtOweNothing(port, node_name) ||
+                               RoutesAtOweNothing(port, node_name, name_) ||
                                LatestPeerRouteAt(port, node_name) ||
                                (selfs_peer_node != kInvalidNodeName &&
                                 selfs_peer_node != port->peer_node_name &&
@@ -1136,7 +1137,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // The self may have moved on, its later self pointing at that
           // peer: every node hears it dead (LostRouteOwedNothing).
           if (HasRoute(port, node_name, ForwardingOrNamedWithStart) &&
-              RoutesAtOweNothing(port, node_name) &&
+              RoutesAtOweNothing(port, node_name, name_) &&
               port->history().basic_self_peer_node_name != kInvalidNodeName) {
             owed_nothing_peers.push_back({port->history().basic_self_peer_node_name,
                                           port->history().basic_self_peer_port_name, 0});

@@ -1137,7 +1137,8 @@ class Node;
 //   self straight, and a closing counting less would end a self of the
 //   basic forms short of what it read, waiting for ever.
 // - LostRouteOwedNothing (RoutesAtOweNothing): so too one whose routes at
-//   the lost node are each followed by a live one, named by a live node,
+//   the lost node are each followed by a live one on a node other than the
+//   proxy's (one there sends only through it), named by a live node,
 //   starting no later than that route or than what came: the loss took
 //   only the way its event went, which may have re-pointed the other side
 //   at the self, sending it straight more than the proxy forwarded, or the

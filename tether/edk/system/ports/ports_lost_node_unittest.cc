@@ -7012,6 +7012,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p3 q1 P+ P* Q>0 d10 d31 P+ d31 d31 d01 d10 d10 d10 P>2 d32 T0 d23 Q+ d32 d10 Q>2 "
        "T1 d02 d21 d10 d02 x3[0,0,0,0] d31 T2 d10 d32 d10 d20 Q>0 d10",
        false},
+      // Q moves n1 -> n2 -> n0 -> n3, P n2 -> the basic node (n3), Q sends 2
+      // from n0, and n1 is lost: P's proxy on n2 owes its closing, the only
+      // later route past n1 being Q's proxy on n2 itself, which sends only
+      // through it; hearing Q's self on n0 dead would miss P, re-pointed on.
+      {"n4 b3 p2 q1 Q>2 d12 d21 d12 T0 P>3 d22 d23 d32 Q>0 d23 d20 d23 T2 d02 Q* Q+ d32 "
+       "x1[0,0,1,0] d02 Q>3 d13 d20 d20 d03 d03 d02 d20 d02 d30 d23 d32 d23 d03 d03",
+       false},
       // Still open: Q moves n0 -> n1 -> n0 -> the basic node (n2), beside P,
       // which sends 1 and moves to n1, and n1 is lost: n2 ends P's proxy and
       // Q, its peer, alone, refusing the 1 that Q's proxy on n0, come from
