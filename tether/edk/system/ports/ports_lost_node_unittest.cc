@@ -4443,6 +4443,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q2 P+ Q>0 d20 P* d02 T0 d20 d22 P>0 d20 d20 d22 d20 T1 d02 d20 d02 d20 x2[2,0,0] "
        "Qr Q>1 d21 d01 d10 d10 d10 d01 x1[2,0,0]",
        false},
+      // Q moves n3 -> the basic node (n2) -> n0 and P n2 -> n1; n3 is
+      // lost, then n1, whose death word for P's proxy on n2 and closing
+      // both reach n2 but not the broker. Still open: Q, re-pointed at that
+      // proxy, hears of the end from nobody, whether n1 sent the word once
+      // or twice.
+      {"n4 b2 p2 q3 Q>2 d32 P>1 T0 d21 x3[0,0,0,0] d31 Q>0 x1[0,0,3,0]", true},
       // The pipe made on n2; Q moves to n0, the basic node, and P follows
       // in a message n0 takes in, which re-points Q at P's self there; n2,
       // the only other node the pipe touched, is lost before the message is
