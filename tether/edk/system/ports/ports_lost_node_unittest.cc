@@ -6130,16 +6130,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 k1 p2 q4 Q>0 d40 d04 d40 P>1 T0 d21 d02 d12 d21 T1 Q* d21 Q>1 d10 d02 d01 d21 T2 "
        "x4[0,0,0,0,0] d01 d10 Q+ d20 d02 Q>2 d21 Pr d01",
        false},
-      // Still open: the shape above with P on the basic node (n0), Q n1 ->
-      // n3 sending 1 and 2, the 2 straight to P: n0 hears Q dead at its own
-      // announcement before the 1 comes, ending P alone and refusing it,
-      // which the proxy's closing counts. Having n0 hear Q dead in its
-      // place, Q being on the node the other side sent from last, ends badly
-      // a schedule that passes without it (seed 370,000,064,754, P moving,
+      // So too with P on the basic node (n0), Q n1 -> n3 sending 1 and 2,
+      // the 2 straight to P: n0 hears Q dead at its own announcement before
+      // the 1 comes, ending P alone and refusing it, which the proxy's
+      // closing would count; n1 owed the proxy nothing, and n0 hears Q dead
+      // in its place (LostRouteOwedNothing). Having n0 hear Q dead for Q
+      // being on the node the other side sent from last ends badly a
+      // schedule that passes without it (seed 370,000,064,754, P moving,
       // also with 64:300 companions).
       {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d40 d13 d34 T1 d04 Q+ d40 d40 d34 d03 Q+ x1[0,0,0,3,0] d13 "
        "d30",
-       true},
+       false},
       // Still open: P sends a port to Q as Q moves n1 -> the basic node (n3)
       // -> n0 -> n3; the port goes with the message n1 -> n3 -> n0 -> n3, its
       // peer on n2 is re-pointed at its proxy on n1, and n1 is lost. Q's pipe
