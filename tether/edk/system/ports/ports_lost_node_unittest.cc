@@ -5064,7 +5064,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // So too seeds 440,000,131,213, 452,000,099,286 and 470,000,057,233,
       // P moving, which the sweep counts as faults: the port comes out of a
       // lost node after a node that reads more closed the proxy it points
-      // at and was lost too.
+      // at and was lost too (the first and last now end well, that node
+      // having told the death again behind its closing:
+      // DeadToldAgainBehindClosing).
       {"n4 b0 p2 q0 P>0 x2[1,0,0,0] Q>1 d01 d21 d10 d10 d10 d20 T0 d10 x1[0,0,0,0]", true, true},
       // P moves n3 -> n1 after sending 1; Q moves n2, the basic node, -> n1
       // -> n3 -> n2 and n3 is lost. P, re-pointed past Q's proxy on n3 at
@@ -7209,7 +7211,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n0, the only node left, takes P up pointing at a proxy it ended,
       // telling it nothing: no live node that reads more holds any of the
       // pipe.
-      // So too seed 350,000,063,628, P moving.
+      // So too seed 350,000,063,628, P moving, which now ends well by the
+      // death told again behind the closing (DeadToldAgainBehindClosing).
       {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
        "x1[10,0,0] d10 d10 d10 T2 P+",
        true},
@@ -7304,7 +7307,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // was given dead after itself, but cannot tell this from a pipe whose
       // ends settled beside each other on such a node, which that would end
       // at one end alone (310000010274, 350000012551).
-      // So too seed 420,000,196,042, P moving.
+      // So too seed 420,000,196,042, P moving, which now ends well by the
+      // death told again behind the closing (DeadToldAgainBehindClosing).
       {"n4 b1 p0 q1 P>3 d03 T0 d30 Q>2 P>1 x3[0,1,0,0] d30 d12 d02 d21 d21 d31 T2 x2[0,1,0,0] "
        "d21 P+",
        true},
