@@ -1104,9 +1104,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // whose routes at the lost node owed it nothing
           // (LostRouteOwedNothing).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
+          const bool owed_nothing = RoutesAtOweNothing(port, node_name, name_);
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
-                               RoutesAtOweNothing(port, node_name, name_) ||
+                               owed_nothing ||
                                LatestPeerRouteAt(port, node_name) ||
                                (selfs_peer_node != kInvalidNodeName &&
                                 selfs_peer_node != port->peer_node_name &&
@@ -1136,9 +1137,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           }
           // The self may have moved on, its later self pointing at that
           // peer: every node hears it dead (LostRouteOwedNothing).
-          if (HasRoute(port, node_name, ForwardingOrNamedWithStart) &&
-              RoutesAtOweNothing(port, node_name, name_) &&
-              port->history().basic_self_peer_node_name != kInvalidNodeName) {
+          if (owed_nothing && port->history().basic_self_peer_node_name != kInvalidNodeName) {
             owed_nothing_peers.push_back({port->history().basic_self_peer_node_name,
                                           port->history().basic_self_peer_port_name, 0});
           }
