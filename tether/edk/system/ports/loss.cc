@@ -247,8 +247,13 @@ bool SendsPastProxyStraight(const Port* port, const NodeName& lost_node) {
 // loss.h, LostRouteOwedNothing: each route at |node| is followed by a
 // live one on a node other than |here|, named by a live node, starting no
 // later than it or than the next number to come; one here sends only
-// through this port.
-bool RoutesAtOweNothing(const Port* port, const NodeName& node, const NodeName& here) {
+// through this port. Not where the other side went on past the self's
+// peer to the self's node, this port having forwarded from where that
+// peer's route starts (LostRouteOwedNothing, moved past).
+bool RoutesAtOweNothing(const Port* port,
+                        const NodeName& node,
+                        const NodeName& here,
+                        const NodeName& selfs_peer_node) {
   const uint64_t next = port->message_queue.next_sequence_num();
   bool any = false;
   for (size_t i = 0; i < port->routes.size(); ++i) {
@@ -268,7 +273,16 @@ bool RoutesAtOweNothing(const Port* port, const NodeName& node, const NodeName& 
     if (!covered)
       return false;
   }
-  return any;
+  if (!any)
+    return false;
+  bool moved_past = false;
+  for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
+    if (PeerRoute(*route) && route->node == selfs_peer_node)
+      return !moved_past || route->first_sequence_num == 0 || next <= route->first_sequence_num;
+    if (PeerRoute(*route) && route->node == port->peer_node_name && route->node != here)
+      moved_past = true;
+  }
+  return true;
 }
 
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
@@ -1104,7 +1118,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // whose routes at the lost node owed it nothing
           // (LostRouteOwedNothing).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
-          const bool owed_nothing = RoutesAtOweNothing(port, node_name, name_);
+          const bool owed_nothing =
+              RoutesAtOweNothing(port, node_name, name_, selfs_peer_node);
           ended_proxies.emplace_back(
               entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
                                owed_nothing ||

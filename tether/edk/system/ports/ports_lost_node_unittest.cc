@@ -6713,6 +6713,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p0 q3 Q>4 d34 T0 P>2 d02 d43 d34 T1 d20 d40 Q>0 d40 d02 T2 d23 d34 Q>1 d40 "
        "x3[0,0,0,0,0] d31 d01 T3 d01 Q* d12 d12 Pr",
        false},
+      // P moves n4 -> the basic node (n0), Q n2 -> n1 -> n0 -> n1, sending 1
+      // from n0 through P's proxy on n4, and n2 is lost, then n4, only its
+      // first word to n0 getting out. n2 owed that proxy nothing, but Q went
+      // on past its proxy on n1, P's self's peer, and the proxy forwarded
+      // from where that route starts: heard dead, that live proxy would end
+      // P with Q told by nobody; P's closing reaches Q through it
+      // (LostRouteOwedNothing, moved past) (so too seed 630,000,065,389, P
+      // moving).
+      {"n5 b0 p4 q2 P>0 Q>1 d21 d12 d21 d14 d40 T1 Q>0 d40 d04 d40 T0 d01 P+ d01 d10 T2 Q+ d04 "
+       "d10 d40 d01 x2[0,0,0,0,0] Q>1 d24 x4[1,0,0,0,0]",
+       false},
       // P on n0 sends 1 and 2, each carrying a port; Q moves n3 -> the basic
       // node (n4) -> n1 -> n0, and n3 is lost with 64 companions: the plain
       // event of Q's proxy on n4 comes to P, its pipe ended with its peer on
