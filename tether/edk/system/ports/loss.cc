@@ -248,8 +248,7 @@ bool SendsPastProxyStraight(const Port* port, const NodeName& lost_node) {
 // live one on a node other than |here|, named by a live node, starting no
 // later than it or than the next number to come; one here sends only
 // through this port. Not where the other side went on past the self's
-// peer to the self's node, this port having forwarded from where that
-// peer's route starts (LostRouteOwedNothing, moved past).
+// peer to the self's node (LostRouteOwedNothing, moved past).
 bool RoutesAtOweNothing(const Port* port,
                         const NodeName& node,
                         const NodeName& here,
@@ -275,12 +274,13 @@ bool RoutesAtOweNothing(const Port* port,
   }
   if (!any)
     return false;
-  bool moved_past = false;
   for (auto route = port->routes.rbegin(); route != port->routes.rend(); ++route) {
-    if (PeerRoute(*route) && route->node == selfs_peer_node)
-      return !moved_past || route->first_sequence_num == 0 || next <= route->first_sequence_num;
-    if (PeerRoute(*route) && route->node == port->peer_node_name && route->node != here)
-      moved_past = true;
+    if (!PeerRoute(*route))
+      continue;
+    if (route->node == selfs_peer_node)
+      return true;
+    if (route->node == port->peer_node_name && route->node != here)
+      return false;
   }
   return true;
 }

@@ -1146,11 +1146,11 @@ class Node;
 //   announced dead to every node too, as the self may have moved on, its
 //   later self pointing at that peer where the word to its node never goes.
 // - LostRouteOwedNothing, moved past: not one whose other side went on past
-//   its self's peer to the self's node, the proxy having forwarded from
-//   where that peer's route starts: that peer is a live proxy, and the word
-//   would end the self with the other side's later self, re-pointed at the
-//   self, told only by announcements this node may be lost before sending,
-//   where the closing, passed on by the self, reaches it through that peer.
+//   its self's peer to the self's node: that peer is a live proxy, and the
+//   word would end the self with the other side's later self, re-pointed at
+//   the self, told only by announcements this node may be lost before
+//   sending, where the closing, passed on by the self, reaches it through
+//   that peer.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at

@@ -6716,11 +6716,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P moves n4 -> the basic node (n0), Q n2 -> n1 -> n0 -> n1, sending 1
       // from n0 through P's proxy on n4, and n2 is lost, then n4, only its
       // first word to n0 getting out. n2 owed that proxy nothing, but Q went
-      // on past its proxy on n1, P's self's peer, and the proxy forwarded
-      // from where that route starts: heard dead, that live proxy would end
-      // P with Q told by nobody; P's closing reaches Q through it
-      // (LostRouteOwedNothing, moved past) (so too seed 630,000,065,389, P
-      // moving).
+      // on past its proxy on n1, P's self's peer, to P's node: heard dead,
+      // that live proxy would end P with Q told by nobody; P's closing
+      // reaches Q through it (LostRouteOwedNothing, moved past) (so too seed
+      // 630,000,065,389, P moving).
       {"n5 b0 p4 q2 P>0 Q>1 d21 d12 d21 d14 d40 T1 Q>0 d40 d04 d40 T0 d01 P+ d01 d10 T2 Q+ d04 "
        "d10 d40 d01 x2[0,0,0,0,0] Q>1 d24 x4[1,0,0,0,0]",
        false},
