@@ -1100,8 +1100,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // (SentStraightPastProxy); or one that re-pointed its self past a
           // peer on the lost node, which the self may have seen lost first,
           // having come from there, at a port here or beside the self,
-          // whatever it forwarded since (SelfFollowedPastLost); or one
-          // whose routes at the lost node owed it nothing
+          // whatever it forwarded since (SelfFollowedPastLost), or, come
+          // from there, past a port here at one beside the self, which may
+          // send it straight or end it alone (SelfFollowedPastLost, from
+          // here); or one whose routes at the lost node owed it nothing
           // (LostRouteOwedNothing).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           const bool owed_nothing = RoutesAtOweNothing(port, node_name, name_);
@@ -1119,6 +1121,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                 (port->history().referring_node_name == node_name ||
                                  selfs_peer_node == name_ ||
                                  selfs_peer_node == port->peer_node_name)) ||
+                               (port->history().basic_self_peer_followed_from == name_ &&
+                                port->history().referring_node_name == node_name &&
+                                selfs_peer_node == port->peer_node_name) ||
                                (port->history().referring_node_name == node_name &&
                                 (!port->history().referrer_event_came ||
                                  ((port->history().referrer_event_passed_to_self ||

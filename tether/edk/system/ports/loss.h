@@ -1124,6 +1124,12 @@ class Node;
 //   the basic forms below it, waiting for ever; that peer, moved on since,
 //   points at the self, and the self's announcement behind the word ends
 //   it where it went.
+// - SelfFollowedPastLost, from here: so too one come from the lost node
+//   that passed its self an event re-pointing it past a port here at a
+//   peer beside the self: that peer went on from this node to the self's,
+//   where it sends the self straight what no closing here counts, or, gone
+//   on again to the lost node, dies with it, ending the self alone short
+//   of what this proxy forwarded; a closing would miscount either.
 // - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
 //   there) whose self's peer, as the events it passed the self left it, is
 //   on a third node, neither its own peer's nor this one, where the other
