@@ -1107,6 +1107,12 @@ class Node;
 //   proxy, that peer sent it nothing, then, re-pointed at the self by the
 //   proxy's own event, sent the self straight what no closing here counts,
 //   and a closing counting none ends the self below what it read, waiting.
+// - SelfsPeerBesideIt, passed to a port here: so too where the proxy passed
+//   that event on to its peer then, a port here, and forwarded nothing
+//   since the self went, the self's peer beside the self: that port went
+//   on there, or passes the event on to its new self there, which,
+//   re-pointed at the proxy and then at the self by the proxy's own event,
+//   sends the self straight what no closing here counts.
 // - SelfFollowedPastLost (basic_self_peer_followed_from): so too one that
 //   passed its self an event re-pointing it past a peer on the lost node,
 //   where it came from there or the new peer is a port here: the self's

@@ -5614,6 +5614,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // alone, leaves Q never told where P ended alone at the loss before
       // it was re-pointed.
       {"n4 b0 p0 q2 Q>1 d21 d12 T0 d21 Q>0 d10 d10 d01 d10 x2[0,0,0,0] d21 d00 P+", false},
+      // So too where the proxy passed that event to a port on its own node:
+      // P and Q on n1, Q moves n1 -> n2 -> n1 -> the basic node (n0) and P
+      // n1 -> n0 beside it; Q on n1, come from n2, passes the event of Q's
+      // proxy on n2 to P's proxy on n1, which passes it on to P, then moves
+      // on, and n2 is lost: a closing from Q's proxy on n1 counting nothing
+      // ends Q short of the 1 P sends it straight, and P's closing, passed
+      // back, counts it; n0 hears P dead in its place (SelfsPeerBesideIt,
+      // passed to a port here).
+      {"n3 b0 p1 q1 Q>2 P>0 d12 d21 d12 d21 d10 d01 d10 T1 T0 Q>1 d01 d12 d21 T2 d12 d10 d02 d21 "
+       "d21 d11 Q>0 d11 d10 d10 d01 d10 d00 x2[0,0,0] d21 P+",
+       false},
       // P moves n0 -> n1 -> the basic node (n2), Q n1 -> n0, and Q's 2 goes
       // to P's proxy on n1 as n1 is lost: P ended alone there, pointing at
       // Q's proxy on n1, and Q, re-pointed past P's proxy at P, has P's
