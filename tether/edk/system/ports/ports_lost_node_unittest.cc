@@ -5394,7 +5394,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (seed 201,200,013,889, P fixed, 64:300 companions). So too seeds
       // 201,000,067,860, 441,000,033,674 and 490,000,040,753, P moving, the
       // first two with 64:300 companions as well, each mended by that
-      // announcement (and 520,000,038,654 and 520,000,042,812, whose self's
+      // announcement; 441,000,033,674 also by one only where the proxy
+      // passed the self that event and forwarded something behind it, which
+      // fails the row of P sending a 3 with 64 companions below
+      // (and 520,000,038,654 and 520,000,042,812, whose self's
       // peer was followed past a port on the proxy's node, now end well:
       // SelfFollowedPastLost, from here).
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
@@ -5408,6 +5411,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // of the dead, filled by the companions', still holds.
       {"n3 b1 k280 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 d20 T0 x2[2,0,0] Q>1 d20 d01 T1 d20 Q>0 d10 "
        "d20",
+       false},
+      // So too with 64 companions where P sends a 3 after the event of
+      // Q's proxy on n2 went, which Q's proxy on n0 forwards behind it: a
+      // word in place of the closing, for the proxy having forwarded
+      // something since that event, leaves Q's proxy on n1 behind once n0's
+      // memory of the dead has let it go.
+      {"n3 b1 k64 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 P+ d12 d20 T0 x2[9,0,0] Q>1 d20 d01 T1 d20 d20 "
+       "Q>0 d10 d20",
        false},
       // P moves n4 -> the basic node (n0) -> n3, Q n2 -> n0, and n4 is lost.
       // Q's proxy on n2, its event gone by n4, forwarded nothing, but P
