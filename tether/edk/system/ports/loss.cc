@@ -1102,10 +1102,11 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // come, whose self's peer is beside the self: that peer points at
           // the lost proxy still, and the self would pass on a closing
           // counting what the other side sent by there (SelfsPeerBesideIt);
-          // or that event passed to the self, or to that peer itself,
+          // or that event passed to the self, to that peer itself, or to a
+          // port here that went on to be, or passed it to, that peer,
           // nothing forwarded since: the peer sent what no closing here
           // counts (SelfsPeerBesideIt, passed to the self; passed to that
-          // peer).
+          // peer; passed to a port here).
           // So too one come from the lost node whose self's peer, followed,
           // is on a third node the other side sends from last: the self
           // points at it only once those events come, and its node may have
@@ -1114,8 +1115,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // (SentStraightPastProxy); or one that re-pointed its self past a
           // peer on the lost node, which the self may have seen lost first,
           // having come from there, at a port here or beside the self,
-          // whatever it forwarded since (SelfFollowedPastLost); or one
-          // whose routes at the lost node owed it nothing
+          // whatever it forwarded since (SelfFollowedPastLost), or, come
+          // from there, past a port here at one beside the self, which may
+          // send it straight or end it alone (SelfFollowedPastLost, from
+          // here); or one whose routes at the lost node owed it nothing
           // (LostRouteOwedNothing).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           const bool owed_nothing =
@@ -1134,11 +1137,15 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                 (port->history().referring_node_name == node_name ||
                                  selfs_peer_node == name_ ||
                                  selfs_peer_node == port->peer_node_name)) ||
+                               (port->history().basic_self_peer_followed_from == name_ &&
+                                port->history().referring_node_name == node_name &&
+                                selfs_peer_node == port->peer_node_name) ||
                                (port->history().referring_node_name == node_name &&
                                 (!port->history().referrer_event_came ||
                                  ((port->history().referrer_event_passed_to_self ||
                                    port->history().referrer_event_passed_to ==
-                                       port->peer_node_name) &&
+                                       port->peer_node_name ||
+                                   port->history().referrer_event_passed_to == name_) &&
                                   port->message_queue.next_sequence_num() ==
                                       port->history().basic_self_first_sequence_num)) &&
                                 port->history().basic_self_peer_node_name == port->peer_node_name));

@@ -1107,6 +1107,12 @@ class Node;
 //   proxy, that peer sent it nothing, then, re-pointed at the self by the
 //   proxy's own event, sent the self straight what no closing here counts,
 //   and a closing counting none ends the self below what it read, waiting.
+// - SelfsPeerBesideIt, passed to a port here: so too where the proxy passed
+//   that event on to its peer then, a port here, and forwarded nothing
+//   since the self went, the self's peer beside the self: that port went
+//   on there, or passes the event on to its new self there, which,
+//   re-pointed at the proxy and then at the self by the proxy's own event,
+//   sends the self straight what no closing here counts.
 // - SelfFollowedPastLost (basic_self_peer_followed_from): so too one that
 //   passed its self an event re-pointing it past a peer on the lost node,
 //   where it came from there or the new peer is a port here: the self's
@@ -1124,6 +1130,12 @@ class Node;
 //   the basic forms below it, waiting for ever; that peer, moved on since,
 //   points at the self, and the self's announcement behind the word ends
 //   it where it went.
+// - SelfFollowedPastLost, from here: so too one come from the lost node
+//   that passed its self an event re-pointing it past a port here at a
+//   peer beside the self: that peer went on from this node to the self's,
+//   where it sends the self straight what no closing here counts, or, gone
+//   on again to the lost node, dies with it, ending the self alone short
+//   of what this proxy forwarded; a closing would miscount either.
 // - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
 //   there) whose self's peer, as the events it passed the self left it, is
 //   on a third node, neither its own peer's nor this one, where the other

@@ -4351,12 +4351,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // front of the one Q left on n0, after the 0 it forwarded, though
       // that one took P's 1 and 2 straight: it holds past its end. Q, which
       // read 1 there, is announced dead as it closes, and that proxy goes.
-      // Open since the model counts a side told only when a read says so:
-      // its status shows the peer closed, but it waits on a number that
-      // never comes.
+      // The model counts a side told only when a read says so: once its
+      // status showed the peer closed, but it waited on a number that never
+      // came. Q's proxy on n1, come from n2, re-pointed Q past P's proxy on
+      // n1 at P beside it: n0 hears P dead in place of the closing
+      // (SelfFollowedPastLost, from here).
       {"n3 b0 p1 q2 P>0 d10 Q>1 d01 d21 d12 d10 T1 d02 d21 d11 T0 Q>0 d21 d10 d10 d10 d01 T2 d10 "
        "d00 d01 P+ Qr x2[0,0,0] d21 P* d10 Q>1",
-       true},
+       false},
       // P moves n2 -> n4 and Q n1 -> n0, the basic node, -> n4 -> n3; n2 is
       // lost. n0 ends Q alone after 0, its peer P's proxy on n2, and
       // refuses P's 1 from Q's proxy on n1; Q's self on n4, ended so,
@@ -5390,9 +5392,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // from n1) mends it, but where the self moved on from there the
       // announcement never reaches it, and the closing would have
       // (seed 201,200,013,889, P fixed, 64:300 companions). So too seeds
-      // 201,000,067,860, 441,000,033,674, 490,000,040,753, 520,000,038,654
-      // and 520,000,042,812, P moving, the first, second and fourth with
-      // 64:300 companions as well, each mended by that announcement.
+      // 201,000,067,860, 441,000,033,674 and 490,000,040,753, P moving, the
+      // first two with 64:300 companions as well, each mended by that
+      // announcement; 441,000,033,674 also by one only where the proxy
+      // passed the self that event and forwarded something behind it, which
+      // fails the row of P sending a 3 with 64 companions below
+      // (and 520,000,038,654 and 520,000,042,812, whose self's
+      // peer was followed past a port on the proxy's node, now end well:
+      // SelfFollowedPastLost, from here).
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
        "d20 d10 d02",
        true},
@@ -5404,6 +5411,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // of the dead, filled by the companions', still holds.
       {"n3 b1 k280 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 d20 T0 x2[2,0,0] Q>1 d20 d01 T1 d20 Q>0 d10 "
        "d20",
+       false},
+      // So too with 64 companions where P sends a 3 after the event of
+      // Q's proxy on n2 went, which Q's proxy on n0 forwards behind it: a
+      // word in place of the closing, for the proxy having forwarded
+      // something since that event, leaves Q's proxy on n1 behind once n0's
+      // memory of the dead has let it go.
+      {"n3 b1 k64 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 P+ d12 d20 T0 x2[9,0,0] Q>1 d20 d01 T1 d20 d20 "
+       "Q>0 d10 d20",
        false},
       // P moves n4 -> the basic node (n0) -> n3, Q n2 -> n0, and n4 is lost.
       // Q's proxy on n2, its event gone by n4, forwarded nothing, but P
@@ -5610,6 +5625,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // alone, leaves Q never told where P ended alone at the loss before
       // it was re-pointed.
       {"n4 b0 p0 q2 Q>1 d21 d12 T0 d21 Q>0 d10 d10 d01 d10 x2[0,0,0,0] d21 d00 P+", false},
+      // So too where the proxy passed that event to a port on its own node:
+      // P and Q on n1, Q moves n1 -> n2 -> n1 -> the basic node (n0) and P
+      // n1 -> n0 beside it; Q on n1, come from n2, passes the event of Q's
+      // proxy on n2 to P's proxy on n1, which passes it on to P, then moves
+      // on, and n2 is lost: a closing from Q's proxy on n1 counting nothing
+      // ends Q short of the 1 P sends it straight, and P's closing, passed
+      // back, counts it; n0 hears P dead in its place (SelfsPeerBesideIt,
+      // passed to a port here).
+      {"n3 b0 p1 q1 Q>2 P>0 d12 d21 d12 d21 d10 d01 d10 T1 T0 Q>1 d01 d12 d21 T2 d12 d10 d02 d21 "
+       "d21 d11 Q>0 d11 d10 d10 d01 d10 d00 x2[0,0,0] d21 P+",
+       false},
       // P moves n0 -> n1 -> the basic node (n2), Q n1 -> n0, and Q's 2 goes
       // to P's proxy on n1 as n1 is lost: P ended alone there, pointing at
       // Q's proxy on n1, and Q, re-pointed past P's proxy at P, has P's
@@ -6821,6 +6847,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 k148 p0 q2 Q>1 d21 d12 T0 d21 P* P>1 d02 d01 Q* d20 Q>2 d02 T1 d12 T2 P* Q+ d10 d20 "
        "d21 x2[0,1,0] d10",
        false},
+      // So too past a port on the proxy's own node: P and Q on n1, Q moves
+      // n1 -> n2 -> n1 -> the basic node (n0) and P n1 -> n0 beside it; Q's
+      // proxy on n1, come from n2, passes Q the event re-pointing it past
+      // P's proxy on n1 at P, which sends 1 straight to Q, and n2 is lost: a
+      // closing counting nothing ends Q below the 1 it read; n0 hears P dead
+      // in its place (SelfFollowedPastLost, from here). So too where P, so
+      // followed, moves on: P moves n1 -> the basic node (n3) -> n2, Q n3 ->
+      // n2 -> n1 -> n3, P sends 1 by n2 before it goes there, and n2 is
+      // lost: n3 ends Q alone with P's proxy there, refusing the 1 that Q's
+      // proxy on n1 forwards, which a closing would count.
+      {"n3 b0 p1 q1 Q>2 d12 d21 d12 d21 d11 d12 T0 Q>1 d21 d12 d21 d11 T1 P>0 d10 d01 d10 Q>0 T2 "
+       "d01 d10 d01 d10 d10 T3 d00 P* x2[0,0,0] d21 Qr",
+       false},
+      {"n4 b3 p1 q3 Q>2 d32 d23 T0 P>3 d32 d21 d13 Q>1 d13 d31 d21 d12 T2 d13 T1 d32 Q>3 P+ d21 "
+       "P>2 d21 d32 x2[0,1,0,0]",
+       false},
       // Still open: P on n4 sends 1 and moves to the basic node (n0), Q n1
       // -> n3 -> n0, and n1 is lost with the 1 passing it: P's proxy on n4,
       // its event gone by n1, ends in front of P and is announced dead,
@@ -7374,7 +7416,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // event of Q's, re-pointing P at Q beside it, while Q, unread in its
       // carrier, still points at P's proxy; n0 ends Q alone at the loss and
       // drops it with the carrier, telling P nothing, and no node that reads
-      // more lives to (seed 471,000,113,841, P moving, 64:300 companions).
+      // more lives to (seed 471,000,113,841, P moving, with 64:300
+      // companions or none).
       {"n4 b0 p1 q1 Qr Q>0 d10 P* d01 d10 d10 P>0 d01 d10 T1 d01 x1[137,0,0,0]", true},
       // Still open: Q moves n3 -> n1 -> the basic node (n0), P n1 -> n3, and
       // n3 is lost, then n1: the event of P's first proxy, passed on to Q by
