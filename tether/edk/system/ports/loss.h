@@ -672,6 +672,11 @@ class Node;
 //   other side's way and goes with it, so that node ends the self alone at
 //   its death, refusing what this proxy forwarded since, which a closing
 //   would count.
+// - SelfsPeerInFrontOfLostSelf: so too where a plain event stops there for
+//   naming a new self on a node known lost: the self's peer it was sent
+//   with, elsewhere, stood in front of that self on the other side's way
+//   and dies with it, so that node ends the self alone at that death,
+//   refusing what this proxy forwarded since, which a closing would count.
 // - DeadSelfsPeerClosesItsSide: behind that word, a proxy here forwarding
 //   to the peer named dead, or that peer itself moved on from here to a
 //   node of the basic forms, closes where it is, after what it forwarded:

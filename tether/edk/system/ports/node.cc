@@ -1880,7 +1880,12 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     // elsewhere and not that proxy's new self: that peer stood in front of
     // the lost proxy on the other side's way and goes with it, and that
     // node ends the self alone at its death (SelfsPeerInFrontOfLost).
-    if (lost_proxys_event && history.basic_self_peer_node_name != kInvalidNodeName &&
+    // So too for a plain one naming a new self on a node known lost: that
+    // peer stands in front of the lost self, and dies with it
+    // (SelfsPeerInFrontOfLostSelf).
+    const bool names_lost_self = !flagged && IsLost(event.proxy_to_node_name);
+    if ((lost_proxys_event || names_lost_self) &&
+        history.basic_self_peer_node_name != kInvalidNodeName &&
         history.basic_self_peer_followed_from == kInvalidNodeName &&
         history.basic_self_peer_node_name != name_ && self_basic_elsewhere) {
       out->selfs_peer_dead_to = port->peer_node_name;

@@ -5308,7 +5308,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // and n1 is lost; Q's new self there re-pointed P at itself before n2
       // saw the loss, and P's proxy on n0, announcing P dead, ends Q.
-      // So too seed 431,000,152,533, also with 64:300 companions, P moving.
+      // So too seeds 431,000,152,533 and 390,000,154,980, each also with
+      // 64:300 companions, P moving.
       {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
        "d02 d12 d22 d20 d01 x1[0,0,1]",
        true},
@@ -5698,14 +5699,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // this one does not (seed 491,000,173,388, P moving, 64:300
       // companions, failing as well with none).
       {"n5 b2 p4 q2 Q>1 P>2 x1[0,0,0,0,0] d12 d20 d02 d04 x4[2,0,2,0,0] d42 d42 T1 P*", true},
-      // Still open: P and Q move n3 -> n0, Q on to the basic node (n2) and P
-      // to n4, and n4 is lost: n3 announces P's first proxy there dead,
-      // which ends Q alone on n2 ahead of P's 1, forwarded by Q's proxy on
-      // n0, whose closing, counting that 1, Q takes as its end and waits.
-      // So too seed 430,000,027,778, P moving.
+      // P and Q move n3 -> n0, Q on to the basic node (n2) and P to n4, and
+      // n4 is lost: n3 announces P's first proxy there dead, which ends Q
+      // alone on n2 ahead of P's 1, forwarded by Q's proxy on n0. That
+      // proxy, where the event of P's proxy on n0 naming P's self on n4
+      // stops, has n2 hear P's first proxy, Q's peer, dead in place of a
+      // closing counting the 1, which Q would wait for
+      // (SelfsPeerInFrontOfLostSelf).
       {"n5 b2 p3 q3 P>0 Q>0 d30 d30 T1 d03 Q>2 T0 d03 P+ d02 d20 P>4 d04 d03 d40 d04 "
        "x4[0,0,0,1,0] d30 d30",
-       true},
+       false},
       // So too where the word that ends the self alone is its peer's own
       // announcement: P moves n3 -> the basic node (n2), Q n1 -> n0, Q sends
       // 1, and n1 is lost; Q, come from n1 with its peer on n2, ends on n0 and
