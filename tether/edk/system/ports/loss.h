@@ -626,6 +626,12 @@ class Node;
 //   passed on by it already, and its own once it is taken up re-point the
 //   sender's side past both, and ending here would drop what that side
 //   sends it meanwhile.
+// - LostProxysSelfWaitsAtProxy: so too a lost proxy's event, from the new
+//   self that this proxy, still waiting for its own event's answer, passed
+//   that event to as its self's peer: that event re-points the new self
+//   past the proxy, and the new self, told nothing more comes, closes the
+//   self counting what it sent, which the proxy, ending where it is,
+//   would drop or count short of, leaving the self waiting.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's

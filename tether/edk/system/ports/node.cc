@@ -1816,6 +1816,18 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     out->retry_waits_at_proxy = true;
     return;
   }
+  // So too a lost proxy's event from its new self at a proxy whose own
+  // event, still unanswered, that self was passed as its peer: it
+  // re-points that self past the proxy, and the self's closing then counts
+  // what it sent (LostProxysSelfWaitsAtProxy).
+  if (ProxyLost(event) && port->state != Port::kReceiving && WaitsForAnswer(port) &&
+      port->history().basic_self_peer_node_name == event.proxy_to_node_name &&
+      port->history().basic_self_peer_port_name == event.proxy_to_port_name &&
+      port->history().basic_self_peer_followed_from == kInvalidNodeName) {
+    out->stopped_at_basic_peer = true;
+    out->retry_waits_at_proxy = true;
+    return;
+  }
   // A proxy that passed that peer a closing already stays to forward what
   // it counts: such a peer takes the number as its end
   // (ToldEndStaysToForward).

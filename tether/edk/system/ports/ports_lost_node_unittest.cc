@@ -7124,21 +7124,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q1 P>3 Q>2 d13 d31 T0 d13 d12 d21 d12 T1 d31 P+ Q* d31 d12 d21 d21 P+ d13 d13 "
        "Q>1 d21 d12 d31 d12 d12 d31 d31 d21 d12 Pr P>0 d13 d30 d03 x3[1,0,1,0] d30 d30 d31 d02",
        true},
-      // Still open: P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and
-      // n2 is lost: Q, re-pointed at P by the event of P's proxy on n3 that
-      // P passed on, had sent its 1 to that proxy, which ended in front of P
-      // with a closing counting nothing and dropped the 1; told nothing more
-      // comes, Q closes P counting the 1, and P waits for it. Having n1 hear
-      // Q dead in place of that closing ends P alone where that proxy's own
-      // closing, counting the 1, comes after, which P then waits for (the
-      // row below). Having Q tell P behind its closing one counting only
-      // what it sent before that proxy fails so too where the proxy still
-      // stood and forwarded the 1 (seed 350,000,167,155): ended at the lower
-      // number, P refuses the 1 and takes the proxy's later closing as its
-      // end; the answer Q hears is the same either way.
+      // P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and n2 is lost:
+      // Q, re-pointed at P by the event of P's proxy on n3 that P passed
+      // on, had sent its 1 to that proxy. Q's flagged event for its lost
+      // proxy stops at that proxy, still waiting for its own answer, which
+      // stays to forward the 1 and tells Q that nothing more comes; Q's
+      // closing, counting the 1, ends P after it. Ending there, with a
+      // closing counting nothing, the proxy would drop the 1 and P wait for
+      // it (LostProxysSelfWaitsAtProxy) (so too seed 350,000,167,155, P
+      // moving).
       {"n4 b1 p0 q2 Q>0 d20 d02 d20 d00 P* P>3 T0 d03 d30 d03 d00 d00 d30 T1 P>1 d00 d31 d13 "
        "x2[0,0,0,0] d20 d21 d03 Q*",
-       true},
+       false},
       // So too with P's proxy on n3 still standing to forward the 1: Q's
       // closing ends P well, where announcing Q dead in its place would
       // reach n1 ahead of the 1 and end P alone, that proxy's closing
