@@ -626,6 +626,12 @@ class Node;
 //   passed on by it already, and its own once it is taken up re-point the
 //   sender's side past both, and ending here would drop what that side
 //   sends it meanwhile.
+// - LostProxysSelfWaitsAtProxy: so too a lost proxy's event, from the new
+//   self that this proxy, still waiting for its own event's answer, passed
+//   that event to as its self's peer: that event re-points the new self
+//   past the proxy, and the new self, told nothing more comes, closes the
+//   self counting what it sent, which the proxy, ending where it is,
+//   would drop or count short of, leaving the self waiting.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's
@@ -672,6 +678,11 @@ class Node;
 //   other side's way and goes with it, so that node ends the self alone at
 //   its death, refusing what this proxy forwarded since, which a closing
 //   would count.
+// - SelfsPeerInFrontOfLostSelf: so too where a plain event stops there for
+//   naming a new self on a node known lost: the self's peer it was sent
+//   with, elsewhere, stood in front of that self on the other side's way
+//   and dies with it, so that node ends the self alone at that death,
+//   refusing what this proxy forwarded since, which a closing would count.
 // - DeadSelfsPeerClosesItsSide: behind that word, a proxy here forwarding
 //   to the peer named dead, or that peer itself moved on from here to a
 //   node of the basic forms, closes where it is, after what it forwarded:

@@ -1816,6 +1816,18 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     out->retry_waits_at_proxy = true;
     return;
   }
+  // So too a lost proxy's event from its new self at a proxy whose own
+  // event, still unanswered, that self was passed as its peer: it
+  // re-points that self past the proxy, and the self's closing then counts
+  // what it sent (LostProxysSelfWaitsAtProxy).
+  if (ProxyLost(event) && port->state != Port::kReceiving && WaitsForAnswer(port) &&
+      port->history().basic_self_peer_node_name == event.proxy_to_node_name &&
+      port->history().basic_self_peer_port_name == event.proxy_to_port_name &&
+      port->history().basic_self_peer_followed_from == kInvalidNodeName) {
+    out->stopped_at_basic_peer = true;
+    out->retry_waits_at_proxy = true;
+    return;
+  }
   // A proxy that passed that peer a closing already stays to forward what
   // it counts: such a peer takes the number as its end
   // (ToldEndStaysToForward).
@@ -1880,7 +1892,12 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     // elsewhere and not that proxy's new self: that peer stood in front of
     // the lost proxy on the other side's way and goes with it, and that
     // node ends the self alone at its death (SelfsPeerInFrontOfLost).
-    if (lost_proxys_event && history.basic_self_peer_node_name != kInvalidNodeName &&
+    // So too for a plain one naming a new self on a node known lost: that
+    // peer stands in front of the lost self, and dies with it
+    // (SelfsPeerInFrontOfLostSelf).
+    const bool names_lost_self = !flagged && IsLost(event.proxy_to_node_name);
+    if ((lost_proxys_event || names_lost_self) &&
+        history.basic_self_peer_node_name != kInvalidNodeName &&
         history.basic_self_peer_followed_from == kInvalidNodeName &&
         history.basic_self_peer_node_name != name_ && self_basic_elsewhere) {
       out->selfs_peer_dead_to = port->peer_node_name;

@@ -5310,7 +5310,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // and n1 is lost; Q's new self there re-pointed P at itself before n2
       // saw the loss, and P's proxy on n0, announcing P dead, ends Q.
-      // So too seed 431,000,152,533, also with 64:300 companions, P moving.
+      // So too seeds 431,000,152,533 and 390,000,154,980, each also with
+      // 64:300 companions, P moving.
       {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
        "d02 d12 d22 d20 d01 x1[0,0,1]",
        true},
@@ -5724,14 +5725,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // this one does not (seed 491,000,173,388, P moving, 64:300
       // companions, failing as well with none).
       {"n5 b2 p4 q2 Q>1 P>2 x1[0,0,0,0,0] d12 d20 d02 d04 x4[2,0,2,0,0] d42 d42 T1 P*", true},
-      // Still open: P and Q move n3 -> n0, Q on to the basic node (n2) and P
-      // to n4, and n4 is lost: n3 announces P's first proxy there dead,
-      // which ends Q alone on n2 ahead of P's 1, forwarded by Q's proxy on
-      // n0, whose closing, counting that 1, Q takes as its end and waits.
-      // So too seed 430,000,027,778, P moving.
+      // P and Q move n3 -> n0, Q on to the basic node (n2) and P to n4, and
+      // n4 is lost: n3 announces P's first proxy there dead, which ends Q
+      // alone on n2 ahead of P's 1, forwarded by Q's proxy on n0. That
+      // proxy, where the event of P's proxy on n0 naming P's self on n4
+      // stops, has n2 hear P's first proxy, Q's peer, dead in place of a
+      // closing counting the 1, which Q would wait for
+      // (SelfsPeerInFrontOfLostSelf).
       {"n5 b2 p3 q3 P>0 Q>0 d30 d30 T1 d03 Q>2 T0 d03 P+ d02 d20 P>4 d04 d03 d40 d04 "
        "x4[0,0,0,1,0] d30 d30",
-       true},
+       false},
       // So too where the word that ends the self alone is its peer's own
       // announcement: P moves n3 -> the basic node (n2), Q n1 -> n0, Q sends
       // 1, and n1 is lost; Q, come from n1 with its peer on n2, ends on n0 and
@@ -7173,21 +7176,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q1 P>3 Q>2 d13 d31 T0 d13 d12 d21 d12 T1 d31 P+ Q* d31 d12 d21 d21 P+ d13 d13 "
        "Q>1 d21 d12 d31 d12 d12 d31 d31 d21 d12 Pr P>0 d13 d30 d03 x3[1,0,1,0] d30 d30 d31 d02",
        true},
-      // Still open: P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and
-      // n2 is lost: Q, re-pointed at P by the event of P's proxy on n3 that
-      // P passed on, had sent its 1 to that proxy, which ended in front of P
-      // with a closing counting nothing and dropped the 1; told nothing more
-      // comes, Q closes P counting the 1, and P waits for it. Having n1 hear
-      // Q dead in place of that closing ends P alone where that proxy's own
-      // closing, counting the 1, comes after, which P then waits for (the
-      // row below). Having Q tell P behind its closing one counting only
-      // what it sent before that proxy fails so too where the proxy still
-      // stood and forwarded the 1 (seed 350,000,167,155): ended at the lower
-      // number, P refuses the 1 and takes the proxy's later closing as its
-      // end; the answer Q hears is the same either way.
+      // P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and n2 is lost:
+      // Q, re-pointed at P by the event of P's proxy on n3 that P passed
+      // on, had sent its 1 to that proxy. Q's flagged event for its lost
+      // proxy stops at that proxy, still waiting for its own answer, which
+      // stays to forward the 1 and tells Q that nothing more comes; Q's
+      // closing, counting the 1, ends P after it. Ending there, with a
+      // closing counting nothing, the proxy would drop the 1 and P wait for
+      // it (LostProxysSelfWaitsAtProxy) (so too seed 350,000,167,155, P
+      // moving).
       {"n4 b1 p0 q2 Q>0 d20 d02 d20 d00 P* P>3 T0 d03 d30 d03 d00 d00 d30 T1 P>1 d00 d31 d13 "
        "x2[0,0,0,0] d20 d21 d03 Q*",
-       true},
+       false},
       // So too with P's proxy on n3 still standing to forward the 1: Q's
       // closing ends P well, where announcing Q dead in its place would
       // reach n1 ahead of the 1 and end P alone, that proxy's closing
