@@ -6627,6 +6627,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p3 q1 P>1 Q>2 d31 T0 d12 T1 d21 Q>0 x3[0,0,1,0] d20 d30 P>0 d02 d02 d21 "
        "x2[2,1,0,0]",
        false},
+      // Q moves n1 -> the basic node (n2), beside P, and n1 is lost; n2 ends
+      // P alone ahead of the event re-pointing it at Q and of Q's 1, and P
+      // moves to n3 and Q, pointing at P, to n0. P's proxy on n2 forwards
+      // the 1 past P's end, and n3, announcing that proxy dead and telling
+      // it the 1 as the last, is lost with only its words to n2 out. The
+      // closing let the proxy go unannounced and Q heard of the end from
+      // nobody; told straight first that P is dead, n2 ends the proxy and
+      // announces it (PastEndToldDeadItself).
+      {"n4 b2 p2 q1 Q>2 d12 T0 d21 x1[0,0,1,0] d12 Q+ d12 P>3 Q>0 d23 d32 d23 x3[0,0,2,0]",
+       false},
       // P moves n3 -> n0, sends 1 and moves on to the basic node (n1), Q n3
       // -> n2 -> n1, and n3 is lost: P's self on n0 ends as it goes, its
       // proxy announced dead, and the announcement reaches n1 ahead of the
