@@ -5658,9 +5658,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to Q's self there would follow it, but one still there may have
       // read what P sent it straight, past what any count n0 knows says (so
       // too seeds 461,000,129,215, 471,000,014,957 and 501,000,080,854, P
-      // moving, 64:300 companions; and 431,000,024,571, P moving, 64:300
-      // companions, where the basic node announces P's proxy there dead
-      // itself and Q, taken up there, comes on to n0 past the word).
+      // moving, 64:300 companions; and 431,000,024,571 and 655,000,038,238,
+      // P moving, 64:300 companions, where the basic node announces P's
+      // proxy there dead itself and Q, taken up there, comes on to n0 past
+      // the word).
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
