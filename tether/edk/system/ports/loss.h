@@ -572,6 +572,12 @@ class Node;
 //   message from the proxy it left on such a node tells it again, that
 //   number the last, announcing it dead the first time: a port beside it
 //   sends past the end too.
+// - PastEndToldDeadItself (OnUserMessage, past the end): the first time,
+//   ahead of those words, it tells that node straight that it is dead
+//   itself: that proxy, pointing at it, then ends there and its node
+//   announces it, reaching a port gone on elsewhere pointing at it, where
+//   the closing lets it go unannounced and this node's broadcast may go
+//   with this node.
 // - OnUserMessage, port gone: a message from such a node for a port gone
 //   here, whatever took it, tells that node straight that the port is dead:
 //   its sender may have come there after the broadcast, or be the proxy a

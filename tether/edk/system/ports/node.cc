@@ -730,10 +730,14 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     // Whoever sends to that proxy sends past the end too: announced dead
     // once, then told again at each such message.
     for (const PipeEnd& proxy : endings->past_end) {
-      if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
+      if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name)) {
         TellPipesEnded({proxy});
-      else
+      } else {
+        // PastEndToldDeadItself: first, so that the proxy's own node
+        // announces it should this node's broadcast go with this node.
+        delegate_->ForwardMessage(proxy.peer_node_name, NewDeadProxyEvent(name_, port_name));
         EndBasicProxy(proxy);
+      }
     }
   }
 

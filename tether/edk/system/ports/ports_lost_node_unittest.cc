@@ -5291,6 +5291,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 k64 p4 q4 Q>0 d40 P* T0 Q>3 d04 x1[0,0,0,0,0] d40 d03 T1 d13 d30 Q>4 d03 "
        "x3[50,0,0,0,2] d34 d34 T2",
        true},
+      // Still open: P and Q on n3, Q moves to n0 and on to the basic node
+      // (n2) and back, P n3 -> n0 -> n2, and n3 is lost with 64 companions
+      // or more, Q's 2 with it: n0, which has let n3's loss go, writes n3
+      // to hear it again and at that answer ends the pipe at P's proxy
+      // there after the 1, and Q, on its way back from n2, is told by
+      // nobody; with 63 n0 remembers the loss, and P waits as the basic
+      // forms leave it, so it rests on how much a node remembers (seed
+      // 570,000,142,449, P moving, 64:300 companions).
+      {"n4 b2 k64 p3 q3 P+ Q>0 d30 d03 P>0 d30 d30 d03 T0 d30 d03 T1 d30 P>2 d30 d02 T2 d02 d03 "
+       "Q* d03 P+ P+ d30 Q>2 d02 T3 d30 d20 d20 d02 Q+ d20 P* d20 d03 d30 d02 d30 d20 x3[0,0,0,0] "
+       "d31 Q+ d20 d30 Q>0 d20 d10",
+       true},
       // Still open: P moves n2 -> the basic node (n0), Q n1 -> n0, and n1 is
       // lost. P's proxy on n2, waiting for its answer, takes P for ended
       // alone with its peer on n1, ends the pipe and announces P dead after
@@ -5673,7 +5685,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to Q's self there would follow it, but one still there may have
       // read what P sent it straight, past what any count n0 knows says (so
       // too seeds 461,000,129,215, 471,000,014,957 and 501,000,080,854, P
-      // moving, 64:300 companions).
+      // moving, 64:300 companions; and 431,000,024,571 and 655,000,038,238,
+      // P moving, 64:300 companions, where the basic node announces P's
+      // proxy there dead itself and Q, taken up there, comes on to n0 past
+      // the word).
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
@@ -6641,6 +6656,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ends the one there and announces it (DeadProxyToldToBasicReferrer).
       {"n4 b1 p3 q1 P>1 Q>2 d31 T0 d12 T1 d21 Q>0 x3[0,0,1,0] d20 d30 P>0 d02 d02 d21 "
        "x2[2,1,0,0]",
+       false},
+      // Q moves n1 -> the basic node (n2), beside P, and n1 is lost; n2 ends
+      // P alone ahead of the event re-pointing it at Q and of Q's 1, and P
+      // moves to n3 and Q, pointing at P, to n0. P's proxy on n2 forwards
+      // the 1 past P's end, and n3, announcing that proxy dead and telling
+      // it the 1 as the last, is lost with only its words to n2 out. The
+      // closing let the proxy go unannounced and Q heard of the end from
+      // nobody; told straight first that P is dead, n2 ends the proxy and
+      // announces it (PastEndToldDeadItself).
+      {"n4 b2 p2 q1 Q>2 d12 T0 d21 x1[0,0,1,0] d12 Q+ d12 P>3 Q>0 d23 d32 d23 x3[0,0,2,0]",
        false},
       // P moves n3 -> n0, sends 1 and moves on to the basic node (n1), Q n3
       // -> n2 -> n1, and n3 is lost: P's self on n0 ends as it goes, its
