@@ -626,6 +626,10 @@ class Node;
 //   passed on by it already, and its own once it is taken up re-point the
 //   sender's side past both, and ending here would drop what that side
 //   sends it meanwhile.
+// - RetryWaitsAtProxy, answered: so too at a proxy answered already and
+//   still forwarding what the answer counts: the sender was re-pointed past
+//   it, what it sent before is on its way here, and ending here would drop
+//   it, the peer told an end short of it.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's

@@ -1809,9 +1809,12 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   // A retry at a proxy whose own event is on its way (RetryWaitsAtProxy):
   // that event re-points the sender past it, and ending here would drop
   // what the sender sent it meanwhile. So too at a port still on its way,
-  // whose own event is yet to go (RetryWaitsAtProxy, on its way).
+  // whose own event is yet to go (RetryWaitsAtProxy, on its way), and at
+  // one answered, still to forward what the answer counts
+  // (RetryWaitsAtProxy, answered).
   if (event.flags == kObserveProxyFlagRetry &&
-      (WaitsForAnswer(port) || port->state == Port::kBuffering)) {
+      (WaitsForAnswer(port) || port->state == Port::kBuffering ||
+       (RePointedPast(port) && WaitsForMore(port)))) {
     out->stopped_at_basic_peer = true;
     out->retry_waits_at_proxy = true;
     return;

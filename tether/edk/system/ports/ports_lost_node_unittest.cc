@@ -6576,6 +6576,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "T1 Q+ d02 Q>1 d20 d02 d02 d20 d02 d01 d01 d10 d20 d01 d00 d20 x2[5,0,0] d01 d10 d10 d10 d01 "
        "d10 d00",
        true},
+      // P on the basic node (n3); Q moves n0 -> n1 -> n3 beside it, and n2,
+      // which holds nothing of the pipe, is lost with companions: Q's first
+      // proxy, on n0, asks again as the companions' proxies on n3 are
+      // announced dead, and the retry stops at Q's proxy on n1, answered
+      // already and waiting for P's 1, which the first proxy forwards: it
+      // ends nothing (RetryWaitsAtProxy, answered), else it ends the pipe
+      // with a closing counting none, and Q, told P's end after, waits for
+      // the 1 it dropped (seed 530,000,060,192, P fixed, 64:300
+      // companions).
+      {"n4 b3 k2 p3 q0 Q>1 d01 T0 d10 x2[0,0,0,0] d23 P* Q>3", false},
       // Still open: P moves n1 -> the basic node (n0), Q n1 -> n2, and n2 is
       // lost, then n1: the plain event of Q's proxy on n1, sent round by
       // P's proxy there, re-points P at Q on n2 after n0 saw that loss, and
