@@ -381,6 +381,10 @@ class Node;
 // - EndAfterInSequence, AddPipeEnds: a receiving port ending its pipe tells
 //   its peer, and a new self of the other side that named itself to it
 //   straight: that self may point at the port past its peer.
+// - KeptSelfPastEarlierSelf (RePointAtProxyTarget): a port re-pointed, after
+//   a self named itself straight, at one that sends from below that self's
+//   first number still tells that self of the end: it is an earlier self,
+//   its event late, and what it forwards to may go with a lost node.
 // - EndProxyInFrontOfGap: a proxy ending the pipe tells the port it forwards
 //   to, and stays until whoever sends to it is re-pointed past it (going at
 //   once if it already was, at any end), or closes: a loss further on must

@@ -1213,7 +1213,13 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
                  port->history().adoptable_proxy_port_name == event.proxy_port_name;
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
-  port->mutable_history().adoptable_goes_on = false;
+  // Not at a self that sends from below the kept one's first number: an
+  // earlier self, its event late (KeptSelfPastEarlierSelf).
+  const uint64_t kept_first = port->history().adoptable_first_sequence_num;
+  if (port->history().adoptable_node_name == kInvalidNodeName || kept_first == 0 ||
+      event.proxy_to_first_sequence_num == 0 || event.proxy_to_first_sequence_num >= kept_first) {
+    port->mutable_history().adoptable_goes_on = false;
+  }
   // Taken up, a lost proxy's new self still says what it did not send
   // (LostSelfOwedEnds).
   if (adopt && proxy_lost && port->state == Port::kReceiving) {

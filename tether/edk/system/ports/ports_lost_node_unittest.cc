@@ -3655,6 +3655,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 d01 Q>2 d02 d10 d12 T2 Q+ Q+ d21 d12 d20 d02 d20 "
        "d20 d20 d01 d02 d12 x1[0,0,1]",
        0, false},
+      // No node of the basic forms. Q moves n3 -> n4 -> n3 -> n2 and n3 is
+      // lost: the flagged event of Q's self on n2 names it to P on n0
+      // straight, and the event of Q's first proxy, on n3, passed along Q's
+      // later selves, then re-points P at Q's proxy on n4, an earlier self
+      // whose new self went with n3. P, ending at the loss, tells Q on n2
+      // too (KeptSelfPastEarlierSelf), else Q waits (seed 530,000,174,836,
+      // P fixed).
+      {"a port re-pointed at an earlier self than the one that named itself",
+       "n5 p0 q3 Q>4 d34 T0 Q* P* d40 Q>3 d03 d43 d30 d43 T1 d34 d04 Q+ Q* d34 d43 d43 Q+ Q>2 d32 "
+       "d30 d30 T2 x3[1,0,0,0,3] d32 Q+ d20 d30",
+       3, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
