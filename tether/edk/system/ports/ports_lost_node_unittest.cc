@@ -6007,15 +6007,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // stays rather than close Q counting the 1 and 2, which Q refused
       // (PeerBesideSelfLostNothing); it ends as that peer is announced dead.
       {"n3 b2 p1 q0 P+ d10 P>2 d12 Q>2 d21 d12 d20 d02 d20 T0 P* P>1 d20 x1[0,0,1] d10", false},
-      // Still open: Q moves n0 -> n1 -> n0 -> n2 and n1 is lost: P on the
-      // basic node (n0), pointing at Q's proxy on n1, ends alone at the loss,
-      // and the plain event of that proxy, passed on to P by Q on n2, leaves
-      // Q waiting on P. Ending the pipe at Q mends it, but once Q has sent P
-      // something its closing counts what P, ended alone, refused, and P
-      // waits (seed 200,200,208,382, P fixed).
+      // Q moves n0 -> n1 -> n0 -> n2 and n1 is lost: P on the basic node
+      // (n0), pointing at Q's proxy on n1, ends alone at the loss, and the
+      // plain event of that proxy, passed on to P by Q on n2, would leave Q
+      // waiting on P. Q, having sent P something, ends there and n0 hears
+      // it dead, no closing counting what P refused
+      // (EndWhereStoppedAtBasicPeer, proxy lost, sent) (seed
+      // 200,200,208,382, P fixed).
       {"n4 b0 p0 q0 P* d00 Q>1 d01 d10 T0 Q+ Q>0 d01 P+ d10 d10 T1 d10 Q>2 d01 d01 d10 d01 d02 "
        "d20 d02 d01 d00 d02 d20 x1[4,0,0,0] d12 d13 d20 d10 d10 d02 d10 d02 d02",
-       true},
+       false},
       // P on the basic node (n0); Q sends 1 to 3 from n1, moves n1 -> n2 ->
       // n0, and n1 is lost with the 3: Q's proxy on n2, come from there,
       // ends in front of Q, which would pass P a closing counting the 3;
@@ -6439,12 +6440,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // Q moves n2 -> the basic node (n0) -> n1 and sends P 1 straight; n2
       // is lost, P's peer there, before the event of Q's first proxy reaches
-      // Q. Stopped there, its closing would count the 1 that P, ended alone,
-      // refused, and P would wait for it; passed on, only what the basic
-      // forms leave of Q is left (still open: Q is never told, as with every
-      // node basic).
-      {"n3 b0 p0 q2 P* Q>0 d02 d20 T0 d20 Q>1 d02 d01 T1 d20 Q+ d10 d20 x2[0,0,0] d20", true,
-       true},
+      // Q. Stopped there, a closing would count the 1 that P, ended alone,
+      // refused, and P would wait for it; passed on, Q is never told, as
+      // with every node basic. Q ends there and n0 hears it dead in place
+      // of a closing (EndWhereStoppedAtBasicPeer, proxy lost, sent).
+      {"n3 b0 p0 q2 P* Q>0 d02 d20 T0 d20 Q>1 d02 d01 T1 d20 Q+ d10 d20 x2[0,0,0] d20", false},
       // Q moves n2 -> n0, where P's proxy from n1 passes it the event of the
       // proxy it came from, then to the basic node (n2), beside P's self,
       // and sends that proxy 1 straight; n1 is lost with many at once and Q
@@ -6556,6 +6556,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 T0 d20 Q>1 d01 x2[2,0,0] d10 d20 T1 d21 d20 d20 d01 "
        "Q+ d01 d01 d01 d01 Q>0",
        true},
+      // P on the basic node (n1); Q moves n0 -> n2 -> n1 -> n0, and n2 is
+      // lost with 64 companions or more: n1 ends P alone, pointing at Q's
+      // proxy on n2, and Q on n0 passes on to P the plain event of that
+      // proxy, which n0's memory of lost nodes no longer holds lost: it
+      // re-points the ended P without a word. Q has n2 written, and its
+      // loss, told again, ends Q (ProxyPastMemoryIsWrittenTo), else Q waits
+      // (seed 530,000,080,993, P fixed, 64:300 companions; with 63 the
+      // event stops at Q).
+      {"n3 b1 k64 p1 q0 P+ d10 Q>2 d02 d20 P* d10 d02 d02 d21 d10 d02 T0 Q+ d20 d02 Q>1 d21 d21 T1 "
+       "Q>0 d12 d21 x2[0,2,0]",
+       false},
+      // The same with no companions, Q on n0 sending P 2 since it came:
+      // the event stops at Q, and n1 hears Q dead in place of a closing
+      // counting the 2 P refused (EndWhereStoppedAtBasicPeer, proxy lost,
+      // sent) (the same seed).
+      {"n3 b1 p1 q0 P+ d10 Q>2 d02 d20 P* d10 d02 d02 d21 d10 d02 T0 Q+ d20 d02 Q>1 d21 d21 T1 "
+       "Q>0 d10 d12 T2 Q+ d21 x2[0,2,0]",
+       false},
       // Still open: P on n2 sends 4, one carrying a new pipe's end, as Q
       // moves n1 -> the basic node (n3) -> n0 -> n3, and n1 is lost with
       // that end's proxy there, which its peer on n2 was re-pointed at: the
@@ -6577,16 +6595,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q4 Q>2 d42 P+ P+ P+ d24 d24 T0 d24 Q>3 d42 d24 d42 d23 d42 d42 T1 Q>0 d32 d23 P+ "
        "d24 d30 T2 P+ Q* d30 d24 d23 d42 d02 d23 x4[0,0,1,0,0] d40 d23 d41 d43 d20 d23 d03",
        true},
-      // Still open: P and Q on the basic node (n0), P sending ports, Q moves
-      // to n2 -> n0 -> n1, and n2 is lost: n1, which passed on to n0 the
-      // event naming Q's self on n2, tells n0 that self is dead
-      // (TellSelfDeadWherePassed), and P, pointing at it, ends alone; Q on
-      // n1, having read all 4, hears of the end from nobody (seed
+      // P and Q on the basic node (n0), P sending ports, Q moves to n2 ->
+      // n0 -> n1, and n2 is lost: n1, which passed on to n0 the event
+      // naming Q's self on n2, tells n0 that self is dead
+      // (TellSelfDeadWherePassed), and P, pointing at it, ends alone. The
+      // event of that self, a proxy on the lost node, stops at Q on n1,
+      // whose earlier self sent P 1: Q ends and n0 hears it dead
+      // (EndWhereStoppedAtBasicPeer, proxy lost, sent), else the event
+      // re-points the ended P at Q's proxy on n0 without a word, and Q,
+      // having read all 4, hears of the end from nobody (seed
       // 500,200,071,392, P fixed).
       {"n3 b0 p0 q0 P* d00 d00 P+ P+ d00 Q>2 d02 T0 d20 P* Q>0 d00 d00 d00 d02 d20 d20 d02 d02 d02 "
        "T1 Q+ d02 Q>1 d20 d02 d02 d20 d02 d01 d01 d10 d20 d01 d00 d20 x2[5,0,0] d01 d10 d10 d10 d01 "
        "d10 d00",
-       true},
+       false},
       // P on the basic node (n3); Q moves n0 -> n1 -> n3 beside it, and n2,
       // which holds nothing of the pipe, is lost with companions: Q's first
       // proxy, on n0, asks again as the companions' proxies on n3 are
@@ -7363,15 +7385,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q1 P>1 d01 Q>2 d12 T1 d10 Q>0 x2[2,0,0,0,0] d21 d10 d10 d10 d20 d10 T2 Q* "
        "x1[1,0,0,0,0]",
        false},
-      // Still open: P on the basic node (n1); Q moves n3 -> n2 -> n1 -> n4,
-      // and n2 and n3 are lost with 215 companions. Q on n4 passes P the
-      // event of Q's first proxy, re-pointing P at Q's self on n2, and at
-      // that loss tells n1 the self is dead (TellSelfDeadWherePassed), which
-      // ends P alone; the event of that self's proxy, which would re-point P
-      // past it, comes after, and nothing tells Q.
+      // P on the basic node (n1); Q moves n3 -> n2 -> n1 -> n4, and n2 and
+      // n3 are lost with 215 companions. Q on n4 passes P the event of Q's
+      // first proxy, re-pointing P at Q's self on n2, and at that loss
+      // tells n1 the self is dead (TellSelfDeadWherePassed), which ends P
+      // alone; the event of that self's proxy, on a node lost, which would
+      // re-point the ended P past it without a word, stops at Q, which ends
+      // (EndWhereStoppedAtBasicPeer, proxy lost).
       {"n5 b1 k215 p1 q3 Q>2 d32 T0 Q>1 d23 d21 d32 T1 d12 Q>4 d14 d21 d14 d41 d14 "
        "x2[0,1,0,0,0] x3[0,0,0,0,0] d41 d30",
-       true},
+       false},
       // Still open: the pipe on n1; P moves to n2 and on to n4, Q to n2 and
       // on to the basic node (n0), and n1 is lost with 259 companions, then
       // n2 before it hears of it. Q comes to n0 after n0 saw that loss,
