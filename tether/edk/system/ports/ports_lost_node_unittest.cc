@@ -6556,6 +6556,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 T0 d20 Q>1 d01 x2[2,0,0] d10 d20 T1 d21 d20 d20 d01 "
        "Q+ d01 d01 d01 d01 Q>0",
        true},
+      // Still open: P on the basic node (n1) sends 4 to Q's proxy on n2,
+      // and n2 is lost with it; that proxy's event, out ahead of the loss,
+      // re-points P at Q's self beside it on n1: no node but the basic one
+      // holds anything of the pipe, and its forms tell neither side (seed
+      // 530,000,080,993, P fixed, which as drawn ends well now).
+      {"n3 b1 p1 q0 P+ d10 Q>2 d02 d20 P* d10 d02 d02 d21 d10 P+ d02 T0 Q+ d20 d02 Q>1 d21 d21 T1 "
+       "d12 P+ d12 d21 d21 d21 x2[0,2,0] d20",
+       true},
       // P on the basic node (n1); Q moves n0 -> n2 -> n1 -> n0, and n2 is
       // lost with 64 companions or more: n1 ends P alone, pointing at Q's
       // proxy on n2, and Q on n0 passes on to P the plain event of that
@@ -6587,10 +6595,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "Q>0 d30 T1 Q>3 d32 d03 d22 d30 d30 d30 d30 d03 d30 x1[0,0,0,0] d30",
        true},
       // Still open: P on n2 sends 1 to 5 as Q moves n4 -> n2 -> n3 -> the
-      // basic node (n0), and n4 is lost: n2 announces P dead and sends its
-      // closing, counting 5, to Q's proxy on n3; n0 ends Q alone at the
-      // announcement after 2, refuses 3 to 5 forwarded behind it, and
-      // takes the closing n3 passes on as its end: Q waits for what it
+      // basic node (n0), and n4 is lost: Q's proxy on n3, where the flagged
+      // event of Q's first proxy stops, ends the pipe with a closing
+      // counting 5 and goes, and n2, asking for it, announces P dead; n0
+      // ends Q alone at the announcement after 2, refuses 3 to 5 forwarded
+      // behind it, and takes the closing as its end: Q waits for what it
       // refused (seed 350,200,166,109, P fixed).
       {"n5 b0 p2 q4 Q>2 d42 P+ P+ P+ d24 d24 T0 d24 Q>3 d42 d24 d42 d23 d42 d42 T1 Q>0 d32 d23 P+ "
        "d24 d30 T2 P+ Q* d30 d24 d23 d42 d02 d23 x4[0,0,1,0,0] d40 d23 d41 d43 d20 d23 d03",
