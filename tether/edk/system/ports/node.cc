@@ -1837,10 +1837,14 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   // what the sender sent it meanwhile. So too at a port still on its way,
   // whose own event is yet to go (RetryWaitsAtProxy, on its way), and at
   // one answered, still to forward what the answer counts
-  // (RetryWaitsAtProxy, answered).
-  if (event.flags == kObserveProxyFlagRetry &&
-      (WaitsForAnswer(port) || port->state == Port::kBuffering ||
-       (RePointedPast(port) && WaitsForMore(port)))) {
+  // (RetryWaitsAtProxy, answered). So too a lost proxy's event from its
+  // moved self at a proxy whose own event is on its way
+  // (MovedSelfsLostEventWaitsAtProxy).
+  if ((event.flags == kObserveProxyFlagRetry &&
+       (WaitsForAnswer(port) || port->state == Port::kBuffering ||
+        (RePointedPast(port) && WaitsForMore(port)))) ||
+      (event.flags == (kObserveProxyFlagProxyLost | kObserveProxyFlagFromMovedSelf) &&
+       WaitsForAnswer(port))) {
     out->stopped_at_basic_peer = true;
     out->retry_waits_at_proxy = true;
     return;

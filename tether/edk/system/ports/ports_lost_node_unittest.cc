@@ -5535,17 +5535,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q0 Q+ P>0 d03 d30 d03 d30 x3[1,0,0,0] d30 d00 T0 d30 Q>2 d02 d00 Pr T1 Q>0 P>1 "
        "d01 d20 d02 d20 d10 d20 d01 d00 T3 P+",
        false},
-      // Still open: P on the basic node (n0); Q moves n3 -> n1 -> n2 -> n0,
-      // beside P, and n3 is lost: the event Q's proxy on n1 sends for the
-      // lost one, and its retry, stop at Q's proxy on n2, which passed that
-      // proxy's own event on already; ending there, it closes counting none
-      // of P's 1, still on its way by n1, which P passes back to Q counting.
-      // Ending nothing there once that proxy's event came leaves others
-      // waiting. Having n0 hear P dead and then Q in place of the closing
-      // ends, where the ends settled beside each other there, a pipe that
-      // needs no end (the row of Q moving n2 -> n1 -> n3 -> n4 with 139
-      // companions).
-      {"n4 b0 p0 q3 Q>1 d31 d13 d31 d10 P+ T0 Q>2 d12 T1 d21 x3[0,0,0,0] d31 Q>0 d20", true},
+      // P on the basic node (n0); Q moves n3 -> n1 -> n2 -> n0, beside P,
+      // and n3 is lost: the event Q's proxy on n1 sends for the lost one,
+      // and its retry, stop at Q's proxy on n2, which passed that proxy's
+      // own event on already and waits for its answer: they end nothing
+      // (MovedSelfsLostEventWaitsAtProxy), else it closes counting none of
+      // P's 1, still on its way by n1, which P passes back to Q counting.
+      {"n4 b0 p0 q3 Q>1 d31 d13 d31 d10 P+ T0 Q>2 d12 T1 d21 x3[0,0,0,0] d31 Q>0 d20", false},
       // P on the basic node (n0); Q moves n3 -> n1 -> n2 -> n0, beside P,
       // and n3 is lost after P, re-pointed at Q there, told Q's proxy on n2
       // it sent 1 by it, still on its way by n1. The event of Q's proxy on
@@ -6594,16 +6590,27 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q1 P+ Q>3 P+ d21 d13 P* d21 d31 P+ d21 d12 T0 d13 d13 d21 d21 d13 d13 d32 d13 d13 "
        "Q>0 d30 T1 Q>3 d32 d03 d22 d30 d30 d30 d30 d03 d30 x1[0,0,0,0] d30",
        true},
-      // Still open: P on n2 sends 1 to 5 as Q moves n4 -> n2 -> n3 -> the
-      // basic node (n0), and n4 is lost: Q's proxy on n3, where the flagged
-      // event of Q's first proxy stops, ends the pipe with a closing
-      // counting 5 and goes, and n2, asking for it, announces P dead; n0
-      // ends Q alone at the announcement after 2, refuses 3 to 5 forwarded
-      // behind it, and takes the closing as its end: Q waits for what it
-      // refused (seed 350,200,166,109, P fixed).
+      // P on n2 sends 1 to 5 as Q moves n4 -> n2 -> n3 -> the basic node
+      // (n0), and n4 is lost: the flagged event of Q's first proxy, from
+      // Q's moved self on n2, stops at Q's proxy on n3, still waiting for
+      // its answer, and ends nothing (MovedSelfsLostEventWaitsAtProxy).
+      // Ending there, the proxy's closing counting 5 would go, and n2,
+      // asking for the proxy, announce P dead: n0 would end Q alone at the
+      // announcement after 2, refuse 3 to 5, and take the closing as its
+      // end (seed 350,200,166,109, P fixed).
       {"n5 b0 p2 q4 Q>2 d42 P+ P+ P+ d24 d24 T0 d24 Q>3 d42 d24 d42 d23 d42 d42 T1 Q>0 d32 d23 P+ "
        "d24 d30 T2 P+ Q* d30 d24 d23 d42 d02 d23 x4[0,0,1,0,0] d40 d23 d41 d43 d20 d23 d03",
-       true},
+       false},
+      // P on the basic node (n0) sends 1 to 3 as Q moves n3 -> n1 -> n2 ->
+      // n0 beside it, and n3 is lost: the flagged event of Q's first proxy,
+      // from Q's moved self on n1, stops at Q's proxy on n2, still waiting
+      // for its answer, and ends nothing (MovedSelfsLostEventWaitsAtProxy),
+      // else its closing counts 2, the 3 on its way to it is dropped, and
+      // Q, ended there, takes P's closing counting 3 as its end (seed
+      // 651,000,132,193, P fixed).
+      {"n4 b0 p0 q3 Q>1 d31 P+ d13 d31 T0 P+ Q>2 d03 d12 d10 d03 d31 d21 d31 P+ x3[0,0,0,0] T1 d31 "
+       "d30 Q>0 d12",
+       false},
       // P and Q on the basic node (n0), P sending ports, Q moves to n2 ->
       // n0 -> n1, and n2 is lost: n1, which passed on to n0 the event
       // naming Q's self on n2, tells n0 that self is dead
@@ -7026,16 +7033,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q1 P>4 d24 T0 P+ Q>3 d41 d13 d31 d42 P>3 T1 d43 Q* T2 d24 P* d43 d31 d34 d32 d31 "
        "d43 d31 d24 d43 x4[0,0,0,0,0]",
        true},
-      // Still open: P and Q move n2 -> n3, Q on to n0 and both to the basic
-      // node (n4), and n2 is lost with companions: Q's first proxy on n3
-      // asks again at each companion's death, its retries going ahead of
-      // P's 2 toward Q's proxy on n0, which one of them ends as come round
-      // before the 2 comes; its closing counts the 1 it forwarded, P's,
-      // beside Q, counts the 2, and Q waits for it (seed 520,000,057,440,
-      // P moving, 64:300 companions).
+      // P and Q move n2 -> n3, Q on to n0 and both to the basic node (n4),
+      // and n2 is lost with companions: Q's proxy on n3 sends its event for
+      // the lost one and asks again at each companion's death, all ahead of
+      // P's 2 toward Q's proxy on n0, still waiting for its answer. There
+      // the event ends nothing (MovedSelfsLostEventWaitsAtProxy), else its
+      // closing counts the 1 it forwarded, P's, beside Q, counts the 2, and
+      // Q waits for it (seed 520,000,057,440, P moving, 64:300 companions).
       {"n5 b4 k256 p2 q2 Q>3 d23 d32 d23 d32 P+ P>3 d23 d23 d32 d23 T0 d33 Q>0 d30 d03 T1 T2 d30 "
        "d30 P>4 Q>4 d04 d40 d34 T3 P+ x2[0,0,0,0,0] d43",
-       true},
+       false},
       // Q moves n1 -> n0, P n3 -> the basic node (n2), and n1 is lost: P's
       // proxy on n3, its event gone to P and on toward n1, re-pointed P past
       // Q's proxy there at Q, which passed it that proxy's event straight, and
@@ -7127,14 +7134,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d40 d24 d32 Q* Q>0 x3[0,0,0,0,0] d02 d24 d20",
        true},
-      // Still open: so too where the event Q's proxy on n4 ends at is that
-      // of the proxy it came from, which names it: Q, passing it on to P
-      // beside it, may re-point P at that proxy past what n0 would hear of
-      // P and Q, so the closing goes, and P waits for Q's 1.
+      // So too where the retries of the proxy Q's proxy on n4 came from,
+      // the lost one's new self, name it: the lost one's event, from that
+      // self, ends nothing at Q's proxy on n4, still waiting for its answer
+      // (MovedSelfsLostEventWaitsAtProxy).
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d42 d40 d24 d40 d32 Q* Q>0 x3[0,0,0,0,0] d02 d31 d32 d24 d40 "
        "d24 d40",
-       true},
+       false},
       // P moves n1 -> the basic node (n0), Q n2 -> n0 beside it, and n2 is
       // lost: P's proxy on n1, Q's 1 come from n0 behind its route at n2,
       // lost nothing and stays for its answer rather than close P counting
