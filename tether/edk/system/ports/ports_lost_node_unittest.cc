@@ -6611,6 +6611,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p0 q3 Q>1 d31 P+ d13 d31 T0 P+ Q>2 d03 d12 d10 d03 d31 d21 d31 P+ x3[0,0,0,0] T1 d31 "
        "d30 Q>0 d12",
        false},
+      // Still open: the same, Q sending 1 and 2 from n2 before it moves on
+      // to n0: told nothing more comes at the lost proxy's event, which Q's
+      // self on n2, on its way, stops, Q's proxy on n1 goes as a dead one
+      // does; n0 ends P alone at that word, pointing at it, refuses the 1
+      // and 2 Q sent P straight, and takes Q's closing counting them as its
+      // end (the same seed as drawn; it fails so on the tree before too).
+      {"n4 b0 p0 q3 Q>1 d31 P+ d13 d31 T0 P+ Q>2 d03 d12 d10 d03 d31 d21 d31 x3[0,0,0,0] T1 d31 Q+ "
+       "d12 Q+ d12 Q>0 d12 d12 d21 d10",
+       true},
       // P and Q on the basic node (n0), P sending ports, Q moves to n2 ->
       // n0 -> n1, and n2 is lost: n1, which passed on to n0 the event
       // naming Q's self on n2, tells n0 that self is dead
