@@ -409,6 +409,11 @@ size_t FirstRoutePastNext(const Port* port) {
   return port->routes.size();
 }
 
+bool SentSinceItCame(const Port* port) {
+  return port->next_sequence_num_to_send >
+         std::max<uint64_t>(1, port->history().first_sequence_num_sent_here);
+}
+
 bool WaitsForMore(const Port* port) {
   return (port->peer_closed || port->remove_proxy_on_last_message) &&
          port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum();
@@ -2087,6 +2092,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       }
       // Its peer is another: a route of it may be gone.
       if (!loss.Takes(port->peer_node_name, port->peer_port_name)) {
+        if (EndPassedPastMemory(loss, entry, &out))
+          continue;
         if (EndRepointedPastAtBasicPeer(loss, entry, &out))
           continue;
         TellNewPeerWhatWentThroughLost(loss, entry, &out);
@@ -2180,6 +2187,22 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
     port->mutable_history().peer_lost = true;
   }
   return false;
+}
+
+// loss.h, ProxyPastMemoryIsWrittenTo: as the event would have ended it,
+// had that node been known lost (EndWhereStoppedAtBasicPeer, proxy lost).
+bool Node::EndPassedPastMemory(const LossAt& loss, const NamedPort& entry, PeerLoss* out) {
+  Port* port = entry.second.get();
+  if (!loss.node_lost || port->history().proxy_node_written_at_pass != loss.node_name)
+    return false;
+  port->mutable_history().proxy_node_written_at_pass = kInvalidNodeName;
+  if (port->state != Port::kReceiving || port->peer_closed || port->peer_node_name == name_ ||
+      PeerReadsExtendedEvents(port->peer_node_name)) {
+    return false;
+  }
+  EndAnnouncedInPlaceOfClosing(
+      entry, port->history().first_sequence_num_sent_here > 1 || SentSinceItCame(port), out);
+  return true;
 }
 
 // loss.h, the rules of this name. True when it ended.

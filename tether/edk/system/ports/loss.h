@@ -261,6 +261,13 @@ class Node;
 //   (TellSelfDeadWherePassed) and ends a proxy whose self there points at it
 //   (EndProxyAtBasicSelfsDeadPeer), where that peer, re-pointed at a lost
 //   self and keeping no memory of the loss, would wait on it for ever.
+// - ProxyPastMemoryIsWrittenTo (ProxyNodeLostElseWrittenTo,
+//   proxy_node_written_at_pass, EndPassedPastMemory): so too the node of
+//   the proxy of a plain event a receiving port passes on to such a peer,
+//   the port marked: lost past that memory, it is lost again, and the
+//   loss ends the port as the event would have ended it known lost
+//   (EndWhereStoppedAtBasicPeer, proxy lost), while it has not ended: that
+//   peer, ended alone at the loss, is re-pointed at it without a word.
 // - LostRouteKeepsTheLoss (IsLostElseWrittenTo): a proxy with a route
 //   marked lost at that node takes the node as known lost, written nothing:
 //   the mark was made at that loss and lives with the port, and the loss
@@ -381,6 +388,10 @@ class Node;
 // - EndAfterInSequence, AddPipeEnds: a receiving port ending its pipe tells
 //   its peer, and a new self of the other side that named itself to it
 //   straight: that self may point at the port past its peer.
+// - KeptSelfPastEarlierSelf (RePointAtProxyTarget): a port re-pointed, after
+//   a self named itself straight, at one that sends from below that self's
+//   first number still tells that self of the end: it is an earlier self,
+//   its event late, and what it forwards to may go with a lost node.
 // - EndProxyInFrontOfGap: a proxy ending the pipe tells the port it forwards
 //   to, and stays until whoever sends to it is re-pointed past it (going at
 //   once if it already was, at any end), or closes: a loss further on must
@@ -616,9 +627,10 @@ class Node;
 //   plain one of a proxy on a node known lost, not naming the port: that
 //   peer pointed at the proxy until it came, and may have ended alone at
 //   that loss, telling nobody.
-// - EndWhereStoppedAtBasicPeer, proxy lost, nothing sent: only while the
-//   port has sent nothing: once it has, a closing would count what a peer
-//   ended alone at that loss refused, so the event goes on as any other.
+// - EndWhereStoppedAtBasicPeer, proxy lost, sent (sent_past_lost_proxy):
+//   one that sent since it came, or whose earlier selves sent, is announced
+//   dead in place of a closing (StoppedFlaggedAtBasicPeer): a closing would
+//   count what that peer, ended alone at the loss, refused.
 // - ToldEndStaysToForward: an event that stops so at a proxy that passed
 //   that peer a closing already, still forwarding what the closing counts,
 //   ends nothing: that peer takes the closing's number as its end, and the
@@ -638,6 +650,16 @@ class Node;
 //   past the proxy, and the new self, told nothing more comes, closes the
 //   self counting what it sent, which the proxy, ending where it is,
 //   would drop or count short of, leaving the self waiting.
+// - RetryWaitsAtProxy, answered: so too at a proxy answered already and
+//   still forwarding what the answer counts: the sender was re-pointed past
+//   it, what it sent before is on its way here, and ending here would drop
+//   it, the peer told an end short of it.
+// - MovedSelfsLostEventWaitsAtProxy: so too a lost proxy's flagged event
+//   from its new self moved on (kObserveProxyFlagFromMovedSelf) at a proxy
+//   still waiting for the answer to its own event: the other side was
+//   re-pointed past the lost proxy already, or is by that event, and the
+//   proxy, ending here, would drop what that side sent it by the new self,
+//   the peer told an end short of it.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's
@@ -1434,6 +1456,9 @@ bool PeerLeftBeforeSelfWent(const Port* port, const NodeName& node);
 // next one it expects, or the number of its routes when none does: the
 // messages in front of it came, or never will, by the routes before it.
 size_t FirstRoutePastNext(const Port* port);
+
+// Whether |port| sent anything since it came (or was made).
+bool SentSinceItCame(const Port* port);
 
 // Whether |port| was told its last number and waits for messages in front
 // of it.

@@ -1217,7 +1217,13 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
                  port->history().adoptable_proxy_port_name == event.proxy_port_name;
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
-  port->mutable_history().adoptable_goes_on = false;
+  // Not at a self that sends from below the kept one's first number: an
+  // earlier self, its event late (KeptSelfPastEarlierSelf).
+  const uint64_t kept_first = port->history().adoptable_first_sequence_num;
+  if (port->history().adoptable_node_name == kInvalidNodeName || kept_first == 0 ||
+      event.proxy_to_first_sequence_num == 0 || event.proxy_to_first_sequence_num >= kept_first) {
+    port->mutable_history().adoptable_goes_on = false;
+  }
   // Taken up, a lost proxy's new self still says what it did not send
   // (LostSelfOwedEnds).
   if (adopt && proxy_lost && port->state == Port::kReceiving) {
@@ -1348,24 +1354,31 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // lost and wait on it for ever: the event stops here as a flagged one does.
   // So for one naming another self announced dead: re-pointed at it after
   // the broadcast, that peer would wait on it as on a lost one. Re-pointed
-  // here, it points at a port that tells it. So too, at a receiving port
-  // that has sent nothing, for a plain one of a proxy on a node known lost:
-  // that peer pointed at the proxy and may have ended alone at the loss
+  // here, it points at a port that tells it. So too, at a receiving port,
+  // for a plain one of a proxy on a node known lost: that peer pointed at
+  // the proxy and may have ended alone at the loss
   // (EndWhereStoppedAtBasicPeer, proxy lost); once the port sent it
-  // something, a closing would count what that peer refused (nothing sent).
+  // something, the port is announced dead in place of a closing, which
+  // would count what that peer refused (proxy lost, sent).
   // A plain one naming a self on a node this node may have let go has that
   // node written (SelfPastMemoryIsWrittenTo): lost, it is lost again, and
   // the loss tells that peer the self is dead.
+  // One of a proxy on a node this node may have let go has that node
+  // written, and its loss, told again, ends the port as the event would
+  // have (ProxyPastMemoryIsWrittenTo).
   const bool to_itself = NamesItself(event, name_, port_name);
+  const bool to_basic_peer = !limited_to_basic_forms_ && port->peer_node_name != name_ &&
+                             !PeerReadsExtendedEvents(port->peer_node_name);
   const bool to_lost_at_basic_peer =
-      !limited_to_basic_forms_ && port->peer_node_name != name_ &&
-      !PeerReadsExtendedEvents(port->peer_node_name) &&
+      to_basic_peer &&
       ((event.flags == 0 ? IsLostElseWrittenTo(port, event.proxy_to_node_name, port_name)
                          : IsLost(event.proxy_to_node_name)) ||
        (!to_itself && (named_dead_here ||
-                       IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name))) ||
-       (event.flags == 0 && !to_itself && port->state == Port::kReceiving &&
-        port->next_sequence_num_to_send <= 1 && IsLost(event.proxy_node_name)));
+                       IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name))));
+  const bool proxy_lost_at_basic_peer =
+      to_basic_peer && event.flags == 0 && !to_itself && port->state == Port::kReceiving &&
+      ProxyNodeLostElseWrittenTo(port_name, port, event.proxy_node_name);
+  out->sent_past_lost_proxy = proxy_lost_at_basic_peer && SentSinceItCame(port);
   // Announced dead here: that peer, re-pointed at this port after the
   // broadcast, would hear of the end from nobody, so a plain event goes no
   // further (a flagged one stops below). The proxy it is for, whose peer
@@ -1376,7 +1389,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
     return false;
   }
   const bool forwarded =
-      !to_lost_at_basic_peer &&
+      !to_lost_at_basic_peer && !proxy_lost_at_basic_peer &&
       ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
   if (forwarded) {
     // That peer, re-pointed at the self, may have heard of its death
@@ -1805,6 +1818,19 @@ void Node::NotePlainEventPassedOn(const PortName& port_name,
   }
 }
 
+// loss.h, ProxyPastMemoryIsWrittenTo.
+bool Node::ProxyNodeLostElseWrittenTo(const PortName& port_name,
+                                      Port* port,
+                                      const NodeName& node_name) {
+  if (IsLostElseWrittenTo(port, node_name, port_name))
+    return true;
+  if (LostPastMemory(node_name) && node_name != port->peer_node_name) {
+    port->mutable_history().proxy_node_written_at_pass = node_name;
+    UpdatePortsByNode(port_name, port);
+  }
+  return false;
+}
+
 // loss.h, the rule of this name.
 void Node::EndWhereStoppedAtBasicPeer(Port* port,
                                       const ObserveProxyEventData& event,
@@ -1813,9 +1839,16 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   // A retry at a proxy whose own event is on its way (RetryWaitsAtProxy):
   // that event re-points the sender past it, and ending here would drop
   // what the sender sent it meanwhile. So too at a port still on its way,
-  // whose own event is yet to go (RetryWaitsAtProxy, on its way).
-  if (event.flags == kObserveProxyFlagRetry &&
-      (WaitsForAnswer(port) || port->state == Port::kBuffering)) {
+  // whose own event is yet to go (RetryWaitsAtProxy, on its way), and at
+  // one answered, still to forward what the answer counts
+  // (RetryWaitsAtProxy, answered). So too a lost proxy's event from its
+  // moved self at a proxy whose own event is on its way
+  // (MovedSelfsLostEventWaitsAtProxy).
+  if ((event.flags == kObserveProxyFlagRetry &&
+       (WaitsForAnswer(port) || port->state == Port::kBuffering ||
+        (RePointedPast(port) && WaitsForMore(port)))) ||
+      (event.flags == (kObserveProxyFlagProxyLost | kObserveProxyFlagFromMovedSelf) &&
+       WaitsForAnswer(port))) {
     out->stopped_at_basic_peer = true;
     out->retry_waits_at_proxy = true;
     return;
@@ -1917,8 +1950,9 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   // by other nodes, maybe lost: it hears this port announced dead, and its
   // node straight, behind the events passed on there, in place of the
   // closing (StoppedFlaggedAtBasicPeer).
-  const bool announce =
-      (flagged || port->history().first_sequence_num_sent_here > 1) && !port->peer_closed;
+  const bool announce = (flagged || port->history().first_sequence_num_sent_here > 1 ||
+                         out->sent_past_lost_proxy) &&
+                        !port->peer_closed;
   const NodeName peer_node_name = port->peer_node_name;
   const size_t first_end = out->ended.size();
   EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
@@ -2535,6 +2569,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
     add(previous.node_name, previous.port_name);
   add(history.basic_referrer_fed_from, kInvalidPortName);
   add(history.peer_node_written_at_accept, kInvalidPortName);
+  add(history.proxy_node_written_at_pass, kInvalidPortName);
   for (const Port::Route& route : port->routes) {
     add(route.node, kInvalidPortName);
     add(route.told_by, kInvalidPortName);

@@ -424,6 +424,12 @@ class Node {
   void NotePlainEventPassedOn(const PortName& port_name,
                               const Port* port,
                               const ObserveProxyEventData& event);
+  // Whether |node_name|, of a proxy whose plain event goes on to a peer of
+  // the basic forms, is known lost; when it may be lost past what this
+  // node remembers, it is written and noted on the port.
+  bool ProxyNodeLostElseWrittenTo(const PortName& port_name,
+                                  Port* port,
+                                  const NodeName& node_name);
   // Once it could not go on to a peer of the basic forms.
   void EndWhereStoppedAtBasicPeer(Port* port,
                                   const ObserveProxyEventData& event,
@@ -729,6 +735,10 @@ class Node {
     // A flagged event that could not go on to a basic peer, and whether it
     // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;
+    // A plain one of a proxy on a lost node stopped at a receiving port
+    // that sent since it came (EndWhereStoppedAtBasicPeer, proxy lost,
+    // sent).
+    bool sent_past_lost_proxy = false;
     // A retry answered at a proxy that stays (RetryWaitsAtProxy), or a plain
     // one at a proxy that passed its self a closing (ToldEndStaysToForward).
     bool retry_waits_at_proxy = false;
@@ -1000,6 +1010,7 @@ class Node {
   void SpendBasicForwarderFedFromLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   bool EndProxyAtBasicSelfsDeadPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   // A port whose peer is not the lost one.
+  bool EndPassedPastMemory(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   bool EndRepointedPastAtBasicPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void TellNewPeerWhatWentThroughLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void AskAgainAtDeadPort(const LossAt& loss, const NamedPort& entry, PeerLoss* out);

@@ -3655,6 +3655,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 d01 Q>2 d02 d10 d12 T2 Q+ Q+ d21 d12 d20 d02 d20 "
        "d20 d20 d01 d02 d12 x1[0,0,1]",
        0, false},
+      // No node of the basic forms. Q moves n3 -> n4 -> n3 -> n2 and n3 is
+      // lost: the flagged event of Q's self on n2 names it to P on n0
+      // straight, and the event of Q's first proxy, on n3, passed along Q's
+      // later selves, then re-points P at Q's proxy on n4, an earlier self
+      // whose new self went with n3. P, ending at the loss, tells Q on n2
+      // too (KeptSelfPastEarlierSelf), else Q waits (seed 530,000,174,836,
+      // P fixed).
+      {"a port re-pointed at an earlier self than the one that named itself",
+       "n5 p0 q3 Q>4 d34 T0 Q* P* d40 Q>3 d03 d43 d30 d43 T1 d34 d04 Q+ Q* d34 d43 d43 Q+ Q>2 d32 "
+       "d30 d30 T2 x3[1,0,0,0,3] d32 Q+ d20 d30",
+       3, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -5552,17 +5563,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q0 Q+ P>0 d03 d30 d03 d30 x3[1,0,0,0] d30 d00 T0 d30 Q>2 d02 d00 Pr T1 Q>0 P>1 "
        "d01 d20 d02 d20 d10 d20 d01 d00 T3 P+",
        false},
-      // Still open: P on the basic node (n0); Q moves n3 -> n1 -> n2 -> n0,
-      // beside P, and n3 is lost: the event Q's proxy on n1 sends for the
-      // lost one, and its retry, stop at Q's proxy on n2, which passed that
-      // proxy's own event on already; ending there, it closes counting none
-      // of P's 1, still on its way by n1, which P passes back to Q counting.
-      // Ending nothing there once that proxy's event came leaves others
-      // waiting. Having n0 hear P dead and then Q in place of the closing
-      // ends, where the ends settled beside each other there, a pipe that
-      // needs no end (the row of Q moving n2 -> n1 -> n3 -> n4 with 139
-      // companions).
-      {"n4 b0 p0 q3 Q>1 d31 d13 d31 d10 P+ T0 Q>2 d12 T1 d21 x3[0,0,0,0] d31 Q>0 d20", true},
+      // P on the basic node (n0); Q moves n3 -> n1 -> n2 -> n0, beside P,
+      // and n3 is lost: the event Q's proxy on n1 sends for the lost one,
+      // and its retry, stop at Q's proxy on n2, which passed that proxy's
+      // own event on already and waits for its answer: they end nothing
+      // (MovedSelfsLostEventWaitsAtProxy), else it closes counting none of
+      // P's 1, still on its way by n1, which P passes back to Q counting.
+      {"n4 b0 p0 q3 Q>1 d31 d13 d31 d10 P+ T0 Q>2 d12 T1 d21 x3[0,0,0,0] d31 Q>0 d20", false},
       // P on the basic node (n0); Q moves n3 -> n1 -> n2 -> n0, beside P,
       // and n3 is lost after P, re-pointed at Q there, told Q's proxy on n2
       // it sent 1 by it, still on its way by n1. The event of Q's proxy on
@@ -6040,15 +6047,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // stays rather than close Q counting the 1 and 2, which Q refused
       // (PeerBesideSelfLostNothing); it ends as that peer is announced dead.
       {"n3 b2 p1 q0 P+ d10 P>2 d12 Q>2 d21 d12 d20 d02 d20 T0 P* P>1 d20 x1[0,0,1] d10", false},
-      // Still open: Q moves n0 -> n1 -> n0 -> n2 and n1 is lost: P on the
-      // basic node (n0), pointing at Q's proxy on n1, ends alone at the loss,
-      // and the plain event of that proxy, passed on to P by Q on n2, leaves
-      // Q waiting on P. Ending the pipe at Q mends it, but once Q has sent P
-      // something its closing counts what P, ended alone, refused, and P
-      // waits (seed 200,200,208,382, P fixed).
+      // Q moves n0 -> n1 -> n0 -> n2 and n1 is lost: P on the basic node
+      // (n0), pointing at Q's proxy on n1, ends alone at the loss, and the
+      // plain event of that proxy, passed on to P by Q on n2, would leave Q
+      // waiting on P. Q, having sent P something, ends there and n0 hears
+      // it dead, no closing counting what P refused
+      // (EndWhereStoppedAtBasicPeer, proxy lost, sent) (seed
+      // 200,200,208,382, P fixed).
       {"n4 b0 p0 q0 P* d00 Q>1 d01 d10 T0 Q+ Q>0 d01 P+ d10 d10 T1 d10 Q>2 d01 d01 d10 d01 d02 "
        "d20 d02 d01 d00 d02 d20 x1[4,0,0,0] d12 d13 d20 d10 d10 d02 d10 d02 d02",
-       true},
+       false},
       // P on the basic node (n0); Q sends 1 to 3 from n1, moves n1 -> n2 ->
       // n0, and n1 is lost with the 3: Q's proxy on n2, come from there,
       // ends in front of Q, which would pass P a closing counting the 3;
@@ -6472,12 +6480,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // Q moves n2 -> the basic node (n0) -> n1 and sends P 1 straight; n2
       // is lost, P's peer there, before the event of Q's first proxy reaches
-      // Q. Stopped there, its closing would count the 1 that P, ended alone,
-      // refused, and P would wait for it; passed on, only what the basic
-      // forms leave of Q is left (still open: Q is never told, as with every
-      // node basic).
-      {"n3 b0 p0 q2 P* Q>0 d02 d20 T0 d20 Q>1 d02 d01 T1 d20 Q+ d10 d20 x2[0,0,0] d20", true,
-       true},
+      // Q. Stopped there, a closing would count the 1 that P, ended alone,
+      // refused, and P would wait for it; passed on, Q is never told, as
+      // with every node basic. Q ends there and n0 hears it dead in place
+      // of a closing (EndWhereStoppedAtBasicPeer, proxy lost, sent).
+      {"n3 b0 p0 q2 P* Q>0 d02 d20 T0 d20 Q>1 d02 d01 T1 d20 Q+ d10 d20 x2[0,0,0] d20", false},
       // Q moves n2 -> n0, where P's proxy from n1 passes it the event of the
       // proxy it came from, then to the basic node (n2), beside P's self,
       // and sends that proxy 1 straight; n1 is lost with many at once and Q
@@ -6589,6 +6596,32 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 T0 d20 Q>1 d01 x2[2,0,0] d10 d20 T1 d21 d20 d20 d01 "
        "Q+ d01 d01 d01 d01 Q>0",
        true},
+      // Still open: P on the basic node (n1) sends 4 to Q's proxy on n2,
+      // and n2 is lost with it; that proxy's event, out ahead of the loss,
+      // re-points P at Q's self beside it on n1: no node but the basic one
+      // holds anything of the pipe, and its forms tell neither side (seed
+      // 530,000,080,993, P fixed, which as drawn ends well now).
+      {"n3 b1 p1 q0 P+ d10 Q>2 d02 d20 P* d10 d02 d02 d21 d10 P+ d02 T0 Q+ d20 d02 Q>1 d21 d21 T1 "
+       "d12 P+ d12 d21 d21 d21 x2[0,2,0] d20",
+       true},
+      // P on the basic node (n1); Q moves n0 -> n2 -> n1 -> n0, and n2 is
+      // lost with 64 companions or more: n1 ends P alone, pointing at Q's
+      // proxy on n2, and Q on n0 passes on to P the plain event of that
+      // proxy, which n0's memory of lost nodes no longer holds lost: it
+      // re-points the ended P without a word. Q has n2 written, and its
+      // loss, told again, ends Q (ProxyPastMemoryIsWrittenTo), else Q waits
+      // (seed 530,000,080,993, P fixed, 64:300 companions; with 63 the
+      // event stops at Q).
+      {"n3 b1 k64 p1 q0 P+ d10 Q>2 d02 d20 P* d10 d02 d02 d21 d10 d02 T0 Q+ d20 d02 Q>1 d21 d21 T1 "
+       "Q>0 d12 d21 x2[0,2,0]",
+       false},
+      // The same with no companions, Q on n0 sending P 2 since it came:
+      // the event stops at Q, and n1 hears Q dead in place of a closing
+      // counting the 2 P refused (EndWhereStoppedAtBasicPeer, proxy lost,
+      // sent) (the same seed).
+      {"n3 b1 p1 q0 P+ d10 Q>2 d02 d20 P* d10 d02 d02 d21 d10 d02 T0 Q+ d20 d02 Q>1 d21 d21 T1 "
+       "Q>0 d10 d12 T2 Q+ d21 x2[0,2,0]",
+       false},
       // Still open: P on n2 sends 4, one carrying a new pipe's end, as Q
       // moves n1 -> the basic node (n3) -> n0 -> n3, and n1 is lost with
       // that end's proxy there, which its peer on n2 was re-pointed at: the
@@ -6601,25 +6634,60 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q1 P+ Q>3 P+ d21 d13 P* d21 d31 P+ d21 d12 T0 d13 d13 d21 d21 d13 d13 d32 d13 d13 "
        "Q>0 d30 T1 Q>3 d32 d03 d22 d30 d30 d30 d30 d03 d30 x1[0,0,0,0] d30",
        true},
-      // Still open: P on n2 sends 1 to 5 as Q moves n4 -> n2 -> n3 -> the
-      // basic node (n0), and n4 is lost: n2 announces P dead and sends its
-      // closing, counting 5, to Q's proxy on n3; n0 ends Q alone at the
-      // announcement after 2, refuses 3 to 5 forwarded behind it, and
-      // takes the closing n3 passes on as its end: Q waits for what it
-      // refused (seed 350,200,166,109, P fixed).
+      // P on n2 sends 1 to 5 as Q moves n4 -> n2 -> n3 -> the basic node
+      // (n0), and n4 is lost: the flagged event of Q's first proxy, from
+      // Q's moved self on n2, stops at Q's proxy on n3, still waiting for
+      // its answer, and ends nothing (MovedSelfsLostEventWaitsAtProxy).
+      // Ending there, the proxy's closing counting 5 would go, and n2,
+      // asking for the proxy, announce P dead: n0 would end Q alone at the
+      // announcement after 2, refuse 3 to 5, and take the closing as its
+      // end (seed 350,200,166,109, P fixed).
       {"n5 b0 p2 q4 Q>2 d42 P+ P+ P+ d24 d24 T0 d24 Q>3 d42 d24 d42 d23 d42 d42 T1 Q>0 d32 d23 P+ "
        "d24 d30 T2 P+ Q* d30 d24 d23 d42 d02 d23 x4[0,0,1,0,0] d40 d23 d41 d43 d20 d23 d03",
+       false},
+      // P on the basic node (n0) sends 1 to 3 as Q moves n3 -> n1 -> n2 ->
+      // n0 beside it, and n3 is lost: the flagged event of Q's first proxy,
+      // from Q's moved self on n1, stops at Q's proxy on n2, still waiting
+      // for its answer, and ends nothing (MovedSelfsLostEventWaitsAtProxy),
+      // else its closing counts 2, the 3 on its way to it is dropped, and
+      // Q, ended there, takes P's closing counting 3 as its end (seed
+      // 651,000,132,193, P fixed).
+      {"n4 b0 p0 q3 Q>1 d31 P+ d13 d31 T0 P+ Q>2 d03 d12 d10 d03 d31 d21 d31 P+ x3[0,0,0,0] T1 d31 "
+       "d30 Q>0 d12",
+       false},
+      // Still open: the same, Q sending 1 and 2 from n2 before it moves on
+      // to n0: told nothing more comes at the lost proxy's event, which Q's
+      // self on n2, on its way, stops, Q's proxy on n1 goes as a dead one
+      // does; n0 ends P alone at that word, pointing at it, refuses the 1
+      // and 2 Q sent P straight, and takes Q's closing counting them as its
+      // end (the same seed as drawn; it fails so on the tree before too).
+      {"n4 b0 p0 q3 Q>1 d31 P+ d13 d31 T0 P+ Q>2 d03 d12 d10 d03 d31 d21 d31 x3[0,0,0,0] T1 d31 Q+ "
+       "d12 Q+ d12 Q>0 d12 d12 d21 d10",
        true},
-      // Still open: P and Q on the basic node (n0), P sending ports, Q moves
-      // to n2 -> n0 -> n1, and n2 is lost: n1, which passed on to n0 the
-      // event naming Q's self on n2, tells n0 that self is dead
-      // (TellSelfDeadWherePassed), and P, pointing at it, ends alone; Q on
-      // n1, having read all 4, hears of the end from nobody (seed
+      // P and Q on the basic node (n0), P sending ports, Q moves to n2 ->
+      // n0 -> n1, and n2 is lost: n1, which passed on to n0 the event
+      // naming Q's self on n2, tells n0 that self is dead
+      // (TellSelfDeadWherePassed), and P, pointing at it, ends alone. The
+      // event of that self, a proxy on the lost node, stops at Q on n1,
+      // whose earlier self sent P 1: Q ends and n0 hears it dead
+      // (EndWhereStoppedAtBasicPeer, proxy lost, sent), else the event
+      // re-points the ended P at Q's proxy on n0 without a word, and Q,
+      // having read all 4, hears of the end from nobody (seed
       // 500,200,071,392, P fixed).
       {"n3 b0 p0 q0 P* d00 d00 P+ P+ d00 Q>2 d02 T0 d20 P* Q>0 d00 d00 d00 d02 d20 d20 d02 d02 d02 "
        "T1 Q+ d02 Q>1 d20 d02 d02 d20 d02 d01 d01 d10 d20 d01 d00 d20 x2[5,0,0] d01 d10 d10 d10 d01 "
        "d10 d00",
-       true},
+       false},
+      // P on the basic node (n3); Q moves n0 -> n1 -> n3 beside it, and n2,
+      // which holds nothing of the pipe, is lost with companions: Q's first
+      // proxy, on n0, asks again as the companions' proxies on n3 are
+      // announced dead, and the retry stops at Q's proxy on n1, answered
+      // already and waiting for P's 1, which the first proxy forwards: it
+      // ends nothing (RetryWaitsAtProxy, answered), else it ends the pipe
+      // with a closing counting none, and Q, told P's end after, waits for
+      // the 1 it dropped (seed 530,000,060,192, P fixed, 64:300
+      // companions).
+      {"n4 b3 k2 p3 q0 Q>1 d01 T0 d10 x2[0,0,0,0] d23 P* Q>3", false},
       // Still open: P moves n1 -> the basic node (n0), Q n1 -> n2, and n2 is
       // lost, then n1: the plain event of Q's proxy on n1, sent round by
       // P's proxy there, re-points P at Q on n2 after n0 saw that loss, and
@@ -7054,16 +7122,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q1 P>4 d24 T0 P+ Q>3 d41 d13 d31 d42 P>3 T1 d43 Q* T2 d24 P* d43 d31 d34 d32 d31 "
        "d43 d31 d24 d43 x4[0,0,0,0,0]",
        true},
-      // Still open: P and Q move n2 -> n3, Q on to n0 and both to the basic
-      // node (n4), and n2 is lost with companions: Q's first proxy on n3
-      // asks again at each companion's death, its retries going ahead of
-      // P's 2 toward Q's proxy on n0, which one of them ends as come round
-      // before the 2 comes; its closing counts the 1 it forwarded, P's,
-      // beside Q, counts the 2, and Q waits for it (seed 520,000,057,440,
-      // P moving, 64:300 companions).
+      // P and Q move n2 -> n3, Q on to n0 and both to the basic node (n4),
+      // and n2 is lost with companions: Q's proxy on n3 sends its event for
+      // the lost one and asks again at each companion's death, all ahead of
+      // P's 2 toward Q's proxy on n0, still waiting for its answer. There
+      // the event ends nothing (MovedSelfsLostEventWaitsAtProxy), else its
+      // closing counts the 1 it forwarded, P's, beside Q, counts the 2, and
+      // Q waits for it (seed 520,000,057,440, P moving, 64:300 companions).
       {"n5 b4 k256 p2 q2 Q>3 d23 d32 d23 d32 P+ P>3 d23 d23 d32 d23 T0 d33 Q>0 d30 d03 T1 T2 d30 "
        "d30 P>4 Q>4 d04 d40 d34 T3 P+ x2[0,0,0,0,0] d43",
-       true},
+       false},
       // Q moves n1 -> n0, P n3 -> the basic node (n2), and n1 is lost: P's
       // proxy on n3, its event gone to P and on toward n1, re-pointed P past
       // Q's proxy there at Q, which passed it that proxy's event straight, and
@@ -7155,14 +7223,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d40 d24 d32 Q* Q>0 x3[0,0,0,0,0] d02 d24 d20",
        true},
-      // Still open: so too where the event Q's proxy on n4 ends at is that
-      // of the proxy it came from, which names it: Q, passing it on to P
-      // beside it, may re-point P at that proxy past what n0 would hear of
-      // P and Q, so the closing goes, and P waits for Q's 1.
+      // So too where the retries of the proxy Q's proxy on n4 came from,
+      // the lost one's new self, name it: the lost one's event, from that
+      // self, ends nothing at Q's proxy on n4, still waiting for its answer
+      // (MovedSelfsLostEventWaitsAtProxy).
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d42 d40 d24 d40 d32 Q* Q>0 x3[0,0,0,0,0] d02 d31 d32 d24 d40 "
        "d24 d40",
-       true},
+       false},
       // P moves n1 -> the basic node (n0), Q n2 -> n0 beside it, and n2 is
       // lost: P's proxy on n1, Q's 1 come from n0 behind its route at n2,
       // lost nothing and stays for its answer rather than close P counting
@@ -7419,15 +7487,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q1 P>1 d01 Q>2 d12 T1 d10 Q>0 x2[2,0,0,0,0] d21 d10 d10 d10 d20 d10 T2 Q* "
        "x1[1,0,0,0,0]",
        false},
-      // Still open: P on the basic node (n1); Q moves n3 -> n2 -> n1 -> n4,
-      // and n2 and n3 are lost with 215 companions. Q on n4 passes P the
-      // event of Q's first proxy, re-pointing P at Q's self on n2, and at
-      // that loss tells n1 the self is dead (TellSelfDeadWherePassed), which
-      // ends P alone; the event of that self's proxy, which would re-point P
-      // past it, comes after, and nothing tells Q.
+      // P on the basic node (n1); Q moves n3 -> n2 -> n1 -> n4, and n2 and
+      // n3 are lost with 215 companions. Q on n4 passes P the event of Q's
+      // first proxy, re-pointing P at Q's self on n2, and at that loss
+      // tells n1 the self is dead (TellSelfDeadWherePassed), which ends P
+      // alone; the event of that self's proxy, on a node lost, which would
+      // re-point the ended P past it without a word, stops at Q, which ends
+      // (EndWhereStoppedAtBasicPeer, proxy lost).
       {"n5 b1 k215 p1 q3 Q>2 d32 T0 Q>1 d23 d21 d32 T1 d12 Q>4 d14 d21 d14 d41 d14 "
        "x2[0,1,0,0,0] x3[0,0,0,0,0] d41 d30",
-       true},
+       false},
       // Still open: the pipe on n1; P moves to n2 and on to n4, Q to n2 and
       // on to the basic node (n0), and n1 is lost with 259 companions, then
       // n2 before it hears of it. Q comes to n0 after n0 saw that loss,
