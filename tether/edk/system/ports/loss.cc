@@ -1678,6 +1678,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
                                   NewDeadProxyEvent(end.peer_node_name, end.peer_port_name));
       }
     }
+    // OtherEndBesideSelf, here: told dead there, that proxy goes; no
+    // closing comes toward it after.
+    for (const PipeEnd& end : other_ends) {
+      PortRef here;
+      if (end.peer_node_name == name_ && GetPort(end.peer_port_name, &here) == OK)
+        EndProxyOfEndedPipe(here);
+    }
   } else {
     OnObserveClosure(proxy_name, 0);
     // Its self's peer on the self's node, sending here still, passes the

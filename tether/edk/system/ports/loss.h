@@ -1088,6 +1088,10 @@ class Node;
 //   self's node, that node hearing that proxy and its self announced dead
 //   besides: both ends there send each other straight what no proxy counts,
 //   and the self may point at either.
+// - OtherEndBesideSelf, here (EndProxyOfEndedPipe): that proxy of the
+//   other side, once told dead to the self's node, goes here as a dead one
+//   does: the ends it forwards to end at that word, and no closing comes
+//   toward it after to let it go.
 // - SelfsPeerBesideIt: so too one come from the lost node, its proxy's
 //   event never come, whose self's peer, the one it was sent with, is beside
 //   the self on its node: that peer points at the lost proxy still, and the

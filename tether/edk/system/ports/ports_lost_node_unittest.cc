@@ -7440,6 +7440,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q2 P>1 Q* Q>1 d22 d22 d21 d21 d12 T1 d21 Q* T0 d21 Q>0 P+ d12 d12 d12 d10 d21 "
        "d10 d21 d12 d02 d21 d21 d21 x2[0,2,0] d10 d20 d01",
        false},
+      // Q moves n1 -> the basic node (n2) -> n0 -> n2 and P n0 -> n2, and n1
+      // is lost: n0 ends P's proxy there and tells n2 that Q's proxy on n0
+      // and Q, beside P, are dead, both ends ending at that word. That
+      // proxy goes on n0 too (OtherEndBesideSelf, here): nothing closes
+      // toward it after (seed 630,000,162,263, P moving, also with 64:300
+      // companions).
+      {"n3 b2 p0 q1 Q>2 P>2 d12 d21 T0 Q>0 d02 d20 d02 T2 Q>2 d20 d02 d02 d21 d12 d12 d20 d02 d20 "
+       "x1[0,0,0] d12",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
