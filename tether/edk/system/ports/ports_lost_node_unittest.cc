@@ -5365,6 +5365,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n1, and n3 is lost: Q's proxy on n0 ends the pipe and is announced
       // dead, and the event re-pointing P at it, held on the way from n3,
       // comes after: n2 keeps no memory of the death, and nobody tells P.
+      // So too seeds 640,000,008,126 (also with 64:300 companions) and
+      // 640,000,116,347, P moving.
       {"n4 b2 p3 q1 Q>0 d10 d01 P>2 T0 Q>2 d10 d02 d32 d23 T1 d02 T2 d23 d32 x3[0,0,1,0] d30 d02 "
        "d02 Q>1 d32",
        true},
@@ -5645,8 +5647,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n0 has n1 hear P dead, which Q, gone on, never hears; a closing
       // to Q's self there would follow it, but one still there may have
       // read what P sent it straight, past what any count n0 knows says (so
-      // too seeds 461,000,129,215, 471,000,014,957 and 501,000,080,854, P
-      // moving, 64:300 companions).
+      // too seeds 461,000,129,215, 471,000,014,957, 501,000,080,854,
+      // 530,000,064,200, 630,000,108,396 and 640,000,175,711, P moving,
+      // 64:300 companions).
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
@@ -6501,7 +6504,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy, still waiting for its answer, wait for n0's announcement of
       // P's proxy instead (EndProxyAtBasicSelfsDeadPeer) mends six open rows
       // without those, but leaves the row of Q moving n4 -> n2 -> n0 -> n3
-      // waiting, its proxy's node lost while it waits.
+      // waiting, its proxy's node lost while it waits. So too seed
+      // 630,000,019,064, P moving, also with 64:300 companions.
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
        true},
