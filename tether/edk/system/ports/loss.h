@@ -353,6 +353,10 @@ class Node;
 //   pointed at it, so what that self did not send was sent it from the lost
 //   node or before, and its first peer route would keep it, and the port it
 //   forwards to, waiting on a node that side left.
+// - LoweredEndPassedOn (OnObserveClosure): a proxy that a closing ends
+//   short of the end it passed on already passes on the lower one: it goes
+//   once it forwarded that much, and the port it forwards to would wait for
+//   the rest.
 // - OnRetryComeRound (kRetryToProxyPeer): a retry come round to the proxy's
 //   peer lets the proxy go as a dead one does, tells the peer it sends
 //   nothing more, and has the peer, a proxy waiting, ask again: nobody points

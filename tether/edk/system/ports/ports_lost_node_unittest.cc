@@ -5648,8 +5648,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to Q's self there would follow it, but one still there may have
       // read what P sent it straight, past what any count n0 knows says (so
       // too seeds 461,000,129,215, 471,000,014,957, 501,000,080,854,
-      // 530,000,064,200, 630,000,108,396 and 640,000,175,711, P moving,
-      // 64:300 companions).
+      // 530,000,064,200, 630,000,108,396, 630,000,199,439 and
+      // 640,000,175,711, P moving, 64:300 companions).
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
@@ -7453,6 +7453,43 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b2 p0 q1 Q>2 P>2 d12 d21 T0 Q>0 d02 d20 d02 T2 Q>2 d20 d02 d02 d21 d12 d12 d20 d02 d20 "
        "x1[0,0,0] d12",
        false},
+      // P moves from the basic node (n0) to n2 and on to n3, Q n1 -> n2, and
+      // n1 is lost with 8 companions: Q's 3 goes by P's first proxy, on n0,
+      // and P's proxy on n2, which passed P an end counting it, ends short of
+      // it at Q's closing, the 3 owed only by lost routes as it sees it, and
+      // passes on the lower end (LoweredEndPassedOn), else P waits for the 3
+      // (seed 630,000,046,149, P moving, 64:300 companions).
+      {"n4 b0 k8 p0 q1 P>2 d02 Q>2 d12 d20 d21 T0 P+ d02 P+ T1 d12 Q+ d21 Q+ Q+ d21 d20 d20 d02 "
+       "d20 P>3 x1[0,0,2,0] d02 d02",
+       false},
+      // Still open: P on n2 sends 1 as Q moves n3 -> n1 -> n0 -> the basic
+      // node (n4); n3 is lost, then n2: n4 ends Q alone at n2's loss ahead
+      // of P's 1, which Q's proxy on n0 forwarded before it heard of that
+      // loss, and takes as its end that proxy's closing, sent where the
+      // event of Q's lost first proxy stops, counting the 1 (seed
+      // 630,000,075,991, P moving).
+      {"n5 b4 p2 q3 Q>1 d31 T0 Q>0 d13 d10 P+ T1 d23 d31 d01 x3[0,1,0,0,0] Q>4 d31 d04 d40 d31 "
+       "d10 d10 d10 x2[0,0,0,0,0]",
+       true},
+      // Still open: P moves n3 -> the basic node (n0), Q n4 -> n2, and n4 is
+      // lost: Q's 1 reaches P's proxy on n3 after n3 ended it at the loss,
+      // and n3 has n0 hear Q dead in P's stead, which ends P short of the 1;
+      // Q, answered that its lost proxy's event went nowhere, closes toward
+      // P counting the 1, which n0 takes as P's end. Announcing Q dead in
+      // place of that closing mends it, but where the proxy Q sent the 1 to
+      // forwards it and closes counting it, P then ends short of it and
+      // waits (seed 630,000,167,182, P moving).
+      {"n5 b0 p3 q4 Q>2 d42 d24 T0 d42 P>0 d23 d30 d30 d04 x4[0,0,2,0,0] d41 d40 d03 Q+ d42 d42 "
+       "d43",
+       true},
+      // Still open: P on n1 sends 1 carrying a port as Q moves n2 -> n3 ->
+      // n1; n2 is lost, Q sends 1 from n3 and P moves to the basic node
+      // (n0), and n3 is lost with 8 companions: P's proxy on n1, holding
+      // Q's 1 until n0 takes P up, passes P's self there a closing counting
+      // it and goes as a dead one does before it forwards it, and P waits
+      // for the 1 (seed 530,000,026,450, P moving, 64:300 companions).
+      {"n4 b0 k8 p1 q2 P* Q>3 d23 T0 x2[0,1,0,0] d23 Q+ d31 d13 d31 P>0 Q>1 d31 x3[74,1,0,0] d30",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
