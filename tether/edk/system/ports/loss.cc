@@ -512,6 +512,9 @@ void Node::TellBasicProxyOfEndedSelf(const NodeName& proxy_node_name,
 bool Node::EndSelfComeBackPastGone(const NodeName& proxy_node_name,
                                    const PortName& proxy_name,
                                    const PortName& self_name) {
+  // ComeBackPastGoneEndsSelf, no death: the port went as a proxy goes.
+  if (!SawADeath())
+    return false;
   PortRef self;
   if (GetPort(self_name, &self) != OK)
     return false;
@@ -1842,6 +1845,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   bool referrer_may_point_here = false;
   std::vector<PeerLoss::DeathToTell> told_straight;
+  PipeEnd lowered = {kInvalidNodeName, kInvalidPortName, 0};
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -1854,6 +1858,13 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     // points at it hears of its end as of a dead proxy's.
     port->state = Port::kClosed;
     const uint64_t forwarded = port->message_queue.next_sequence_num() - 1;
+    // GoneBelowEndPassedOn: what it drops never reaches the port it
+    // forwards to, which it told a later end.
+    if (port->peer_closed && port->last_sequence_num_to_receive > forwarded &&
+        referrer_may_point_here) {
+      lowered = {port->peer_node_name, port->peer_port_name, forwarded,
+                 kObserveClosureFlagMadeByLoss};
+    }
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
     // DeadProxyLetsBasicSelfGo: its self there moved on, and nobody is
@@ -1877,6 +1888,8 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   }
   if (owed)
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
+  if (lowered.peer_node_name != kInvalidNodeName)
+    TellPipesEnded({lowered});
   TellDeaths(told_straight);
   AnnounceDeadAndEndHere(name_, port_ref.name());
   // DeadProxyToldToBasicReferrer: ahead of the closing, which lets the

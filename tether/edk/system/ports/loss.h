@@ -532,6 +532,10 @@ class Node;
 // - MaybeRemoveProxy_Locked, TryRemoveProxy: a proxy goes once it forwarded
 //   the last that can come, what it holds past the end with it, or at once
 //   as a dead one does (EndProxyOfEndedPipe, EndPipeAtProxy).
+// - GoneBelowEndPassedOn (EndProxyOfEndedPipe): a proxy going so, not
+//   re-pointed past, that passed on an end past what it forwarded tells the
+//   port it forwards to the end at what it forwarded: what it drops never
+//   reaches that port, which would wait for it.
 // - History: what a port keeps of its pipe's past (routes, peers it was
 //   re-pointed past, a self kept to take up, the proxy it left) is made at
 //   its first write and goes with it: only a local port needs it.
@@ -854,6 +858,9 @@ class Node;
 //   where it is: the other end passed the event on to the port it points
 //   at, gone, so never re-points at the self, and the death that ended it
 //   may be past what this node remembers.
+// - ComeBackPastGoneEndsSelf, no death (SawADeath): not at a node that
+//   never saw a death: the port gone here went as a proxy goes, and the
+//   event is an honest one that came round after it.
 // - ComeBackPastGoneEndsSelf, honest race: not a self re-pointed since it
 //   came, nor, moved on, one sent with a peer elsewhere or that passed on
 //   the event of a proxy here: the port gone may be a proxy of the other

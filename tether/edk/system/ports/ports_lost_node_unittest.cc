@@ -7482,14 +7482,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p3 q4 Q>2 d42 d24 T0 d42 P>0 d23 d30 d30 d04 x4[0,0,2,0,0] d41 d40 d03 Q+ d42 d42 "
        "d43",
        true},
-      // Still open: P on n1 sends 1 carrying a port as Q moves n2 -> n3 ->
-      // n1; n2 is lost, Q sends 1 from n3 and P moves to the basic node
-      // (n0), and n3 is lost with 8 companions: P's proxy on n1, holding
-      // Q's 1 until n0 takes P up, passes P's self there a closing counting
-      // it and goes as a dead one does before it forwards it, and P waits
-      // for the 1 (seed 530,000,026,450, P moving, 64:300 companions).
+      // P on n1 sends 1 carrying a port as Q moves n2 -> n3 -> n1; n2 is
+      // lost, Q sends 1 from n3 and P moves to the basic node (n0), and n3
+      // is lost with 8 companions: P's proxy on n1, holding Q's 1 until n0
+      // takes P up, passes P's self there a closing counting it and goes as
+      // a dead one does before it forwards it. It tells P's self the end at
+      // what it forwarded (GoneBelowEndPassedOn), else P waits for the 1
+      // (seed 530,000,026,450, P moving, 64:300 companions).
       {"n4 b0 k8 p1 q2 P* Q>3 d23 T0 x2[0,1,0,0] d23 Q+ d31 d13 d31 P>0 Q>1 d31 x3[74,1,0,0] d30",
-       true},
+       false},
+      // No node is lost: Q moves from the basic node (n1) to n0, back and
+      // to n0 again, and n1 passes the event of Q's proxy there to Q's
+      // first proxy on n0, gone, naming Q's self on n0, come from that
+      // proxy. n0, which never saw a death, takes it as the honest race it
+      // is (ComeBackPastGoneEndsSelf, no death), else the pipe ends with no
+      // loss (seed 656,000,035,610, P moving, also with 64:300 companions).
+      {"n4 b1 p1 q1 P* Qr Q* Q>0 d10 T0 Q>1 d01 d10 d01 T1 d01 d10 d01 Q>0 d10", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
