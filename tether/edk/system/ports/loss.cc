@@ -531,6 +531,9 @@ void Node::TellBasicProxyOfEndedSelf(const NodeName& proxy_node_name,
 bool Node::EndSelfComeBackPastGone(const NodeName& proxy_node_name,
                                    const PortName& proxy_name,
                                    const PortName& self_name) {
+  // ComeBackPastGoneEndsSelf, no death: the port went as a proxy goes.
+  if (!SawADeath())
+    return false;
   PortRef self;
   if (GetPort(self_name, &self) != OK)
     return false;
@@ -1671,6 +1674,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     }
     delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
                                                                      selfs_peer.peer_port_name));
+    // SelfsPeerHearsSelfDead: pointing at the self, that peer ends with no
+    // closing past what the self refused.
+    if (selfs_peer.peer_node_name != name_ && selfs_peer.peer_node_name != peer.peer_node_name &&
+        PeerReadsExtendedEvents(selfs_peer.peer_node_name) && !IsLost(selfs_peer.peer_node_name)) {
+      delegate_->ForwardMessage(selfs_peer.peer_node_name,
+                                NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
+    }
     // DeadSelfsPeerClosesItsSide: behind that word, the other side's
     // proxies here in front of that peer, or it moved on from here, close
     // toward its later self, which hears of the end from nobody else; not
@@ -1704,6 +1714,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
         delegate_->ForwardMessage(peer.peer_node_name,
                                   NewDeadProxyEvent(end.peer_node_name, end.peer_port_name));
       }
+    }
+    // OtherEndBesideSelf, here: told dead there, that proxy goes; no
+    // closing comes toward it after.
+    for (const PipeEnd& end : other_ends) {
+      PortRef here;
+      if (end.peer_node_name == name_ && GetPort(end.peer_port_name, &here) == OK)
+        EndProxyOfEndedPipe(here);
     }
   } else {
     OnObserveClosure(proxy_name, 0);
@@ -1862,6 +1879,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   bool referrer_may_point_here = false;
   std::vector<PeerLoss::DeathToTell> told_straight;
+  PipeEnd lowered = {kInvalidNodeName, kInvalidPortName, 0};
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -1874,6 +1892,13 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     // points at it hears of its end as of a dead proxy's.
     port->state = Port::kClosed;
     const uint64_t forwarded = port->message_queue.next_sequence_num() - 1;
+    // GoneBelowEndPassedOn: what it drops never reaches the port it
+    // forwards to, which it told a later end.
+    if (port->peer_closed && port->last_sequence_num_to_receive > forwarded &&
+        referrer_may_point_here) {
+      lowered = {port->peer_node_name, port->peer_port_name, forwarded,
+                 kObserveClosureFlagMadeByLoss};
+    }
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
     // DeadProxyLetsBasicSelfGo: its self there moved on, and nobody is
@@ -1897,6 +1922,8 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   }
   if (owed)
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
+  if (lowered.peer_node_name != kInvalidNodeName)
+    TellPipesEnded({lowered});
   TellDeaths(told_straight);
   AnnounceDeadAndEndHere(name_, port_ref.name());
   // DeadProxyToldToBasicReferrer: ahead of the closing, which lets the

@@ -360,6 +360,10 @@ class Node;
 //   pointed at it, so what that self did not send was sent it from the lost
 //   node or before, and its first peer route would keep it, and the port it
 //   forwards to, waiting on a node that side left.
+// - LoweredEndPassedOn (OnObserveClosure): a proxy that a closing ends
+//   short of the end it passed on already passes on the lower one: it goes
+//   once it forwarded that much, and the port it forwards to would wait for
+//   the rest.
 // - OnRetryComeRound (kRetryToProxyPeer): a retry come round to the proxy's
 //   peer lets the proxy go as a dead one does, tells the peer it sends
 //   nothing more, and has the peer, a proxy waiting, ask again: nobody points
@@ -539,6 +543,10 @@ class Node;
 // - MaybeRemoveProxy_Locked, TryRemoveProxy: a proxy goes once it forwarded
 //   the last that can come, what it holds past the end with it, or at once
 //   as a dead one does (EndProxyOfEndedPipe, EndPipeAtProxy).
+// - GoneBelowEndPassedOn (EndProxyOfEndedPipe): a proxy going so, not
+//   re-pointed past, that passed on an end past what it forwarded tells the
+//   port it forwards to the end at what it forwarded: what it drops never
+//   reaches that port, which would wait for it.
 // - History: what a port keeps of its pipe's past (routes, peers it was
 //   re-pointed past, a self kept to take up, the proxy it left) is made at
 //   its first write and goes with it: only a local port needs it.
@@ -889,6 +897,9 @@ class Node;
 //   where it is: the other end passed the event on to the port it points
 //   at, gone, so never re-points at the self, and the death that ended it
 //   may be past what this node remembers.
+// - ComeBackPastGoneEndsSelf, no death (SawADeath): not at a node that
+//   never saw a death: the port gone here went as a proxy goes, and the
+//   event is an honest one that came round after it.
 // - ComeBackPastGoneEndsSelf, honest race: not a self re-pointed since it
 //   came, nor, moved on, one sent with a peer elsewhere or that passed on
 //   the event of a proxy here: the port gone may be a proxy of the other
@@ -1127,6 +1138,15 @@ class Node;
 //   self's node, that node hearing that proxy and its self announced dead
 //   besides: both ends there send each other straight what no proxy counts,
 //   and the self may point at either.
+// - OtherEndBesideSelf, here (EndProxyOfEndedPipe): that proxy of the
+//   other side, once told dead to the self's node, goes here as a dead one
+//   does: the ends it forwards to end at that word, and no closing comes
+//   toward it after to let it go.
+// - SelfsPeerHearsSelfDead (EndPipeAtProxy): where the self's node hears
+//   the self's peer dead in place of a closing, that peer, live on a node
+//   of the extended forms other than the self's, hears the self dead: it
+//   ends with no closing, which the self's node, its self ended at the
+//   word, would take as its end past what it refused.
 // - SelfsPeerBesideIt: so too one come from the lost node, its proxy's
 //   event never come, whose self's peer, the one it was sent with, is beside
 //   the self on its node: that peer points at the lost proxy still, and the

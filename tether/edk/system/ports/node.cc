@@ -2329,6 +2329,8 @@ int Node::OnObserveClosure(const PortName& port_name,
         referrer_there = {source, port->history().referring_port_name, 0};
       pass_on = false;
     }
+    const bool end_told = port->peer_closed && port->state != Port::kReceiving;
+    const uint64_t told_end = port->last_sequence_num_to_receive;
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
     // What it still waits for may only lost routes have been able to send:
@@ -2348,6 +2350,10 @@ int Node::OnObserveClosure(const PortName& port_name,
       last_sequence_num = port->message_queue.GetLastInSequenceNum();
       port->last_sequence_num_to_receive = last_sequence_num;
     }
+    // LoweredEndPassedOn: a proxy ending short of the end it passed on
+    // passes on the lower one, else what it forwards to waits for the rest.
+    if (end_told && port->last_sequence_num_to_receive < told_end)
+      pass_on = true;
 
     DVLOG(2) << "ObserveClosure at " << PortAt{port_name, name_} << " (state=" << port->state
              << ") pointing to " << PortAt{port->peer_port_name, port->peer_node_name}

@@ -4341,14 +4341,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p2 q1 P* Q>0 d10 T0 d01 d21 Q>2 d02 d20 d12 d21 T1 d02 d10 d10 d02 d01 Q>3 d02 "
        "x1[5,0,0,0] d22 d23 d20 d22 d12 d20 d03 d32 d02 d02 d32 d20 d02 d20",
        false},
-      // Still open: P moves n4 -> n0, the basic node, and Q n1 -> n3,
-      // sending 1 and 2 to P's proxy on n4, which passes Q's event on to P;
-      // n1 is lost. The proxy ends the pipe at P after the 1 and goes, the 2
-      // dropped there; Q, re-pointed at P by then, has its flagged event
-      // find the proxy gone, and its closing counts the 2. Announcing Q dead
-      // in its place leaves P waiting on a schedule that ends well without
-      // it (the one of seed 350,000,167,155 below).
-      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 d34 T1 Q+ d40 d40 d34 Q+ x1[0,0,0,3,0]", true},
+      // P moves n4 -> n0, the basic node, and Q n1 -> n3, sending 1 and 2
+      // to P's proxy on n4, which passes Q's event on to P; n1 is lost. The
+      // proxy ends the pipe at P after the 1 and goes, the 2 dropped there;
+      // Q, re-pointed at P by then, has its flagged event find the proxy
+      // gone, and its closing would count the 2. Announcing Q dead in its
+      // place leaves P waiting on a schedule that ends well without it (the
+      // one of seed 350,000,167,155 below); Q hearing P dead where n0 hears
+      // Q dead (SelfsPeerHearsSelfDead) ends Q with no closing.
+      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 d34 T1 Q+ d40 d40 d34 Q+ x1[0,0,0,3,0]", false},
       // Still open: so too, Q sending only the 1, and n0 seeing n1 lost
       // before Q's event re-points P: n0 ends P alone after 0, refusing the
       // 1. Q's flagged event stops at the proxy, whose closing counts the 1.
@@ -5391,6 +5392,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n1, and n3 is lost: Q's proxy on n0 ends the pipe and is announced
       // dead, and the event re-pointing P at it, held on the way from n3,
       // comes after: n2 keeps no memory of the death, and nobody tells P.
+      // So too seeds 640,000,008,126 (also with 64:300 companions) and
+      // 640,000,116,347, P moving.
       {"n4 b2 p3 q1 Q>0 d10 d01 P>2 T0 Q>2 d10 d02 d32 d23 T1 d02 T2 d23 d32 x3[0,0,1,0] d30 d02 "
        "d02 Q>1 d32",
        true},
@@ -5691,11 +5694,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n0 has n1 hear P dead, which Q, gone on, never hears; a closing
       // to Q's self there would follow it, but one still there may have
       // read what P sent it straight, past what any count n0 knows says (so
-      // too seeds 461,000,129,215, 471,000,014,957 and 501,000,080,854, P
-      // moving, 64:300 companions; and 431,000,024,571 and 655,000,038,238,
-      // P moving, 64:300 companions, where the basic node announces P's
-      // proxy there dead itself and Q, taken up there, comes on to n0 past
-      // the word).
+      // too seeds 461,000,129,215, 471,000,014,957, 501,000,080,854,
+      // 530,000,064,200, 630,000,108,396, 630,000,199,439 and
+      // 640,000,175,711, P moving, 64:300 companions; and 431,000,024,571
+      // and 655,000,038,238, P moving, 64:300 companions, where the basic
+      // node announces P's proxy there dead itself and Q, taken up there,
+      // comes on to n0 past the word).
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
@@ -6552,7 +6556,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy, still waiting for its answer, wait for n0's announcement of
       // P's proxy instead (EndProxyAtBasicSelfsDeadPeer) mends six open rows
       // without those, but leaves the row of Q moving n4 -> n2 -> n0 -> n3
-      // waiting, its proxy's node lost while it waits.
+      // waiting, its proxy's node lost while it waits. So too seed
+      // 630,000,019,064, P moving, also with 64:300 companions.
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
        true},
@@ -6959,20 +6964,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q3 Q>2 d32 d23 T0 P>3 d32 d21 d13 Q>1 d13 d31 d21 d12 T2 d13 T1 d32 Q>3 P+ d21 "
        "P>2 d21 d32 x2[0,1,0,0]",
        false},
-      // Still open: P on n4 sends 1 and moves to the basic node (n0), Q n1
-      // -> n3 -> n0, and n1 is lost with the 1 passing it: P's proxy on n4,
-      // its event gone by n1, ends in front of P and is announced dead,
-      // which ends Q on n0 alone, still pointing at it, before Q's proxy on
-      // n3, come from n1, passes Q that proxy's event and the 1; its closing
-      // counting the 1 leaves Q waiting. Having n0 hear Q's peer dead in
-      // place of the closing, where that proxy came from the lost node and
-      // re-pointed Q past another at a peer on such a node, mends it, but the
-      // seed still fails where P's proxy on n4 has n0 hear Q's proxy on n3
-      // dead after Q moved on to n0 and re-pointed P at itself unseen (seed
-      // 331,000,124,811, P moving, 64:300 companions).
+      // P on n4 sends 1 and moves to the basic node (n0), Q n1 -> n3 -> n0,
+      // and n1 is lost with the 1 passing it: P's proxy on n4, its event
+      // gone by n1, ends in front of P and is announced dead, which ends Q on
+      // n0 alone, still pointing at it, before Q's proxy on n3, come from n1,
+      // passes Q that proxy's event and the 1; its closing counting the 1
+      // would leave Q waiting. Having n0 hear Q's peer dead in place of the
+      // closing, where that proxy came from the lost node and re-pointed Q
+      // past another at a peer on such a node, would mend this schedule but
+      // not its seed; the peer told dead there hearing the self dead in turn
+      // (SelfsPeerHearsSelfDead) ends it with no closing, the seed too
+      // (331,000,124,811, P moving, 64:300 companions).
       {"n5 b0 k165 p4 q1 P* P>0 Q>3 d13 d31 d40 d13 T1 d04 d40 d01 d34 Q>0 d40 d30 d41 "
        "x1[0,0,0,3,0]",
-       true},
+       false},
       // Q moves n1 -> n2 -> the basic node (n0), P's; P's 1 goes by Q's
       // proxy on n1, which says it forwarded all, and n1 is lost. Q's proxy
       // on n2, which passed P the event re-pointing it there, goes on: the
@@ -7587,6 +7592,59 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q2 P>1 Q* Q>1 d22 d22 d21 d21 d12 T1 d21 Q* T0 d21 Q>0 P+ d12 d12 d12 d10 d21 "
        "d10 d21 d12 d02 d21 d21 d21 x2[0,2,0] d10 d20 d01",
        false},
+      // Q moves n1 -> the basic node (n2) -> n0 -> n2 and P n0 -> n2, and n1
+      // is lost: n0 ends P's proxy there and tells n2 that Q's proxy on n0
+      // and Q, beside P, are dead, both ends ending at that word. That
+      // proxy goes on n0 too (OtherEndBesideSelf, here): nothing closes
+      // toward it after (seed 630,000,162,263, P moving, also with 64:300
+      // companions).
+      {"n3 b2 p0 q1 Q>2 P>2 d12 d21 T0 Q>0 d02 d20 d02 T2 Q>2 d20 d02 d02 d21 d12 d12 d20 d02 d20 "
+       "x1[0,0,0] d12",
+       false},
+      // P moves from the basic node (n0) to n2 and on to n3, Q n1 -> n2, and
+      // n1 is lost with 8 companions: Q's 3 goes by P's first proxy, on n0,
+      // and P's proxy on n2, which passed P an end counting it, ends short of
+      // it at Q's closing, the 3 owed only by lost routes as it sees it, and
+      // passes on the lower end (LoweredEndPassedOn), else P waits for the 3
+      // (seed 630,000,046,149, P moving, 64:300 companions).
+      {"n4 b0 k8 p0 q1 P>2 d02 Q>2 d12 d20 d21 T0 P+ d02 P+ T1 d12 Q+ d21 Q+ Q+ d21 d20 d20 d02 "
+       "d20 P>3 x1[0,0,2,0] d02 d02",
+       false},
+      // Still open: P on n2 sends 1 as Q moves n3 -> n1 -> n0 -> the basic
+      // node (n4); n3 is lost, then n2: n4 ends Q alone at n2's loss ahead
+      // of P's 1, which Q's proxy on n0 forwarded before it heard of that
+      // loss, and takes as its end that proxy's closing, sent where the
+      // event of Q's lost first proxy stops, counting the 1 (seed
+      // 630,000,075,991, P moving).
+      {"n5 b4 p2 q3 Q>1 d31 T0 Q>0 d13 d10 P+ T1 d23 d31 d01 x3[0,1,0,0,0] Q>4 d31 d04 d40 d31 "
+       "d10 d10 d10 x2[0,0,0,0,0]",
+       true},
+      // P moves n3 -> the basic node (n0), Q n4 -> n2, and n4 is lost: Q's
+      // 1 reaches P's proxy on n3 after n3 ended it at the loss, and n3 has
+      // n0 hear Q dead in a closing's place, which ends P short of the 1.
+      // Q, answered later that its lost proxy's event went nowhere, would
+      // close toward P counting the 1, which n0 takes as P's end; n2 hears
+      // P dead too (SelfsPeerHearsSelfDead), and Q ends with no closing
+      // (seed 630,000,167,182, P moving).
+      {"n5 b0 p3 q4 Q>2 d42 d24 T0 d42 P>0 d23 d30 d30 d04 x4[0,0,2,0,0] d41 d40 d03 Q+ d42 d42 "
+       "d43",
+       false},
+      // P on n1 sends 1 carrying a port as Q moves n2 -> n3 -> n1; n2 is
+      // lost, Q sends 1 from n3 and P moves to the basic node (n0), and n3
+      // is lost with 8 companions: P's proxy on n1, holding Q's 1 until n0
+      // takes P up, passes P's self there a closing counting it and goes as
+      // a dead one does before it forwards it. It tells P's self the end at
+      // what it forwarded (GoneBelowEndPassedOn), else P waits for the 1
+      // (seed 530,000,026,450, P moving, 64:300 companions).
+      {"n4 b0 k8 p1 q2 P* Q>3 d23 T0 x2[0,1,0,0] d23 Q+ d31 d13 d31 P>0 Q>1 d31 x3[74,1,0,0] d30",
+       false},
+      // No node is lost: Q moves from the basic node (n1) to n0, back and
+      // to n0 again, and n1 passes the event of Q's proxy there to Q's
+      // first proxy on n0, gone, naming Q's self on n0, come from that
+      // proxy. n0, which never saw a death, takes it as the honest race it
+      // is (ComeBackPastGoneEndsSelf, no death), else the pipe ends with no
+      // loss (seed 656,000,035,610, P moving, also with 64:300 companions).
+      {"n4 b1 p1 q1 P* Qr Q* Q>0 d10 T0 Q>1 d01 d10 d01 T1 d01 d10 d01 Q>0 d10", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
