@@ -6398,7 +6398,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // filled by many losses, leaves it waiting on that peer (seed
       // 201,200,013,889, P fixed, 64:300 companions); narrowed to where only
       // n1's word names P's route on n2, it leaves another side told by
-      // nobody (seed 361,000,043,852, 64:300 companions).
+      // nobody (seed 361,000,043,852, 64:300 companions). Narrowed instead
+      // to a proxy still waiting for its answer, it leaves Q, moved on from
+      // beside P to the proxy's node, told by nobody (seeds 361,000,043,852
+      // and 550,000,112,758, P moving, 64:300 companions); leaving such a
+      // proxy standing until that answer or the announcement of P's proxy
+      // leaves a side told by nobody where P had moved on from beside Q, or
+      // the proxy's own node is lost next.
       // So too seed 200,000,236,427, also with 64:300 companions, P moving.
       {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", true},
       // Still open: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
