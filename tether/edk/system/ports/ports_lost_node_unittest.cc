@@ -6970,17 +6970,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q3 Q>2 d32 d23 T0 P>3 d32 d21 d13 Q>1 d13 d31 d21 d12 T2 d13 T1 d32 Q>3 P+ d21 "
        "P>2 d21 d32 x2[0,1,0,0]",
        false},
-      // P on n4 sends 1 and moves to the basic node (n0), Q n1 -> n3 -> n0,
-      // and n1 is lost with the 1 passing it: P's proxy on n4, its event
-      // gone by n1, ends in front of P and is announced dead, which ends Q on
-      // n0 alone, still pointing at it, before Q's proxy on n3, come from n1,
-      // passes Q that proxy's event and the 1; its closing counting the 1
-      // would leave Q waiting. Having n0 hear Q's peer dead in place of the
-      // closing, where that proxy came from the lost node and re-pointed Q
-      // past another at a peer on such a node, would mend this schedule but
-      // not its seed; the peer told dead there hearing the self dead in turn
-      // (SelfsPeerHearsSelfDead) ends it with no closing, the seed too
-      // (331,000,124,811, P moving, 64:300 companions).
+      // Still open: P on n4 sends 1 and moves to the basic node (n0), Q n1
+      // -> n3 -> n0, and n1 is lost with the 1 passing it: P's proxy on n4,
+      // its event gone by n1, ends in front of P and is announced dead,
+      // which ends Q on n0 alone, still pointing at it, before Q's proxy on
+      // n3, come from n1, passes Q that proxy's event and the 1; its closing
+      // counting the 1 leaves Q waiting. Having n0 hear Q's peer dead in
+      // place of the closing, where that proxy came from the lost node and
+      // re-pointed Q past another at a peer on such a node, mends it, but the
+      // seed still fails where P's proxy on n4 has n0 hear Q's proxy on n3
+      // dead after Q moved on to n0 and re-pointed P at itself unseen (seed
+      // 331,000,124,811, P moving, 64:300 companions). P hearing Q dead
+      // where n0 hears P dead (SelfsPeerHearsSelfDead) ends P with no
+      // closing.
       {"n5 b0 k165 p4 q1 P* P>0 Q>3 d13 d31 d40 d13 T1 d04 d40 d01 d34 Q>0 d40 d30 d41 "
        "x1[0,0,0,3,0]",
        false},
