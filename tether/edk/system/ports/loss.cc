@@ -1674,13 +1674,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     }
     delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
                                                                      selfs_peer.peer_port_name));
-    // SelfsPeerHearsSelfDead: pointing at the self, that peer ends with no
-    // closing past what the self refused.
-    if (selfs_peer.peer_node_name != name_ && selfs_peer.peer_node_name != peer.peer_node_name &&
-        PeerReadsExtendedEvents(selfs_peer.peer_node_name) && !IsLost(selfs_peer.peer_node_name)) {
-      delegate_->ForwardMessage(selfs_peer.peer_node_name,
-                                NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
-    }
     // DeadSelfsPeerClosesItsSide: behind that word, the other side's
     // proxies here in front of that peer, or it moved on from here, close
     // toward its later self, which hears of the end from nobody else; not
