@@ -6855,6 +6855,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p4 q2 P>0 Q>1 d21 d12 d21 d14 d40 T1 Q>0 d40 d04 d40 T0 d01 P+ d01 d10 T2 Q+ d04 "
        "d10 d40 d01 x2[0,0,0,0,0] Q>1 d24 x4[1,0,0,0,0]",
        false},
+      // P moves n0 -> n3 -> n1, Q n0 -> the basic node (n2) -> n1 -> n0, and
+      // n3 is lost with 158 companions: where the basic node hears Q's peer
+      // dead in place of a closing, that peer is not told Q dead in turn, as
+      // Q has moved on past it and would be told by nobody (seed
+      // 590,000,182,244, P moving, 64:300 companions).
+      {"n4 b2 k158 p0 q0 Q>2 P>3 d03 d30 T1 d03 d30 d02 d02 d20 d02 P>1 T0 Q>1 d20 d31 d13 d23 "
+       "d21 d31 d12 d10 d21 d13 T3 d02 d31 d31 d21 x3[0,0,0,0] d31 d30 d01 d01 d01 Q>0",
+       false},
       // P on n0 sends 1 and 2, each carrying a port; Q moves n3 -> the basic
       // node (n4) -> n1 -> n0, and n3 is lost with 64 companions: the plain
       // event of Q's proxy on n4 comes to P, its pipe ended with its peer on
