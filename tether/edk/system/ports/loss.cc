@@ -1156,7 +1156,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                    port->history().referrer_event_passed_to == name_) &&
                                   port->message_queue.next_sequence_num() ==
                                       port->history().basic_self_first_sequence_num)) &&
-                                port->history().basic_self_peer_node_name == port->peer_node_name));
+                                selfs_peer_node == port->peer_node_name));
           if (beside_self) {
             peer_beside_self.push_back(
                 {ended_proxies.back(),

@@ -592,8 +592,8 @@ class Node;
 //   number the last, announcing it dead the first time: a port beside it
 //   sends past the end too.
 // - PastEndToldDeadItself (OnUserMessage, past the end): the first time,
-//   ahead of those words, it tells that node straight that it is dead
-//   itself: that proxy, pointing at it, then ends there and its node
+//   ahead of those words, the port tells that node straight that the port
+//   itself is dead: that proxy, pointing at it, then ends there and its node
 //   announces it, reaching a port gone on elsewhere pointing at it, where
 //   the closing lets it go unannounced and this node's broadcast may go
 //   with this node.
@@ -1211,12 +1211,12 @@ class Node;
 //   self may have ended alone and refused what came after; that peer is
 //   announced dead to every node too, as the self may have moved on, its
 //   later self pointing at that peer where the word to its node never goes.
-// - LostRouteOwedNothing, moved past: not one whose other side went on past
-//   its self's peer to the self's node: that peer is a live proxy, and the
-//   word would end the self with the other side's later self, re-pointed at
-//   the self, told only by announcements this node may be lost before
-//   sending, where the closing, passed on by the self, reaches it through
-//   that peer.
+// - LostRouteOwedNothing, moved past: not one whose newest route of the
+//   other side away from here is at the self's node, not at its self's
+//   peer's: the other side went on past that peer to the self's node, and
+//   the word would end the self with that later self, re-pointed at it,
+//   told only by announcements this node may be lost before sending, where
+//   the closing, passed on by the self, reaches it through that peer.
 // - EndProxyAtItsClosing: such a proxy announces that peer dead after itself
 //   (not one a loss ends where a flagged event stops), and, gone already,
 //   ends a port here pointing at it: a port re-pointed past the proxy at
