@@ -1844,31 +1844,27 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   // (RetryWaitsAtProxy, answered). So too a lost proxy's event from its
   // moved self at a proxy whose own event is on its way
   // (MovedSelfsLostEventWaitsAtProxy).
-  if ((event.flags == kObserveProxyFlagRetry &&
+  const bool retry_waits =
+      (event.flags == kObserveProxyFlagRetry &&
        (WaitsForAnswer(port) || port->state == Port::kBuffering ||
         (RePointedPast(port) && WaitsForMore(port)))) ||
       (event.flags == (kObserveProxyFlagProxyLost | kObserveProxyFlagFromMovedSelf) &&
-       WaitsForAnswer(port))) {
-    out->stopped_at_basic_peer = true;
-    out->retry_waits_at_proxy = true;
-    return;
-  }
+       WaitsForAnswer(port));
   // So too a lost proxy's event from its new self at a proxy whose own
   // event, still unanswered, that self was passed as its peer: it
   // re-points that self past the proxy, and the self's closing then counts
   // what it sent (LostProxysSelfWaitsAtProxy).
-  if (ProxyLost(event) && port->state != Port::kReceiving && WaitsForAnswer(port) &&
+  const bool lost_selfs_event_waits =
+      ProxyLost(event) && port->state != Port::kReceiving && WaitsForAnswer(port) &&
       port->history().basic_self_peer_node_name == event.proxy_to_node_name &&
       port->history().basic_self_peer_port_name == event.proxy_to_port_name &&
-      port->history().basic_self_peer_followed_from == kInvalidNodeName) {
-    out->stopped_at_basic_peer = true;
-    out->retry_waits_at_proxy = true;
-    return;
-  }
+      port->history().basic_self_peer_followed_from == kInvalidNodeName;
   // A proxy that passed that peer a closing already stays to forward what
   // it counts: such a peer takes the number as its end
   // (ToldEndStaysToForward).
-  if (port->state != Port::kReceiving && port->peer_closed && WaitsForMore(port)) {
+  const bool told_end_stays =
+      port->state != Port::kReceiving && port->peer_closed && WaitsForMore(port);
+  if (retry_waits || lost_selfs_event_waits || told_end_stays) {
     out->stopped_at_basic_peer = true;
     out->retry_waits_at_proxy = true;
     return;
