@@ -1708,12 +1708,12 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
                                   NewDeadProxyEvent(end.peer_node_name, end.peer_port_name));
       }
     }
-    // OtherEndBesideSelf, here: told dead there, that proxy goes; no
-    // closing comes toward it after.
+    // OtherEndBesideSelf, here: told dead there, that proxy goes, ending
+    // the ports naming it alone; no closing comes toward it after.
     for (const PipeEnd& end : other_ends) {
       PortRef here;
       if (end.peer_node_name == name_ && GetPort(end.peer_port_name, &here) == OK)
-        EndProxyOfEndedPipe(here);
+        EndProxyOfEndedPipe(here, peer.peer_node_name);
     }
   } else {
     OnObserveClosure(proxy_name, 0);
@@ -1866,7 +1866,7 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   }
 }
 
-int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
+int Node::EndProxyOfEndedPipe(const PortRef& port_ref, const NodeName& node_told) {
   std::vector<ScopedMessage> unreadable_messages;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
@@ -1918,10 +1918,16 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   if (lowered.peer_node_name != kInvalidNodeName)
     TellPipesEnded({lowered});
   TellDeaths(told_straight);
-  AnnounceDeadAndEndHere(name_, port_ref.name());
+  if (node_told == kInvalidNodeName) {
+    AnnounceDeadAndEndHere(name_, port_ref.name());
+  } else {
+    AnnounceDeadProxy(name_, port_ref.name());
+    DestroyAllPortsWithPeer(name_, port_ref.name(), false, false, /*proxies_naming_node=*/false);
+  }
   // DeadProxyToldToBasicReferrer: ahead of the closing, which lets the
-  // proxy left there go unannounced.
-  if (referrer_may_point_here && basic_referrer.peer_node_name != kInvalidNodeName) {
+  // proxy left there go unannounced; not again to a node told already.
+  if (referrer_may_point_here && basic_referrer.peer_node_name != kInvalidNodeName &&
+      basic_referrer.peer_node_name != node_told) {
     delegate_->ForwardMessage(basic_referrer.peer_node_name,
                               NewDeadProxyEvent(name_, port_ref.name()));
   }
@@ -2040,7 +2046,8 @@ void Node::EndRepointedAtLost(const PortRef& port_ref,
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
                                    const PortName& port_name,
                                    bool peer_stands,
-                                   bool told_by_its_node) {
+                                   bool told_by_its_node,
+                                   bool proxies_naming_node) {
   if (limited_to_basic_forms_) {
     DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
     return;
@@ -2063,9 +2070,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
     }
     // A dead proxy touches the ports naming it, and the proxies that may
     // ask again (AskAgainAtDeadPort), alone.
-    const std::vector<NamedPort> naming = node_lost
-                                              ? PortsNaming_Locked(node_name)
-                                              : PortsNamingPort_Locked(node_name, port_name, true);
+    const std::vector<NamedPort> naming =
+        node_lost ? PortsNaming_Locked(node_name)
+                  : PortsNamingPort_Locked(node_name, port_name, proxies_naming_node);
     // Ports that a port here points at can still get messages from here;
     // that counts only for a gap.
     bool has_gap = false;

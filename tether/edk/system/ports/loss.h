@@ -1140,8 +1140,9 @@ class Node;
 //   and the self may point at either.
 // - OtherEndBesideSelf, here (EndProxyOfEndedPipe): that proxy of the
 //   other side, once told dead to the self's node, goes here as a dead one
-//   does: the ends it forwards to end at that word, and no closing comes
-//   toward it after to let it go.
+//   does, ending only the ports here that name it, and is not told to that
+//   node again: the ends it forwards to end at that word, and no closing
+//   comes toward it after to let it go.
 // - SelfsPeerBesideIt: so too one come from the lost node, its proxy's
 //   event never come, whose self's peer, the one it was sent with, is beside
 //   the self on its node: that peer points at the lost proxy still, and the

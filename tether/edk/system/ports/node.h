@@ -461,7 +461,8 @@ class Node {
   // Tells the port a proxy being removed forwarded to that it is done.
   void TellForwardedAll(const LockedPort& port, const PortName& port_name);
   // A proxy whose port's pipe ended with the peer's loss.
-  int EndProxyOfEndedPipe(const PortRef& port_ref);
+  // |node_told|: a node told its death straight already.
+  int EndProxyOfEndedPipe(const PortRef& port_ref, const NodeName& node_told = kInvalidNodeName);
   // Ends the pipe at the proxy |proxy_name| here as if closed where it is:
   // it goes as a dead proxy does, so that whoever points at it ends; one
   // gone already is announced dead, and its peer of the basic forms after
@@ -901,10 +902,12 @@ class Node {
   // |peer_stands|: the dead proxy is a live peer of the basic forms this
   // node announces in its node's stead, told its end already.
   // |told_by_its_node|: the dead proxy's own node sent the announcement.
+  // |proxies_naming_node|: the proxies that may ask again are touched too.
   void DestroyAllPortsWithPeer(const NodeName& node_name,
                                const PortName& port_name,
                                bool peer_stands = false,
-                               bool told_by_its_node = false);
+                               bool told_by_its_node = false,
+                               bool proxies_naming_node = true);
   // What a peer's loss leaves to do once the locks are let go.
   struct PeerLoss {
     // Receiving ports whose pipe ended.
