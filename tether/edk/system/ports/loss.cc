@@ -285,6 +285,73 @@ bool RoutesAtOweNothing(const Port* port,
   return true;
 }
 
+// loss.h, the rules by which a proxy ending at a loss has its self's node
+// hear the self's peer announced dead in place of the closing: in each, a
+// closing counting what this proxy forwarded may miscount what the self
+// read, the other side having sent it straight what the proxy never saw,
+// or the self having ended alone at the loss, refusing what came after.
+// |owed_nothing|: RoutesAtOweNothing.
+bool ClosingMayMiscountSelf(const Port* port,
+                            const NodeName& lost_node,
+                            const NodeName& here,
+                            bool owed_nothing) {
+  const Port::History& history = port->history();
+  const NodeName& selfs_peer_node = history.basic_self_peer_node_name;
+  // Lost only on the way its event went, the answer not come: that event
+  // may have re-pointed the other end at the peer, which it then sent more
+  // than this proxy forwarded (EndsInFrontOfBasicPeer, the event's way).
+  // Or the other side sent last from the lost node, and the self may have
+  // ended alone at the loss (SelfEndedAloneWithLoss). Or its routes at the
+  // lost node owed it nothing (LostRouteOwedNothing).
+  if (!HasRoute(port, lost_node, ForwardingOrNamedWithStart) || owed_nothing ||
+      LatestPeerRouteAt(port, lost_node)) {
+    return true;
+  }
+  // Come from the lost node, its self's peer, followed, on a third node the
+  // other side sends from last: the self points at it only once those
+  // events come, and its node may have seen the loss first
+  // (SelfsPeerOnThirdNode).
+  if (selfs_peer_node != kInvalidNodeName && selfs_peer_node != port->peer_node_name &&
+      selfs_peer_node != here && LatestPeerRouteAt(port, selfs_peer_node) &&
+      HasRoute(port, lost_node, ForwarderRoute)) {
+    return true;
+  }
+  // The other side sends straight past it, from a live node
+  // (SentStraightPastProxy).
+  if (SendsPastProxyStraight(port, lost_node))
+    return true;
+  // It re-pointed its self past a peer on the lost node, which the self
+  // may have seen lost first, having come from there, at a port here or
+  // beside the self, whatever it forwarded since (SelfFollowedPastLost;
+  // beside the self); or, come from there, past a port here at one beside
+  // the self, which may send it straight or end it alone
+  // (SelfFollowedPastLost, from here).
+  if (history.basic_self_peer_followed_from == lost_node &&
+      (history.referring_node_name == lost_node || selfs_peer_node == here ||
+       selfs_peer_node == port->peer_node_name)) {
+    return true;
+  }
+  if (history.basic_self_peer_followed_from == here &&
+      history.referring_node_name == lost_node && selfs_peer_node == port->peer_node_name) {
+    return true;
+  }
+  // Come from the lost node, its proxy's event never come, its self's peer
+  // beside the self: that peer points at the lost proxy still, and the self
+  // would pass on a closing counting what the other side sent by there
+  // (SelfsPeerBesideIt); or that event passed to the self, to that peer
+  // itself, or to a port here that went on to be, or passed it to, that
+  // peer, nothing forwarded since: the peer sent what no closing here
+  // counts (SelfsPeerBesideIt, passed to the self; passed to that peer;
+  // passed to a port here).
+  return history.referring_node_name == lost_node &&
+         (!history.referrer_event_came ||
+          ((history.referrer_event_passed_to_self ||
+            history.referrer_event_passed_to == port->peer_node_name ||
+            history.referrer_event_passed_to == here) &&
+           port->message_queue.next_sequence_num() == history.basic_self_first_sequence_num)) &&
+         selfs_peer_node == port->peer_node_name;
+}
+
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
@@ -1098,65 +1165,15 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                  port->history().basic_self_peer_node_name == port->peer_node_name &&
                                  port->history().referring_node_name != node_name &&
                                  LastCameBehindLostRoutes(port);
-        // Lost only on the way its event went, the answer not come: that
-        // event may have re-pointed the other end at the peer, which it
-        // then sent more than this proxy forwarded, and a closing counting
-        // less would leave the peer waiting; or the other side sent last
-        // from the lost node, and the self may have ended alone at the loss
-        // and refused what this proxy forwarded after: the peer it was sent
-        // with is announced dead to it in its place (SelfEndedAloneWithLoss).
+        // The self's node hears the peer it was sent with announced dead in
+        // place of the closing where a closing may miscount what the self
+        // read (ClosingMayMiscountSelf).
         if (!closed) {
-          // So too one come from the lost node, its proxy's event never
-          // come, whose self's peer is beside the self: that peer points at
-          // the lost proxy still, and the self would pass on a closing
-          // counting what the other side sent by there (SelfsPeerBesideIt);
-          // or that event passed to the self, to that peer itself, or to a
-          // port here that went on to be, or passed it to, that peer,
-          // nothing forwarded since: the peer sent what no closing here
-          // counts (SelfsPeerBesideIt, passed to the self; passed to that
-          // peer; passed to a port here).
-          // So too one come from the lost node whose self's peer, followed,
-          // is on a third node the other side sends from last: the self
-          // points at it only once those events come, and its node may have
-          // seen the loss first (SelfsPeerOnThirdNode);
-          // or one the other side sends straight past, from a live node
-          // (SentStraightPastProxy); or one that re-pointed its self past a
-          // peer on the lost node, which the self may have seen lost first,
-          // having come from there, at a port here or beside the self,
-          // whatever it forwarded since (SelfFollowedPastLost), or, come
-          // from there, past a port here at one beside the self, which may
-          // send it straight or end it alone (SelfFollowedPastLost, from
-          // here); or one whose routes at the lost node owed it nothing
-          // (LostRouteOwedNothing).
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           const bool owed_nothing =
               RoutesAtOweNothing(port, node_name, name_, selfs_peer_node);
           ended_proxies.emplace_back(
-              entry.first, !HasRoute(port, node_name, ForwardingOrNamedWithStart) ||
-                               owed_nothing ||
-                               LatestPeerRouteAt(port, node_name) ||
-                               (selfs_peer_node != kInvalidNodeName &&
-                                selfs_peer_node != port->peer_node_name &&
-                                selfs_peer_node != name_ &&
-                                LatestPeerRouteAt(port, selfs_peer_node) &&
-                                HasRoute(port, node_name, ForwarderRoute)) ||
-                               SendsPastProxyStraight(port, node_name) ||
-                               (port->history().basic_self_peer_followed_from == node_name &&
-                                (port->history().referring_node_name == node_name ||
-                                 selfs_peer_node == name_ ||
-                                 selfs_peer_node == port->peer_node_name)) ||
-                               (port->history().basic_self_peer_followed_from == name_ &&
-                                port->history().referring_node_name == node_name &&
-                                selfs_peer_node == port->peer_node_name) ||
-                               (port->history().referring_node_name == node_name &&
-                                (!port->history().referrer_event_came ||
-                                 ((port->history().referrer_event_passed_to_self ||
-                                   port->history().referrer_event_passed_to ==
-                                       port->peer_node_name ||
-                                   port->history().referrer_event_passed_to == name_) &&
-                                  port->message_queue.next_sequence_num() ==
-                                      port->history().basic_self_first_sequence_num)) &&
-                                selfs_peer_node == port->peer_node_name));
+              entry.first, ClosingMayMiscountSelf(port, node_name, name_, owed_nothing));
           if (beside_self) {
             peer_beside_self.push_back(
                 {ended_proxies.back(),

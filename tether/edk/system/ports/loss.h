@@ -662,12 +662,13 @@ class Node;
 //   still forwarding what the answer counts: the sender was re-pointed past
 //   it, what it sent before is on its way here, and ending here would drop
 //   it, the peer told an end short of it.
-// - MovedSelfsLostEventWaitsAtProxy: so too a lost proxy's flagged event
-//   from its new self moved on (kObserveProxyFlagFromMovedSelf) at a proxy
-//   still waiting for the answer to its own event: the other side was
-//   re-pointed past the lost proxy already, or is by that event, and the
-//   proxy, ending here, would drop what that side sent it by the new self,
-//   the peer told an end short of it.
+// - MovedSelfsLostEventWaitsAtProxy: so too a lost proxy's event from its
+//   new self moved on, flagged so and with nothing else
+//   (kObserveProxyFlagProxyLost and kObserveProxyFlagFromMovedSelf alone),
+//   at a proxy still waiting for the answer to its own event: the other
+//   side was re-pointed past the lost proxy already, or is by that event,
+//   and the proxy, ending here, would drop what that side sent it by the
+//   new self, the peer told an end short of it.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's

@@ -1207,8 +1207,9 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   port->mutable_history().basic_self_points_here = basic_self_moved_on;
   port->peer_node_name = event.proxy_to_node_name;
   port->peer_port_name = event.proxy_to_port_name;
-  // Reached it: past it, it would only be a port that moved on. A self
-  // that named itself is behind any self the port is re-pointed at.
+  // Reached it: past it, it would only be a port that moved on. Re-pointed
+  // at another self, the one that named itself is kept: the other may be
+  // an earlier self, its event late (KeptSelfPastEarlierSelf).
   bool named_lost = false;
   if (port->history().adoptable_node_name == port->peer_node_name &&
       port->history().adoptable_port_name == port->peer_port_name) {
@@ -1866,7 +1867,7 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
       port->state != Port::kReceiving && port->peer_closed && WaitsForMore(port);
   if (retry_waits || lost_selfs_event_waits || told_end_stays) {
     out->stopped_at_basic_peer = true;
-    out->retry_waits_at_proxy = true;
+    out->stopped_ending_nothing = true;
     return;
   }
   // An event that cannot go on to a peer reading the basic forms only,
@@ -2028,7 +2029,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
       AnswerRetryStopped(event);  // RetryStoppedIsAnswered
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);
-    else if (!out->retry_waits_at_proxy)
+    else if (!out->stopped_ending_nothing)
       delegate_->PortStatusChanged(port_ref);
   }
   // A port here may point at it (AnnounceDeadAndEndHere, at an event).

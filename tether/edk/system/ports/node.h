@@ -740,9 +740,10 @@ class Node {
     // that sent since it came (EndWhereStoppedAtBasicPeer, proxy lost,
     // sent).
     bool sent_past_lost_proxy = false;
-    // A retry answered at a proxy that stays (RetryWaitsAtProxy), or a plain
-    // one at a proxy that passed its self a closing (ToldEndStaysToForward).
-    bool retry_waits_at_proxy = false;
+    // Stopped so, it ends nothing: the port stays for what it waits for
+    // (RetryWaitsAtProxy, MovedSelfsLostEventWaitsAtProxy,
+    // LostProxysSelfWaitsAtProxy, ToldEndStaysToForward).
+    bool stopped_ending_nothing = false;
     bool stopped_at_proxy = false;
     // A proxy here whose retry went on to a node known lost.
     PortName retry_lost_at = kInvalidPortName;
