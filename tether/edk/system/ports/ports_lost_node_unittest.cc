@@ -5594,6 +5594,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d21 d21 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T1 Q* d10 Q>1 d10",
        true},
+      // Still open: P moves n3 -> n0 -> the basic node (n1), Q n3 -> n2 ->
+      // n3 -> n1, beside P, and n2 is lost with 10 companions or more: n3
+      // announces Q's proxy there dead, and n0 ends P's proxy there, still
+      // waiting for its answer, at that death (EndProxyAtBasicSelfsDeadPeer);
+      // Q's 1, sent to P's first proxy on n3 before Q was re-pointed,
+      // reaches n0 only after, and P waits for it (seed 687,000,035,429, P
+      // moving, 64:300 companions).
+      {"n4 b1 k10 p3 q3 Q>2 P>0 d32 T0 d30 T1 d03 Q>3 d23 d32 P>1 d30 d23 d23 d33 d32 d23 d33 "
+       "d30 d30 d01 T2 d01 d13 T3 d10 P* d01 d01 d32 d13 d31 d32 Q>1 d13 x2[0,0,0,3] d13 d31 "
+       "d20 d23 d01 T4 d13 d13 Q+ d23 d23 d31 d23",
+       true},
       // Q moves n0 -> n3 -> the basic node (n2) -> n0, P stays on n2, and n1
       // is lost with a companion: a companion's proxy on n2 announced dead
       // has Q's first proxy ask again, behind its own event, and the retry
