@@ -1605,11 +1605,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
   PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   PortRef proxy;
+  bool self_taken_up = true;
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
     selfs_peer = {proxy.port()->history().basic_self_peer_node_name,
                   proxy.port()->history().basic_self_peer_port_name, 0};
+    self_taken_up = proxy.port()->state != Port::kBuffering;
   }
   // The self's peer, when here.
   PortRef selfs_peer_port;
@@ -1667,13 +1669,19 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
       peer.peer_node_name != kInvalidNodeName) {
     // That peer beside the self, which its node does not end at its own
     // death: the self's goes ahead, straight (SelfDeadAheadOfPeerBeside).
-    if (!basic_peer && selfs_peer.peer_node_name == peer.peer_node_name &&
-        IsBasicPeer(peer.peer_node_name)) {
+    // SelfDeadAheadOfPeerBeside, not taken up: then behind that peer's.
+    const bool self_beside = !basic_peer && selfs_peer.peer_node_name == peer.peer_node_name &&
+                             IsBasicPeer(peer.peer_node_name);
+    if (self_beside && self_taken_up) {
       delegate_->ForwardMessage(peer.peer_node_name,
                                 NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
     }
     delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
                                                                      selfs_peer.peer_port_name));
+    if (self_beside && !self_taken_up) {
+      delegate_->ForwardMessage(peer.peer_node_name,
+                                NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
+    }
     // DeadSelfsPeerClosesItsSide: behind that word, the other side's
     // proxies here in front of that peer, or it moved on from here, close
     // toward its later self, which hears of the end from nobody else; not

@@ -747,6 +747,11 @@ class Node;
 //   first word, the self's announcement by the broker goes with it; the
 //   self's death ends that peer, or the proxy it left there, whose
 //   announcement from that node ends the self in turn.
+// - SelfDeadAheadOfPeerBeside, not taken up: behind the peer's word instead
+//   where the proxy was not yet accepted: no event of the proxy's named the
+//   self, so nothing there points at it, and should this node be lost
+//   behind the first word, the self, pointing at a peer gone, would hear
+//   of the end from nobody.
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has

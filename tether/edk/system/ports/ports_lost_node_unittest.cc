@@ -5747,16 +5747,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,1] d13 P>0",
        true},
-      // Still open: so too where the peer beside the self is gone already:
-      // Q moves n2 -> n1, P n4 -> the basic node (n2), and n1 is lost; n2
-      // ends Q's proxy there and announces it dead, which P's proxy on n4
-      // hears, telling n2 straight that P is dead, and n4 is lost before the
-      // word that Q's proxy is dead leaves. P, taken up on n2 after the
-      // broadcast, points at a port gone and is told by nobody: P's word
-      // goes first for a peer that stands there, and n4 cannot tell that
-      // this one does not (seed 491,000,173,388, P moving, 64:300
-      // companions, failing as well with none).
-      {"n5 b2 p4 q2 Q>1 P>2 x1[0,0,0,0,0] d12 d20 d02 d04 x4[2,0,2,0,0] d42 d42 T1 P*", true},
+      // So too where the peer beside the self is gone already: Q moves n2
+      // -> n1, P n4 -> the basic node (n2), and n1 is lost; n2 ends Q's
+      // proxy there and announces it dead, which P's proxy on n4, not yet
+      // accepted, hears, and n4 is lost after one word to n2. P, taken up on
+      // n2 after the broadcast, points at a port gone: told first that P is
+      // dead, n2 would tell P nothing; the proxy's event never named P, so
+      // the word that Q's proxy is dead goes first, ending P
+      // (SelfDeadAheadOfPeerBeside, not taken up).
+      {"n5 b2 p4 q2 Q>1 P>2 x1[0,0,0,0,0] d12 d20 d02 d04 x4[2,0,2,0,0] d42 d42 T1 P*", false},
       // P and Q move n3 -> n0, Q on to the basic node (n2) and P to n4, and
       // n4 is lost: n3 announces P's first proxy there dead, which ends Q
       // alone on n2 ahead of P's 1, forwarded by Q's proxy on n0. That
