@@ -2192,10 +2192,17 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   // told the end (StandingPeerPassesTheAnswer): that peer stands and passes
   // the proxy's event on, and the proxy, gone, would drop what the peer
   // sent it ahead of the answer, which the closing it passes on counts.
+  // OwnEventDroppedAtDeadPeer: so too where the dead one is the peer the
+  // self passed this proxy's own event on to.
+  const bool own_event_dropped =
+      !loss.node_lost && MovedOn(port) && !port->remove_proxy_on_last_message &&
+      port->history().own_event_via_node_name == loss.node_name &&
+      port->history().own_event_via_port_name == loss.port_name;
   if (!loss.peer_stands &&
       ((WaitsOnBasicSelfsPeer(port, loss.node_name) &&
         (loss.node_lost || port->history().basic_self_peer_port_name == loss.port_name)) ||
-       (loss.node_lost && FollowedBasicSelfsPeerFrom(port, loss.node_name)))) {
+       (loss.node_lost && FollowedBasicSelfsPeerFrom(port, loss.node_name)) ||
+       own_event_dropped)) {
     // BasicSelfTakenUpAfterDeath: the self, not yet taken up beside that
     // peer when that node announced it, never ended at it.
     if (loss.told_by_its_node && port->state == Port::kBuffering &&

@@ -1327,6 +1327,12 @@ class Node;
 //   peer on a node it wrote as it did (SelfPastMemoryIsWrittenTo), and past
 //   it since, when that node is lost, again or not: the self's node may
 //   have seen the loss while the self pointed there and ended it alone.
+// - OwnEventDroppedAtDeadPeer (own_event_via_node_name): so too one whose
+//   own event went to that self while the self's peer was one since
+//   announced dead, re-pointed past it or not: such a node drops an event
+//   for a port it no longer holds, and a proxy it held goes as its target
+//   does, so the answer never comes and the other side, pointing at the
+//   proxy, waits told by nobody.
 // - StandingPeerPassesTheAnswer (LossAt::peer_stands): not so at this
 //   node's own announcement of such a peer it told the end
 //   (EndProxyAtItsClosing): that peer stands and passes the proxy's event

@@ -7136,16 +7136,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q1 P>4 d24 T0 Q>3 d13 d31 P* d42 P>3 d41 d43 T2 d24 P* d43 d31 d34 d31 d43 d31 "
        "x4[0,0,0,0,0]",
        false},
-      // Still open: so too where the proxy's event, passed on by Q, comes to
-      // n2 only after P's first proxy there died, and goes no further: Q
-      // ended alone at that death, and P, beside Q, still points at Q's
-      // proxy on n1, which waits for an answer that never comes, no word of
-      // a lost answer sent it, and tells P nothing (seed
-      // 520,000,086,115, P moving, 64:300 companions, failing as well with
-      // none).
+      // So too where the proxy's event, passed on by Q, comes to n2 only
+      // after P's first proxy there died, and goes no further: Q ended alone
+      // at that death, and P, beside Q, still points at Q's proxy on n1,
+      // which would wait for an answer that never comes and tell P nothing;
+      // at that death, the peer Q passed its event on to, it ends the pipe
+      // (OwnEventDroppedAtDeadPeer).
       {"n5 b3 p2 q1 P>4 d24 T0 P+ Q>3 d41 d13 d31 d42 P>3 T1 d43 Q* T2 d24 P* d43 d31 d34 d32 d31 "
        "d43 d31 d24 d43 x4[0,0,0,0,0]",
-       true},
+       false},
       // P and Q move n2 -> n3, Q on to n0 and both to the basic node (n4),
       // and n2 is lost with companions: Q's proxy on n3 sends its event for
       // the lost one and asks again at each companion's death, all ahead of
