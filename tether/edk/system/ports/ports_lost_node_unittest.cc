@@ -5891,7 +5891,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ends P alone, refusing the 1 that P's proxy on n4 forwards; the event
       // re-pointing P past Q's proxy comes after, and the closing Q sends by
       // that proxy counts the 1, which P waits for (seed 520,000,068,587, P
-      // moving).
+      // moving). P's proxy on n4 having n0 hear Q's self dead in place of
+      // that closing, where the lost proxy's event stops at it and it
+      // forwarded P something, mends this schedule but leaves a side never
+      // told where such a self moved on from the basic node to its proxy's
+      // node before the word, past 63 companions (311,000,159,006, P moving,
+      // 64:300 companions).
       {"n5 b0 p4 q1 P>0 Q>3 d13 T1 d31 d13 d40 Q+ d34 x1[0,0,0,0,0] d10 d34", true},
       // P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1 beside it, and
       // n2 is lost with 252 companions: P's proxy on n0, come from n2,
