@@ -1622,11 +1622,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
   PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   PortRef proxy;
+  bool self_taken_up = true;
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
     selfs_peer = {proxy.port()->history().basic_self_peer_node_name,
                   proxy.port()->history().basic_self_peer_port_name, 0};
+    self_taken_up = proxy.port()->state != Port::kBuffering;
   }
   // The self's peer, when here.
   PortRef selfs_peer_port;
@@ -1684,13 +1686,19 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
       peer.peer_node_name != kInvalidNodeName) {
     // That peer beside the self, which its node does not end at its own
     // death: the self's goes ahead, straight (SelfDeadAheadOfPeerBeside).
-    if (!basic_peer && selfs_peer.peer_node_name == peer.peer_node_name &&
-        IsBasicPeer(peer.peer_node_name)) {
+    // SelfDeadAheadOfPeerBeside, not taken up: then behind that peer's.
+    const bool self_beside = !basic_peer && selfs_peer.peer_node_name == peer.peer_node_name &&
+                             IsBasicPeer(peer.peer_node_name);
+    if (self_beside && self_taken_up) {
       delegate_->ForwardMessage(peer.peer_node_name,
                                 NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
     }
     delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
                                                                      selfs_peer.peer_port_name));
+    if (self_beside && !self_taken_up) {
+      delegate_->ForwardMessage(peer.peer_node_name,
+                                NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
+    }
     // DeadSelfsPeerClosesItsSide: behind that word, the other side's
     // proxies here in front of that peer, or it moved on from here, close
     // toward its later self, which hears of the end from nobody else; not
@@ -2208,10 +2216,17 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   // told the end (StandingPeerPassesTheAnswer): that peer stands and passes
   // the proxy's event on, and the proxy, gone, would drop what the peer
   // sent it ahead of the answer, which the closing it passes on counts.
+  // OwnEventDroppedAtDeadPeer: so too where the dead one is the peer the
+  // self passed this proxy's own event on to.
+  const bool own_event_dropped =
+      !loss.node_lost && MovedOn(port) && !port->remove_proxy_on_last_message &&
+      port->history().own_event_via_node_name == loss.node_name &&
+      port->history().own_event_via_port_name == loss.port_name;
   if (!loss.peer_stands &&
       ((WaitsOnBasicSelfsPeer(port, loss.node_name) &&
         (loss.node_lost || port->history().basic_self_peer_port_name == loss.port_name)) ||
-       (loss.node_lost && FollowedBasicSelfsPeerFrom(port, loss.node_name)))) {
+       (loss.node_lost && FollowedBasicSelfsPeerFrom(port, loss.node_name)) ||
+       own_event_dropped)) {
     // BasicSelfTakenUpAfterDeath: the self, not yet taken up beside that
     // peer when that node announced it, never ended at it.
     if (loss.told_by_its_node && port->state == Port::kBuffering &&

@@ -748,6 +748,11 @@ class Node;
 //   first word, the self's announcement by the broker goes with it; the
 //   self's death ends that peer, or the proxy it left there, whose
 //   announcement from that node ends the self in turn.
+// - SelfDeadAheadOfPeerBeside, not taken up: behind the peer's word instead
+//   where the proxy was not yet accepted: no event of the proxy's named the
+//   self, so nothing there points at it, and should this node be lost
+//   behind the first word, the self, pointing at a peer gone, would hear
+//   of the end from nobody.
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has
@@ -1324,6 +1329,12 @@ class Node;
 //   peer on a node it wrote as it did (SelfPastMemoryIsWrittenTo), and past
 //   it since, when that node is lost, again or not: the self's node may
 //   have seen the loss while the self pointed there and ended it alone.
+// - OwnEventDroppedAtDeadPeer (own_event_via_node_name): so too one whose
+//   own event went to that self while the self's peer was one since
+//   announced dead, re-pointed past it or not: such a node drops an event
+//   for a port it no longer holds, and a proxy it held goes as its target
+//   does, so the answer never comes and the other side, pointing at the
+//   proxy, waits told by nobody.
 // - StandingPeerPassesTheAnswer (LossAt::peer_stands): not so at this
 //   node's own announcement of such a peer it told the end
 //   (EndProxyAtItsClosing): that peer stands and passes the proxy's event

@@ -2566,6 +2566,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   add(port->peer_node_name, port->peer_port_name);
   add(history.referring_node_name, history.referring_port_name);
   add(history.basic_self_peer_node_name, history.basic_self_peer_port_name);
+  add(history.own_event_via_node_name, history.own_event_via_port_name);
   if (history.basic_self_followed_from_written)
     add(history.basic_self_peer_followed_from, kInvalidPortName);
   for (const Port::PreviousPeer& previous : history.previous_peers)
@@ -3192,6 +3193,14 @@ void Node::InitiateProxyRemoval(const LockedPort& port, const PortName& port_nam
   if (port->has_lost_route && !limited_to_basic_forms_ &&
       PeerReadsExtendedEvents(port->peer_node_name)) {
     data.flags = kObserveProxyFlagRetry;
+  }
+  // OwnEventDroppedAtDeadPeer: where the self passes it on.
+  if (port->history().basic_self_peer_node_name != kInvalidNodeName &&
+      IsBasicPeer(port->peer_node_name)) {
+    Port::History& history = port->mutable_history();
+    history.own_event_via_node_name = history.basic_self_peer_node_name;
+    history.own_event_via_port_name = history.basic_self_peer_port_name;
+    UpdatePortsByNode(port_name, port.get());
   }
   ForwardObserveProxy(port->peer_node_name, port->peer_port_name, data);
 }

@@ -149,6 +149,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // on re-pointed it: the self may see that node's loss first, ending
     // alone.
     NodeName basic_self_peer_followed_from;
+    // That self's peer as this proxy's own event went to the self, which
+    // passes it on there (OwnEventDroppedAtDeadPeer).
+    NodeName own_event_via_node_name;
+    PortName own_event_via_port_name;
     // That peer's node was written as it was named, maybe lost past what
     // this node remembers (SelfPastMemoryIsWrittenTo); and so the node it
     // followed from.

@@ -5758,16 +5758,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,1] d13 P>0",
        true},
-      // Still open: so too where the peer beside the self is gone already:
-      // Q moves n2 -> n1, P n4 -> the basic node (n2), and n1 is lost; n2
-      // ends Q's proxy there and announces it dead, which P's proxy on n4
-      // hears, telling n2 straight that P is dead, and n4 is lost before the
-      // word that Q's proxy is dead leaves. P, taken up on n2 after the
-      // broadcast, points at a port gone and is told by nobody: P's word
-      // goes first for a peer that stands there, and n4 cannot tell that
-      // this one does not (seed 491,000,173,388, P moving, 64:300
-      // companions, failing as well with none).
-      {"n5 b2 p4 q2 Q>1 P>2 x1[0,0,0,0,0] d12 d20 d02 d04 x4[2,0,2,0,0] d42 d42 T1 P*", true},
+      // So too where the peer beside the self is gone already: Q moves n2
+      // -> n1, P n4 -> the basic node (n2), and n1 is lost; n2 ends Q's
+      // proxy there and announces it dead, which P's proxy on n4, not yet
+      // accepted, hears, and n4 is lost after one word to n2. P, taken up on
+      // n2 after the broadcast, points at a port gone: told first that P is
+      // dead, n2 would tell P nothing; the proxy's event never named P, so
+      // the word that Q's proxy is dead goes first, ending P
+      // (SelfDeadAheadOfPeerBeside, not taken up).
+      {"n5 b2 p4 q2 Q>1 P>2 x1[0,0,0,0,0] d12 d20 d02 d04 x4[2,0,2,0,0] d42 d42 T1 P*", false},
       // P and Q move n3 -> n0, Q on to the basic node (n2) and P to n4, and
       // n4 is lost: n3 announces P's first proxy there dead, which ends Q
       // alone on n2 ahead of P's 1, forwarded by Q's proxy on n0. That
@@ -5903,7 +5902,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ends P alone, refusing the 1 that P's proxy on n4 forwards; the event
       // re-pointing P past Q's proxy comes after, and the closing Q sends by
       // that proxy counts the 1, which P waits for (seed 520,000,068,587, P
-      // moving).
+      // moving). P's proxy on n4 having n0 hear Q's self dead in place of
+      // that closing, where the lost proxy's event stops at it and it
+      // forwarded P something, mends this schedule but leaves a side never
+      // told where such a self moved on from the basic node to its proxy's
+      // node before the word, past 63 companions (311,000,159,006, P moving,
+      // 64:300 companions).
       {"n5 b0 p4 q1 P>0 Q>3 d13 T1 d31 d13 d40 Q+ d34 x1[0,0,0,0,0] d10 d34", true},
       // P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1 beside it, and
       // n2 is lost with 252 companions: P's proxy on n0, come from n2,
@@ -7148,16 +7152,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q1 P>4 d24 T0 Q>3 d13 d31 P* d42 P>3 d41 d43 T2 d24 P* d43 d31 d34 d31 d43 d31 "
        "x4[0,0,0,0,0]",
        false},
-      // Still open: so too where the proxy's event, passed on by Q, comes to
-      // n2 only after P's first proxy there died, and goes no further: Q
-      // ended alone at that death, and P, beside Q, still points at Q's
-      // proxy on n1, which waits for an answer that never comes, no word of
-      // a lost answer sent it, and tells P nothing (seed
-      // 520,000,086,115, P moving, 64:300 companions, failing as well with
-      // none).
+      // So too where the proxy's event, passed on by Q, comes to n2 only
+      // after P's first proxy there died, and goes no further: Q ended alone
+      // at that death, and P, beside Q, still points at Q's proxy on n1,
+      // which would wait for an answer that never comes and tell P nothing;
+      // at that death, the peer Q passed its event on to, it ends the pipe
+      // (OwnEventDroppedAtDeadPeer).
       {"n5 b3 p2 q1 P>4 d24 T0 P+ Q>3 d41 d13 d31 d42 P>3 T1 d43 Q* T2 d24 P* d43 d31 d34 d32 d31 "
        "d43 d31 d24 d43 x4[0,0,0,0,0]",
-       true},
+       false},
       // P and Q move n2 -> n3, Q on to n0 and both to the basic node (n4),
       // and n2 is lost with companions: Q's proxy on n3 sends its event for
       // the lost one and asks again at each companion's death, all ahead of
