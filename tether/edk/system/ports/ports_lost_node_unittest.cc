@@ -5293,6 +5293,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k9 p0 q1 Q>0 P>2 d02 d10 T0 d20 d02 d01 x3[0,0,0,0] d31 Q>2 d32 d10 d10 d10 d10 "
        "d02 T2 d02 Q*",
        false},
+      // P on n3 sends 1 as Q moves n1 -> the basic node (n0), and n1 is lost
+      // with the 1 on its way; Q moves on to n3 beside P and back to n0. P's
+      // end reaches Q's self on n3 as it holds the 1 for the new self on n0
+      // (ClosingBehindBufferedToBasic): passed on only behind the 1, it goes
+      // with n3, and n0 ends Q after what came, where told the 1 Q would
+      // wait for it for ever.
+      {"n4 b0 p3 q1 P+ d31 Q>0 d10 d01 x1[2,0,0,0] T0 d13 Q>3 d10 d10 d03 d03 d33 T1 d30 d30 Q>0 "
+       "d30 d03 d30 d30 T2 d03 d30 d03 d03 x3[1,0,0,0]",
+       false},
+      // So too P's 1, held by Q's self on n4 for the new self on the basic
+      // node (n2) as the closing of Q's first proxy comes: ahead of the 1,
+      // the closing let that self, a proxy by then, go before the 1 came.
+      {"n5 b2 p1 q0 P>2 d12 d21 d12 Q* d01 x1[1,0,1,0,0] d20 d10 T0 Q>4 P+ d14 d04 d10 P* T1 P+ "
+       "d40 d04 Q* d42 Q>2 d20 d42 d04 T2 d04 Q>3",
+       false},
       // Still open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
       // -> n4, and n1 is lost, then n3 with 64 companions or more: it ends
       // well with 63, or with every memory of losses but those of lost nodes
