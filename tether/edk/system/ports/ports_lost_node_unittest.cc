@@ -5079,7 +5079,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost node after a node that reads more closed the proxy it points
       // at and was lost too (the first and last now end well, that node
       // having told the death again behind its closing:
-      // DeadToldAgainBehindClosing).
+      // DeadToldAgainBehindClosing); so too seed 670,000,183,313, P moving,
+      // with 64:300 companions or none, P coming from n1 to the basic node
+      // (n0) after n0 ended Q's first proxy there at the death of Q's next.
       {"n4 b0 p2 q0 P>0 x2[1,0,0,0] Q>1 d01 d21 d10 d10 d10 d20 T0 d10 x1[0,0,0,0]", true, true},
       // P moves n3 -> n1 after sending 1; Q moves n2, the basic node, -> n1
       // -> n3 -> n2 and n3 is lost. P, re-pointed past Q's proxy on n3 at
@@ -5308,6 +5310,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q0 P>2 d12 d21 d12 Q* d01 x1[1,0,1,0,0] d20 d10 T0 Q>4 P+ d14 d04 d10 P* T1 P+ "
        "d40 d04 Q* d42 Q>2 d20 d42 d04 T2 d04 Q>3",
        false},
+      // Still open: P on n3 sends 1 as Q moves n2 -> n4 -> n2 -> the basic
+      // node (n1), and n2 is lost: P ends alone, its peer Q's first proxy
+      // there, and Q's proxy on n4, forwarding to one on n2, goes as a dead
+      // one does with the 1; Q, pointing at P, hears of the end from nobody,
+      // as no live node that reads more knows where Q went (seed
+      // 660,000,158,685, P fixed, 64:300 companions, failing so with none).
+      {"n5 b1 p3 q2 Q>4 P+ d32 d24 d42 d24 T0 Q>2 d42 T1 Q>1 d21 T2 x2[212,0,0,0,1]", true},
+      // Still open: P on the basic node (n4) sends 1, 2 and a 3 carrying a
+      // port and moves to n0, as Q moves n3 -> n4 -> n0 -> n1, and n3 is
+      // lost with 281 companions: ports of a carried pipe stay on n0 and
+      // n4; with 63 it ends well, so it rests on how much a node remembers
+      // (seed 670,000,092,636, P moving, 64:300 companions).
+      {"n5 b4 k281 p4 q3 Q>4 d34 T0 d43 P+ d34 P+ d43 d34 P* Qr Q>0 P>0 d43 d43 d40 d34 T1 d04 "
+       "d44 d34 d43 d34 d43 d40 d40 Q>1 d01 T3 d10 d34 d34 Q* x3[0,0,0,0,0] d40 d40 d01 Qr",
+       true},
       // Still open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
       // -> n4, and n1 is lost, then n3 with 64 companions or more: it ends
       // well with 63, or with every memory of losses but those of lost nodes
@@ -5441,6 +5458,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (and 520,000,038,654 and 520,000,042,812, whose self's
       // peer was followed past a port on the proxy's node, now end well:
       // SelfFollowedPastLost, from here).
+      // So too seed 670,000,189,418, P moving, the sides the other way.
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
        "d20 d10 d02",
        true},
@@ -6437,7 +6455,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // holds: P's answer to it is still on its way (so too seed
       // 456,100,002,544, P moving, 64:300 companions, failing as well with
       // none).
-      // So too seed 200,000,499,071, also with 64:300 companions, P moving.
+      // So too seed 200,000,499,071, also with 64:300 companions, P moving;
+      // and 660,000,185,872, P moving, where P's proxy on n2 tells Q's node
+      // so of P's self on n0.
       {"n4 b2 p0 q0 P>2 d02 d20 Q>1 d02 d01 d20 d01 T1 Q>2 d10 d12 d01 d21 d12 d12 d22 d22 "
        "x1[0,0,0,0] T2",
        true},
@@ -7259,7 +7279,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // front of P and goes as a dead one does while Q's 1, sent from n4 to
       // it, is on its way, and n2 drops it; Q, ended by its proxy on n4,
       // passes P its own end counting that 1, which P waits for (so too
-      // seed 200,000,394,236, P moving).
+      // seed 200,000,394,236, P moving; and 660,000,024,788, P moving, the
+      // sides the other way, the 1 sent to Q's first proxy on n1 as it goes).
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d40 d24 d32 Q* Q>0 x3[0,0,0,0,0] d02 d24 d20",
        true},
@@ -7479,6 +7500,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // as its end, waiting for it. P announced dead in its place, where
       // earlier selves sent and it has a lost route, mends this schedule
       // but not the seed it came from.
+      // So too seed 660,000,094,637, P fixed, the 2 lost with Q's first
+      // proxy on n1 and P's closing going by Q's proxy on the basic node.
       {"n5 b1 p1 q1 P>3 d13 Q* Q>4 d11 d11 d31 d11 d14 d11 d13 d13 T1 d31 d41 Q+ d14 Q>1 d13 T0 "
        "d41 d13 d31 P* d41 P>0 d14 d30 d13 d41 d03 d30 d30 d30 d31 d30 d04 x3[2,0,0,0,0] d31 d41 "
        "d41 d10",
