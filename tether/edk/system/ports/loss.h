@@ -588,8 +588,8 @@ class Node;
 //   the closing lets it go unannounced and this node's broadcast may go
 //   with this node.
 // - ClosingBehindBufferedToBasic (OnObserveClosure): a port buffering
-//   messages for its new self on such a node passes a closing from another
-//   node on only behind them, as it begins to proxy (BeginProxying): ahead,
+//   messages for its new self on such a node passes a closing that counts
+//   them on only behind them, as it begins to proxy (BeginProxying): ahead,
 //   it counts what that node lacks, so that a proxy there may go before
 //   they come, or, this node lost first, the self waits for ever, where its
 //   node's own handling of the loss ends it after what came.

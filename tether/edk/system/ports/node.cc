@@ -2394,8 +2394,7 @@ int Node::OnObserveClosure(const PortName& port_name,
     // loss.h, ClosingBehindBufferedToBasic: BeginProxying sends it behind
     // what the port holds.
     if (port->state == Port::kBuffering && port->message_queue.size() > 0 &&
-        source != kInvalidNodeName && source != name_ && !limited_to_basic_forms_ &&
-        IsBasicPeer(peer_node_name)) {
+        last_sequence_num > passed && !limited_to_basic_forms_ && IsBasicPeer(peer_node_name)) {
       held_behind_buffered = true;
     }
   }
