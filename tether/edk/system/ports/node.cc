@@ -2391,10 +2391,10 @@ int Node::OnObserveClosure(const PortName& port_name,
 
     peer_node_name = port->peer_node_name;
     peer_port_name = port->peer_port_name;
-    // loss.h, ClosingBehindBufferedToBasic: BeginProxying sends it behind
+    // loss.h, ClosingBehindBufferedToBasic: BeginProxying sends it, behind
     // what the port holds.
-    if (port->state == Port::kBuffering && port->message_queue.size() > 0 &&
-        last_sequence_num > passed && !limited_to_basic_forms_ && IsBasicPeer(peer_node_name)) {
+    if (port->state == Port::kBuffering && last_sequence_num > passed &&
+        !limited_to_basic_forms_ && IsBasicPeer(peer_node_name)) {
       held_behind_buffered = true;
     }
   }

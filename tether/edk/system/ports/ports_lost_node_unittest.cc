@@ -5304,6 +5304,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p3 q1 P+ d31 Q>0 d10 d01 x1[2,0,0,0] T0 d13 Q>3 d10 d10 d03 d03 d33 T1 d30 d30 Q>0 "
        "d30 d03 d30 d30 T2 d03 d30 d03 d03 x3[1,0,0,0]",
        false},
+      // So too where the self on n3 holds nothing, Q having read the 1
+      // there, and the closing counts P's 2, which went with n1: passed on
+      // only as the self begins to proxy, it goes with n3.
+      {"n4 b0 p3 q1 P+ d31 Q>0 d10 P* d01 x1[2,0,0,0] T0 d13 Q>3 d10 d10 d30 d03 d03 d33 T1 d30 "
+       "d30 d03 d03 d03 d30 Q* d30 d30 d03 d33 d33 Qr Q>0 d03 d30 d33 d30 T2 d03 d30 x3[1,0,0,0]",
+       false},
       // So too P's 1, held by Q's self on n4 for the new self on the basic
       // node (n2) as the closing of Q's first proxy comes: ahead of the 1,
       // the closing let that self, a proxy by then, go before the 1 came.
@@ -7500,8 +7506,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // as its end, waiting for it. P announced dead in its place, where
       // earlier selves sent and it has a lost route, mends this schedule
       // but not the seed it came from.
-      // So too seed 660,000,094,637, P fixed, the 2 lost with Q's first
-      // proxy on n1 and P's closing going by Q's proxy on the basic node.
       {"n5 b1 p1 q1 P>3 d13 Q* Q>4 d11 d11 d31 d11 d14 d11 d13 d13 T1 d31 d41 Q+ d14 Q>1 d13 T0 "
        "d41 d13 d31 P* d41 P>0 d14 d30 d13 d41 d03 d30 d30 d30 d31 d30 d04 x3[2,0,0,0,0] d31 d41 "
        "d41 d10",
