@@ -587,6 +587,12 @@ class Node;
 //   announces it, reaching a port gone on elsewhere pointing at it, where
 //   the closing lets it go unannounced and this node's broadcast may go
 //   with this node.
+// - ClosingBehindBufferedToBasic (OnObserveClosure): a port buffering for
+//   its new self on such a node passes a closing that counts past what it
+//   forwarded on only as it begins to proxy (BeginProxying), behind what it
+//   holds: ahead, it counts what that node lacks, so that a proxy there may
+//   go before it comes, or, this node lost first, the self waits for ever,
+//   where its node's own handling of the loss ends it after what came.
 // - OnUserMessage, past the end: a port whose pipe ended that refuses a
 //   message from the proxy it left on such a node tells it again, that
 //   number the last, announcing it dead the first time: a port beside it

@@ -2248,6 +2248,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   // one with a lost route.
   bool self_can_send = true;
   bool ask_self = false;
+  bool held_behind_buffered = false;
   {
     base::AutoLock lock(port_ref.port()->lock);
     const Port::State state = port_ref.port()->state;
@@ -2391,6 +2392,12 @@ int Node::OnObserveClosure(const PortName& port_name,
 
     peer_node_name = port->peer_node_name;
     peer_port_name = port->peer_port_name;
+    // loss.h, ClosingBehindBufferedToBasic: BeginProxying sends it, behind
+    // what the port holds.
+    if (port->state == Port::kBuffering && last_sequence_num > passed &&
+        !limited_to_basic_forms_ && IsBasicPeer(peer_node_name)) {
+      held_behind_buffered = true;
+    }
   }
 
   ClosePortsCarried(this, unreadable_messages);
@@ -2420,7 +2427,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   // On to the end first: should this node be lost with what it sends
   // next, a proxy it left on a node of the basic forms goes all the same,
   // its peer here lost, but the end would never hear.
-  if (pass_on) {
+  if (pass_on && !held_behind_buffered) {
     ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
                           made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
   }

@@ -5079,7 +5079,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost node after a node that reads more closed the proxy it points
       // at and was lost too (the first and last now end well, that node
       // having told the death again behind its closing:
-      // DeadToldAgainBehindClosing).
+      // DeadToldAgainBehindClosing); so too seed 670,000,183,313, P moving,
+      // with 64:300 companions or none, P coming from n1 to the basic node
+      // (n0) after n0 ended Q's first proxy there at the death of Q's next.
       {"n4 b0 p2 q0 P>0 x2[1,0,0,0] Q>1 d01 d21 d10 d10 d10 d20 T0 d10 x1[0,0,0,0]", true, true},
       // P moves n3 -> n1 after sending 1; Q moves n2, the basic node, -> n1
       // -> n3 -> n2 and n3 is lost. P, re-pointed past Q's proxy on n3 at
@@ -5293,6 +5295,42 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k9 p0 q1 Q>0 P>2 d02 d10 T0 d20 d02 d01 x3[0,0,0,0] d31 Q>2 d32 d10 d10 d10 d10 "
        "d02 T2 d02 Q*",
        false},
+      // P on n3 sends 1 as Q moves n1 -> the basic node (n0), and n1 is lost
+      // with the 1 on its way; Q moves on to n3 beside P and back to n0. P's
+      // end reaches Q's self on n3 as it holds the 1 for the new self on n0
+      // (ClosingBehindBufferedToBasic): passed on only behind the 1, it goes
+      // with n3, and n0 ends Q after what came, where told the 1 Q would
+      // wait for it for ever.
+      {"n4 b0 p3 q1 P+ d31 Q>0 d10 d01 x1[2,0,0,0] T0 d13 Q>3 d10 d10 d03 d03 d33 T1 d30 d30 Q>0 "
+       "d30 d03 d30 d30 T2 d03 d30 d03 d03 x3[1,0,0,0]",
+       false},
+      // So too where the self on n3 holds nothing, Q having read the 1
+      // there, and the closing counts P's 2, which went with n1: passed on
+      // only as the self begins to proxy, it goes with n3.
+      {"n4 b0 p3 q1 P+ d31 Q>0 d10 P* d01 x1[2,0,0,0] T0 d13 Q>3 d10 d10 d30 d03 d03 d33 T1 d30 "
+       "d30 d03 d03 d03 d30 Q* d30 d30 d03 d33 d33 Qr Q>0 d03 d30 d33 d30 T2 d03 d30 x3[1,0,0,0]",
+       false},
+      // So too P's 1, held by Q's self on n4 for the new self on the basic
+      // node (n2) as the closing of Q's first proxy comes: ahead of the 1,
+      // the closing let that self, a proxy by then, go before the 1 came.
+      {"n5 b2 p1 q0 P>2 d12 d21 d12 Q* d01 x1[1,0,1,0,0] d20 d10 T0 Q>4 P+ d14 d04 d10 P* T1 P+ "
+       "d40 d04 Q* d42 Q>2 d20 d42 d04 T2 d04 Q>3",
+       false},
+      // Still open: P on n3 sends 1 as Q moves n2 -> n4 -> n2 -> the basic
+      // node (n1), and n2 is lost: P ends alone, its peer Q's first proxy
+      // there, and Q's proxy on n4, forwarding to one on n2, goes as a dead
+      // one does with the 1; Q, pointing at P, hears of the end from nobody,
+      // as no live node that reads more knows where Q went (seed
+      // 660,000,158,685, P fixed, 64:300 companions, failing so with none).
+      {"n5 b1 p3 q2 Q>4 P+ d32 d24 d42 d24 T0 Q>2 d42 T1 Q>1 d21 T2 x2[212,0,0,0,1]", true},
+      // Still open: P on the basic node (n4) sends 1, 2 and a 3 carrying a
+      // port and moves to n0, as Q moves n3 -> n4 -> n0 -> n1, and n3 is
+      // lost with 281 companions: ports of a carried pipe stay on n0 and
+      // n4; with 63 it ends well, so it rests on how much a node remembers
+      // (seed 670,000,092,636, P moving, 64:300 companions).
+      {"n5 b4 k281 p4 q3 Q>4 d34 T0 d43 P+ d34 P+ d43 d34 P* Qr Q>0 P>0 d43 d43 d40 d34 T1 d04 "
+       "d44 d34 d43 d34 d43 d40 d40 Q>1 d01 T3 d10 d34 d34 Q* x3[0,0,0,0,0] d40 d40 d01 Qr",
+       true},
       // Still open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
       // -> n4, and n1 is lost, then n3 with 64 companions or more: it ends
       // well with 63, or with every memory of losses but those of lost nodes
@@ -5426,6 +5464,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (and 520,000,038,654 and 520,000,042,812, whose self's
       // peer was followed past a port on the proxy's node, now end well:
       // SelfFollowedPastLost, from here).
+      // So too seed 670,000,189,418, P moving, the sides the other way.
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
        "d20 d10 d02",
        true},
@@ -6437,7 +6476,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // holds: P's answer to it is still on its way (so too seed
       // 456,100,002,544, P moving, 64:300 companions, failing as well with
       // none).
-      // So too seed 200,000,499,071, also with 64:300 companions, P moving.
+      // So too seed 200,000,499,071, also with 64:300 companions, P moving;
+      // and 660,000,185,872, P moving, where P's proxy on n2 tells Q's node
+      // so of P's self on n0.
       {"n4 b2 p0 q0 P>2 d02 d20 Q>1 d02 d01 d20 d01 T1 Q>2 d10 d12 d01 d21 d12 d12 d22 d22 "
        "x1[0,0,0,0] T2",
        true},
@@ -7258,7 +7299,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // front of P and goes as a dead one does while Q's 1, sent from n4 to
       // it, is on its way, and n2 drops it; Q, ended by its proxy on n4,
       // passes P its own end counting that 1, which P waits for (so too
-      // seed 200,000,394,236, P moving).
+      // seed 200,000,394,236, P moving; and 660,000,024,788, P moving, the
+      // sides the other way, the 1 sent to Q's first proxy on n1 as it goes).
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d40 d24 d32 Q* Q>0 x3[0,0,0,0,0] d02 d24 d20",
        true},
