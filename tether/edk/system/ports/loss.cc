@@ -1605,11 +1605,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
   PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   PortRef proxy;
+  bool self_given_peer = false;
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
     selfs_peer = {proxy.port()->history().basic_self_peer_node_name,
                   proxy.port()->history().basic_self_peer_port_name, 0};
+    self_given_peer = proxy.port()->history().self_given_peer_node_name != kInvalidNodeName;
   }
   // The self's peer, when here.
   PortRef selfs_peer_port;
@@ -1674,6 +1676,15 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
     }
     delegate_->ForwardMessage(peer.peer_node_name, NewDeadProxyEvent(selfs_peer.peer_node_name,
                                                                      selfs_peer.peer_port_name));
+    // SelfsPeerHearsSelfDead: pointing at the self, that peer ends with no
+    // closing past what the self refused; not where the self was given a
+    // peer it may have moved on to unseen.
+    if (selfs_peer.peer_node_name != name_ && selfs_peer.peer_node_name != peer.peer_node_name &&
+        !self_given_peer && PeerReadsExtendedEvents(selfs_peer.peer_node_name) &&
+        !IsLost(selfs_peer.peer_node_name)) {
+      delegate_->ForwardMessage(selfs_peer.peer_node_name,
+                                NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
+    }
     // DeadSelfsPeerClosesItsSide: behind that word, the other side's
     // proxies here in front of that peer, or it moved on from here, close
     // toward its later self, which hears of the end from nobody else; not

@@ -4341,14 +4341,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p2 q1 P* Q>0 d10 T0 d01 d21 Q>2 d02 d20 d12 d21 T1 d02 d10 d10 d02 d01 Q>3 d02 "
        "x1[5,0,0,0] d22 d23 d20 d22 d12 d20 d03 d32 d02 d02 d32 d20 d02 d20",
        false},
-      // Still open: P moves n4 -> n0, the basic node, and Q n1 -> n3,
-      // sending 1 and 2 to P's proxy on n4, which passes Q's event on to P;
-      // n1 is lost. The proxy ends the pipe at P after the 1 and goes, the 2
-      // dropped there; Q, re-pointed at P by then, has its flagged event
-      // find the proxy gone, and its closing counts the 2. Announcing Q dead
-      // in its place leaves P waiting on a schedule that ends well without
-      // it (the one of seed 350,000,167,155 below).
-      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 d34 T1 Q+ d40 d40 d34 Q+ x1[0,0,0,3,0]", true},
+      // P moves n4 -> n0, the basic node, and Q n1 -> n3, sending 1 and 2
+      // to P's proxy on n4, which passes Q's event on to P; n1 is lost. The
+      // proxy ends the pipe at P after the 1 and goes, the 2 dropped there;
+      // Q, re-pointed at P by then, has its flagged event find the proxy
+      // gone, and its closing would count the 2. Announcing Q dead in its
+      // place leaves P waiting on a schedule that ends well without it (the
+      // one of seed 350,000,167,155 below); Q hearing P dead where n0 hears
+      // Q dead (SelfsPeerHearsSelfDead) ends Q with no closing.
+      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 d34 T1 Q+ d40 d40 d34 Q+ x1[0,0,0,3,0]", false},
       // Still open: so too, Q sending only the 1, and n0 seeing n1 lost
       // before Q's event re-points P: n0 ends P alone after 0, refusing the
       // 1. Q's flagged event stops at the proxy, whose closing counts the 1.
@@ -6864,7 +6865,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // P moves n0 -> n3 -> n1, Q n0 -> the basic node (n2) -> n1 -> n0, and
       // n3 is lost with 158 companions: where the basic node hears Q's peer
-      // dead in place of a closing, that peer is not told Q dead in turn, as
+      // dead in place of a closing, that peer is not told Q dead in turn, Q
+      // given its first peer on n0 (SelfsPeerHearsSelfDead, given a peer):
       // Q has moved on past it and would be told by nobody (seed
       // 590,000,182,244, P moving, 64:300 companions).
       {"n4 b2 k158 p0 q0 Q>2 P>3 d03 d30 T1 d03 d30 d02 d02 d20 d02 P>1 T0 Q>1 d20 d31 d13 d23 "
@@ -6994,10 +6996,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-pointed Q past another at a peer on such a node, mends it, but the
       // seed still fails where P's proxy on n4 has n0 hear Q's proxy on n3
       // dead after Q moved on to n0 and re-pointed P at itself unseen (seed
-      // 331,000,124,811, P moving, 64:300 companions).
+      // 331,000,124,811, P moving, 64:300 companions). P hearing Q dead
+      // where n0 hears P dead (SelfsPeerHearsSelfDead) ends P with no
+      // closing.
       {"n5 b0 k165 p4 q1 P* P>0 Q>3 d13 d31 d40 d13 T1 d04 d40 d01 d34 Q>0 d40 d30 d41 "
        "x1[0,0,0,3,0]",
-       true},
+       false},
       // Q moves n1 -> n2 -> the basic node (n0), P's; P's 1 goes by Q's
       // proxy on n1, which says it forwarded all, and n1 is lost. Q's proxy
       // on n2, which passed P the event re-pointing it there, goes on: the
@@ -7639,17 +7643,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p2 q3 Q>1 d31 T0 Q>0 d13 d10 P+ T1 d23 d31 d01 x3[0,1,0,0,0] Q>4 d31 d04 d40 d31 "
        "d10 d10 d10 x2[0,0,0,0,0]",
        true},
-      // Still open: P moves n3 -> the basic node (n0), Q n4 -> n2, and n4 is
-      // lost: Q's 1 reaches P's proxy on n3 after n3 ended it at the loss,
-      // and n3 has n0 hear Q dead in P's stead, which ends P short of the 1;
-      // Q, answered that its lost proxy's event went nowhere, closes toward
-      // P counting the 1, which n0 takes as P's end. Announcing Q dead in
-      // place of that closing mends it, but where the proxy Q sent the 1 to
-      // forwards it and closes counting it, P then ends short of it and
-      // waits (seed 630,000,167,182, P moving).
+      // P moves n3 -> the basic node (n0), Q n4 -> n2, and n4 is lost: Q's
+      // 1 reaches P's proxy on n3 after n3 ended it at the loss, and n3 has
+      // n0 hear Q dead in a closing's place, which ends P short of the 1.
+      // Q, answered later that its lost proxy's event went nowhere, would
+      // close toward P counting the 1, which n0 takes as P's end; n2 hears
+      // P dead too (SelfsPeerHearsSelfDead), and Q ends with no closing
+      // (seed 630,000,167,182, P moving).
       {"n5 b0 p3 q4 Q>2 d42 d24 T0 d42 P>0 d23 d30 d30 d04 x4[0,0,2,0,0] d41 d40 d03 Q+ d42 d42 "
        "d43",
-       true},
+       false},
       // P on n1 sends 1 carrying a port as Q moves n2 -> n3 -> n1; n2 is
       // lost, Q sends 1 from n3 and P moves to the basic node (n0), and n3
       // is lost with 8 companions: P's proxy on n1, holding Q's 1 until n0
