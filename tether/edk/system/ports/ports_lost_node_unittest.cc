@@ -7643,6 +7643,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p2 q3 Q>1 d31 T0 Q>0 d13 d10 P+ T1 d23 d31 d01 x3[0,1,0,0,0] Q>4 d31 d04 d40 d31 "
        "d10 d10 d10 x2[0,0,0,0,0]",
        true},
+      // Still open: so too where Q's proxy on n0 forwards the 1 and then a
+      // closing a loss made at P's node, passed on by Q's proxy on n1,
+      // counting it, before it hears n2 lost: n4, seeing n2 lost first, has
+      // ended Q alone ahead of the 1 and takes that closing as its end.
+      // Announcing P dead in its place where it comes from the node the
+      // proxy came from mends this, but where a higher end went on first
+      // the word comes too late (seed 630,000,075,991, P moving).
+      {"n5 b4 p2 q3 Q>1 d31 T0 Q>0 d13 d10 P+ T1 d23 d31 d10 d01 x3[0,1,0,0,0] Q>4 d32 d31 d04 "
+       "d02 d21 d40 d10 d10 d10 x2[0,0,0,0,0]",
+       true},
       // P moves n3 -> the basic node (n0), Q n4 -> n2, and n4 is lost: Q's
       // 1 reaches P's proxy on n3 after n3 ended it at the loss, and n3 has
       // n0 hear Q dead in a closing's place, which ends P short of the 1.
