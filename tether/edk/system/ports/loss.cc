@@ -1114,7 +1114,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // port here that went on to be, or passed it to, that peer,
           // nothing forwarded since: the peer sent what no closing here
           // counts (SelfsPeerBesideIt, passed to the self; passed to that
-          // peer; passed to a port here).
+          // peer; passed to a port here). Or, passed to the self, whatever it
+          // forwarded since, where the self's peer is still the one this
+          // proxy gave it: that peer may have gone on to the lost node and
+          // died with it (SelfsPeerBesideIt, given).
           // So too one come from the lost node whose self's peer, followed,
           // is on a third node the other side sends from last: the self
           // points at it only once those events come, and its node may have
@@ -1148,6 +1151,12 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                (port->history().basic_self_peer_followed_from == name_ &&
                                 port->history().referring_node_name == node_name &&
                                 selfs_peer_node == port->peer_node_name) ||
+                               (port->history().referring_node_name == node_name &&
+                                port->history().referrer_event_passed_to_self &&
+                                selfs_peer_node == port->peer_node_name &&
+                                port->history().self_given_peer_node_name == selfs_peer_node &&
+                                port->history().self_given_peer_port_name ==
+                                    port->history().basic_self_peer_port_name) ||
                                (port->history().referring_node_name == node_name &&
                                 (!port->history().referrer_event_came ||
                                  ((port->history().referrer_event_passed_to_self ||
