@@ -343,6 +343,15 @@ bool ClosingMayMiscountSelf(const Port* port,
   // peer, nothing forwarded since: the peer sent what no closing here
   // counts (SelfsPeerBesideIt, passed to the self; passed to that peer;
   // passed to a port here).
+  // Or, passed to the self, whatever it forwarded since, where the self's
+  // peer is still the one this proxy gave it: that peer may have gone on
+  // to the lost node and died with it (SelfsPeerBesideIt, given).
+  if (history.referring_node_name == lost_node && history.referrer_event_passed_to_self &&
+      selfs_peer_node == port->peer_node_name &&
+      history.self_given_peer_node_name == selfs_peer_node &&
+      history.self_given_peer_port_name == history.basic_self_peer_port_name) {
+    return true;
+  }
   return history.referring_node_name == lost_node &&
          (!history.referrer_event_came ||
           ((history.referrer_event_passed_to_self ||
@@ -1623,12 +1632,14 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
   PipeEnd selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   PortRef proxy;
   bool self_taken_up = true;
+  bool self_given_peer = false;
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
     selfs_peer = {proxy.port()->history().basic_self_peer_node_name,
                   proxy.port()->history().basic_self_peer_port_name, 0};
     self_taken_up = proxy.port()->state != Port::kBuffering;
+    self_given_peer = proxy.port()->history().self_given_peer_node_name != kInvalidNodeName;
   }
   // The self's peer, when here.
   PortRef selfs_peer_port;
@@ -1697,6 +1708,15 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
                                                                      selfs_peer.peer_port_name));
     if (self_beside && !self_taken_up) {
       delegate_->ForwardMessage(peer.peer_node_name,
+                                NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
+    }
+    // SelfsPeerHearsSelfDead: pointing at the self, that peer ends with no
+    // closing past what the self refused; not where the self was given a
+    // peer it may have moved on to unseen.
+    if (selfs_peer.peer_node_name != name_ && selfs_peer.peer_node_name != peer.peer_node_name &&
+        !self_given_peer && PeerReadsExtendedEvents(selfs_peer.peer_node_name) &&
+        !IsLost(selfs_peer.peer_node_name)) {
+      delegate_->ForwardMessage(selfs_peer.peer_node_name,
                                 NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
     }
     // DeadSelfsPeerClosesItsSide: behind that word, the other side's

@@ -1155,6 +1155,14 @@ class Node;
 //   does, ending only the ports here that name it, and is not told to that
 //   node again: the ends it forwards to end at that word, and no closing
 //   comes toward it after to let it go.
+// - SelfsPeerHearsSelfDead (EndPipeAtProxy): where the self's node hears
+//   the self's peer dead in place of a closing, that peer, live on a node
+//   of the extended forms other than the self's, hears the self dead: it
+//   ends with no closing, which the self's node, its self ended at the
+//   word, would take as its end past what it refused. Not from a proxy
+//   that gave its self a peer here or on such a node (self_given_peer):
+//   that self may have moved on unseen, and the word for a live proxy
+//   would leave its later self told by nobody.
 // - SelfsPeerBesideIt: so too one come from the lost node, its proxy's
 //   event never come, whose self's peer, the one it was sent with, is beside
 //   the self on its node: that peer points at the lost proxy still, and the
@@ -1180,6 +1188,12 @@ class Node;
 //   on there, or passes the event on to its new self there, which,
 //   re-pointed at the proxy and then at the self by the proxy's own event,
 //   sends the self straight what no closing here counts.
+// - SelfsPeerBesideIt, given (self_given_peer): so too where that event
+//   came, passed to the self, whatever the proxy forwarded since, the self's
+//   peer still the one the proxy gave it as it went, beside it on its node:
+//   that peer may have gone on to the lost node, where the proxy's earlier
+//   self was, and died with it, its node ending the self alone short of
+//   what the proxy forwarded, which a closing would count.
 // - SelfFollowedPastLost (basic_self_peer_followed_from): so too one that
 //   passed its self an event re-pointing it past a peer on the lost node,
 //   where it came from there or the new peer is a port here: the self's
