@@ -6404,15 +6404,32 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // filled by many losses, leaves it waiting on that peer (seed
       // 201,200,013,889, P fixed, 64:300 companions); narrowed to where only
       // n1's word names P's route on n2, it leaves another side told by
-      // nobody (seed 361,000,043,852, 64:300 companions). Narrowed instead
-      // to a proxy still waiting for its answer, it leaves Q, moved on from
-      // beside P to the proxy's node, told by nobody (seeds 361,000,043,852
-      // and 550,000,112,758, P moving, 64:300 companions); leaving such a
-      // proxy standing until that answer or the announcement of P's proxy
-      // leaves a side told by nobody where P had moved on from beside Q, or
-      // the proxy's own node is lost next.
+      // nobody (seed 361,000,043,852, 64:300 companions). At the loss the
+      // proxy cannot tell a self ended alone from one moved on, and the
+      // basic forms never say which: such a node ends a self alone, and
+      // refuses what comes past that end, telling nobody, and a self moving
+      // on sends its event toward its peer, never back to the proxy. So the
+      // closing leaves a self ended alone waiting (here); the peer heard
+      // dead in its place leaves a self moved on from beside that peer to
+      // the proxy's node waiting once that node's memory of the dead has
+      // let the death go (the two rows below); and standing until the
+      // answer, which comes only where that peer stood, or the peer's
+      // announcement leaves the later self told by nobody if the proxy's
+      // own node is lost first (the row of Q moving n4 -> n2 -> the basic
+      // node (n0) -> n3, n4 and then n2 lost).
       // So too seed 200,000,236,427, also with 64:300 companions, P moving.
       {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", true},
+      // P on the basic node (n1) sends 1, and Q moves n3 -> n0, where the
+      // event of its first proxy re-points P at it, then on to n1, beside P;
+      // n3 is lost with 138 companions, n1 sees it, which ends nothing there,
+      // and Q moves back to n0. Q's proxy on n0, come from n3, closes after
+      // the 1, and Q's proxy on n1 passes the closing on to Q's later self on
+      // n0: hearing P dead in its place, that self, pointing at P, would end
+      // only while n0's memory of the dead, filled by the companions', held
+      // that death.
+      {"n4 b1 k138 p1 q3 P+ Q>0 d30 d03 d30 T0 d13 d01 Q>1 d01 T1 x3[1,0,0,0] d31 Q>0", false},
+      // So too Q moving n2 -> n0 -> n1 -> n0, n2 lost with 271 companions.
+      {"n3 b1 k271 p1 q2 Q>0 d20 P+ d02 T0 Q>1 d20 d12 d01 d01 T1 x2[1,0,0] d21 Q>0", false},
       // Still open: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // beside P, and n1 is lost once n2 has re-pointed P past Q's proxies
       // at Q: Q's first proxy on n0, which passed on the event P sent it
