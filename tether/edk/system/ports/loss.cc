@@ -1110,11 +1110,13 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           // come, whose self's peer is beside the self: that peer points at
           // the lost proxy still, and the self would pass on a closing
           // counting what the other side sent by there (SelfsPeerBesideIt);
-          // or that event passed to the self, to that peer itself, or to a
-          // port here that went on to be, or passed it to, that peer,
-          // nothing forwarded since: the peer sent what no closing here
-          // counts (SelfsPeerBesideIt, passed to the self; passed to that
-          // peer; passed to a port here).
+          // or that event passed to the self, or to a port here that went
+          // on to be, or passed it to, that peer, nothing forwarded since:
+          // the peer sent what no closing here counts (SelfsPeerBesideIt,
+          // passed to the self; passed to a port here); or passed to that
+          // peer itself, whatever was forwarded since, which that peer may
+          // have sent the self straight past, or the self, ended alone with
+          // it, refused (passed to that peer; forwarded since).
           // So too one come from the lost node whose self's peer, followed,
           // is on a third node the other side sends from last: the self
           // points at it only once those events come, and its node may have
@@ -1151,11 +1153,11 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
                                (port->history().referring_node_name == node_name &&
                                 (!port->history().referrer_event_came ||
                                  ((port->history().referrer_event_passed_to_self ||
-                                   port->history().referrer_event_passed_to ==
-                                       port->peer_node_name ||
                                    port->history().referrer_event_passed_to == name_) &&
                                   port->message_queue.next_sequence_num() ==
-                                      port->history().basic_self_first_sequence_num)) &&
+                                      port->history().basic_self_first_sequence_num) ||
+                                 port->history().referrer_event_passed_to ==
+                                     port->peer_node_name) &&
                                 selfs_peer_node == port->peer_node_name));
           if (beside_self) {
             peer_beside_self.push_back(
