@@ -1182,6 +1182,12 @@ class Node;
 //   proxy, that peer sent it nothing, then, re-pointed at the self by the
 //   proxy's own event, sent the self straight what no closing here counts,
 //   and a closing counting none ends the self below what it read, waiting.
+// - SelfsPeerBesideIt, forwarded since: so too, that event passed on to
+//   that peer, whatever the proxy forwarded since the self went: that peer,
+//   not re-pointed by it where it had moved on, may have died at the loss,
+//   its node ending the self alone and refusing what the proxy forwarded
+//   after, which a closing would count; a self moved on to this node hears
+//   of the end by the proxy's own event (GoneProxysEventEndsLaterSelf).
 // - SelfsPeerBesideIt, passed to a port here: so too where the proxy passed
 //   that event on to its peer then, a port here, and forwarded nothing
 //   since the self went, the self's peer beside the self: that port went
@@ -1265,6 +1271,17 @@ class Node;
 //   to its node straight, the proxy itself just before: should this node be
 //   lost between, a port there would hear of the end from nobody, and one
 //   that peer re-points past the proxy between the two would hear neither.
+// - GoneProxysEventEndsLaterSelf (OnObserveProxy, EndLaterSelvesHere): a
+//   receiving port passing on the plain event of a proxy of this node gone
+//   already, come from the self that event names, its peer on such a node,
+//   ends after what came, telling that peer: the proxy's answer comes only
+//   behind its event, so, gone before it, the proxy ended the pipe or was
+//   told its end, and a word it had the self's node hear in place of the
+//   closing reaches this port only by what this node recalls of the dead,
+//   which many deaths push out.
+// - GoneProxysEventEndsLaterSelf, no death (SawADeath): not at a node that
+//   never saw a death: that proxy went told its end, the closing behind
+//   its event.
 // - LaterSelfHereEnds (EndLaterSelvesHere): where that word goes to the
 //   self's node about a peer on a node that reads more, the self moved on
 //   here since, a receiving port here come from it and pointing at that

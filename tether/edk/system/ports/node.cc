@@ -940,6 +940,17 @@ int Node::OnObserveProxy(const PortName& port_name,
   // gone is dead to the event (OwnDeadKeptByPort).
   const bool named_dead_here = event.proxy_to_node_name == name_ && !to_itself &&
                                !HoldsLive(event.proxy_to_port_name);
+  // So too the plain event's proxy, when here: gone before its answer, it
+  // ended the pipe, or, at a node that saw no death, went told its last
+  // number (GoneProxysEventEndsLaterSelf, no death).
+  const bool proxy_gone_here = !limited_to_basic_forms_ && event.flags == 0 &&
+                               event.proxy_node_name == name_ &&
+                               event.proxy_to_node_name != name_ &&
+                               !HoldsLive(event.proxy_port_name) && SawADeath();
+  // The self that event names, and the peer of the later self here that
+  // ends for it.
+  PipeEnd gone_proxys_self = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd later_selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   ObserveProxyOutcome out;
   {
     Port* port = port_ref.port();
@@ -1016,6 +1027,15 @@ int Node::OnObserveProxy(const PortName& port_name,
         break;
       }
       case ObserveProxyStep::kPassOn:
+        // GoneProxysEventEndsLaterSelf: come here from the self the event
+        // names, its peer on a node of the basic forms, this port hears of
+        // that end from nothing but this node's memory of the dead.
+        if (proxy_gone_here && port->state == Port::kReceiving && !port->peer_closed &&
+            CameFrom(port, event.proxy_to_node_name, event.proxy_to_port_name) &&
+            port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+          gone_proxys_self = {event.proxy_to_node_name, event.proxy_to_port_name, 0};
+          later_selfs_peer = {port->peer_node_name, port->peer_port_name, 0};
+        }
         if (PassObserveProxyOn(port_name, port, event, source, hops, way_on, named_dead_here,
                                &out) &&
             from_referrer) {
@@ -1048,6 +1068,10 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
   }
   FinishObserveProxy(port_ref, event, source, &out);
+  // Behind the event it passed on, so that its peer, re-pointed by it,
+  // hears the end.
+  if (gone_proxys_self.peer_node_name != kInvalidNodeName)
+    EndLaterSelvesHere(gone_proxys_self, later_selfs_peer);
   return OK;
 }
 

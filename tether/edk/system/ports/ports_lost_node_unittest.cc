@@ -5449,7 +5449,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p3 q2 P+ Q>0 d32 d20 d02 T0 d20 Q>1 d01 d20 T1 d01 Q>4 x1[0,0,0,3,1] d10 d02 d14 T2 "
        "d03",
        true},
-      // Still open: Q moves n1 -> the basic node (n0) -> n1, sending 1 from
+      // Q moves n1 -> the basic node (n0) -> n1, sending 1 from
       // n0, P n1 -> n2 -> n0, and n1 is lost with Q: P's self on n0 ends
       // alone, its peer Q's proxy there, and refuses the 1 P's proxy on n2
       // forwards, which that proxy's closing counts. Having n0 hear Q's
@@ -5467,9 +5467,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // SelfFollowedPastLost, from here; so too 441,000,033,674:
       // SelfsPeerBesideIt, given).
       // So too seed 670,000,189,418, P moving, the sides the other way.
+      // Now ends well: its self's node hears that peer dead in place of the
+      // closing whatever the proxy forwarded since the self went
+      // (SelfsPeerBesideIt, forwarded since).
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
        "d20 d10 d02",
-       true},
+       false},
       // P sends 1 and 2 from the basic node (n1), Q moves n2 -> n0, n2 is
       // lost with 280 companions, and Q moves on to n1, beside P, and back
       // to n0 before n0 sees the loss: Q's proxy on n0 ends the pipe with
@@ -5738,7 +5741,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // which P's proxy on n2 passes on behind P, not the announcement,
       // which P, gone on, never hears.
       {"n3 b2 k64 p0 q2 Q>1 d21 d12 d21 x1[1,0,0] P+ P>2 d12 d02 d02 T1 P>0 d20", false},
-      // Still open: P moves n2 -> the basic node (n1), Q n0 -> n1 -> n0, and
+      // P moves n2 -> the basic node (n1), Q n0 -> n1 -> n0, and
       // n2 is lost with 65 companions: n0 announces P dead in n1's stead,
       // and Q comes back pointing at P once n1's announcements of its own
       // 65 proxies have pushed P out of n0's memory of the dead. Q's proxy
@@ -5751,7 +5754,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and 655,000,038,238, P moving, 64:300 companions, where the basic
       // node announces P's proxy there dead itself and Q, taken up there,
       // comes on to n0 past the word).
-      {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
+      // Now ends well: Q, passing on the event of its proxy gone from n0, ends
+      // there after what came (GoneProxysEventEndsLaterSelf).
+      {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", false},
       // Still open, with no node of the basic forms: P moves n2 -> n4 ->
       // n2, Q sends 1 and 2 and moves n3 -> n0 -> n2, and n3 is lost with 64
       // companions or more: P waits past the 1 it read, and its proxies on
@@ -5864,7 +5869,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
-      // Still open: the same where the proxy gone from n0's memory is the
+      // The same where the proxy gone from n0's memory is the
       // one Q comes from: P and Q on the basic node (n1), P moves to n2 and
       // back, Q to n0 and back, and n2 is lost with 101 companions; n0
       // announces Q's self on n1 dead in n1's stead as that self leaves for
@@ -5872,9 +5877,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxies have pushed that self out of n0's memory of the dead, with
       // no port on n0 left pointing at it, and is told by nobody (seed
       // 361,000,032,558, P moving, 64:300 companions).
+      // Now ends well: Q, passing on the event of its proxy gone from n0, ends
+      // there after what came (GoneProxysEventEndsLaterSelf).
       {"n3 b1 k101 p1 q1 P>2 d12 T0 Q>0 d21 d12 P>1 d10 d21 d21 d12 d01 T2 d21 d10 T1 d11 d01 "
        "Q>1 d01 d10 d10 d10 T3 d01 x2[0,0,0] d01 d21 Q>0",
-       true},
+       false},
       // Still open: P on the basic node (n0) is re-pointed at Q's self on
       // n2 by an event n2 sent before it was lost with 64 companions, and
       // moves to n1 and back; n1, which has let n2's loss go, writes to n2
@@ -5938,6 +5945,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 201,000,011,250, P moving, 64:300 companions). n3 hearing P dead where
       // P is still the peer the proxy gave Q (SelfsPeerBesideIt, given) ends it
       // well.
+      // Now ends well: its self's node hears that peer dead in place of the
+      // closing whatever the proxy forwarded since the self went
+      // (SelfsPeerBesideIt, forwarded since).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", false},
       // Still open: P moves n4 -> the basic node (n0), Q n1 -> n3 and sends
       // 1, and n1 is lost: n0 sees it while P points at Q's proxy there and
@@ -6195,6 +6205,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // never told; having the node hear Q dead too, after it, mends that and
       // still made others wait. n0 hearing P's proxy dead where it is still the
       // peer Q's proxy on n2 gave Q (SelfsPeerBesideIt, given) ends it well.
+      // So too where its self's node hears that peer dead whatever the
+      // proxy forwarded since the self went (SelfsPeerBesideIt, forwarded since).
       {"n4 b0 p0 q3 Q>2 d32 T0 d23 P+ d03 P>1 Q>0 d32 d20 x3[0,0,1,0] x1[0,0,0,0] d30 d32",
        false},
       // Q moves n1 -> the basic node (n0) -> n2, beside P, -> n0; n1 is lost
@@ -6289,10 +6301,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy's announcement rather than end the pipe with a closing
       // counting the 1.
       {"n3 b0 p0 q2 Q>1 d21 d12 d21 d10 T0 Q+ Q>0 d10 P+ d01 P>2 d10 x2[0,0,0]", false},
-      // Still open: so too where P's 1 went by Q's first proxy on n2: that
+      // So too where P's 1 went by Q's first proxy on n2: that
       // forwarder may owe more, and Q's proxy on n1 ends the pipe with a
       // closing counting the 1, which Q refused.
-      {"n3 b0 p0 q2 Q>1 d21 P+ d12 d21 d10 T0 d02 d21 Q>0 P>2 d10 x2[0,0,0]", true},
+      // Now ends well: its self's node hears that peer dead in place of the
+      // closing whatever the proxy forwarded since the self went
+      // (SelfsPeerBesideIt, forwarded since).
+      {"n3 b0 p0 q2 Q>1 d21 P+ d12 d21 d10 T0 d02 d21 Q>0 P>2 d10 x2[0,0,0]", false},
       // Not where P is beside its self: Q moves n2 -> n0 -> n1 (basic),
       // where P, come from n0, sends 1 straight to Q's proxy on n0; n2 is
       // lost and P moves on to n0. That proxy, waiting for P's node to
@@ -6411,14 +6426,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d32 d32 Q+ Q+ d32 d32 d23 d30 d23 Q+ Q>0 d23 d23 d23 d20 d03 d30 d03 d23 d32 d20 d30 d30 "
        "d03 d23 d30 d30 d30 d30 d30 Pr",
        false},
-      // Still open: P on the basic node (n4) sends 1 through Q's first proxy
+      // P on the basic node (n4) sends 1 through Q's first proxy
       // on n3 as Q moves n3 -> n2 -> n4, beside P, and n3 is lost: Q's proxy
       // on n2 goes as a dead one does, which ends P alone before Q's 1 sent
       // straight comes, and Q then passes P a closing counting that 1, which
       // P takes as its end.
+      // Now ends well: its self's node hears that peer dead in place of the
+      // closing whatever the proxy forwarded since the self went
+      // (SelfsPeerBesideIt, forwarded since).
       {"n5 b4 p4 q3 Q>2 d32 d23 T0 P+ d43 d32 d24 d32 Q>4 d24 d42 T1 x3[0,0,0,0,0] d32 d20 d24 "
        "d04 Q+ d24 d24 d44 d44",
-       true},
+       false},
       // P on n1 sends 1, 2 and 3 carrying a port, whose peer stays on n1;
       // Q moves n3 -> the basic node (n2) -> n1 -> n0, and n3 is lost. The
       // carried port's proxy on n1, come from the one on n2, its route
@@ -6451,26 +6469,33 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "Q>4 d20 d20 d24 T3 d02 d20 d32 d03 d32 Q* Q>0 x3[0,0,0,0,0] d02 d32 d24 d24 d40 d40 d24 "
        "d34 d20 d20 d40",
        true},
-      // Still open: Q moves n1 -> n0 -> the basic node (n2), beside P, which
-      // sends 1 to Q's first proxy on n1 and moves to n1, and n1 is lost: n2
-      // ends P's proxy there and Q alone, and refuses the 1 Q's proxy on n0,
-      // come from n1, forwards after, counting it in its closing. That proxy
-      // passed the event of the one on n1 on to P's node; having n2 hear P's
-      // proxy dead in place of the closing when the event went so mends it
-      // (and eight open rows), but where that peer stood, re-pointed, and the
-      // self moved on, the node the self comes to, its memory of the dead
-      // filled by many losses, leaves it waiting on that peer (seed
-      // 201,200,013,889, P fixed, 64:300 companions); narrowed to where only
-      // n1's word names P's route on n2, it leaves another side told by
-      // nobody (seed 361,000,043,852, 64:300 companions). Narrowed instead
-      // to a proxy still waiting for its answer, it leaves Q, moved on from
-      // beside P to the proxy's node, told by nobody (seeds 361,000,043,852
-      // and 550,000,112,758, P moving, 64:300 companions); leaving such a
-      // proxy standing until that answer or the announcement of P's proxy
-      // leaves a side told by nobody where P had moved on from beside Q, or
-      // the proxy's own node is lost next.
-      // So too seed 200,000,236,427, also with 64:300 companions, P moving.
-      {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", true},
+      // Q moves n1 -> n0 -> the basic node (n2), beside P, which sends 1 to
+      // Q's first proxy on n1 and moves to n1, and n1 is lost: n2 ends P's
+      // proxy there and Q alone, and refuses the 1 Q's proxy on n0, come from
+      // n1, forwards after, which a closing would count. That proxy passed the
+      // event of the one on n1 on to P's node, and has n2 hear P's proxy dead
+      // in its place whatever it forwarded since Q went (SelfsPeerBesideIt,
+      // forwarded since). At the loss it cannot tell Q ended alone from Q
+      // moved on, nor do the basic forms say which: such a node ends a self
+      // alone, and refuses what comes past that end, telling nobody, and a
+      // self moving on sends its event toward its peer, never back to the
+      // proxy. Standing until the answer, which comes only where that peer
+      // stood, or the peer's announcement leaves the later self told by
+      // nobody if the proxy's own node is lost first (the row of Q moving n4
+      // -> n2 -> the basic node (n0) -> n3, n4 and then n2 lost). So too
+      // seed 200,000,236,427, also with 64:300 companions, P moving.
+      {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", false},
+      // P on the basic node (n1) sends 1, and Q moves n3 -> n0, where the
+      // event of its first proxy re-points P at it, then on to n1, beside P;
+      // n3 is lost with 138 companions, n1 sees it, which ends nothing there,
+      // and Q moves back to n0. Q's proxy on n0, come from n3, has n1 hear P
+      // dead in place of its closing, which Q's later self on n0, pointing at
+      // P, hears only while n0's memory of the dead, filled by the
+      // companions', holds that death; passing on that proxy's own event
+      // once the proxy has gone, it ends (GoneProxysEventEndsLaterSelf).
+      {"n4 b1 k138 p1 q3 P+ Q>0 d30 d03 d30 T0 d13 d01 Q>1 d01 T1 x3[1,0,0,0] d31 Q>0", false},
+      // So too Q moving n2 -> n0 -> n1 -> n0, n2 lost with 271 companions.
+      {"n3 b1 k271 p1 q2 Q>0 d20 P+ d02 T0 Q>1 d20 d12 d01 d01 T1 x2[1,0,0] d21 Q>0", false},
       // Still open: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // beside P, and n1 is lost once n2 has re-pointed P past Q's proxies
       // at Q: Q's first proxy on n0, which passed on the event P sent it
@@ -6631,6 +6656,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node lost while it waits. So too seed 630,000,019,064, P moving, also
       // with 64:300 companions. n0 hearing P's proxy dead where it is still the
       // peer Q's proxy on n1 gave Q (SelfsPeerBesideIt, given) ends it well.
+      // So too where its self's node hears that peer dead whatever the
+      // proxy forwarded since the self went (SelfsPeerBesideIt, forwarded since).
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
        false},
@@ -6672,6 +6699,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // companions, which fails so with none). n1 hearing P dead where P is
       // still the peer Q's proxy on n0 gave Q (SelfsPeerBesideIt, given) ends
       // it well.
+      // Now ends well: its self's node hears that peer dead in place of the
+      // closing whatever the proxy forwarded since the self went
+      // (SelfsPeerBesideIt, forwarded since).
       {"n3 b1 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 T0 d20 Q>1 d01 x2[2,0,0] d10 d20 T1 d21 d20 d20 d01 "
        "Q+ d01 d01 d01 d01 Q>0",
        false},
@@ -7274,6 +7304,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy, later, says. So too seed 300,000,025,453, also with 64:300
       // companions, P moving. n2 hearing P's proxy dead where it is still the
       // peer Q's proxy on n0 gave Q (SelfsPeerBesideIt, given) ends it well.
+      // So too where its self's node hears that peer dead whatever the
+      // proxy forwarded since the self went (SelfsPeerBesideIt, forwarded since).
       {"n3 b2 p2 q0 Q>1 P+ d01 d10 T0 d01 Q>0 d20 d10 T1 d01 P>1 Q>2 d01 x1[2,0,0] d02", false},
       // Still open: P moves n1 -> the basic node (n0), Q n2 -> n0 beside it,
       // and n1 is lost once n0 has re-pointed them at each other: Q's proxy
