@@ -675,6 +675,31 @@ void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_nu
   }
 }
 
+// loss.h, DeadTargetToldAtAnswer, sender moved here.
+bool Node::KeptSendersSelfHere(const PortRef& port_ref, const ObserveProxyEventData& event) {
+  if (limited_to_basic_forms_ || event.flags != 0 || event.proxy_to_node_name != name_ ||
+      event.proxy_node_name == name_ || !IsBasicPeer(event.proxy_node_name)) {
+    return false;
+  }
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    if (!kept_at_.count(port_ref.name()))
+      return false;
+  }
+  {
+    base::AutoLock lock(port_ref.port()->lock);
+    const Port::Route* sender = LatestPeerRoute(port_ref.port(), /*live_only=*/true);
+    if (!sender || sender->node != event.proxy_node_name)
+      return false;
+  }
+  PortRef self;
+  if (GetPort(event.proxy_to_port_name, &self) != OK)
+    return false;
+  base::AutoLock lock(self.port()->lock);
+  return self.port()->state == Port::kReceiving && self.port()->peer_node_name == name_ &&
+         self.port()->peer_port_name == port_ref.name();
+}
+
 // loss.h, DeadTargetToldAtAnswer.
 bool Node::TellDeadPeerAtAnswer(const PortRef& port_ref, const NodeName& source) {
   NodeName dead_node;

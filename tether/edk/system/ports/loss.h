@@ -840,6 +840,11 @@ class Node;
 //   any node, the one its event went through or the sender's among them, as
 //   it would have at the word: no answer may come then, and it would be
 //   left behind.
+// - DeadTargetToldAtAnswer, sender moved here (KeptSendersSelfHere): such a
+//   kept proxy that gets the event of the sender's proxy naming a self here
+//   that points at it goes then as at the answer: the sender has moved on,
+//   its self here hears of the end from nothing else, and the answer may
+//   never come.
 // - DeadTargetToldAtAnswer, sender's own: not where the sender was named the
 //   route by another node's event, nor where the peer is on the sender's
 //   node, nor where no route of the proxy is lost (the peer then died of no

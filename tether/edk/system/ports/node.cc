@@ -909,6 +909,9 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
     return OK;
   }
+  // loss.h, DeadTargetToldAtAnswer, sender moved here.
+  if (KeptSendersSelfHere(port_ref, event) && TellDeadPeerAtAnswer(port_ref, event.proxy_node_name))
+    return OK;
   if (event.flags & kObserveProxyFlagNotHeld)
     return OnPeerNotHeld(port_ref, event, source);
   if (event.flags & kObserveProxyFlagForwardedAll)

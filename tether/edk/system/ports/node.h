@@ -564,6 +564,10 @@ class Node {
   // DeadTargetToldAtAnswer: true when |port_ref| was such a kept proxy,
   // which has told |source| and gone.
   bool TellDeadPeerAtAnswer(const PortRef& port_ref, const NodeName& source);
+  // Whether |event|, a plain one, is from the proxy the sender of the basic
+  // forms a proxy kept for its answer waits on left, naming a self here
+  // that points at the kept proxy.
+  bool KeptSendersSelfHere(const PortRef& port_ref, const ObserveProxyEventData& event);
   // |event|, for a proxy, passed on to |to|, which may be lost before it
   // is known: then the proxy hears nothing more comes of a retry, and
   // where a plain event went.

@@ -7747,6 +7747,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p2 q3 Q>1 d31 T0 Q>0 d13 d10 P+ T1 d23 d31 d10 d01 x3[0,1,0,0,0] Q>4 d32 d31 d04 "
        "d02 d21 d40 d10 d10 d10 x2[0,0,0,0,0]",
        true},
+      // Still open: so too where that self is P, moved n3 -> the basic node
+      // (n2) and not yet taken up, its peer Q's proxy on n1 as Q moves n1 ->
+      // n0 -> n2 -> n0, and n1 is lost: n2 ends P alone ahead of Q's 1,
+      // which P's proxy on n3 forwarded before it heard of the loss, and
+      // takes that proxy's closing counting the 1 as its end (seed
+      // 690,000,029,776, P moving).
+      {"n4 b2 p3 q1 Q>0 P>2 d32 d10 d01 T0 d10 Q>2 x1[1,0,0,0] d02 T2 Q+ Q>0", true},
       // P moves n3 -> the basic node (n0), Q n4 -> n2, and n4 is lost: Q's
       // 1 reaches P's proxy on n3 after n3 ended it at the loss, and n3 has
       // n0 hear Q dead in a closing's place, which ends P short of the 1.
@@ -7773,6 +7780,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // is (ComeBackPastGoneEndsSelf, no death), else the pipe ends with no
       // loss (seed 656,000,035,610, P moving, also with 64:300 companions).
       {"n4 b1 p1 q1 P* Qr Q* Q>0 d10 T0 Q>1 d01 d10 d01 T1 d01 d10 d01 Q>0 d10", false},
+      // Q moves n2 -> n0 -> n1 -> n0 and P n1 -> the basic node (n3) -> n0,
+      // sending 1 from n3 to Q's proxy on n0, and n2 is lost. That proxy,
+      // its peer Q's proxy on n1 announced dead, is kept for its answer,
+      // which goes Q's way, ended already; P's self on n0, pointing at it,
+      // passes it the event of P's proxy on n3: it goes then
+      // (DeadTargetToldAtAnswer, sender moved here), else P waits on it for
+      // ever (seed 690,000,162,256, P moving).
+      {"n4 b3 p1 q2 Q>0 d20 d02 d20 T0 d01 x2[0,0,0,0] Q+ d20 d01 Q>1 P>3 d13 d01 d31 d13 d13 "
+       "d30 d01 T2 T1 d10 Q>0 P+ d10 P>0",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
