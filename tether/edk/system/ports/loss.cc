@@ -2110,6 +2110,16 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         EndProxyWithLostPeer(loss, entry, &out);
         continue;
       }
+      // So too one still receiving, re-pointed since at a peer elsewhere
+      // (AcceptedPastMemoryEnds, re-pointed): that peer and the proxy it
+      // left hear the end.
+      if (node_lost && port->history().peer_node_written_at_accept == node_name &&
+          port->state == Port::kReceiving && !port->peer_closed &&
+          !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
+        EndAnnouncedInPlaceOfClosing(entry, false, &out);
+        TellReferrerPeerGone(loss, entry, &out);
+        continue;
+      }
       // Its peer is another: a route of it may be gone.
       if (!loss.Takes(port->peer_node_name, port->peer_port_name)) {
         if (EndPassedPastMemory(loss, entry, &out))

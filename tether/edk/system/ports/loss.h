@@ -247,6 +247,12 @@ class Node;
 //   other side sends it all from there, nothing it waits for went with
 //   that node, and a node of the basic forms, kept so though it lives, may
 //   be lost later with none of the pipe.
+// - AcceptedPastMemoryEnds, re-pointed: so too one still receiving that was
+//   re-pointed since at a peer elsewhere, which it tells of the end after
+//   what it can read, as it tells the proxy it left that its peer is gone
+//   (TellReferrerPeerGone): known lost as it came, it would have ended
+//   then, and the other side's word that re-pointed it leaves it waiting on
+//   what went with that node, its earlier selves' proxies on the answer.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes

@@ -5700,13 +5700,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node announces P's proxy there dead itself and Q, taken up there,
       // comes on to n0 past the word).
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", true},
-      // Still open, with no node of the basic forms: P moves n2 -> n4 ->
-      // n2, Q sends 1 and 2 and moves n3 -> n0 -> n2, and n3 is lost with 64
-      // companions or more: P waits past the 1 it read, and its proxies on
-      // n2 and n4 stay. With 63 it ends well, so the end rests on a node's
-      // memory of the lost (seed 670,000,193,711, P moving, 64:300
-      // companions).
-      {"n5 k64 p2 q3 P>4 Q+ d24 Q+ T0 Q>0 d30 T1 P>2 Q>2 x3[0,0,1,0,0] d02 d30 d20", true},
+      // With no node of the basic forms: P moves n2 -> n4 -> n2, Q sends 1
+      // and 2 and moves n3 -> n0 -> n2, and n3 is lost with 64 companions
+      // or more: P's self comes to n2 pointing at Q's first self on n3 once
+      // n2 has let n3 go, has n3 written, and is re-pointed at Q's proxy on
+      // n0 before the loss is told again. Then it ends after the 1 it read,
+      // telling that proxy and its own on n4 (AcceptedPastMemoryEnds,
+      // re-pointed), as it ends at once with 63; else P waits for the 2 that
+      // went with n3, and its proxies on n2 and n4 stay (seed
+      // 670,000,193,711, P moving, 64:300 companions).
+      {"n5 k64 p2 q3 P>4 Q+ d24 Q+ T0 Q>0 d30 T1 P>2 Q>2 x3[0,0,1,0,0] d02 d30 d20", false},
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
       // self on n3 once n2 has let n3 go; P there came from that self, its
