@@ -5302,6 +5302,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 k64 p4 q4 Q>0 d40 P* T0 Q>3 d04 x1[0,0,0,0,0] d40 d03 T1 d13 d30 Q>4 d03 "
        "x3[50,0,0,0,2] d34 d34 T2",
        true},
+      // Still open, the same with no companions, as it comes with them once
+      // n3's write to the basic node (n4) past its memory
+      // (UnmarkedPeerNodeIsWrittenTo) holds back on n3's channel the word of
+      // its loss: Q moves n4 -> n0 -> n3 -> n4, n3 is lost, and n4 takes
+      // Q's self up before it hears so; the death of Q's proxy on n0 ends P,
+      // and the self, pointing at P beside it, is told by nobody, as a
+      // basic node's own handling of a loss leaves it.
+      {"n5 b4 p4 q4 Q>0 d40 T0 Q>3 d03 T1 Q>4 x3[50,0,0,0,2] d34 T2", true, true},
       // Still open: P and Q on n3, Q moves to n0 and on to the basic node
       // (n2) and back, P n3 -> n0 -> n2, and n3 is lost with 64 companions
       // or more, Q's 2 with it: n0, which has let n3's loss go, writes n3
