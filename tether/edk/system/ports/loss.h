@@ -270,13 +270,13 @@ class Node;
 // - ProxyPastMemoryIsWrittenTo (ProxyNodeLostElseWrittenTo,
 //   proxy_nodes_written_at_pass, EndPassedPastMemory): so too the node of
 //   the proxy of a plain event a receiving port passes on to such a peer,
-//   the port marked for each such node until that node's loss, or its
-//   first loss once the port no longer receives at such a peer: lost past
+//   the port keeping a mark for each such node, let go at that node's loss
+//   (all of them once it no longer receives at such a peer): lost past
 //   that memory, it is lost again, and the loss ends the port as the event
 //   would have ended it known lost (EndWhereStoppedAtBasicPeer, proxy
 //   lost), while it has not ended: that peer, ended alone at the loss, is
-//   re-pointed at it without a word, and a mark a later pass took for its
-//   own node would leave the port waiting.
+//   re-pointed at it without a word, and one mark, taken over by a later
+//   pass for another node, would leave the port waiting.
 // - LostRouteKeepsTheLoss (IsLostElseWrittenTo): a proxy with a route
 //   marked lost at that node takes the node as known lost, written nothing:
 //   the mark was made at that loss and lives with the port, and the loss
