@@ -2116,7 +2116,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       if (node_lost && port->history().peer_node_written_at_accept == node_name &&
           port->state == Port::kReceiving && !port->peer_closed &&
           !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
-        EndAnnouncedInPlaceOfClosing(entry, false, &out);
+        EndAnnouncedInPlaceOfClosing(
+            entry, port->history().first_sequence_num_sent_here > 1 || SentSinceItCame(port),
+            &out);
         TellReferrerPeerGone(loss, entry, &out);
         continue;
       }

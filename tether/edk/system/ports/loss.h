@@ -249,7 +249,9 @@ class Node;
 //   be lost later with none of the pipe.
 // - AcceptedPastMemoryEnds, re-pointed: so too one still receiving that was
 //   re-pointed since at a peer elsewhere, which it tells of the end after
-//   what it can read, as it tells the proxy it left that its peer is gone
+//   what it can read (announced dead in place of a closing once it, or a
+//   self before it, sent something, which may have gone with that node),
+//   as it tells the proxy it left that its peer is gone
 //   (TellReferrerPeerGone): known lost as it came, it would have ended
 //   then, and the other side's word that re-pointed it leaves it waiting on
 //   what went with that node, its earlier selves' proxies on the answer.

@@ -5310,6 +5310,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and the self, pointing at P beside it, is told by nobody, as a
       // basic node's own handling of a loss leaves it.
       {"n5 b4 p4 q4 Q>0 d40 T0 Q>3 d03 T1 Q>4 x3[50,0,0,0,2] d34 T2", true, true},
+      // Q moves n2 -> the basic node (n1), where P is, and sends 1 towards
+      // P's first self on n3; P sends 2 carrying ports, Q moves back to n2,
+      // and n3 is lost with 64 companions or more, Q's 1 with it. Q comes
+      // to n2 pointing at P's first self once n2 has let n3 go, is
+      // re-pointed at P, and ends at the loss told again
+      // (AcceptedPastMemoryEnds, re-pointed), announced dead in place of a
+      // closing counting the 1 P never gets, else P waits for it (seed
+      // 680,000,089,269, P moving, 64:300 companions).
+      {"n5 b1 k64 p3 q2 P>1 d31 d13 T0 Q>1 d21 T1 Q+ P* d31 P* Q>2 d12 x3[0,2,0,0,0]", false},
       // Still open: P and Q on n3, Q moves to n0 and on to the basic node
       // (n2) and back, P n3 -> n0 -> n2, and n3 is lost with 64 companions
       // or more, Q's 2 with it: n0, which has let n3's loss go, writes n3
