@@ -2188,6 +2188,18 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         EndProxyWithLostPeer(loss, entry, &out);
         continue;
       }
+      // So too one still receiving, re-pointed since at a peer elsewhere
+      // (AcceptedPastMemoryEnds, re-pointed): that peer and the proxy it
+      // left hear the end.
+      if (node_lost && port->history().peer_node_written_at_accept == node_name &&
+          port->state == Port::kReceiving && !port->peer_closed &&
+          !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
+        EndAnnouncedInPlaceOfClosing(
+            entry, port->history().first_sequence_num_sent_here > 1 || SentSinceItCame(port),
+            &out);
+        TellReferrerPeerGone(loss, entry, &out);
+        continue;
+      }
       // Its peer is another: a route of it may be gone.
       if (!loss.Takes(port->peer_node_name, port->peer_port_name)) {
         if (EndPassedPastMemory(loss, entry, &out))
@@ -2298,13 +2310,19 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
 // had that node been known lost (EndWhereStoppedAtBasicPeer, proxy lost).
 bool Node::EndPassedPastMemory(const LossAt& loss, const NamedPort& entry, PeerLoss* out) {
   Port* port = entry.second.get();
-  if (!loss.node_lost || port->history().proxy_node_written_at_pass != loss.node_name)
+  if (!loss.node_lost)
     return false;
-  port->mutable_history().proxy_node_written_at_pass = kInvalidNodeName;
+  const std::vector<NodeName>& marks = port->history().proxy_nodes_written_at_pass;
+  if (std::find(marks.begin(), marks.end(), loss.node_name) == marks.end())
+    return false;
+  std::vector<NodeName>& written = port->mutable_history().proxy_nodes_written_at_pass;
+  // Kept only while the port can still be ended so: at its peer's node.
   if (port->state != Port::kReceiving || port->peer_closed || port->peer_node_name == name_ ||
       PeerReadsExtendedEvents(port->peer_node_name)) {
+    written.clear();
     return false;
   }
+  written.erase(std::find(written.begin(), written.end(), loss.node_name));
   EndAnnouncedInPlaceOfClosing(
       entry, port->history().first_sequence_num_sent_here > 1 || SentSinceItCame(port), out);
   return true;

@@ -5341,6 +5341,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 k64 p4 q4 Q>0 d40 P* T0 Q>3 d04 x1[0,0,0,0,0] d40 d03 T1 d13 d30 Q>4 d03 "
        "x3[50,0,0,0,2] d34 d34 T2",
        true},
+      // Still open, the same with no companions, as it comes with them once
+      // n3's write to the basic node (n4) past its memory
+      // (UnmarkedPeerNodeIsWrittenTo) holds back on n3's channel the word of
+      // its loss: Q moves n4 -> n0 -> n3 -> n4, n3 is lost, and n4 takes
+      // Q's self up before it hears so; the death of Q's proxy on n0 ends P,
+      // and the self, pointing at P beside it, is told by nobody, as a
+      // basic node's own handling of a loss leaves it.
+      {"n5 b4 p4 q4 Q>0 d40 T0 Q>3 d03 T1 Q>4 x3[50,0,0,0,2] d34 T2", true, true},
+      // Q moves n2 -> the basic node (n1), where P is, and sends 1 towards
+      // P's first self on n3; P sends 2 carrying ports, Q moves back to n2,
+      // and n3 is lost with 64 companions or more, Q's 1 with it. Q comes
+      // to n2 pointing at P's first self once n2 has let n3 go, is
+      // re-pointed at P, and ends at the loss told again
+      // (AcceptedPastMemoryEnds, re-pointed), announced dead in place of a
+      // closing counting the 1 P never gets, else P waits for it (seed
+      // 680,000,089,269, P moving, 64:300 companions).
+      {"n5 b1 k64 p3 q2 P>1 d31 d13 T0 Q>1 d21 T1 Q+ P* d31 P* Q>2 d12 x3[0,2,0,0,0]", false},
       // Still open: P and Q on n3, Q moves to n0 and on to the basic node
       // (n2) and back, P n3 -> n0 -> n2, and n3 is lost with 64 companions
       // or more, Q's 2 with it: n0, which has let n3's loss go, writes n3
@@ -5757,13 +5774,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Now ends well: Q, passing on the event of its proxy gone from n0, ends
       // there after what came (GoneProxysEventEndsLaterSelf).
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", false},
-      // Still open, with no node of the basic forms: P moves n2 -> n4 ->
-      // n2, Q sends 1 and 2 and moves n3 -> n0 -> n2, and n3 is lost with 64
-      // companions or more: P waits past the 1 it read, and its proxies on
-      // n2 and n4 stay. With 63 it ends well, so the end rests on a node's
-      // memory of the lost (seed 670,000,193,711, P moving, 64:300
-      // companions).
-      {"n5 k64 p2 q3 P>4 Q+ d24 Q+ T0 Q>0 d30 T1 P>2 Q>2 x3[0,0,1,0,0] d02 d30 d20", true},
+      // With no node of the basic forms: P moves n2 -> n4 -> n2, Q sends 1
+      // and 2 and moves n3 -> n0 -> n2, and n3 is lost with 64 companions
+      // or more: P's self comes to n2 pointing at Q's first self on n3 once
+      // n2 has let n3 go, has n3 written, and is re-pointed at Q's proxy on
+      // n0 before the loss is told again. Then it ends after the 1 it read,
+      // telling that proxy and its own on n4 (AcceptedPastMemoryEnds,
+      // re-pointed), as it ends at once with 63; else P waits for the 2 that
+      // went with n3, and its proxies on n2 and n4 stay (seed
+      // 670,000,193,711, P moving, 64:300 companions).
+      {"n5 k64 p2 q3 P>4 Q+ d24 Q+ T0 Q>0 d30 T1 P>2 Q>2 x3[0,0,1,0,0] d02 d30 d20", false},
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
       // self on n3 once n2 has let n3 go; P there came from that self, its
