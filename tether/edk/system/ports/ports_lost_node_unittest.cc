@@ -5333,8 +5333,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // and n1 is lost; Q's new self there re-pointed P at itself before n2
       // saw the loss, and P's proxy on n0, announcing P dead, ends Q.
-      // So too seeds 431,000,152,533 and 390,000,154,980, each also with
-      // 64:300 companions, P moving.
+      // Only n2 can name Q's self there, which the word that ends P must
+      // name. A closing ahead of the word, counting what the proxy
+      // forwarded, ends both here (P passes it on to Q, and Q its own count
+      // back), but it ends a self the other side sent straight below what
+      // it read, and one ended alone at the loss past what it refused, each
+      // then waiting where the word alone ends well. So too seeds
+      // 431,000,152,533 and 390,000,154,980, each also with 64:300
+      // companions, P moving.
       {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
        "d02 d12 d22 d20 d01 x1[0,0,1]",
        true},
@@ -7453,8 +7459,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy on n3 and which got out before n3 was lost, re-pointing P at
       // Q after its end. Only that proxy, gone at its self's death, hears
       // from P again, and only a memory of where it forwarded would end P.
-      // So too seed 390,000,166,979, P moving, as it shrank before it ended
-      // well.
+      // So too seed 390,000,166,979, P moving, 64:300 companions.
       {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
        "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
        true},
@@ -7560,7 +7565,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // answer, has n0 hear Q's proxy on n2 dead and then P, after itself
       // (SelfEndedAloneWithLoss), but Q's proxy's event had re-pointed P
       // at Q first: P's death ends Q alone. n1 learns of that re-pointing
-      // only from the answer, which comes after the loss (390000154980).
+      // only from the answer, which comes after the loss, and never the
+      // name of Q's self, which the word that ends P must name (seed
+      // 390,000,154,980, P moving, also with 64:300 companions).
       {"n3 b0 p2 q1 P>1 d21 Q+ Q>2 d12 d12 T0 d12 d21 d11 d21 d12 d21 d12 d21 P>0 d10 d01 T1 "
        "d10 d10 Q>0 d20 d02 d02 d20 d20 x2[0,0,0] T3",
        true},
