@@ -832,6 +832,10 @@ class Node;
 //   route by another node's event, nor where the peer is on the sender's
 //   node, nor where no route of the proxy is lost (the peer then died of no
 //   loss its event went by): the event may end at the dead peer, unanswered.
+// - DeadTargetToldAtAnswer, here: a port here pointing at such a kept proxy
+//   ends at the keeping, as at the proxy's death: the answer comes from the
+//   sender's node, or never, the event gone by the dead peer, and only the
+//   announcement that the keeping puts off would end that port.
 // - NoteBasicReferrerFedFrom, SpendBasicForwarderFedFromLost: a port whose
 //   earlier self's proxy is on such a node spends the route through it once
 //   the node of the proxy that one replaced is lost, a proxy waiting for its

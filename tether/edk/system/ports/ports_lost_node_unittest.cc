@@ -6595,6 +6595,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 P* d01 d10 T1 d01 d23 d12 Q>2 d03 d30 d23 d01 d10 d01 d30 d01 "
        "d12 x1[0,0,4,0]",
        false},
+      // Q moves n2 -> n3, P n4 -> the basic node (n0), and n4 is lost: n3
+      // ends the pipe at Q and announces it dead, and Q's first proxy, on
+      // n2, is kept for the answer from n0, where P pointed at it; but P
+      // moved on to n2 first, still pointing at that proxy, and the answer
+      // never comes. P there ends at the keeping, as at the proxy's death
+      // (DeadTargetToldAtAnswer, here), or it waits.
+      {"n5 b0 p4 q2 Q>3 P>0 d40 d23 d04 d40 T0 T1 d02 d23 P* Q+ x4[0,0,0,0,0] d42 d43 Q>2 d02 P>2",
+       false},
       // Still open: P on the basic node (n2), Q moves n3 -> n0 -> n1 -> n2
       // beside it, and n1 is lost: Q's self passes on the events of its
       // proxies, re-pointing P at the one on n0, whose death ends P there;
