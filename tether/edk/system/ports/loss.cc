@@ -2782,10 +2782,13 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
                                    : nullptr;
   const bool basic_sender = sender && sender->node != name_ && IsBasicPeer(sender->node) &&
                             !IsLost(sender->node);
-  if (basic_sender && sender->node != port->peer_node_name &&
-      sender->told_by == kInvalidNodeName && port->has_lost_route) {
-    if (!kept_at_.count(entry.first))
+  // Whether that route is its own or another node's event named it
+  // (DeadTargetToldAtAnswer, named sender).
+  if (basic_sender && sender->node != port->peer_node_name && port->has_lost_route) {
+    if (!kept_at_.count(entry.first)) {
       kept_at_[entry.first] = kept_for_answer_.insert(kept_for_answer_.end(), entry.first);
+      out->kept_for_answer.push_back(entry.first);
+    }
   } else {
     out->dead_proxies_to_broadcast.push_back(entry.first);
   }
@@ -2962,6 +2965,10 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // A local port may point at the dead proxy too.
   for (const PortName& proxy_name : out->dead_proxies_to_broadcast)
     AnnounceDeadAndEndHere(name_, proxy_name);
+  // And at one kept for its answer (DeadTargetToldAtAnswer, here): only its
+  // announcement, put off, would end them.
+  for (const PortName& proxy_name : out->kept_for_answer)
+    EndPortsPointingAtDeadProxy(name_, proxy_name);
   for (const PipeEnd& peer : out->basic_peers_announced_after) {
     // One here is a receiving port that ends with the proxy.
     if (peer.peer_node_name != name_ || GivenPeerEnded(name_, peer.peer_port_name))

@@ -937,6 +937,8 @@ class Node {
     // Proxies here that die with their peer: erased under the lock,
     // announced after.
     std::vector<PortName> dead_proxies_to_broadcast;
+    // Those kept for their answer instead (DeadTargetToldAtAnswer, here).
+    std::vector<PortName> kept_for_answer;
     // Of those, the ones whose peer died on another node, with that node
     // (DeadPeerBehindLocalProxy).
     std::vector<std::pair<PortName, NodeName>> dead_peers_behind;

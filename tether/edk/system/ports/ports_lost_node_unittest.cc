@@ -5389,8 +5389,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // and n1 is lost; Q's new self there re-pointed P at itself before n2
       // saw the loss, and P's proxy on n0, announcing P dead, ends Q.
-      // So too seeds 431,000,152,533 and 390,000,154,980, each also with
-      // 64:300 companions, P moving.
+      // Only n2 can name Q's self there, which the word that ends P must
+      // name. A closing ahead of the word, counting what the proxy
+      // forwarded, ends both here (P passes it on to Q, and Q its own count
+      // back), but it ends a self the other side sent straight below what
+      // it read, and one ended alone at the loss past what it refused, each
+      // then waiting where the word alone ends well. So too seeds
+      // 431,000,152,533 and 390,000,154,980, each also with 64:300
+      // companions, P moving.
       {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
        "d02 d12 d22 d20 d01 x1[0,0,1]",
        true},
@@ -6697,6 +6703,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 P* d01 d10 T1 d01 d23 d12 Q>2 d03 d30 d23 d01 d10 d01 d30 d01 "
        "d12 x1[0,0,4,0]",
        false},
+      // Q moves n2 -> n3, P n4 -> the basic node (n0), and n4 is lost: n3
+      // ends the pipe at Q and announces it dead, and Q's first proxy, on
+      // n2, is kept for the answer from n0, where P pointed at it; but P
+      // moved on to n2 first, still pointing at that proxy, and the answer
+      // never comes. P there ends at the keeping, as at the proxy's death
+      // (DeadTargetToldAtAnswer, here), or it waits.
+      {"n5 b0 p4 q2 Q>3 P>0 d40 d23 d04 d40 T0 T1 d02 d23 P* Q+ x4[0,0,0,0,0] d42 d43 Q>2 d02 P>2",
+       false},
       // Still open: P on the basic node (n2), Q moves n3 -> n0 -> n1 -> n2
       // beside it, and n1 is lost: Q's self passes on the events of its
       // proxies, re-pointing P at the one on n0, whose death ends P there;
@@ -7571,11 +7585,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy on n3 and which got out before n3 was lost, re-pointing P at
       // Q after its end. Only that proxy, gone at its self's death, hears
       // from P again, and only a memory of where it forwarded would end P.
-      // So too seed 390,000,166,979, P moving, as it shrank before it ended
-      // well.
       {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
        "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
        true},
+      // So too with 154 companions, where that proxy on n4 hears Q dead at
+      // the announcement, its event on its way to P by n0 and n3, and the
+      // route P sends it by named by n0's event: kept for P's answer all
+      // the same, it has n1 hear Q dead behind it (DeadTargetToldAtAnswer,
+      // named sender), and P ends (seed 390,000,166,979, P moving, 64:300
+      // companions).
+      {"n5 b1 k154 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 d13 T1 Q>0 d40 d42 d23 d24 d04 d31 "
+       "d40 d40 d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
+       false},
       // Still open: the pipe made on the basic node (n1); P sends 1 from n3
       // and moves on to n0, Q n1 -> n4 -> n1, and n3 is lost with the 1. P,
       // ended at the loss, sends Q a closing counting the 1, which Q takes
@@ -7678,7 +7699,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // answer, has n0 hear Q's proxy on n2 dead and then P, after itself
       // (SelfEndedAloneWithLoss), but Q's proxy's event had re-pointed P
       // at Q first: P's death ends Q alone. n1 learns of that re-pointing
-      // only from the answer, which comes after the loss (390000154980).
+      // only from the answer, which comes after the loss, and never the
+      // name of Q's self, which the word that ends P must name (seed
+      // 390,000,154,980, P moving, also with 64:300 companions).
       {"n3 b0 p2 q1 P>1 d21 Q+ Q>2 d12 d12 T0 d12 d21 d11 d21 d12 d21 d12 d21 P>0 d10 d01 T1 "
        "d10 d10 Q>0 d20 d02 d02 d20 d20 x2[0,0,0] T3",
        true},
