@@ -819,19 +819,23 @@ class Node;
 // - DeadTargetToldAtAnswer (EndProxyWithLostPeer, TellDeadPeerAtAnswer): a
 //   proxy waiting for its answer whose peer is announced dead, where the
 //   latest live route in is a sender of the basic forms on another node than
-//   that peer's that sends here of its own, is kept, not erased, until the
-//   answer, and then has the answering node hear that peer dead before it
-//   goes: its event, passed on beyond the peer before the peer died, may
-//   re-point the sender at the dead peer after the word, and that node,
-//   keeping no memory of it, would leave the sender waiting.
+//   that peer's, is kept, not erased, until the answer, and then has the
+//   answering node hear that peer dead before it goes: its event, passed on
+//   beyond the peer before the peer died, may re-point the sender at the
+//   dead peer after the word, and that node, keeping no memory of it, would
+//   leave the sender waiting.
 // - DeadTargetToldAtAnswer, loss: such a kept proxy goes at the next loss of
 //   any node, the one its event went through or the sender's among them, as
 //   it would have at the word: no answer may come then, and it would be
 //   left behind.
-// - DeadTargetToldAtAnswer, sender's own: not where the sender was named the
-//   route by another node's event, nor where the peer is on the sender's
-//   node, nor where no route of the proxy is lost (the peer then died of no
-//   loss its event went by): the event may end at the dead peer, unanswered.
+// - DeadTargetToldAtAnswer, named sender: so too where another node's event
+//   named that route: the proxy's event, passed on by that node, re-points
+//   the sender the same way, and the word may reach the sender's node ahead
+//   of it.
+// - DeadTargetToldAtAnswer, sender's own: not where the peer is on the
+//   sender's node, nor where no route of the proxy is lost (the peer then
+//   died of no loss its event went by): the event may end at the dead peer,
+//   unanswered.
 // - DeadTargetToldAtAnswer, here: a port here pointing at such a kept proxy
 //   ends at the keeping, as at the proxy's death: the answer comes from the
 //   sender's node, or never, the event gone by the dead peer, and only the

@@ -7467,10 +7467,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy on n3 and which got out before n3 was lost, re-pointing P at
       // Q after its end. Only that proxy, gone at its self's death, hears
       // from P again, and only a memory of where it forwarded would end P.
-      // So too seed 390,000,166,979, P moving, 64:300 companions.
       {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
        "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
        true},
+      // So too with 154 companions, where that proxy on n4 hears Q dead at
+      // the announcement, its event on its way to P by n0 and n3, and the
+      // route P sends it by named by n0's event: kept for P's answer all
+      // the same, it has n1 hear Q dead behind it (DeadTargetToldAtAnswer,
+      // named sender), and P ends (seed 390,000,166,979, P moving, 64:300
+      // companions).
+      {"n5 b1 k154 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 d13 T1 Q>0 d40 d42 d23 d24 d04 d31 "
+       "d40 d40 d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
+       false},
       // Still open: the pipe made on the basic node (n1); P sends 1 from n3
       // and moves on to n0, Q n1 -> n4 -> n1, and n3 is lost with the 1. P,
       // ended at the loss, sends Q a closing counting the 1, which Q takes
