@@ -842,11 +842,11 @@ class Node;
 // - DeadTargetToldAtAnswer (EndProxyWithLostPeer, TellDeadPeerAtAnswer): a
 //   proxy waiting for its answer whose peer is announced dead, where the
 //   latest live route in is a sender of the basic forms on another node than
-//   that peer's, is kept, not erased, until the
-//   answer, and then has the answering node hear that peer dead before it
-//   goes: its event, passed on beyond the peer before the peer died, may
-//   re-point the sender at the dead peer after the word, and that node,
-//   keeping no memory of it, would leave the sender waiting.
+//   that peer's, is kept, not erased, until the answer, and then has the
+//   answering node hear that peer dead before it goes: its event, passed on
+//   beyond the peer before the peer died, may re-point the sender at the
+//   dead peer after the word, and that node, keeping no memory of it, would
+//   leave the sender waiting.
 // - DeadTargetToldAtAnswer, loss: such a kept proxy goes at the next loss of
 //   any node, the one its event went through or the sender's among them, as
 //   it would have at the word: no answer may come then, and it would be
