@@ -2782,9 +2782,8 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
                                    : nullptr;
   const bool basic_sender = sender && sender->node != name_ && IsBasicPeer(sender->node) &&
                             !IsLost(sender->node);
-  // Whether that route is its own or another node's event named it
-  // (DeadTargetToldAtAnswer, named sender).
-  if (basic_sender && sender->node != port->peer_node_name && port->has_lost_route) {
+  if (basic_sender && sender->node != port->peer_node_name &&
+      sender->told_by == kInvalidNodeName && port->has_lost_route) {
     if (!kept_at_.count(entry.first)) {
       kept_at_[entry.first] = kept_for_answer_.insert(kept_for_answer_.end(), entry.first);
       out->kept_for_answer.push_back(entry.first);

@@ -856,14 +856,10 @@ class Node;
 //   that points at it goes then as at the answer: the sender has moved on,
 //   its self here hears of the end from nothing else, and the answer may
 //   never come.
-// - DeadTargetToldAtAnswer, named sender: so too where another node's event
-//   named that route: the proxy's event, passed on by that node, re-points
-//   the sender the same way, and the word may reach the sender's node ahead
-//   of it.
-// - DeadTargetToldAtAnswer, sender's own: not where the peer is on the
-//   sender's node, nor where no route of the proxy is lost (the peer then
-//   died of no loss its event went by): the event may end at the dead peer,
-//   unanswered.
+// - DeadTargetToldAtAnswer, sender's own: not where the sender was named the
+//   route by another node's event, nor where the peer is on the sender's
+//   node, nor where no route of the proxy is lost (the peer then died of no
+//   loss its event went by): the event may end at the dead peer, unanswered.
 // - DeadTargetToldAtAnswer, here: a port here pointing at such a kept proxy
 //   ends at the keeping, as at the proxy's death: the answer comes from the
 //   sender's node, or never, the event gone by the dead peer, and only the

@@ -7588,14 +7588,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
        "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
        true},
-      // So too with 154 companions, where that proxy on n4 hears Q dead at
-      // the announcement, its event on its way to P by n0 and n3, and the
-      // route P sends it by named by n0's event: kept for P's answer all
-      // the same, it has n1 hear Q dead behind it (DeadTargetToldAtAnswer,
-      // named sender), and P ends (seed 390,000,166,979, P moving, 64:300
-      // companions).
+      // Still open: so too with 154 companions, where that proxy on n4 hears
+      // Q dead at the announcement, its event on its way to P by n0 and n3,
+      // and the route P sends it by named by n0's event. Keeping that proxy
+      // for P's answer all the same, to have n1 hear Q dead behind it, ends
+      // P, but fails the two rows after this one (seed 390,000,166,979, P
+      // moving, 64:300 companions).
       {"n5 b1 k154 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 d13 T1 Q>0 d40 d42 d23 d24 d04 d31 "
        "d40 d40 d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
+       true},
+      // Proxies of a sender of the basic forms whose route another node's
+      // event named go at their peer's death, not kept for the answer: kept,
+      // P never hears the end (seeds 590,000,178,998 and 570,000,154,913, P
+      // moving, 64:300 companions).
+      {"n5 b4 k282 p3 q0 P>4 d34 d43 T0 d34 d40 Q>1 x3[0,0,0,0,0] d31 d01 T1 Q>0", false},
+      {"n5 b2 k275 p4 q3 P>2 d42 Q>0 T0 d24 d42 d23 d30 T1 d03 d30 Q>3 d03 T2 Q>0 x4[25,0,0,0,0] d40",
        false},
       // Still open: the pipe made on the basic node (n1); P sends 1 from n3
       // and moves on to n0, Q n1 -> n4 -> n1, and n3 is lost with the 1. P,
