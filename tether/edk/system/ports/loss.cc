@@ -338,13 +338,11 @@ bool ClosingMayMiscountSelf(const Port* port,
   // Come from the lost node, its proxy's event never come, its self's peer
   // beside the self: that peer points at the lost proxy still, and the self
   // would pass on a closing counting what the other side sent by there
-  // (SelfsPeerBesideIt); or that event passed to the self, or to a port
-  // here that went on to be, or passed it to, that peer, nothing forwarded
-  // since: the peer sent what no closing here counts (SelfsPeerBesideIt,
-  // passed to the self; passed to a port here); or passed to that peer
-  // itself, whatever was forwarded since, which that peer may have sent the
-  // self straight past, or the self, ended alone with it, refused (passed
-  // to that peer; forwarded since).
+  // (SelfsPeerBesideIt); or that event passed to the self, to that peer
+  // itself, or to a port here that went on to be, or passed it to, that
+  // peer, nothing forwarded since: the peer sent what no closing here
+  // counts (SelfsPeerBesideIt, passed to the self; passed to that peer;
+  // passed to a port here).
   // Or, passed to the self, whatever it forwarded since, where the self's
   // peer is still the one this proxy gave it: that peer may have gone on
   // to the lost node and died with it (SelfsPeerBesideIt, given).
@@ -356,9 +354,10 @@ bool ClosingMayMiscountSelf(const Port* port,
   }
   return history.referring_node_name == lost_node &&
          (!history.referrer_event_came ||
-          ((history.referrer_event_passed_to_self || history.referrer_event_passed_to == here) &&
-           port->message_queue.next_sequence_num() == history.basic_self_first_sequence_num) ||
-          history.referrer_event_passed_to == port->peer_node_name) &&
+          ((history.referrer_event_passed_to_self ||
+            history.referrer_event_passed_to == port->peer_node_name ||
+            history.referrer_event_passed_to == here) &&
+           port->message_queue.next_sequence_num() == history.basic_self_first_sequence_num)) &&
          selfs_peer_node == port->peer_node_name;
 }
 

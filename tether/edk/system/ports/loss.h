@@ -1202,12 +1202,6 @@ class Node;
 //   proxy, that peer sent it nothing, then, re-pointed at the self by the
 //   proxy's own event, sent the self straight what no closing here counts,
 //   and a closing counting none ends the self below what it read, waiting.
-// - SelfsPeerBesideIt, forwarded since: so too, that event passed on to
-//   that peer, whatever the proxy forwarded since the self went: that peer,
-//   not re-pointed by it where it had moved on, may have died at the loss,
-//   its node ending the self alone and refusing what the proxy forwarded
-//   after, which a closing would count; a self moved on to this node hears
-//   of the end by the proxy's own event (GoneProxysEventEndsLaterSelf).
 // - SelfsPeerBesideIt, passed to a port here: so too where the proxy passed
 //   that event on to its peer then, a port here, and forwarded nothing
 //   since the self went, the self's peer beside the self: that port went

@@ -5490,12 +5490,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // SelfFollowedPastLost, from here; so too 441,000,033,674:
       // SelfsPeerBesideIt, given).
       // So too seed 670,000,189,418, P moving, the sides the other way.
-      // Now ends well: its self's node hears that peer dead in place of the
-      // closing whatever the proxy forwarded since the self went
-      // (SelfsPeerBesideIt, forwarded since).
+      // Having its self's node hear that peer dead whatever the proxy
+      // forwarded since the self went ends it, but a self moved on to a
+      // third node then rests on a node's memory of the dead (seed
+      // 820,000,104,974, P fixed, 64:300 companions).
       {"n3 b0 p1 q1 Q>0 d10 T0 d01 d10 d01 Q* P>2 d12 d21 d01 T1 d12 Q>1 d12 P>0 x1[0,0,0] d20 "
        "d20 d10 d02",
-       false},
+       true},
       // P sends 1 and 2 from the basic node (n1), Q moves n2 -> n0, n2 is
       // lost with 280 companions, and Q moves on to n1, beside P, and back
       // to n0 before n0 sees the loss: Q's proxy on n0 ends the pipe with
@@ -5971,9 +5972,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 201,000,011,250, P moving, 64:300 companions). n3 hearing P dead where
       // P is still the peer the proxy gave Q (SelfsPeerBesideIt, given) ends it
       // well.
-      // Now ends well: its self's node hears that peer dead in place of the
-      // closing whatever the proxy forwarded since the self went
-      // (SelfsPeerBesideIt, forwarded since).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", false},
       // Still open: P moves n4 -> the basic node (n0), Q n1 -> n3 and sends
       // 1, and n1 is lost: n0 sees it while P points at Q's proxy there and
@@ -6231,8 +6229,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // never told; having the node hear Q dead too, after it, mends that and
       // still made others wait. n0 hearing P's proxy dead where it is still the
       // peer Q's proxy on n2 gave Q (SelfsPeerBesideIt, given) ends it well.
-      // So too where its self's node hears that peer dead whatever the
-      // proxy forwarded since the self went (SelfsPeerBesideIt, forwarded since).
       {"n4 b0 p0 q3 Q>2 d32 T0 d23 P+ d03 P>1 Q>0 d32 d20 x3[0,0,1,0] x1[0,0,0,0] d30 d32",
        false},
       // Q moves n1 -> the basic node (n0) -> n2, beside P, -> n0; n1 is lost
@@ -6330,10 +6326,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // So too where P's 1 went by Q's first proxy on n2: that
       // forwarder may owe more, and Q's proxy on n1 ends the pipe with a
       // closing counting the 1, which Q refused.
-      // Now ends well: its self's node hears that peer dead in place of the
-      // closing whatever the proxy forwarded since the self went
-      // (SelfsPeerBesideIt, forwarded since).
-      {"n3 b0 p0 q2 Q>1 d21 P+ d12 d21 d10 T0 d02 d21 Q>0 P>2 d10 x2[0,0,0]", false},
+      // Having its self's node hear that peer dead whatever the proxy
+      // forwarded since the self went ends it, but a self moved on to a
+      // third node then rests on a node's memory of the dead (seed
+      // 820,000,104,974, P fixed, 64:300 companions).
+      {"n3 b0 p0 q2 Q>1 d21 P+ d12 d21 d10 T0 d02 d21 Q>0 P>2 d10 x2[0,0,0]", true},
       // Not where P is beside its self: Q moves n2 -> n0 -> n1 (basic),
       // where P, come from n0, sends 1 straight to Q's proxy on n0; n2 is
       // lost and P moves on to n0. That proxy, waiting for P's node to
@@ -6457,12 +6454,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n2 goes as a dead one does, which ends P alone before Q's 1 sent
       // straight comes, and Q then passes P a closing counting that 1, which
       // P takes as its end.
-      // Now ends well: its self's node hears that peer dead in place of the
-      // closing whatever the proxy forwarded since the self went
-      // (SelfsPeerBesideIt, forwarded since).
+      // Having its self's node hear that peer dead whatever the proxy
+      // forwarded since the self went ends it, but a self moved on to a
+      // third node then rests on a node's memory of the dead (seed
+      // 820,000,104,974, P fixed, 64:300 companions).
       {"n5 b4 p4 q3 Q>2 d32 d23 T0 P+ d43 d32 d24 d32 Q>4 d24 d42 T1 x3[0,0,0,0,0] d32 d20 d24 "
        "d04 Q+ d24 d24 d44 d44",
-       false},
+       true},
       // P on n1 sends 1, 2 and 3 carrying a port, whose peer stays on n1;
       // Q moves n3 -> the basic node (n2) -> n1 -> n0, and n3 is lost. The
       // carried port's proxy on n1, come from the one on n2, its route
@@ -6499,9 +6497,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's first proxy on n1 and moves to n1, and n1 is lost: n2 ends P's
       // proxy there and Q alone, and refuses the 1 Q's proxy on n0, come from
       // n1, forwards after, which a closing would count. That proxy passed the
-      // event of the one on n1 on to P's node, and has n2 hear P's proxy dead
-      // in its place whatever it forwarded since Q went (SelfsPeerBesideIt,
-      // forwarded since). At the loss it cannot tell Q ended alone from Q
+      // event of the one on n1 on to P's node, and forwarded since Q went.
+      // At the loss it cannot tell Q ended alone from Q
       // moved on, nor do the basic forms say which: such a node ends a self
       // alone, and refuses what comes past that end, telling nobody, and a
       // self moving on sends its event toward its peer, never back to the
@@ -6510,7 +6507,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // nobody if the proxy's own node is lost first (the row of Q moving n4
       // -> n2 -> the basic node (n0) -> n3, n4 and then n2 lost). So too
       // seed 200,000,236,427, also with 64:300 companions, P moving.
-      {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", false},
+      // Having its self's node hear that peer dead whatever the proxy
+      // forwarded since the self went ends it, but a self moved on to a
+      // third node then rests on a node's memory of the dead (seed
+      // 820,000,104,974, P fixed, 64:300 companions).
+      {"n3 b2 p2 q1 Q>0 P+ d10 d01 P>1 d10 d02 T0 Q>2 d02 d20 d21 x1[1,0,1] d10 d10 d12", true},
       // P on the basic node (n1) sends 1, and Q moves n3 -> n0, where the
       // event of its first proxy re-points P at it, then on to n1, beside P;
       // n3 is lost with 138 companions, n1 sees it, which ends nothing there,
@@ -6522,6 +6523,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k138 p1 q3 P+ Q>0 d30 d03 d30 T0 d13 d01 Q>1 d01 T1 x3[1,0,0,0] d31 Q>0", false},
       // So too Q moving n2 -> n0 -> n1 -> n0, n2 lost with 271 companions.
       {"n3 b1 k271 p1 q2 Q>0 d20 P+ d02 T0 Q>1 d20 d12 d01 d01 T1 x2[1,0,0] d21 Q>0", false},
+      // P on the basic node (n3) sends 1 carrying a port, Q moves n2 -> n1
+      // -> n3, beside P, and n2 is lost with 74 companions as Q moves on to n0:
+      // its self's node hearing P dead in place of the closing of Q's proxy
+      // on n1, whatever that proxy forwarded since, leaves Q's later self on
+      // n0 told only by a memory of the dead (seed 820,000,104,974, P fixed).
+      {"n4 b3 k74 p3 q2 Q>1 d21 P* d12 d21 d32 d13 T0 Q>3 d13 d31 T1 d13 d21 x2[0,0,0,0] d23 d13 "
+       "Q>0",
+       false},
       // Still open: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // beside P, and n1 is lost once n2 has re-pointed P past Q's proxies
       // at Q: Q's first proxy on n0, which passed on the event P sent it
@@ -6682,8 +6691,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node lost while it waits. So too seed 630,000,019,064, P moving, also
       // with 64:300 companions. n0 hearing P's proxy dead where it is still the
       // peer Q's proxy on n1 gave Q (SelfsPeerBesideIt, given) ends it well.
-      // So too where its self's node hears that peer dead whatever the
-      // proxy forwarded since the self went (SelfsPeerBesideIt, forwarded since).
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
        false},
@@ -6733,9 +6740,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // companions, which fails so with none). n1 hearing P dead where P is
       // still the peer Q's proxy on n0 gave Q (SelfsPeerBesideIt, given) ends
       // it well.
-      // Now ends well: its self's node hears that peer dead in place of the
-      // closing whatever the proxy forwarded since the self went
-      // (SelfsPeerBesideIt, forwarded since).
       {"n3 b1 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 T0 d20 Q>1 d01 x2[2,0,0] d10 d20 T1 d21 d20 d20 d01 "
        "Q+ d01 d01 d01 d01 Q>0",
        false},
@@ -7338,8 +7342,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy, later, says. So too seed 300,000,025,453, also with 64:300
       // companions, P moving. n2 hearing P's proxy dead where it is still the
       // peer Q's proxy on n0 gave Q (SelfsPeerBesideIt, given) ends it well.
-      // So too where its self's node hears that peer dead whatever the
-      // proxy forwarded since the self went (SelfsPeerBesideIt, forwarded since).
       {"n3 b2 p2 q0 Q>1 P+ d01 d10 T0 d01 Q>0 d20 d10 T1 d01 P>1 Q>2 d01 x1[2,0,0] d02", false},
       // Still open: P moves n1 -> the basic node (n0), Q n2 -> n0 beside it,
       // and n1 is lost once n0 has re-pointed them at each other: Q's proxy
