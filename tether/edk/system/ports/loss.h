@@ -1180,9 +1180,9 @@ class Node;
 //   of the extended forms other than the self's, hears the self dead: it
 //   ends with no closing, which the self's node, its self ended at the
 //   word, would take as its end past what it refused. Not from a proxy
-//   that gave its self a peer here or on such a node (self_given_peer):
-//   that self may have moved on unseen, and the word for a live proxy
-//   would leave its later self told by nobody.
+//   that gave its self a peer here or on a node of the basic forms
+//   (self_given_peer): that self may have moved on unseen, and the word
+//   for a live proxy would leave its later self told by nobody.
 // - SelfsPeerBesideIt: so too one come from the lost node, its proxy's
 //   event never come, whose self's peer, the one it was sent with, is beside
 //   the self on its node: that peer points at the lost proxy still, and the
