@@ -343,15 +343,6 @@ bool ClosingMayMiscountSelf(const Port* port,
   // peer, nothing forwarded since: the peer sent what no closing here
   // counts (SelfsPeerBesideIt, passed to the self; passed to that peer;
   // passed to a port here).
-  // Or, passed to the self, whatever it forwarded since, where the self's
-  // peer is still the one this proxy gave it: that peer may have gone on
-  // to the lost node and died with it (SelfsPeerBesideIt, given).
-  if (history.referring_node_name == lost_node && history.referrer_event_passed_to_self &&
-      selfs_peer_node == port->peer_node_name &&
-      history.self_given_peer_node_name == selfs_peer_node &&
-      history.self_given_peer_port_name == history.basic_self_peer_port_name) {
-    return true;
-  }
   return history.referring_node_name == lost_node &&
          (!history.referrer_event_came ||
           ((history.referrer_event_passed_to_self ||

@@ -1208,12 +1208,6 @@ class Node;
 //   on there, or passes the event on to its new self there, which,
 //   re-pointed at the proxy and then at the self by the proxy's own event,
 //   sends the self straight what no closing here counts.
-// - SelfsPeerBesideIt, given (self_given_peer): so too where that event
-//   came, passed to the self, whatever the proxy forwarded since, the self's
-//   peer still the one the proxy gave it as it went, beside it on its node:
-//   that peer may have gone on to the lost node, where the proxy's earlier
-//   self was, and died with it, its node ending the self alone short of
-//   what the proxy forwarded, which a closing would count.
 // - SelfFollowedPastLost (basic_self_peer_followed_from): so too one that
 //   passed its self an event re-pointing it past a peer on the lost node,
 //   where it came from there or the new peer is a port here: the self's

@@ -5487,8 +5487,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // fails the row of P sending a 3 with 64 companions below
       // (and 520,000,038,654 and 520,000,042,812, whose self's
       // peer was followed past a port on the proxy's node, now end well:
-      // SelfFollowedPastLost, from here; so too 441,000,033,674:
-      // SelfsPeerBesideIt, given).
+      // SelfFollowedPastLost, from here).
       // So too seed 670,000,189,418, P moving, the sides the other way.
       // Having its self's node hear that peer dead whatever the proxy
       // forwarded since the self went ends it, but a self moved on to a
@@ -5959,20 +5958,32 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // wait for it; n3 hears P dead and then Q in its place
       // (SelfsPeerBesideIt, passed to the self).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 d23 d33 x1[0,0,0,0] P+", false},
-      // The same, P sending 1 before Q moves to n3 and 2 after the loss: the
-      // proxy forwarded the 1 since Q went, and its closing counting it has Q
-      // take P's closing back, counting the 2 the proxy got after it ended, as
-      // its end. Having n3 hear P dead in its place whatever the proxy
-      // forwarded mends it, but where the proxy's node is lost between that
-      // word and Q's announcement, P, which sent nothing after, is never told
-      // (seed 200,200,556,681, P fixed). With Q heard dead first that seed
+      // Still open: the same, P sending 1 before Q moves to n3 and 2 after the
+      // loss: the proxy forwarded the 1 since Q went, and its closing counting
+      // it has Q take P's closing back, counting the 2 the proxy got after it
+      // ended, as its end. Having n3 hear P dead in its place whatever the
+      // proxy forwarded mends it, but where the proxy's node is lost between
+      // that word and Q's announcement, P, which sent nothing after, is never
+      // told (seed 200,200,556,681, P fixed). With Q heard dead first that seed
       // passes, but that form, and the one acting only where the last the proxy
       // forwarded came by the lost node, leave a proxy behind elsewhere
       // (391,000,178,856, P moving, 64:300 companions; so too seed
       // 201,000,011,250, P moving, 64:300 companions). n3 hearing P dead where
-      // P is still the peer the proxy gave Q (SelfsPeerBesideIt, given) ends it
-      // well.
-      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", false},
+      // P is still the peer the proxy gave Q ends it, but leaves other pipes
+      // never told (seeds 301,000,035,598, P moving, and 361,200,178,680, P
+      // fixed, 64:300 companions).
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
+      // P on the basic node (n1) sends 1 as Q moves n2 -> n0 -> n1, beside
+      // P, and n2 is lost with many companions as Q moves back to n0: n1
+      // hearing P dead where P is still the peer Q's proxy on n0 gave Q
+      // leaves Q's later self on n0 told only by a memory of the dead (seeds
+      // 301,000,035,598, P moving, and 361,200,178,680, P fixed).
+      {"n3 b1 k119 p1 q2 Q>0 d20 T0 P+ Q>1 d02 d12 d20 d20 d01 T1 x2[0,0,0] d01 d10 d21 d01 d01 "
+       "Q>0",
+       false},
+      {"n3 b1 k215 p1 q2 P* Q+ d12 Q>0 d20 P+ d12 T0 d02 d20 d20 Q>1 d20 d01 d10 x2[0,0,0] d01 "
+       "d01 T1 d01 d21 d01 Q>0",
+       false},
       // Still open: P moves n4 -> the basic node (n0), Q n1 -> n3 and sends
       // 1, and n1 is lost: n0 sees it while P points at Q's proxy there and
       // ends P alone, refusing the 1 that P's proxy on n4 forwards; the event
@@ -6220,17 +6231,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // peer on a node other than P's (seeds 300,000,057,347, P moving;
       // 311,000,116,304 and 311,000,159,006, P moving, 64:300 companions).
       {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", true},
-      // P on the basic node (n0) sends 1 and moves to n1, Q moves n3 -> n2 ->
-      // n0, and n3 is lost, then n1: n0 ends Q alone at the death of P's proxy
-      // there, Q's peer, refuses the 1 Q's proxy on n2 forwards after, and
-      // takes that proxy's closing, counting it, as its end. Having Q's node
-      // hear its peer dead in place of the closing whenever that peer is beside
-      // Q mends it, but where the peer is the other end itself, that end is
-      // never told; having the node hear Q dead too, after it, mends that and
-      // still made others wait. n0 hearing P's proxy dead where it is still the
-      // peer Q's proxy on n2 gave Q (SelfsPeerBesideIt, given) ends it well.
+      // Still open: P on the basic node (n0) sends 1 and moves to n1, Q moves
+      // n3 -> n2 -> n0, and n3 is lost, then n1: n0 ends Q alone at the death
+      // of P's proxy there, Q's peer, refuses the 1 Q's proxy on n2 forwards
+      // after, and takes that proxy's closing, counting it, as its end. Having
+      // Q's node hear its peer dead in place of the closing whenever that peer
+      // is beside Q mends it, but where the peer is the other end itself, that
+      // end is never told; having the node hear Q dead too, after it, mends
+      // that and still made others wait. n0 hearing P's proxy dead where it is
+      // still the peer Q's proxy on n2 gave Q ends it, but leaves other pipes
+      // never told (seeds 301,000,035,598, P moving, and 361,200,178,680, P
+      // fixed, 64:300 companions).
       {"n4 b0 p0 q3 Q>2 d32 T0 d23 P+ d03 P>1 Q>0 d32 d20 x3[0,0,1,0] x1[0,0,0,0] d30 d32",
-       false},
+       true},
       // Q moves n1 -> the basic node (n0) -> n2, beside P, -> n0; n1 is lost
       // with the 1 P sent it, then n2. P, ending, is announced dead rather
       // than tell Q's self on n2, named straight, a closing counting the 1
@@ -6674,13 +6687,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q1 Q>0 d10 P>2 d02 T1 d20 T0 Q>1 d02 d01 d01 d10 d01 d10 P>1 d10 T2 d01 d10 d21 "
        "Q>0 x2[0,0,0] d20 d21 d01 d10 d10 d01 T4 x1[2,0,0] d10 Q+",
        true},
-      // P moves from the basic node (n0) to n2, Q n2 -> n1 -> n0, and n2 is
-      // lost: n0 ends P's proxy there and Q alone, refusing P's 1, which Q's
-      // proxy on n1, come from n2, forwards after and counts in its closing.
-      // Having n0 hear P's proxy dead in place of the closing whenever Q's peer
-      // is beside Q, the event of the proxy on n2 come or not, mends it and
-      // fourteen open rows, but made six seeds never told: where that peer is
-      // the other end, re-pointed in time, and Q moves on unseen
+      // Still open: P moves from the basic node (n0) to n2, Q n2 -> n1 -> n0,
+      // and n2 is lost: n0 ends P's proxy there and Q alone, refusing P's 1,
+      // which Q's proxy on n1, come from n2, forwards after and counts in its
+      // closing. Having n0 hear P's proxy dead in place of the closing whenever
+      // Q's peer is beside Q, the event of the proxy on n2 come or not, mends
+      // it and fourteen open rows, but made six seeds never told: where that
+      // peer is the other end, re-pointed in time, and Q moves on unseen
       // (201,200,013,889, P fixed, 64:300 companions), or where the proxy's
       // node is lost between that announcement and Q's (200,200,556,681, P
       // fixed); so too when only the lost node named the route at Q's node and
@@ -6690,10 +6703,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // leaves the row of Q moving n4 -> n2 -> n0 -> n3 waiting, its proxy's
       // node lost while it waits. So too seed 630,000,019,064, P moving, also
       // with 64:300 companions. n0 hearing P's proxy dead where it is still the
-      // peer Q's proxy on n1 gave Q (SelfsPeerBesideIt, given) ends it well.
+      // peer Q's proxy on n1 gave Q ends it, but leaves other pipes never told
+      // (seeds 301,000,035,598, P moving, and 361,200,178,680, P fixed, 64:300
+      // companions).
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
-       false},
+       true},
       // P on the basic node (n3); Q moves n2 -> n3 -> n1, and n1 is lost:
       // n3 ends Q alone and announces it dead while the event of Q's proxy
       // on n2, which Q passed on to P, is on its way, and it re-points P at
@@ -6732,17 +6747,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 d01 d10 T1 Q>2 d03 d12 d01 T2 d30 d01 x1[0,0,4,0] d12 d12 "
        "d12 d12 d22 d22 d23",
        false},
-      // P on the basic node (n1) sends 1 and 2 as Q moves n2 -> n0 -> n1, and
-      // n2 is lost with Q's first proxy: n1 ends P alone at that loss and
-      // refuses the 1 Q's self there sends it after; told the end by Q's proxy
-      // on n0, that self passes on a closing counting 1, which P takes as its
-      // end: P waits for what it refused (seed 471,200,035,918, P fixed, 64:300
-      // companions, which fails so with none). n1 hearing P dead where P is
-      // still the peer Q's proxy on n0 gave Q (SelfsPeerBesideIt, given) ends
-      // it well.
+      // Still open: P on the basic node (n1) sends 1 and 2 as Q moves n2 -> n0
+      // -> n1, and n2 is lost with Q's first proxy: n1 ends P alone at that
+      // loss and refuses the 1 Q's self there sends it after; told the end by
+      // Q's proxy on n0, that self passes on a closing counting 1, which P
+      // takes as its end: P waits for what it refused (seed 471,200,035,918, P
+      // fixed, 64:300 companions, which fails so with none). n1 hearing P dead
+      // where P is still the peer Q's proxy on n0 gave Q ends it, but leaves
+      // other pipes never told (seeds 301,000,035,598, P moving, and
+      // 361,200,178,680, P fixed, 64:300 companions).
       {"n3 b1 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 T0 d20 Q>1 d01 x2[2,0,0] d10 d20 T1 d21 d20 d20 d01 "
        "Q+ d01 d01 d01 d01 Q>0",
-       false},
+       true},
       // Still open: P on the basic node (n1) sends 4 to Q's proxy on n2,
       // and n2 is lost with it; that proxy's event, out ahead of the loss,
       // re-points P at Q's self beside it on n1: no node but the basic one
@@ -7333,16 +7349,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q1 Q>2 d12 d21 d12 T0 P>3 d22 d23 d32 Q>0 d23 d20 d23 T2 d02 Q* Q+ d32 "
        "x1[0,0,1,0] d02 Q>3 d13 d20 d20 d03 d03 d02 d20 d02 d30 d23 d32 d23 d03 d03",
        false},
-      // Q moves n0 -> n1 -> n0 -> the basic node (n2), beside P, which sends 1
-      // and moves to n1, and n1 is lost: n2 ends P's proxy and Q, its peer,
-      // alone, refusing the 1 that Q's proxy on n0, come from n1, forwards
-      // after, and that proxy's closing counts it. Whether P had gone on to n1
-      // or stood beside Q, sending it straight what a closing must count, is
-      // nothing that proxy holds at the loss: only n2's announcement of P's
-      // proxy, later, says. So too seed 300,000,025,453, also with 64:300
-      // companions, P moving. n2 hearing P's proxy dead where it is still the
-      // peer Q's proxy on n0 gave Q (SelfsPeerBesideIt, given) ends it well.
-      {"n3 b2 p2 q0 Q>1 P+ d01 d10 T0 d01 Q>0 d20 d10 T1 d01 P>1 Q>2 d01 x1[2,0,0] d02", false},
+      // Still open: Q moves n0 -> n1 -> n0 -> the basic node (n2), beside P,
+      // which sends 1 and moves to n1, and n1 is lost: n2 ends P's proxy and Q,
+      // its peer, alone, refusing the 1 that Q's proxy on n0, come from n1,
+      // forwards after, and that proxy's closing counts it. Whether P had gone
+      // on to n1 or stood beside Q, sending it straight what a closing must
+      // count, is nothing that proxy holds at the loss: only n2's announcement
+      // of P's proxy, later, says. So too seed 300,000,025,453, also with
+      // 64:300 companions, P moving. n2 hearing P's proxy dead where it is
+      // still the peer Q's proxy on n0 gave Q ends it, but leaves other pipes
+      // never told (seeds 301,000,035,598, P moving, and 361,200,178,680, P
+      // fixed, 64:300 companions).
+      {"n3 b2 p2 q0 Q>1 P+ d01 d10 T0 d01 Q>0 d20 d10 T1 d01 P>1 Q>2 d01 x1[2,0,0] d02", true},
       // Still open: P moves n1 -> the basic node (n0), Q n2 -> n0 beside it,
       // and n1 is lost once n0 has re-pointed them at each other: Q's proxy
       // on n2, waiting for its answer, ends the pipe in front of Q,
