@@ -2955,9 +2955,10 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   for (const PortName& proxy_name : out->dead_proxies_to_broadcast)
     AnnounceDeadAndEndHere(name_, proxy_name);
   // And at one kept for its answer (DeadTargetToldAtAnswer, here): only its
-  // announcement, put off, would end them.
+  // announcement, put off, would end them. Those alone: the proxies that may
+  // ask again are touched when it goes.
   for (const PortName& proxy_name : out->kept_for_answer)
-    EndPortsPointingAtDeadProxy(name_, proxy_name);
+    DestroyAllPortsWithPeer(name_, proxy_name, false, false, /*proxies_naming_node=*/false);
   for (const PipeEnd& peer : out->basic_peers_announced_after) {
     // One here is a receiving port that ends with the proxy.
     if (peer.peer_node_name != name_ || GivenPeerEnded(name_, peer.peer_port_name))
