@@ -2184,9 +2184,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       if (node_lost && port->history().peer_node_written_at_accept == node_name &&
           port->state == Port::kReceiving && !port->peer_closed &&
           !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
-        EndAnnouncedInPlaceOfClosing(
-            entry, port->history().first_sequence_num_sent_here > 1 || SentSinceItCame(port),
-            &out);
+        // It or a self before it sent something: the number to send only
+        // grows from the one it came with.
+        EndAnnouncedInPlaceOfClosing(entry, port->next_sequence_num_to_send > 1, &out);
         TellReferrerPeerGone(loss, entry, &out);
         continue;
       }
@@ -2313,8 +2313,7 @@ bool Node::EndPassedPastMemory(const LossAt& loss, const NamedPort& entry, PeerL
     return false;
   }
   written.erase(std::find(written.begin(), written.end(), loss.node_name));
-  EndAnnouncedInPlaceOfClosing(
-      entry, port->history().first_sequence_num_sent_here > 1 || SentSinceItCame(port), out);
+  EndAnnouncedInPlaceOfClosing(entry, port->next_sequence_num_to_send > 1, out);
   return true;
 }
 
