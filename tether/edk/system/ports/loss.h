@@ -296,6 +296,8 @@ class Node;
 // - AskAgainAtDeadPort: a proxy still waiting for its answer asks again when
 //   a port on a node its messages came from is announced dead: its sender
 //   may have moved on from there, the answer gone with a node it never knew.
+//   Such proxies are listed by those nodes apart, so that a death touches
+//   them and not every proxy naming its node.
 // - ReferrerDeadAsksAgain (AskAgainAtDeadPort): so too one whose earlier
 //   self's proxy is announced dead: nothing more comes by it, the sender
 //   sends straight only once re-pointed by the proxy's event, and that

@@ -2594,7 +2594,9 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   const Port::History& history = port->history();
   // Kept for the next call on this thread: no allocation a call.
   thread_local std::vector<PortsByNode::Named> named;
+  thread_local std::vector<NodeName> asks_at;
   named.clear();
+  asks_at.clear();
   const auto add = [](const NodeName& node, const PortName& port_there) {
     if (node != kInvalidNodeName)
       named.emplace_back(node, port_there);
@@ -2616,6 +2618,15 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
     add(route.node, kInvalidPortName);
     add(route.told_by, kInvalidPortName);
   }
+  // Where a death may have it ask again (AskAgainAtDeadPort): the nodes
+  // its peer sent from, while it is not yet answered.
+  static_assert(Port::kMaxRoutes <= UINT8_MAX, "the index counts them in a byte");
+  if (MovedOn(port) && !port->remove_proxy_on_last_message) {
+    for (const Port::Route& route : port->routes) {
+      if (PeerRoute(route) && route.node != kInvalidNodeName)
+        asks_at.push_back(route.node);
+    }
+  }
   NodeName after, before;
   bool has_before = false;
   if (port->message_queue.GetGap(&after, &has_before, &before)) {
@@ -2626,8 +2637,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
     for (size_t i = 0; i < port->message_queue.num_sources(); ++i)
       add(port->message_queue.source(i), kInvalidPortName);
   }
-  ports_by_node_.Update(port_name, &port->listed_under, &named,
-                        MovedOn(port),
+  ports_by_node_.Update(port_name, &port->listed_under, &named, &asks_at,
                         port->message_queue.HasGap() && port->message_queue.has_more_sources());
   // Not held past a port of many sources.
   if (named.capacity() > 64)

@@ -269,7 +269,8 @@ class Node {
   // sends it comes from such a port.
   bool PointedAtHere(const PortName& port_name);
   // The ports here that name |port_name| on |node_name| (PortsByNode), and
-  // the proxies naming the node when |proxies_naming_node|; counted so too.
+  // the proxies that may ask again at a death there when
+  // |proxies_naming_node|; counted so too.
   std::vector<NamedPort> PortsNamingPort_Locked(const NodeName& node_name,
                                                 const PortName& port_name,
                                                 bool proxies_naming_node);

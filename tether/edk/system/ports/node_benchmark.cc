@@ -9,6 +9,7 @@
 
 #include <malloc.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <functional>
 #include <queue>
@@ -324,6 +325,47 @@ BENCHMARK(BM_LossOfPeerOfPipesNamedToCollide)
     ->ArgNames({"pipes", "collide"})
     ->ArgsProduct({{1000, 10000, 30000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// |proxies| ends carried to the other node, which never answers, each
+// leaving a proxy here; then ports there, none of them a peer or a route
+// of any proxy, are announced dead one an iteration. Each announcement
+// should cost the same at any number of proxies.
+void BM_DeadPortAnnouncedBesideProxies(benchmark::State& state) {
+  const size_t proxies = static_cast<size_t>(state.range(0));
+  Pair pair;
+  PortRef on_a, on_b;
+  pair.Join(&on_a, &on_b);
+  std::vector<PortRef> kept;
+  for (size_t i = 0; i < proxies; ++i) {
+    PortRef x, y;
+    pair.a().CreatePortPair(&x, &y);
+    pair.a().SendMessage(on_a, NewUserMessage("", {y.name()}));
+    kept.push_back(x);
+  }
+  const size_t visited = pair.a().GetPortsVisitedByLossesForTesting();
+  uint64_t dead = 0;
+  for (auto _ : state) {
+    std::unique_ptr<TestMessage> event(
+        new TestMessage(sizeof(EventHeader) + kShortObserveProxyEventDataSize));
+    GetMutableEventHeader(event.get())->type = EventType::kObserveProxy;
+    GetMutableEventHeader(event.get())->port_name = kInvalidPortName;
+    ObserveProxyEventData data = {};
+    data.proxy_node_name = pair.b().name();
+    data.proxy_port_name = PortName(0xDEAD, ++dead);
+    memcpy(static_cast<void*>(GetMutableEventData<ObserveProxyEventData>(event.get())), &data,
+           kShortObserveProxyEventDataSize);
+    event->set_source_node(pair.b().name());
+    pair.a().AcceptMessage(std::move(event));
+  }
+  state.counters["visited"] = benchmark::Counter(
+      static_cast<double>(pair.a().GetPortsVisitedByLossesForTesting() - visited),
+      benchmark::Counter::kAvgIterations);
+  for (const PortRef& port : kept)
+    pair.a().ClosePort(port);
+  pair.a().ClosePort(on_a);
+  pair.b().ClosePort(on_b);
+}
+BENCHMARK(BM_DeadPortAnnouncedBesideProxies)->Arg(1000)->Arg(10000)->Arg(100000);
 
 size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();

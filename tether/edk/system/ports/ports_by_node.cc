@@ -197,15 +197,17 @@ void PortsByNode::PortsByKey::Resize(size_t capacity) {
 }
 
 PortsByNode::PortsByNode()
-    : by_node_(base::RandUint64()), by_port_(base::RandUint64()), proxies_(base::RandUint64()) {}
+    : by_node_(base::RandUint64()), by_port_(base::RandUint64()), askers_(base::RandUint64()) {}
 PortsByNode::~PortsByNode() = default;
 
 void PortsByNode::Update(const PortName& port,
                          Listing* listed,
                          std::vector<Named>* now,
-                         bool proxy,
+                         std::vector<NodeName>* asks_at,
                          bool many_sources) {
   Normalize(now);
+  std::sort(asks_at->begin(), asks_at->end());
+  asks_at->erase(std::unique(asks_at->begin(), asks_at->end()), asks_at->end());
   base::AutoLock lock(lock_);
   if (many_sources != listed->many_sources_) {
     if (many_sources)
@@ -214,10 +216,27 @@ void PortsByNode::Update(const PortName& port,
       many_sources_.erase(port);
     listed->many_sources_ = many_sources;
   }
+  const Named* old_asks = listed->end();
+  const size_t old_asks_size = listed->asks_size_;
+  const NodeName* next_asks = asks_at->data();
+  const size_t next_asks_size = asks_at->size();
+  for (size_t i = 0, j = 0; i < old_asks_size || j < next_asks_size;) {
+    if (j == next_asks_size || (i < old_asks_size && old_asks[i].first < next_asks[j])) {
+      askers_.Remove(old_asks[i++], port);
+    } else if (i == old_asks_size || next_asks[j] < old_asks[i].first) {
+      askers_.Add({next_asks[j++], kInvalidPortName}, port);
+    } else {
+      ++i;
+      ++j;
+    }
+  }
   const Named* old = listed->begin();
   const size_t old_size = listed->size();
-  const bool was_proxy = listed->proxy_;
-  if (was_proxy == proxy && old_size == now->size() &&
+  const bool same_asks =
+      old_asks_size == next_asks_size &&
+      std::equal(old_asks, old_asks + old_asks_size, next_asks,
+                 [](const Named& a, const NodeName& b) { return a.first == b; });
+  if (same_asks && old_size == now->size() &&
       std::equal(old, old + old_size, now->begin(), SameNamed)) {
     return;
   }
@@ -241,39 +260,32 @@ void PortsByNode::Update(const PortName& port,
   }
   for (size_t i = 0, j = 0; i < old_size || j < next_size;) {
     if (j == next_size || (i < old_size && old[i].first < next[j].first)) {
-      const NodeName& node = old[i].first;
-      if (was_proxy)
-        proxies_.Remove({node, kInvalidPortName}, port);
-      by_node_.Remove({node, kInvalidPortName}, port);
+      by_node_.Remove({old[i].first, kInvalidPortName}, port);
       i = NextNode(old, old_size, i);
     } else if (i == old_size || next[j].first < old[i].first) {
-      if (proxy)
-        proxies_.Add({next[j].first, kInvalidPortName}, port);
       by_node_.Add({next[j].first, kInvalidPortName}, port);
       j = NextNode(next, next_size, j);
     } else {
-      if (was_proxy != proxy) {
-        if (proxy)
-          proxies_.Add({old[i].first, kInvalidPortName}, port);
-        else
-          proxies_.Remove({old[i].first, kInvalidPortName}, port);
-      }
       i = NextNode(old, old_size, i);
       j = NextNode(next, next_size, j);
     }
   }
-  listed->proxy_ = proxy;
   // At its size: every port holds one.
-  if (old_size != next_size) {
-    listed->named_.reset(next_size ? new Named[next_size] : nullptr);
-    listed->size_ = static_cast<uint32_t>(next_size);
+  if (old_size + old_asks_size != next_size + next_asks_size) {
+    listed->named_.reset(next_size + next_asks_size ? new Named[next_size + next_asks_size]
+                                                    : nullptr);
   }
+  listed->size_ = static_cast<uint32_t>(next_size);
+  listed->asks_size_ = static_cast<uint8_t>(next_asks_size);
   std::copy(next, next + next_size, listed->named_.get());
+  for (size_t j = 0; j < next_asks_size; ++j)
+    listed->named_[next_size + j] = Named(next_asks[j], kInvalidPortName);
 }
 
 void PortsByNode::Remove(const PortName& port, Listing* listed) {
   std::vector<Named> none;
-  Update(port, listed, &none, false);
+  std::vector<NodeName> asks_nowhere;
+  Update(port, listed, &none, &asks_nowhere);
 }
 
 std::vector<PortName> PortsByNode::Naming(const NodeName& node) {
@@ -299,13 +311,13 @@ std::vector<PortName> PortsByNode::MayHoldFrom(const NodeName& node) {
 
 std::vector<PortName> PortsByNode::NamingPort(const NodeName& node,
                                               const PortName& port,
-                                              bool proxies_naming_node) {
+                                              bool asking) {
   std::vector<PortName> naming;
   {
     base::AutoLock lock(lock_);
     by_port_.Append({node, port}, &naming);
-    if (proxies_naming_node)
-      proxies_.Append({node, kInvalidPortName}, &naming);
+    if (asking)
+      askers_.Append({node, kInvalidPortName}, &naming);
   }
   SortUnique(&naming);
   return naming;

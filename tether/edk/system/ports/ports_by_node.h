@@ -25,6 +25,8 @@ namespace ports {
 // their new self's peer). What a node's loss or a proxy's death changes is
 // on those ports alone, so that handling it costs what it touched, not
 // what the process holds. Its lock is taken last, under any other.
+// Apart, the proxies that may ask again at a port's death on a node: a
+// dead port touches those, not every proxy naming its node.
 class PortsByNode {
  public:
   using Named = std::pair<NodeName, PortName>;
@@ -46,9 +48,10 @@ class PortsByNode {
 
    private:
     friend class PortsByNode;
+    // The nodes it may ask again at follow the pairs, each with no port.
     std::unique_ptr<Named[]> named_;
     uint32_t size_ = 0;
-    bool proxy_ = false;
+    uint8_t asks_size_ = 0;
     bool many_sources_ = false;
   };
 
@@ -57,26 +60,27 @@ class PortsByNode {
   PortsByNode& operator=(const PortsByNode&) = delete;
   ~PortsByNode();
 
-  // Lists |port| as naming |*now| alone, and under its nodes as a proxy
-  // too when |proxy| (buffering or proxying); |*listed| is what it named,
+  // Lists |port| as naming |*now| alone, and as a proxy that may ask again
+  // at a death on each node of |*asks_at| (a port's routes, a few); |*listed| is what it named,
   // which the port keeps. A node may be in |*now| as a node, as the node of
-  // a port, or both; |*now| is left sorted and is the caller's to reuse.
-  // |many_sources|: it holds messages from more nodes than it names.
+  // a port, or both; |*now| and |*asks_at| are left sorted and are the
+  // caller's to reuse. |many_sources|: it holds messages from more nodes
+  // than it names.
   void Update(const PortName& port,
               Listing* listed,
               std::vector<Named>* now,
-              bool proxy,
+              std::vector<NodeName>* asks_at,
               bool many_sources = false);
   void Remove(const PortName& port, Listing* listed);
 
   // Each list below is sorted, each port once: a loss walks it in that
   // order, whatever the hash's key.
   std::vector<PortName> Naming(const NodeName& node);
-  // The ports naming |port| on |node|, and, when |proxies_naming_node|,
-  // the proxies naming |node|.
+  // The ports naming |port| on |node|, and, when |asking|, the proxies
+  // that may ask again at a death there.
   std::vector<PortName> NamingPort(const NodeName& node,
                                    const PortName& port,
-                                   bool proxies_naming_node);
+                                   bool asking);
   // Those naming |node| and those holding messages from more nodes than
   // they name.
   std::vector<PortName> MayHoldFrom(const NodeName& node);
@@ -125,8 +129,8 @@ class PortsByNode {
   PortsByKey by_node_;
   // By (node, port named there).
   PortsByKey by_port_;
-  // By (node, kInvalidPortName): the proxies naming the node.
-  PortsByKey proxies_;
+  // By (node, kInvalidPortName): the proxies that may ask again there.
+  PortsByKey askers_;
   std::set<PortName> many_sources_;
 };
 

@@ -263,9 +263,9 @@ TEST(PortsPortTest, TheLockIsOnALineApartFromTheReferenceCount) {
   }
 }
 
-// However many ports name one port on a node, or one node as proxies,
-// each is found while it does and none once it is listed elsewhere or
-// gone.
+// However many ports name one port on a node, or may ask again at a death
+// on one node, each is found while it does and none once it is listed
+// elsewhere or gone.
 TEST(PortsByNodeTest, FindsEveryPortNamingAPairHoweverManyDo) {
   using Named = PortsByNode::Named;
   constexpr uint64_t kPorts = 1000;
@@ -281,7 +281,10 @@ TEST(PortsByNodeTest, FindsEveryPortNamingAPairHoweverManyDo) {
                               {there, PortName(0xB, 100 + i)},
                               {there, named},
                               {there, kInvalidPortName}};
-    index.Update(port, &listings[i], &now, i % 2 == 0);
+    std::vector<NodeName> asks_at;
+    if (i % 2 == 0)
+      asks_at = {there, there};
+    index.Update(port, &listings[i], &now, &asks_at);
     EXPECT_EQ(3u, listings[i].size());
     all.push_back(port);
     (i % 2 == 0 ? proxies : kept).push_back(port);
@@ -302,7 +305,8 @@ TEST(PortsByNodeTest, FindsEveryPortNamingAPairHoweverManyDo) {
       continue;
     }
     std::vector<Named> now = {{elsewhere, named}};
-    index.Update(port, &listings[i], &now, false);
+    std::vector<NodeName> asks_nowhere;
+    index.Update(port, &listings[i], &now, &asks_nowhere);
   }
   EXPECT_TRUE(index.NamingPort(there, named, true).empty());
   EXPECT_TRUE(index.Naming(there).empty());
