@@ -1983,7 +1983,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref, const NodeName& node_told
     AnnounceDeadAndEndHere(name_, port_ref.name());
   } else {
     AnnounceDeadProxy(name_, port_ref.name());
-    DestroyAllPortsWithPeer(name_, port_ref.name(), false, false, /*proxies_naming_node=*/false);
+    DestroyAllPortsWithPeer(name_, port_ref.name());
   }
   // DeadProxyToldToBasicReferrer: ahead of the closing, which lets the
   // proxy left there go unannounced; not again to a node told already.
@@ -2107,8 +2107,7 @@ void Node::EndRepointedAtLost(const PortRef& port_ref,
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
                                    const PortName& port_name,
                                    bool peer_stands,
-                                   bool told_by_its_node,
-                                   bool proxies_naming_node) {
+                                   bool told_by_its_node) {
   if (limited_to_basic_forms_) {
     DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
     return;
@@ -2133,7 +2132,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
     // ask again (AskAgainAtDeadPort), alone.
     const std::vector<NamedPort> naming =
         node_lost ? PortsNaming_Locked(node_name)
-                  : PortsNamingPort_Locked(node_name, port_name, proxies_naming_node);
+                  : PortsNamingPort_Locked(node_name, port_name, true);
     // Ports that a port here points at can still get messages from here;
     // that counts only for a gap.
     bool has_gap = false;
@@ -2954,10 +2953,9 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   for (const PortName& proxy_name : out->dead_proxies_to_broadcast)
     AnnounceDeadAndEndHere(name_, proxy_name);
   // And at one kept for its answer (DeadTargetToldAtAnswer, here): only its
-  // announcement, put off, would end them. Those alone: the proxies that may
-  // ask again are touched when it goes.
+  // announcement, put off, would end them.
   for (const PortName& proxy_name : out->kept_for_answer)
-    DestroyAllPortsWithPeer(name_, proxy_name, false, false, /*proxies_naming_node=*/false);
+    DestroyAllPortsWithPeer(name_, proxy_name);
   for (const PipeEnd& peer : out->basic_peers_announced_after) {
     // One here is a receiving port that ends with the proxy.
     if (peer.peer_node_name != name_ || GivenPeerEnded(name_, peer.peer_port_name))

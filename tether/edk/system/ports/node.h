@@ -908,12 +908,10 @@ class Node {
   // |peer_stands|: the dead proxy is a live peer of the basic forms this
   // node announces in its node's stead, told its end already.
   // |told_by_its_node|: the dead proxy's own node sent the announcement.
-  // |proxies_naming_node|: the proxies that may ask again are touched too.
   void DestroyAllPortsWithPeer(const NodeName& node_name,
                                const PortName& port_name,
                                bool peer_stands = false,
-                               bool told_by_its_node = false,
-                               bool proxies_naming_node = true);
+                               bool told_by_its_node = false);
   // What a peer's loss leaves to do once the locks are let go.
   struct PeerLoss {
     // Receiving ports whose pipe ended.
