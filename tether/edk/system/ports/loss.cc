@@ -718,7 +718,8 @@ bool Node::TellDeadPeerAtAnswer(const PortRef& port_ref, const NodeName& source)
 
 bool Node::RememberRetryPassed(const NodeName& to,
                                const ObserveProxyEventData& event,
-                               const PortName& passer) {
+                               const PortName& passer,
+                               Port* passer_port) {
   {
     base::AutoLock lock(lost_nodes_lock_);
     if (!lost_nodes_.Has(to)) {
@@ -728,6 +729,7 @@ bool Node::RememberRetryPassed(const NodeName& to,
       retries_passed_.Remember(EventPassedOn{event.proxy_node_name, event.proxy_port_name, to,
                                              (event.flags & kObserveProxyFlagRetry) != 0, passer,
                                              false});
+      passer_port->passed_on_remembered = true;
       return false;
     }
   }

@@ -1809,11 +1809,11 @@ void Node::AnswerAtLostPeer(const PortName& port_name,
 
 // loss.h, RememberRetryPassed.
 void Node::NoteRetryPassedOn(const PortName& port_name,
-                             const Port* port,
+                             Port* port,
                              const ObserveProxyEventData& event,
                              ObserveProxyOutcome* out) {
   if ((event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_ &&
-      RememberRetryPassed(port->peer_node_name, event, port_name)) {
+      RememberRetryPassed(port->peer_node_name, event, port_name, port)) {
     out->retry_lost_at = event.proxy_port_name;
   }
 }
@@ -1836,13 +1836,13 @@ void Node::TakePeerNodeAsAnswerRoute(const PortName& port_name,
 
 // loss.h, TellAnswerLostAt.
 void Node::NotePlainEventPassedOn(const PortName& port_name,
-                                  const Port* port,
+                                  Port* port,
                                   const ObserveProxyEventData& event) {
   // One for a proxy elsewhere: should that node be lost, the event or the
   // answer may have gone with it, which the proxy need never have heard of.
   if (!limited_to_basic_forms_ &&
       event.flags == 0 && event.proxy_node_name != name_ && port->peer_node_name != name_) {
-    RememberRetryPassed(port->peer_node_name, event, port_name);
+    RememberRetryPassed(port->peer_node_name, event, port_name, port);
   }
 }
 
@@ -2578,14 +2578,16 @@ void Node::ErasePort_Locked(const PortName& port_name) {
   if (it == ports_.end())
     return;
   ports_by_node_.Remove(port_name, &it->second->listed_under);
-  ports_.erase(it);
   {
     base::AutoLock lock(lost_nodes_lock_);
-    for (EventPassedOn& passed : retries_passed_) {
-      if (passed.passer == port_name)
-        passed.passer_gone = true;
+    if (it->second->passed_on_remembered) {
+      for (EventPassedOn& passed : retries_passed_) {
+        if (passed.passer == port_name)
+          passed.passer_gone = true;
+      }
     }
   }
+  ports_.erase(it);
   DVLOG(2) << "Deleted port " << PortAt{port_name, name_};
 }
 

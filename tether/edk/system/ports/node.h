@@ -415,7 +415,7 @@ class Node {
                         ObserveProxyOutcome* out);
   // Once the event went on to the port's peer.
   void NoteRetryPassedOn(const PortName& port_name,
-                         const Port* port,
+                         Port* port,
                          const ObserveProxyEventData& event,
                          ObserveProxyOutcome* out);
   void TakePeerNodeAsAnswerRoute(const PortName& port_name,
@@ -423,7 +423,7 @@ class Node {
                                  const ObserveProxyEventData& event,
                                  ObserveProxyOutcome* out);
   void NotePlainEventPassedOn(const PortName& port_name,
-                              const Port* port,
+                              Port* port,
                               const ObserveProxyEventData& event);
   // Whether |node_name|, of a proxy whose plain event goes on to a peer of
   // the basic forms, is known lost; when it may be lost past what this
@@ -573,10 +573,11 @@ class Node {
   // is known: then the proxy hears nothing more comes of a retry, and
   // where a plain event went.
   // Whether |to| is known lost and the retry's proxy is on this node.
-  // |passer| is the port here that passed it on.
+  // |passer| is the port here that passed it on, |passer_port| that port.
   bool RememberRetryPassed(const NodeName& to,
                            const ObserveProxyEventData& event,
-                           const PortName& passer);
+                           const PortName& passer,
+                           Port* passer_port);
   // Tells a proxy here whose retry went to a node known lost that nothing
   // more comes, unless a route of it can still send.
   void AnswerRetryLostAt(const PortName& proxy_name);

@@ -367,6 +367,43 @@ void BM_DeadPortAnnouncedBesideProxies(benchmark::State& state) {
 }
 BENCHMARK(BM_DeadPortAnnouncedBesideProxies)->Arg(1000)->Arg(10000)->Arg(100000);
 
+// A port made and closed here beside |passed| plain events passed on for
+// proxies elsewhere, each remembered with the port here that passed it: the
+// port closed passed none, and should cost the same whatever the memory
+// holds.
+void BM_PortClosedBesideEventsPassedOn(benchmark::State& state) {
+  const size_t passed = static_cast<size_t>(state.range(0));
+  Pair pair;
+  PortRef on_a, on_b;
+  pair.Join(&on_a, &on_b);
+  const NodeName elsewhere(0xC, 1);
+  for (size_t i = 0; i < passed; ++i) {
+    std::unique_ptr<TestMessage> event(
+        new TestMessage(sizeof(EventHeader) + kShortObserveProxyEventDataSize));
+    GetMutableEventHeader(event.get())->type = EventType::kObserveProxy;
+    GetMutableEventHeader(event.get())->port_name = on_a.name();
+    ObserveProxyEventData data = {};
+    data.proxy_node_name = elsewhere;
+    data.proxy_port_name = PortName(0xC, i + 1);
+    data.proxy_to_node_name = elsewhere;
+    data.proxy_to_port_name = PortName(0xC, 1000 + i);
+    memcpy(static_cast<void*>(GetMutableEventData<ObserveProxyEventData>(event.get())), &data,
+           kShortObserveProxyEventDataSize);
+    event->set_source_node(elsewhere);
+    pair.a().AcceptMessage(std::move(event));
+  }
+  if (pair.a().GetEventsPassedOnForTesting(kInvalidPortName) != passed)
+    state.SkipWithError("the events were not passed on");
+  for (auto _ : state) {
+    PortRef port;
+    pair.a().CreateUninitializedPort(&port);
+    pair.a().ClosePort(port);
+  }
+  pair.a().ClosePort(on_a);
+  pair.b().ClosePort(on_b);
+}
+BENCHMARK(BM_PortClosedBesideEventsPassedOn)->Arg(0)->Arg(64);
+
 size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;

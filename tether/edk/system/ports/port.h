@@ -217,6 +217,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // Where the node's PortsByNode lists this port; kept under that one's
   // lock.
   PortsByNode::Listing listed_under;
+  // It passed on an event the node remembers it passed, so that a port that
+  // passed none goes without a look at that memory. Guarded by the node's
+  // lock of what it remembers of losses.
+  bool passed_on_remembered = false;
 
   // A line apart from the reference count, which a sender to this port
   // counts once a message while the port's reader takes the lock; what both
