@@ -1853,11 +1853,8 @@ bool Node::ProxyNodeLostElseWrittenTo(const PortName& port_name,
   if (IsLostElseWrittenTo(port, node_name, port_name))
     return true;
   if (LostPastMemory(node_name) && node_name != port->peer_node_name) {
-    std::vector<NodeName>& written = port->mutable_history().proxy_nodes_written_at_pass;
-    if (std::find(written.begin(), written.end(), node_name) == written.end()) {
-      written.push_back(node_name);
-      UpdatePortsByNode(port_name, port);
-    }
+    port->mutable_history().proxy_node_written_at_pass = node_name;
+    UpdatePortsByNode(port_name, port);
   }
   return false;
 }
@@ -2610,8 +2607,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
     add(previous.node_name, previous.port_name);
   add(history.basic_referrer_fed_from, kInvalidPortName);
   add(history.peer_node_written_at_accept, kInvalidPortName);
-  for (const NodeName& node : history.proxy_nodes_written_at_pass)
-    add(node, kInvalidPortName);
+  add(history.proxy_node_written_at_pass, kInvalidPortName);
   for (const Port::Route& route : port->routes) {
     add(route.node, kInvalidPortName);
     add(route.told_by, kInvalidPortName);
