@@ -1983,6 +1983,8 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref, const NodeName& node_told
     AnnounceDeadAndEndHere(name_, port_ref.name());
   } else {
     AnnounceDeadProxy(name_, port_ref.name());
+    // OtherEndBesideSelf, here: the proxies with a route at this node need
+    // not ask again.
     DestroyAllPortsWithPeer(name_, port_ref.name(), false, false, /*proxies_naming_node=*/false);
   }
   // DeadProxyToldToBasicReferrer: ahead of the closing, which lets the

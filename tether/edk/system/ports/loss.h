@@ -1171,7 +1171,10 @@ class Node;
 //   other side, once told dead to the self's node, goes here as a dead one
 //   does, ending only the ports here that name it, and is not told to that
 //   node again: the ends it forwards to end at that word, and no closing
-//   comes toward it after to let it go.
+//   comes toward it after to let it go. Proxies here waiting for an answer
+//   with a route at this node do not ask again for it (AskAgainAtDeadPort):
+//   their senders there are ports of this node, which made their moves
+//   itself, so no answer of theirs went with a node it never knew.
 // - SelfsPeerHearsSelfDead (EndPipeAtProxy): where the self's node hears
 //   the self's peer dead in place of a closing, that peer, live on a node
 //   of the extended forms other than the self's, hears the self dead: it
