@@ -247,14 +247,15 @@ class Node;
 //   other side sends it all from there, nothing it waits for went with
 //   that node, and a node of the basic forms, kept so though it lives, may
 //   be lost later with none of the pipe.
-// - AcceptedPastMemoryEnds, re-pointed: so too one still receiving that was
-//   re-pointed since at a peer elsewhere, which it tells of the end after
-//   what it can read (announced dead in place of a closing once it, or a
-//   self before it, sent something, which may have gone with that node),
-//   as it tells the proxy it left that its peer is gone
-//   (TellReferrerPeerGone): known lost as it came, it would have ended
-//   then, and the other side's word that re-pointed it leaves it waiting on
-//   what went with that node, its earlier selves' proxies on the answer.
+// - AcceptedPastMemoryEnds, re-pointed: so too, unless owed as above
+//   (LostRouteMayOwe), one still receiving that was re-pointed since at a
+//   peer elsewhere, which it tells of the end after what it can read
+//   (announced dead in place of a closing once it, or a self before it,
+//   sent something, which may have gone with that node), as it tells the
+//   proxy it left that its peer is gone (TellReferrerPeerGone): known lost
+//   as it came, it would have ended then, and the other side's word that
+//   re-pointed it leaves it waiting on what went with that node, its
+//   earlier selves' proxies on the answer.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes
@@ -1374,8 +1375,9 @@ class Node;
 //   peer on a node it wrote as it did (SelfPastMemoryIsWrittenTo), and past
 //   it since, when that node is lost, again or not: the self's node may
 //   have seen the loss while the self pointed there and ended it alone.
-// - OwnEventDroppedAtDeadPeer (own_event_via_node_name): so too one whose
-//   own event went to that self while the self's peer was one since
+// - OwnEventDroppedAtDeadPeer (own_event_via_node_name): so too one moved
+//   on, not yet set to go at its last message, whose own event (the last
+//   it sent) went to that self while the self's peer was one since
 //   announced dead, re-pointed past it or not: such a node drops an event
 //   for a port it no longer holds, and a proxy it held goes as its target
 //   does, so the answer never comes and the other side, pointing at the

@@ -1234,9 +1234,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   port->mutable_history().basic_self_points_here = basic_self_moved_on;
   port->peer_node_name = event.proxy_to_node_name;
   port->peer_port_name = event.proxy_to_port_name;
-  // Reached it: past it, it would only be a port that moved on. Re-pointed
-  // at another self, the one that named itself is kept: the other may be
-  // an earlier self, its event late (KeptSelfPastEarlierSelf).
+  // Reached it: past it, it would only be a port that moved on.
   bool named_lost = false;
   if (port->history().adoptable_node_name == port->peer_node_name &&
       port->history().adoptable_port_name == port->peer_port_name) {
@@ -1245,8 +1243,10 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
                  port->history().adoptable_proxy_port_name == event.proxy_port_name;
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
-  // Not at a self that sends from below the kept one's first number: an
-  // earlier self, its event late (KeptSelfPastEarlierSelf).
+  // Re-pointed at another self, the one that named itself is kept, and the
+  // pipe still goes on with it only where this one sends from below its
+  // first number: the other may be an earlier self, its event late
+  // (KeptSelfPastEarlierSelf).
   const uint64_t kept_first = port->history().adoptable_first_sequence_num;
   if (port->history().adoptable_node_name == kInvalidNodeName || kept_first == 0 ||
       event.proxy_to_first_sequence_num == 0 || event.proxy_to_first_sequence_num >= kept_first) {
