@@ -5320,6 +5320,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p3 q1 P+ d31 Q>0 d10 P* d01 x1[2,0,0,0] T0 d13 Q>3 d10 d10 d30 d03 d03 d33 T1 d30 "
        "d30 d03 d03 d03 d30 Q* d30 d30 d03 d33 d33 Qr Q>0 d03 d30 d33 d30 T2 d03 d30 x3[1,0,0,0]",
        false},
+      // So too where the closing comes from n3 itself: P, ending at the
+      // loss of n1, closes toward Q's self beside it, which holds P's 1 for
+      // the new self on n0; passed on ahead, it counts what n0 lacks, and Q
+      // waits on n0 once n3 is lost (seed 660,000,094,637, P fixed).
+      {"n4 b0 p3 q1 P+ d31 Q>0 d10 P* d01 x1[2,0,0,0] T0 d13 Q>3 d10 d10 d30 d03 d03 d33 T1 d30 "
+       "d30 d03 d03 d03 d30 Q* d30 d30 d33 d03 d33 d33 d33 Q>0 d30 d33 d30 d30 T2 x3[1,0,0,0]",
+       false},
       // So too P's 1, held by Q's self on n4 for the new self on the basic
       // node (n2) as the closing of Q's first proxy comes: ahead of the 1,
       // the closing let that self, a proxy by then, go before the 1 came.
