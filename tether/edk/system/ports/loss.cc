@@ -2301,19 +2301,13 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
 // had that node been known lost (EndWhereStoppedAtBasicPeer, proxy lost).
 bool Node::EndPassedPastMemory(const LossAt& loss, const NamedPort& entry, PeerLoss* out) {
   Port* port = entry.second.get();
-  if (!loss.node_lost)
+  if (!loss.node_lost || port->history().proxy_node_written_at_pass != loss.node_name)
     return false;
-  const std::vector<NodeName>& marks = port->history().proxy_nodes_written_at_pass;
-  if (std::find(marks.begin(), marks.end(), loss.node_name) == marks.end())
-    return false;
-  std::vector<NodeName>& written = port->mutable_history().proxy_nodes_written_at_pass;
-  // Kept only while the port can still be ended so: at its peer's node.
+  port->mutable_history().proxy_node_written_at_pass = kInvalidNodeName;
   if (port->state != Port::kReceiving || port->peer_closed || port->peer_node_name == name_ ||
       PeerReadsExtendedEvents(port->peer_node_name)) {
-    written.clear();
     return false;
   }
-  written.erase(std::find(written.begin(), written.end(), loss.node_name));
   EndAnnouncedInPlaceOfClosing(entry, port->next_sequence_num_to_send > 1, out);
   return true;
 }

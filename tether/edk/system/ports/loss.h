@@ -247,14 +247,15 @@ class Node;
 //   other side sends it all from there, nothing it waits for went with
 //   that node, and a node of the basic forms, kept so though it lives, may
 //   be lost later with none of the pipe.
-// - AcceptedPastMemoryEnds, re-pointed: so too one still receiving that was
-//   re-pointed since at a peer elsewhere, which it tells of the end after
-//   what it can read (announced dead in place of a closing once it, or a
-//   self before it, sent something, which may have gone with that node),
-//   as it tells the proxy it left that its peer is gone
-//   (TellReferrerPeerGone): known lost as it came, it would have ended
-//   then, and the other side's word that re-pointed it leaves it waiting on
-//   what went with that node, its earlier selves' proxies on the answer.
+// - AcceptedPastMemoryEnds, re-pointed: so too, unless owed as above
+//   (LostRouteMayOwe), one still receiving that was re-pointed since at a
+//   peer elsewhere, which it tells of the end after what it can read
+//   (announced dead in place of a closing once it, or a self before it,
+//   sent something, which may have gone with that node), as it tells the
+//   proxy it left that its peer is gone (TellReferrerPeerGone): known lost
+//   as it came, it would have ended then, and the other side's word that
+//   re-pointed it leaves it waiting on what went with that node, its
+//   earlier selves' proxies on the answer.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes
@@ -270,15 +271,12 @@ class Node;
 //   (EndProxyAtBasicSelfsDeadPeer), where that peer, re-pointed at a lost
 //   self and keeping no memory of the loss, would wait on it for ever.
 // - ProxyPastMemoryIsWrittenTo (ProxyNodeLostElseWrittenTo,
-//   proxy_nodes_written_at_pass, EndPassedPastMemory): so too the node of
+//   proxy_node_written_at_pass, EndPassedPastMemory): so too the node of
 //   the proxy of a plain event a receiving port passes on to such a peer,
-//   the port keeping a mark for each such node, let go at that node's loss
-//   (all of them once it no longer receives at such a peer): lost past
-//   that memory, it is lost again, and the loss ends the port as the event
-//   would have ended it known lost (EndWhereStoppedAtBasicPeer, proxy
-//   lost), while it has not ended: that peer, ended alone at the loss, is
-//   re-pointed at it without a word, and one mark, taken over by a later
-//   pass for another node, would leave the port waiting.
+//   the port marked: lost past that memory, it is lost again, and the
+//   loss ends the port as the event would have ended it known lost
+//   (EndWhereStoppedAtBasicPeer, proxy lost), while it has not ended: that
+//   peer, ended alone at the loss, is re-pointed at it without a word.
 // - LostRouteKeepsTheLoss (IsLostElseWrittenTo): a proxy with a route
 //   marked lost at that node takes the node as known lost, written nothing:
 //   the mark was made at that loss and lives with the port, and the loss
@@ -1376,8 +1374,9 @@ class Node;
 //   peer on a node it wrote as it did (SelfPastMemoryIsWrittenTo), and past
 //   it since, when that node is lost, again or not: the self's node may
 //   have seen the loss while the self pointed there and ended it alone.
-// - OwnEventDroppedAtDeadPeer (own_event_via_node_name): so too one whose
-//   own event went to that self while the self's peer was one since
+// - OwnEventDroppedAtDeadPeer (own_event_via_node_name): so too one moved
+//   on, not yet set to go at its last message, whose own event (the last
+//   it sent) went to that self while the self's peer was one since
 //   announced dead, re-pointed past it or not: such a node drops an event
 //   for a port it no longer holds, and a proxy it held goes as its target
 //   does, so the answer never comes and the other side, pointing at the

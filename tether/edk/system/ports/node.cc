@@ -1234,9 +1234,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   port->mutable_history().basic_self_points_here = basic_self_moved_on;
   port->peer_node_name = event.proxy_to_node_name;
   port->peer_port_name = event.proxy_to_port_name;
-  // Reached it: past it, it would only be a port that moved on. Re-pointed
-  // at another self, the one that named itself is kept: the other may be
-  // an earlier self, its event late (KeptSelfPastEarlierSelf).
+  // Reached it: past it, it would only be a port that moved on.
   bool named_lost = false;
   if (port->history().adoptable_node_name == port->peer_node_name &&
       port->history().adoptable_port_name == port->peer_port_name) {
@@ -1245,8 +1243,10 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
                  port->history().adoptable_proxy_port_name == event.proxy_port_name;
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
-  // Not at a self that sends from below the kept one's first number: an
-  // earlier self, its event late (KeptSelfPastEarlierSelf).
+  // Re-pointed at another self, the one that named itself is kept, and the
+  // pipe still goes on with it only where this one sends from below its
+  // first number: the other may be an earlier self, its event late
+  // (KeptSelfPastEarlierSelf).
   const uint64_t kept_first = port->history().adoptable_first_sequence_num;
   if (port->history().adoptable_node_name == kInvalidNodeName || kept_first == 0 ||
       event.proxy_to_first_sequence_num == 0 || event.proxy_to_first_sequence_num >= kept_first) {
@@ -1853,11 +1853,8 @@ bool Node::ProxyNodeLostElseWrittenTo(const PortName& port_name,
   if (IsLostElseWrittenTo(port, node_name, port_name))
     return true;
   if (LostPastMemory(node_name) && node_name != port->peer_node_name) {
-    std::vector<NodeName>& written = port->mutable_history().proxy_nodes_written_at_pass;
-    if (std::find(written.begin(), written.end(), node_name) == written.end()) {
-      written.push_back(node_name);
-      UpdatePortsByNode(port_name, port);
-    }
+    port->mutable_history().proxy_node_written_at_pass = node_name;
+    UpdatePortsByNode(port_name, port);
   }
   return false;
 }
@@ -2614,8 +2611,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
     add(previous.node_name, previous.port_name);
   add(history.basic_referrer_fed_from, kInvalidPortName);
   add(history.peer_node_written_at_accept, kInvalidPortName);
-  for (const NodeName& node : history.proxy_nodes_written_at_pass)
-    add(node, kInvalidPortName);
+  add(history.proxy_node_written_at_pass, kInvalidPortName);
   for (const Port::Route& route : port->routes) {
     add(route.node, kInvalidPortName);
     add(route.told_by, kInvalidPortName);

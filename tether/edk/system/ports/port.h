@@ -162,11 +162,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // past what this node remembers (UnmarkedPeerNodeIsWrittenTo,
     // AcceptedPastMemoryEnds).
     NodeName peer_node_written_at_accept;
-    // The nodes, each written as a plain event of a proxy there was passed
-    // on to a peer of the basic forms, maybe lost past what this node
-    // remembers (ProxyPastMemoryIsWrittenTo): one for each, as another pass
-    // must not hide the first.
-    std::vector<NodeName> proxy_nodes_written_at_pass;
+    // The node, written as a plain event of a proxy there was passed on to
+    // a peer of the basic forms, maybe lost past what this node remembers
+    // (ProxyPastMemoryIsWrittenTo).
+    NodeName proxy_node_written_at_pass;
     // For a proxy, the peer on a node of the basic forms, or here, its new
     // self was given, the pipe not ended then: lost with the self's node,
     // the self may have moved on unseen with it.

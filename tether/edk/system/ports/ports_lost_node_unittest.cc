@@ -3666,6 +3666,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q3 Q>4 d34 T0 Q* P* d40 Q>3 d03 d43 d30 d43 T1 d34 d04 Q+ Q* d34 d43 d43 Q+ Q>2 d32 "
        "d30 d30 T2 x3[1,0,0,0,3] d32 Q+ d20 d30",
        3, false},
+      // Still open: the honest race of the schedule with no death
+      // (ComeBackPastGoneEndsSelf, no death), after n3, which holds nothing
+      // of the pipe, is lost. n0, having seen a death, takes the event come
+      // round for its port gone as one past a death and ends the pipe, Q's
+      // 1 unread by P: the guard is the node's, and nothing of the pipe
+      // here says whether a loss touched it.
+      {"an honest event come round for a port gone, at a node that saw another death",
+       "n4 b1 p1 q1 x3[0,0,0,0] d30 P* Qr Q* Q>0 d10 T0 Q>1 d01 d10 d01 T1 d01 d10 d01 Q>0 d10",
+       1, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -5310,6 +5319,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // only as the self begins to proxy, it goes with n3.
       {"n4 b0 p3 q1 P+ d31 Q>0 d10 P* d01 x1[2,0,0,0] T0 d13 Q>3 d10 d10 d30 d03 d03 d33 T1 d30 "
        "d30 d03 d03 d03 d30 Q* d30 d30 d03 d33 d33 Qr Q>0 d03 d30 d33 d30 T2 d03 d30 x3[1,0,0,0]",
+       false},
+      // So too where the closing comes from n3 itself: P, ending at the
+      // loss of n1, closes toward Q's self beside it, which holds P's 1 for
+      // the new self on n0; passed on ahead, it counts what n0 lacks, and Q
+      // waits on n0 once n3 is lost (seed 660,000,094,637, P fixed).
+      {"n4 b0 p3 q1 P+ d31 Q>0 d10 P* d01 x1[2,0,0,0] T0 d13 Q>3 d10 d10 d30 d03 d03 d33 T1 d30 "
+       "d30 d03 d03 d03 d30 Q* d30 d30 d33 d03 d33 d33 d33 Q>0 d30 d33 d30 d30 T2 x3[1,0,0,0]",
        false},
       // So too P's 1, held by Q's self on n4 for the new self on the basic
       // node (n2) as the closing of Q's first proxy comes: ahead of the 1,
