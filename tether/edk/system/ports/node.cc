@@ -1226,8 +1226,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // Or sent the proxy something, its pipe ended with a lost route, the
   // proxy never heard pointing here (EndedAtBasicSelf, sent to a proxy).
   const bool sent_to_proxy = !adopt && port->next_sequence_num_to_send > FirstSentToPeer(port) &&
-                             !port->history().peer_heard_pointing_here &&
-                             port->history().peer_sent_straight_from != port->peer_node_name;
+                             !port->history().peer_heard_pointing_here;
   // loss.h, NoteBasicReferrerFedFrom, followed: read off the peer it is
   // re-pointed past, once for each re-pointing. Only a receiving port is
   // re-pointed, so FedFromLost spends the route and sends nothing.
