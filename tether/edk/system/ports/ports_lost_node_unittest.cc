@@ -7887,7 +7887,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n1 hearing Q dead, which ends P alone, and Q is told by nobody; the
       // answer is the same had n1 ended Q alone, so only n1 holds which
       // (seeds 700,000,057,460, also with 64:300 companions, and
-      // 716,000,179,188, P moving).
+      // 716,000,179,188, P moving; with the sides swapped, P's proxy ending
+      // the pipe, 716,000,138,949, P moving, 64:300 companions).
       {"n3 b1 p2 q2 P+ P+ Q>0 d20 d02 d20 T0 d20 P* d20 Q+ d02 Q>1 d01 d10 P+ d01 P>1 d01 d01 "
        "d02 d21 T2 d12 d20 d12 d20 d21 x2[0,3,0] d20 d21 d10",
        true},
