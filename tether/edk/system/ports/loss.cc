@@ -1555,6 +1555,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     base::AutoLock lock(port->lock);
     if (port->state == Port::kClosed || port->state == Port::kUninitialized)
       return OK;
+    // loss.h, EndedAtBasicSelf, sent to a proxy.
+    if (port->state == Port::kReceiving && last_sequence_num != kInvalidSequenceNum)
+      port->mutable_history().peer_heard_pointing_here = true;
     // Still waiting, with no route lost that may owe it anything, it waits
     // on: its own event, on its way, brings the answer
     // (LostProxyAckAtWaitingProxy, SpentRouteOwes), unless what it forwards

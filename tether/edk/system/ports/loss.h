@@ -643,6 +643,14 @@ class Node;
 //   peer when its pipe ended as its flagged event found that peer gone,
 //   told nothing more comes: what it sent that peer may have been dropped
 //   there, and the closing counting it would leave the self waiting.
+// - EndedAtBasicSelf, sent to a proxy: so too past a live proxy it sent
+//   something, where its pipe ended with a lost route (has_lost_route) and
+//   it never heard from that proxy's node straight since, by a message or
+//   an answer with a number to its lost proxy's event
+//   (peer_heard_pointing_here): that proxy may point at the lost node,
+//   have ended the pipe at the same loss and dropped what the port sent
+//   it, and a closing counting that would leave the self waiting; one
+//   heard so points here, passing on what it forwards and then its end.
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if

@@ -664,6 +664,11 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       // left on a node of the basic forms: that proxy goes only once told
       // a last number no less than what it forwarded.
       const NodeName& from = message->source_node();
+      // loss.h, EndedAtBasicSelf, sent to a proxy: kept or not.
+      if (!limited_to_basic_forms_ && port->state == Port::kReceiving && port->has_lost_route &&
+          from == port->peer_node_name && from != name_ && from != kInvalidNodeName) {
+        port->mutable_history().peer_heard_pointing_here = true;
+      }
       if (!can_accept && !refused && port->peer_closed && from != kInvalidNodeName &&
           from != name_ && from == port->history().referring_node_name &&
           !limited_to_basic_forms_ && !PeerReadsExtendedEvents(from) &&
@@ -1218,6 +1223,10 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       !adopt && port->peer_closed &&
       (port->history().peer_lost || port->history().peer_found_gone) &&
       port->next_sequence_num_to_send > 1;
+  // Or sent the proxy something, its pipe ended with a lost route, the
+  // proxy never heard pointing here (EndedAtBasicSelf, sent to a proxy).
+  const bool sent_to_proxy = !adopt && port->next_sequence_num_to_send > FirstSentToPeer(port) &&
+                             !port->history().peer_heard_pointing_here;
   // loss.h, NoteBasicReferrerFedFrom, followed: read off the peer it is
   // re-pointed past, once for each re-pointing. Only a receiving port is
   // re-pointed, so FedFromLost spends the route and sends nothing.
@@ -1337,7 +1346,9 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // what went to the lost proxy would leave it waiting for a number past
   // what it can read.
   const bool announce_to_basic_self =
-      pipe_ended && port->state == Port::kReceiving && (sent_to_lost_proxy || sent_to_dead_peer) &&
+      pipe_ended && port->state == Port::kReceiving &&
+      (sent_to_lost_proxy || sent_to_dead_peer ||
+       (sent_to_proxy && port->has_lost_route)) &&
       (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
       port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name);

@@ -86,6 +86,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // The pipe ended when a flagged event found its peer gone, told
     // nothing more comes: what it sent that peer may have gone nowhere.
     bool peer_found_gone = false;
+    // With a lost route, it heard from its peer's node straight, a message
+    // or an answer with a number to its lost proxy's event: that peer
+    // points here and forwards what this port sent it.
+    bool peer_heard_pointing_here = false;
     // A new self of the basic forms sent this port its event, straight or
     // through a proxy of its earlier self, which this port passed on: that
     // self points at it past its peer, or past that proxy. Or this port was

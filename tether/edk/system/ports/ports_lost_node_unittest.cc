@@ -7671,20 +7671,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the word. Q, moved on to n2 and pointing at that proxy, hears of
       // neither: the proxy is announced dead to every node.
       {"n4 b1 p0 q0 P>1 d01 Q* T0 P>3 Q>1 d13 d31 d01 T2 d13 x3[1,0,0,0] Q+ Q>2", false},
-      // Still open: Q moves n1 -> n0, P n2 -> the basic node (n4), and n1
-      // is lost with the 1 P sent Q there: P's proxy on n2, waiting for its
-      // answer, ends the pipe in front of P, n4 hearing Q dead in place of a
-      // closing, and drops the 1 Q sends it after. Q, ended at the gap and
-      // re-pointed past that proxy at P, sends P a closing counting that 1,
-      // which P, ended alone, takes as its end and waits for. Q announced
-      // dead in its place, wherever its pipe ended at such a gap, left a
-      // side elsewhere told by nobody (370000111442), and so it does only
-      // where P had sent Q something straight ahead of that event: P's
-      // proxy, still forwarding what Q sent, is overtaken by the broadcast.
-      // Announcing Q dead only when told nothing more comes, having sent
-      // that proxy something behind its event, fails 370000111442 too
-      // (seed 454,000,086,730, P moving).
-      {"n5 b4 p2 q1 Q>0 P* d10 d01 T0 P>4 d10 d24 T1 x1[0,0,0,0,0] d02 d24 d42 Q+ P+ d12", true},
+      // Q moves n1 -> n0, P n2 -> the basic node (n4), and n1 is lost with
+      // the 1 P sent Q there: P's proxy on n2, waiting for its answer, ends
+      // the pipe in front of P, n4 hearing Q dead in place of a closing,
+      // and drops the 1 Q sends it after. Q, ended at the gap and
+      // re-pointed past that proxy at P, never heard from that proxy's node,
+      // is announced dead in place of a closing counting that 1, which P,
+      // ended alone, would take as its end (EndedAtBasicSelf, sent to a
+      // proxy; seed 454,000,086,730, P moving). Wherever its pipe ended at
+      // such a gap, the word left a side elsewhere told by nobody
+      // (370000111442, below).
+      {"n5 b4 p2 q1 Q>0 P* d10 d01 T0 P>4 d10 d24 T1 x1[0,0,0,0,0] d02 d24 d42 Q+ P+ d12", false},
       // P moves to n1, Q n1 -> n2 -> the basic node (n0), and n2 is lost: n1
       // ends P's proxy on n0 by a closing, and Q, come on from n2 after
       // that, is taken up pointing at it, gone; n1 is lost next, and no live
@@ -7876,6 +7873,41 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q2 Q>0 d20 d02 d20 T0 d01 x2[0,0,0,0] Q+ d20 d01 Q>1 P>3 d13 d01 d31 d13 d13 "
        "d30 d01 T2 T1 d10 Q>0 P+ d10 P>0",
        false},
+      // P moves n1 -> n3 and sends 2 to Q's proxy on n0 as Q moves n0 ->
+      // the basic node (n2), and n1 is lost with Q's 1. n3 ends P at the
+      // loss; n0 ends the pipe at Q's proxy, announcing Q dead, and drops
+      // the 2. P, re-pointed at Q by that proxy's event, passed on from n2,
+      // is announced dead in place of telling Q a closing counting the 2
+      // (EndedAtBasicSelf, sent to a proxy), whether it heard Q dead first
+      // or not, else Q waits for it (seed 700,000,080,132, P moving, also
+      // with 64:300 companions).
+      {"n4 b2 p1 q0 Q>2 P* P>3 d02 d10 d13 d31 d13 T0 T1 d30 d20 Q* P+ d02 x1[0,0,0,0] Q+",
+       false},
+      {"n4 b2 p1 q0 Q>2 P* P>3 d02 d10 d13 d31 d13 T0 T1 P* d30 d20 d30 Q* P+ d02 x1[0,0,0,0] "
+       "Q+",
+       false},
+      // Not where that proxy is heard pointing at the port: Q moves n1 ->
+      // n0 and P n3 -> the basic node (n2) after n1 is lost with P's 1, and
+      // Q, ended at the gap, sends P's proxy on n3 what it sends. That proxy,
+      // which answered Q's lost proxy's event with the 1, or sent Q its 2
+      // straight, forwards them and passes on Q's closing; Q announced dead
+      // in its place would end P short of them, and P would take that
+      // closing as its end (seed 370,000,111,442, P moving).
+      {"n4 b2 p3 q1 Q>0 d10 d01 P* d10 T0 d03 x1[0,0,0,0] d13 Q+ d10 Q+ d12 Q+ P>2 d32 d23",
+       false},
+      {"n4 b2 p3 q1 Q>0 d10 d01 P* d10 T0 d03 x1[0,0,0,0] P+ d13 d10 Q+ d12 Q+ P>2 d32 d23",
+       false},
+      // Still open: Q moves n2 -> n0 -> the basic node (n1) and P n2 -> n1
+      // beside it, P's proxy's event re-pointing Q at P, and n2 is lost:
+      // Q's proxy on n0, its answer owed and Q's peer on n2, ends the pipe,
+      // n1 hearing Q dead, which ends P alone, and Q is told by nobody; the
+      // answer is the same had n1 ended Q alone, so only n1 holds which
+      // (seeds 700,000,057,460, also with 64:300 companions, and
+      // 716,000,179,188, P moving; with the sides swapped, P's proxy ending
+      // the pipe, 716,000,138,949, P moving, 64:300 companions).
+      {"n3 b1 p2 q2 P+ P+ Q>0 d20 d02 d20 T0 d20 P* d20 Q+ d02 Q>1 d01 d10 P+ d01 P>1 d01 d01 "
+       "d02 d21 T2 d12 d20 d12 d20 d21 x2[0,3,0] d20 d21 d10",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
