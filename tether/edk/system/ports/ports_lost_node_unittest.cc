@@ -6014,7 +6014,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // there after n0, its memory of the dead filled by the companions',
       // let P's announcement go, Q points at P and nothing tells it (seeds
       // 491,000,063,038, 491,000,091,192 and 520,000,065,005, P moving,
-      // 64:300 companions). A closing to the self behind the word, which
+      // 64:300 companions; so too 712,000,093,683, P moving straight from
+      // n1 to the basic node (n2) beside Q, ending well with 63). A closing to the self behind the word, which
       // the self passes on, mends them, but where the self took the
       // proxy's event up before it moved on, re-pointing its peer beside
       // it at itself, that closing takes away the proxy the peer points at,
