@@ -1187,10 +1187,15 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // (PeerBesideSelfLostNothing): the loss took nothing, that peer
         // sends the self straight, and the answer comes by it. Decided
         // below, outside these locks: not where that peer's own proxy is
-        // here.
+        // here. One come from there with no peer route there stays too
+        // (PeerBesideSelfLostNothing, come from there): its self never
+        // pointed there. Not once its routes reach their bound: one there
+        // may have given way.
         const bool beside_self = !closed &&
                                  port->history().basic_self_peer_node_name == port->peer_node_name &&
-                                 port->history().referring_node_name != node_name &&
+                                 (port->history().referring_node_name != node_name ||
+                                  (!HasRoute(port, node_name, PeerRoute) &&
+                                   port->routes.size() < Port::kMaxRoutes)) &&
                                  LastCameBehindLostRoutes(port);
         // The self's node hears the peer it was sent with announced dead in
         // place of the closing where a closing may miscount what the self

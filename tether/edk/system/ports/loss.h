@@ -1131,7 +1131,14 @@ class Node;
 //   proxy, and a closing counting what the proxy forwarded would end the
 //   self short of what it read, where the word that peer is dead reaches
 //   nobody once the self moved on. One come from there waits only as
-//   SelfsPeerAnswers, beside the self, says: its self may point there.
+//   SelfsPeerAnswers, beside the self, says, or as below: its self may
+//   point there.
+// - PeerBesideSelfLostNothing, come from there: so too one come from the
+//   lost node with no peer route there, its routes short of their bound:
+//   its peer never was there, so neither it nor its self pointed there,
+//   the self did not end alone at the loss, and a closing counting what
+//   the proxy forwarded would drop what the other side still sends it by
+//   a live proxy. At the bound a route there may have given way.
 // - PeerBesideSelfLostNothing, fed here (ProxiesHereFeeding): not where a proxy
 //   here forwards to that peer: it may end that peer at the loss, and this
 //   one, hearing it dead later, would tell the self so in place of the

@@ -5504,7 +5504,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (and 520,000,038,654 and 520,000,042,812, whose self's
       // peer was followed past a port on the proxy's node, now end well:
       // SelfFollowedPastLost, from here).
-      // So too seed 670,000,189,418, P moving, the sides the other way.
+      // (Seed 670,000,189,418, P moving, named here before, ends well:
+      // PeerBesideSelfLostNothing, come from there.)
       // Having its self's node hear that peer dead whatever the proxy
       // forwarded since the self went ends it, but a self moved on to a
       // third node then rests on a node's memory of the dead (seed
@@ -5907,7 +5908,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // memory of the dead. Nothing of the pipe is left on n0 or on Q's way
       // (seeds 201,000,106,890, 311,000,082,873 and 491,000,164,959, P
       // moving, 64:300 companions: n1 does not act on its own port's
-      // announcement).
+      // announcement). So too seed 501,000,080,854, P moving, 64:300
+      // companions, which shrinks to the pipe on n1, Q moving n1 -> n2 ->
+      // n1 -> n0 and P n1 -> n0, n0 announcing P's proxy on n1 dead: it
+      // ends well with 63 companions.
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
@@ -6026,7 +6030,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // there after n0, its memory of the dead filled by the companions',
       // let P's announcement go, Q points at P and nothing tells it (seeds
       // 491,000,063,038, 491,000,091,192 and 520,000,065,005, P moving,
-      // 64:300 companions). A closing to the self behind the word, which
+      // 64:300 companions; so too 712,000,093,683, P moving straight from
+      // n1 to the basic node (n2) beside Q, ending well with 63). A closing to the self behind the word, which
       // the self passes on, mends them, but where the self took the
       // proxy's event up before it moved on, re-pointing its peer beside
       // it at itself, that closing takes away the proxy the peer points at,
@@ -7320,6 +7325,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q waits for it (seed 520,000,057,440, P moving, 64:300 companions).
       {"n5 b4 k256 p2 q2 Q>3 d23 d32 d23 d32 P+ P>3 d23 d23 d32 d23 T0 d33 Q>0 d30 d03 T1 T2 d30 "
        "d30 P>4 Q>4 d04 d40 d34 T3 P+ x2[0,0,0,0,0] d43",
+       false},
+      // The other way round: Q sends 1 and 2 from n0, P and Q move on to
+      // the basic node (n4), and n2 is lost with 3 companions, n3 hearing
+      // it before Q's 2 comes. P's proxy on n3, come from n2 but with no
+      // peer route there, its self beside Q, stays for its answer
+      // (PeerBesideSelfLostNothing, come from there): a closing counting
+      // the 1 drops the 2 Q's proxy on n0 sends it after, and P takes Q's
+      // own closing, counting the 2, as its end and waits.
+      {"n5 b4 k3 p2 q2 Q>3 d23 d32 d23 d32 P>3 d23 d32 d23 T0 d33 Q>0 d30 d03 d30 d03 T1 T2 Q+ "
+       "d03 Q* P>4 Q>4 d04 d40 d04 d34 d43 x2[0,0,0,0,0] d43 d21 d10",
+       false},
+      // So too with no companions: P moves n1 -> n0 -> the basic node (n2),
+      // beside Q, come there from n0; Q sends 1 to P's proxy on n0 and
+      // moves to n1, which is lost: else that proxy's closing counts the 1
+      // and P, its peer gone, waits for it.
+      {"n5 b2 p1 q0 P>0 Q>2 d10 d02 d20 d01 d10 d02 d21 d10 T0 d00 T1 P>2 d02 d02 Q* d20 Q>1 "
+       "x1[0,0,1,0,0] d20",
        false},
       // Q moves n1 -> n0, P n3 -> the basic node (n2), and n1 is lost: P's
       // proxy on n3, its event gone to P and on toward n1, re-pointed P past
