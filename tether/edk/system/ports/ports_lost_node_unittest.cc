@@ -5922,6 +5922,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T2",
        true},
+      // Still open: P on n3 sends 1 and n3 is lost with 64 companions or
+      // more, the 1 reaching Q on n4; Q moves n4 -> n2 -> the basic node
+      // (n1). n2, which has let n3's loss go, takes Q in pointing at P and
+      // writes n3 to hear it again, but Q, its pipe ended after the 1 there,
+      // leaves for n1 ahead of the 1, and n2 is lost with the 1 before that
+      // answer: n1 takes Q up waiting for the 1, told by nobody; with 63 n2
+      // ends Q as it comes, so it rests on how much a node remembers (seed
+      // 714,000,028,423, P moving, 64:300 companions).
+      {"n5 b1 k64 p3 q4 P+ x3[0,0,0,0,1] d32 Q>2 d34 d42 d34 T0 d24 d42 d42 Q>1 x2[186,1,0,0,1] "
+       "d21 T1",
+       true},
       // P moves n3 -> the basic node (n2), Q n1 -> n2, and Q's proxy on n1
       // passes Q P's proxy's event, re-pointing Q at P beside it; P sends 1
       // by that proxy and moves on to n3, which is lost with 156 companions.
