@@ -5893,7 +5893,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // memory of the dead. Nothing of the pipe is left on n0 or on Q's way
       // (seeds 201,000,106,890, 311,000,082,873 and 491,000,164,959, P
       // moving, 64:300 companions: n1 does not act on its own port's
-      // announcement).
+      // announcement; so too seed 714,000,030,420, P moving, 64:300
+      // companions, Q gone on from n1 to the broker ahead of the word).
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
