@@ -2251,10 +2251,20 @@ void Node::MarkRoutesLostWithNode(const LossAt& loss,
 // loss.h, NoteBasicReferrerFedFrom: the route through it is spent.
 void Node::SpendBasicForwarderFedFromLost(const LossAt& loss,
                                           const NamedPort& entry,
-                                          PeerLoss*) {
+                                          PeerLoss* out) {
   Port* port = entry.second.get();
-  if (port->history().basic_referrer_fed_from == loss.node_name)
-    SpendForwarder(port, port->history().referring_node_name);
+  if (port->history().basic_referrer_fed_from != loss.node_name)
+    return;
+  const bool written = port->history().basic_referrer_fed_from_written;
+  port->mutable_history().basic_referrer_fed_from_written = false;
+  if (!SpendForwarder(port, port->history().referring_node_name) || !written)
+    return;
+  // FedFromPastMemoryIsWrittenTo: as FedFromLost would have, the node
+  // known lost when named.
+  if (EndsAtProxyFedFromLost(port))
+    out->basic_self_closed.push_back(entry.first);
+  else if (WaitsForAnswer(port))
+    out->retries.push_back(RetryOf(LockedPort(port), entry.first));
 }
 
 // loss.h, the rules of this name, at an announcement or a loss. True

@@ -277,6 +277,15 @@ class Node;
 //   loss ends the port as the event would have ended it known lost
 //   (EndWhereStoppedAtBasicPeer, proxy lost), while it has not ended: that
 //   peer, ended alone at the loss, is re-pointed at it without a word.
+// - FedFromPastMemoryIsWrittenTo (FedFromLost,
+//   SpendBasicForwarderFedFromLost, basic_referrer_fed_from_written): so
+//   too the node a port's earlier self's proxy on a node of the basic forms
+//   is named fed from, neither known lost nor marked nor that proxy's own
+//   (which sent its event), the port keeping a mark: lost past that memory,
+//   it is lost again, and that loss ends the pipe at the proxy or has it
+//   ask again as the naming would have, known lost; only where marked, as
+//   at a loss with no such write it ends badly a pipe that passes without
+//   it.
 // - LostRouteKeepsTheLoss (IsLostElseWrittenTo): a proxy with a route
 //   marked lost at that node takes the node as known lost, written nothing:
 //   the mark was made at that loss and lives with the port, and the loss

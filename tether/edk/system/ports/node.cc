@@ -1704,17 +1704,31 @@ void Node::FedFromLost(const PortName& port_name,
                        const NodeName& fed_from,
                        const NodeName& referrer_node_name,
                        ObserveProxyOutcome* out) {
-  if (!IsLost(fed_from) || !SpendForwarder(port, referrer_node_name))
+  if (!IsLost(fed_from)) {
+    // FedFromPastMemoryIsWrittenTo: lost past this node's memory, the node
+    // is lost again once written, and that loss acts as this would have.
+    // Not the proxy's own node, which sent or passed on its event.
+    if (fed_from != referrer_node_name && LostPastMemory(fed_from)) {
+      port->mutable_history().basic_referrer_fed_from_written = true;
+      base::AutoLock lock(lost_nodes_lock_);
+      writes_to_route_nodes_.emplace_back(fed_from, port_name);
+    }
     return;
+  }
+  if (!SpendForwarder(port, referrer_node_name))
+    return;
+  if (EndsAtProxyFedFromLost(port))
+    out->end_at_proxy = true;
+  else if (WaitsForAnswer(port))
+    out->retries.push_back(RetryOf(LockedPort(port), port_name));
+}
+
+bool Node::EndsAtProxyFedFromLost(const Port* port) {
   // Still waiting for its answer, which may have gone with that node. In
   // front of a peer of the basic forms, which it cannot ask again and which
   // may have ended alone, it ends the pipe where it is.
-  if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
-      !PeerReadsExtendedEvents(port->peer_node_name)) {
-    out->end_at_proxy = true;
-  } else if (WaitsForAnswer(port)) {
-    out->retries.push_back(RetryOf(LockedPort(port), port_name));
-  }
+  return port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
+         !PeerReadsExtendedEvents(port->peer_node_name);
 }
 
 // loss.h, EndProxyAtBasicSelfsDeadPeer: the peer that self has.

@@ -385,6 +385,9 @@ class Node {
                                   Port* port,
                                   const ObserveProxyEventData& event,
                                   const NodeName& source);
+  // Whether a proxy fed from a lost node, through a proxy of its earlier
+  // self on a node of the basic forms, ends the pipe where it is.
+  bool EndsAtProxyFedFromLost(const Port* port);
   // Spends |port|'s forwarder on |referrer_node_name| when |fed_from| is
   // lost, a proxy then ending or asking again.
   void FedFromLost(const PortName& port_name,

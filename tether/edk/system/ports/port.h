@@ -178,6 +178,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // For a port whose earlier self's proxy is on a node of the basic
     // forms: the node of the proxy that one replaced, which forwarded to it.
     NodeName basic_referrer_fed_from;
+    // That node, not known lost, was written as it was named, maybe lost
+    // past what this node remembers (FedFromPastMemoryIsWrittenTo).
+    bool basic_referrer_fed_from_written = false;
     // The node whose event re-pointed this port at its peer, while it asks
     // that peer's node whether it still holds it (kObserveProxyFlagAskHeld).
     NodeName peer_named_by;

@@ -5345,9 +5345,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost with 281 companions: ports of a carried pipe stay on n0 and
       // n4; with 63 it ends well, so it rests on how much a node remembers
       // (seed 670,000,092,636, P moving, 64:300 companions).
+      // Now ends well: the carried port's node, past its memory, writes n3
+      // as the port's proxy there is named (FedFromPastMemoryIsWrittenTo).
       {"n5 b4 k281 p4 q3 Q>4 d34 T0 d43 P+ d34 P+ d43 d34 P* Qr Q>0 P>0 d43 d43 d40 d34 T1 d04 "
        "d44 d34 d43 d34 d43 d40 d40 Q>1 d01 T3 d10 d34 d34 Q* x3[0,0,0,0,0] d40 d40 d01 Qr",
-       true},
+       false},
       // Still open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
       // -> n4, and n1 is lost, then n3 with 64 companions or more: it ends
       // well with 63, or with every memory of losses but those of lost nodes
@@ -5908,10 +5910,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // memory of the dead. Nothing of the pipe is left on n0 or on Q's way
       // (seeds 201,000,106,890, 311,000,082,873 and 491,000,164,959, P
       // moving, 64:300 companions: n1 does not act on its own port's
-      // announcement). So too seed 501,000,080,854, P moving, 64:300
-      // companions, which shrinks to the pipe on n1, Q moving n1 -> n2 ->
-      // n1 -> n0 and P n1 -> n0, n0 announcing P's proxy on n1 dead: it
-      // ends well with 63 companions.
+      // announcement; so too seed 714,000,030,420, P moving, 64:300
+      // companions, Q gone on from n1 to the broker ahead of the word). So
+      // too seed 501,000,080,854, P moving, 64:300 companions, which shrinks
+      // to the pipe on n1, Q moving n1 -> n2 -> n1 -> n0 and P n1 -> n0, n0
+      // announcing P's proxy on n1 dead: it ends well with 63 companions.
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
@@ -5939,6 +5942,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T2",
+       true},
+      // Still open: P on n3 sends 1 and n3 is lost with 64 companions or
+      // more, the 1 reaching Q on n4; Q moves n4 -> n2 -> the basic node
+      // (n1). n2, which has let n3's loss go, takes Q in pointing at P and
+      // writes n3 to hear it again, but Q, its pipe ended after the 1 there,
+      // leaves for n1 ahead of the 1, and n2 is lost with the 1 before that
+      // answer: n1 takes Q up waiting for the 1, told by nobody; with 63 n2
+      // ends Q as it comes, so it rests on how much a node remembers (seed
+      // 714,000,028,423, P moving, 64:300 companions).
+      {"n5 b1 k64 p3 q4 P+ x3[0,0,0,0,1] d32 Q>2 d34 d42 d34 T0 d24 d42 d42 Q>1 x2[186,1,0,0,1] "
+       "d21 T1",
        true},
       // P moves n3 -> the basic node (n2), Q n1 -> n2, and Q's proxy on n1
       // passes Q P's proxy's event, re-pointing Q at P beside it; P sends 1
@@ -6814,7 +6828,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // stop at it, are told by nobody (seed 351,200,031,557, P fixed,
       // 64:300 companions, which fails so with none; so too seed
       // 540,000,030,589, P fixed, 64:300 companions, P's end carried along
-      // Q's proxies n1 -> the basic node -> n2 -> n0).
+      // Q's proxies n1 -> the basic node -> n2 -> n0; both seeds, with
+      // their companions, end well by FedFromPastMemoryIsWrittenTo).
       {"n4 b3 p2 q1 P+ Q>3 P+ d21 d13 P* d21 d31 P+ d21 d12 T0 d13 d13 d21 d21 d13 d13 d32 d13 d13 "
        "Q>0 d30 T1 Q>3 d32 d03 d22 d30 d30 d30 d30 d03 d30 x1[0,0,0,0] d30",
        true},
@@ -6973,12 +6988,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // one on n4, and hears of the loss only after; the route through that
       // proxy is spent and nothing asks again, so the carried port and its
       // proxy are left. Asking again or ending there at the loss, as at the
-      // event, ends badly a schedule that passes without it (seed
-      // 570,000,091,427, P moving, 64:300 companions, failing as well with
-      // none).
+      // event, ends badly a schedule that passes without it (the shape of
+      // seed 570,000,091,427 with no companions; the seed itself is the
+      // row below).
       {"n5 b0 p0 q4 Q>0 d40 T0 d04 Q>1 P* d04 d01 d40 P+ d04 d40 d10 d01 d40 d04 P>2 d10 d02 "
        "d02 T1 Q>0 d40 d10 d40 x4[0,0,0,0,0]",
        true},
+      // The same, n4 lost with 64 companions or more: the port P sends, come
+      // to n1 behind Q, gets the event of its proxy on n4 naming the one on
+      // n0 once n1 has let n4 go, and writes n4
+      // (FedFromPastMemoryIsWrittenTo): lost again, the pipe ends at the
+      // port, else it and its proxy on n0 are left (seed 570,000,091,427,
+      // P moving, 64:300 companions).
+      {"n5 b0 k64 p0 q4 Q>0 d40 T0 d04 Q>1 P* d04 d40 P+ d04 d40 d01 d04 d40 d04 P>2 d02 T1 "
+       "Q>0 d40 d40 d10 d10 d40 x4[0,0,0,0,0]",
+       false},
       // Q moves n1 -> n4 -> n3 and P n2 -> n0, and n4 is lost with the 1 Q
       // sent P's proxy on the basic node (n2) and the answer to it. P,
       // re-pointed past Q's proxy on n1 by its event passed on by P's proxy
