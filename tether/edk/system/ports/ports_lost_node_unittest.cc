@@ -5771,9 +5771,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n0 has n1 hear P dead, which Q, gone on, never hears; a closing
       // to Q's self there would follow it, but one still there may have
       // read what P sent it straight, past what any count n0 knows says (so
-      // too seeds 461,000,129,215, 471,000,014,957, 501,000,080,854,
-      // 530,000,064,200, 630,000,108,396, 630,000,199,439 and
-      // 640,000,175,711, P moving, 64:300 companions; and 431,000,024,571
+      // too seeds 461,000,129,215, 471,000,014,957, 501,000,080,854 and
+      // 630,000,199,439, P moving, 64:300 companions; and 431,000,024,571
       // and 655,000,038,238, P moving, 64:300 companions, where the basic
       // node announces P's proxy there dead itself and Q, taken up there,
       // comes on to n0 past the word).
@@ -6010,7 +6009,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // there after n0, its memory of the dead filled by the companions',
       // let P's announcement go, Q points at P and nothing tells it (seeds
       // 491,000,063,038, 491,000,091,192 and 520,000,065,005, P moving,
-      // 64:300 companions). A closing to the self behind the word, which
+      // 64:300 companions; so too 530,000,064,200, 630,000,108,396 and
+      // 640,000,175,711, the sides the other way in the last, P moving,
+      // 64:300 companions: the later self passes on only the event of its
+      // proxy on the basic node, so nothing on n0 names a proxy gone from
+      // there). A closing to the self behind the word, which
       // the self passes on, mends them, but where the self took the
       // proxy's event up before it moved on, re-pointing its peer beside
       // it at itself, that closing takes away the proxy the peer points at,
@@ -6705,7 +6708,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // with 64:300 companions. n0 hearing P's proxy dead where it is still the
       // peer Q's proxy on n1 gave Q ends it, but leaves other pipes never told
       // (seeds 301,000,035,598, P moving, and 361,200,178,680, P fixed, 64:300
-      // companions).
+      // companions). A closing to Q behind that word, counting what the proxy
+      // forwarded, ends those two well, but Q, ended alone, takes it as its
+      // end and waits for what it refused; counting only what Q took with
+      // it, it leaves a Q that read past that count waiting (seed
+      // 630,000,019,064, P moving).
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
        true},
