@@ -7831,6 +7831,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // takes that proxy's closing counting the 1 as its end (seed
       // 690,000,029,776, P moving).
       {"n4 b2 p3 q1 Q>0 P>2 d32 d10 d01 T0 d10 Q>2 x1[1,0,0,0] d02 T2 Q+ Q>0", true},
+      // Still open: so too where the closing comes from P itself: P moves n1
+      // -> n2 and Q n3 -> the basic node (n0), P sends 1 to Q's proxy on n3
+      // and n1 is lost; the 1 reaches that proxy after n3 ended it at the
+      // loss and goes no further, and P, re-pointed at Q by the proxy's
+      // event, closes toward Q counting it, which Q takes as its end (seed
+      // 715,000,062,646, P moving).
+      {"n5 b0 p1 q3 P>2 d12 T0 d21 Q>0 d30 T1 Q* d12 d23 d30 Q+ d03 P+ x1[0,0,1,0,0]", true},
       // P moves n3 -> the basic node (n0), Q n4 -> n2, and n4 is lost: Q's
       // 1 reaches P's proxy on n3 after n3 ended it at the loss, and n3 has
       // n0 hear Q dead in a closing's place, which ends P short of the 1.
