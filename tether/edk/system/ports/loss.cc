@@ -352,6 +352,15 @@ bool ClosingMayMiscountSelf(const Port* port,
          selfs_peer_node == port->peer_node_name;
 }
 
+// loss.h, SelfsPeerBesideIt, given.
+bool GivenPeerMayHaveGone(const Port* port, const NodeName& lost_node) {
+  const Port::History& history = port->history();
+  return history.referring_node_name == lost_node && history.referrer_event_passed_to_self &&
+         history.basic_self_peer_node_name == port->peer_node_name &&
+         history.self_given_peer_node_name == history.basic_self_peer_node_name &&
+         history.self_given_peer_port_name == history.basic_self_peer_port_name;
+}
+
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
@@ -1123,12 +1132,18 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
-  // With whether its self ended alone at the loss.
-  std::vector<std::pair<PortName, bool>> ended_proxies;
+  // With whether its self's node hears the peer dead in place of the
+  // closing, and whether the closing follows that word.
+  struct EndedProxy {
+    PortName name;
+    bool self_hears_peer_dead;
+    bool closing_behind_word;
+  };
+  std::vector<EndedProxy> ended_proxies;
   std::vector<PortName> announced;
   std::vector<PeerLoss::DeathToTell> told_straight;
   // Those that may stay (PeerBesideSelfLostNothing), with their self's peer.
-  std::vector<std::pair<std::pair<PortName, bool>, PipeEnd>> peer_beside_self;
+  std::vector<std::pair<EndedProxy, PipeEnd>> peer_beside_self;
   // The self's peers of those ended where the lost node owed nothing.
   std::vector<PipeEnd> owed_nothing_peers;
   // The event the proxy |port| left on the lost node would have sent.
@@ -1204,8 +1219,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           const NodeName& selfs_peer_node = port->history().basic_self_peer_node_name;
           const bool owed_nothing =
               RoutesAtOweNothing(port, node_name, name_, selfs_peer_node);
-          ended_proxies.emplace_back(
-              entry.first, ClosingMayMiscountSelf(port, node_name, name_, owed_nothing));
+          const bool miscount = ClosingMayMiscountSelf(port, node_name, name_, owed_nothing);
+          // SelfsPeerBesideIt, given.
+          const bool given = !miscount && GivenPeerMayHaveGone(port, node_name);
+          ended_proxies.push_back({entry.first, miscount || given, given});
           if (beside_self) {
             peer_beside_self.push_back(
                 {ended_proxies.back(),
@@ -1319,11 +1336,11 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   // end that peer at this loss, and this one, hearing it dead later, would
   // tell the self so where a closing follows a self that moved on.
   for (const auto& beside : peer_beside_self) {
-    if (!ProxiesHereFeeding(beside.second, beside.first.first, /*open_only=*/false).empty())
+    if (!ProxiesHereFeeding(beside.second, beside.first.name, /*open_only=*/false).empty())
       ended_proxies.push_back(beside.first);
   }
-  for (const auto& proxy : ended_proxies)
-    EndPipeAtProxy(proxy.first, /*self_hears_peer_dead=*/proxy.second);
+  for (const EndedProxy& proxy : ended_proxies)
+    EndPipeAtProxy(proxy.name, proxy.self_hears_peer_dead, proxy.closing_behind_word);
   for (const PipeEnd& peer : owed_nothing_peers)
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
   ForwardObserveProxies(events);
@@ -1653,7 +1670,9 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   return OK;
 }
 
-void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead) {
+void Node::EndPipeAtProxy(const PortName& proxy_name,
+                          bool self_hears_peer_dead,
+                          bool closing_behind_word) {
   PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   PortRef proxy;
@@ -1786,6 +1805,10 @@ void Node::EndPipeAtProxy(const PortName& proxy_name, bool self_hears_peer_dead)
       if (end.peer_node_name == name_ && GetPort(end.peer_port_name, &here) == OK)
         EndProxyOfEndedPipe(here, peer.peer_node_name);
     }
+    // SelfsPeerBesideIt, given: the closing follows the word, toward a self
+    // that may have moved on unseen.
+    if (closing_behind_word)
+      OnObserveClosure(proxy_name, 0);
   } else {
     OnObserveClosure(proxy_name, 0);
     // Its self's peer on the self's node, sending here still, passes the

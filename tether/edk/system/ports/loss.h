@@ -1232,6 +1232,14 @@ class Node;
 //   on there, or passes the event on to its new self there, which,
 //   re-pointed at the proxy and then at the self by the proxy's own event,
 //   sends the self straight what no closing here counts.
+// - SelfsPeerBesideIt, given (GivenPeerMayHaveGone, EndPipeAtProxy): so too
+//   where that event came, passed to the self, whatever the proxy forwarded
+//   since, the self's peer beside it still the one the proxy gave it, and
+//   the closing follows the word: that peer may have gone on to the lost
+//   node and died with it, its node ending the self alone short of what the
+//   proxy forwarded, while a self moved on since, perhaps back to this
+//   node, never hears a word for a port there but from the closing it
+//   passes on.
 // - SelfFollowedPastLost (basic_self_peer_followed_from): so too one that
 //   passed its self an event re-pointing it past a peer on the lost node,
 //   where it came from there or the new peer is a port here: the self's

@@ -5790,9 +5790,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n0 has n1 hear P dead, which Q, gone on, never hears; a closing
       // to Q's self there would follow it, but one still there may have
       // read what P sent it straight, past what any count n0 knows says (so
-      // too seeds 461,000,129,215, 471,000,014,957, 501,000,080,854,
-      // 530,000,064,200, 630,000,108,396, 630,000,199,439 and
-      // 640,000,175,711, P moving, 64:300 companions; and 431,000,024,571
+      // too seeds 461,000,129,215, 471,000,014,957, 501,000,080,854 and
+      // 630,000,199,439, P moving, 64:300 companions; and 431,000,024,571
       // and 655,000,038,238, P moving, 64:300 companions, where the basic
       // node announces P's proxy there dead itself and Q, taken up there,
       // comes on to n0 past the word).
@@ -5992,7 +5991,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // wait for it; n3 hears P dead and then Q in its place
       // (SelfsPeerBesideIt, passed to the self).
       {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 Q>3 d12 d23 d32 d23 d33 x1[0,0,0,0] P+", false},
-      // Still open: the same, P sending 1 before Q moves to n3 and 2 after the
+      // The same, P sending 1 before Q moves to n3 and 2 after the
       // loss: the proxy forwarded the 1 since Q went, and its closing counting
       // it has Q take P's closing back, counting the 2 the proxy got after it
       // ended, as its end. Having n3 hear P dead in its place whatever the
@@ -6005,13 +6004,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 201,000,011,250, P moving, 64:300 companions). n3 hearing P dead where
       // P is still the peer the proxy gave Q ends it, but leaves other pipes
       // never told (seeds 301,000,035,598, P moving, and 361,200,178,680, P
-      // fixed, 64:300 companions).
-      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+", true},
+      // fixed, 64:300 companions). With the proxy's closing behind that word
+      // (SelfsPeerBesideIt, given), it ends well and those do too.
+      {"n4 b3 k289 p3 q1 Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 d31 d12 d23 d33 x1[0,0,0,0] P+",
+       false},
       // P on the basic node (n1) sends 1 as Q moves n2 -> n0 -> n1, beside
       // P, and n2 is lost with many companions as Q moves back to n0: n1
       // hearing P dead where P is still the peer Q's proxy on n0 gave Q
       // leaves Q's later self on n0 told only by a memory of the dead (seeds
-      // 301,000,035,598, P moving, and 361,200,178,680, P fixed).
+      // 301,000,035,598, P moving, and 361,200,178,680, P fixed); the
+      // proxy's closing behind the word, passed on by Q's self on n1, tells
+      // it (SelfsPeerBesideIt, given).
       {"n3 b1 k119 p1 q2 Q>0 d20 T0 P+ Q>1 d02 d12 d20 d20 d01 T1 x2[0,0,0] d01 d10 d21 d01 d01 "
        "Q>0",
        false},
@@ -6045,7 +6048,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // let P's announcement go, Q points at P and nothing tells it (seeds
       // 491,000,063,038, 491,000,091,192 and 520,000,065,005, P moving,
       // 64:300 companions; so too 712,000,093,683, P moving straight from
-      // n1 to the basic node (n2) beside Q, ending well with 63). A closing to the self behind the word, which
+      // n1 to the basic node (n2) beside Q, ending well with 63; and
+      // 530,000,064,200, 630,000,108,396 and 640,000,175,711, the sides the
+      // other way in the last, P moving, 64:300 companions: the later self
+      // passes on only the event of its proxy on the basic node, so nothing
+      // on n0 names a proxy gone from there). A closing to the self behind
+      // the word, which
       // the self passes on, mends them, but where the self took the
       // proxy's event up before it moved on, re-pointing its peer beside
       // it at itself, that closing takes away the proxy the peer points at,
@@ -6740,7 +6748,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // with 64:300 companions. n0 hearing P's proxy dead where it is still the
       // peer Q's proxy on n1 gave Q ends it, but leaves other pipes never told
       // (seeds 301,000,035,598, P moving, and 361,200,178,680, P fixed, 64:300
-      // companions).
+      // companions). A closing to Q behind that word, counting what the proxy
+      // forwarded (SelfsPeerBesideIt, given), ends those two well, and that
+      // seed with 64:300 companions, but Q, ended alone, takes it as its end
+      // and waits for what it refused; counting only what Q took with it, it
+      // leaves a Q that read past that count waiting (seed 630,000,019,064,
+      // P moving, no companions).
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
        true},
@@ -6782,7 +6795,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 d01 d10 T1 Q>2 d03 d12 d01 T2 d30 d01 x1[0,0,4,0] d12 d12 "
        "d12 d12 d22 d22 d23",
        false},
-      // Still open: P on the basic node (n1) sends 1 and 2 as Q moves n2 -> n0
+      // P on the basic node (n1) sends 1 and 2 as Q moves n2 -> n0
       // -> n1, and n2 is lost with Q's first proxy: n1 ends P alone at that
       // loss and refuses the 1 Q's self there sends it after; told the end by
       // Q's proxy on n0, that self passes on a closing counting 1, which P
@@ -6790,10 +6803,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // fixed, 64:300 companions, which fails so with none). n1 hearing P dead
       // where P is still the peer Q's proxy on n0 gave Q ends it, but leaves
       // other pipes never told (seeds 301,000,035,598, P moving, and
-      // 361,200,178,680, P fixed, 64:300 companions).
+      // 361,200,178,680, P fixed, 64:300 companions). With the proxy's
+      // closing behind that word it ends well (SelfsPeerBesideIt, given).
       {"n3 b1 p1 q2 P+ d12 Q>0 P+ d12 d20 d02 T0 d20 Q>1 d01 x2[2,0,0] d10 d20 T1 d21 d20 d20 d01 "
        "Q+ d01 d01 d01 d01 Q>0",
-       true},
+       false},
       // Still open: P on the basic node (n1) sends 4 to Q's proxy on n2,
       // and n2 is lost with it; that proxy's event, out ahead of the loss,
       // re-points P at Q's self beside it on n1: no node but the basic one
@@ -7883,6 +7897,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // takes that proxy's closing counting the 1 as its end (seed
       // 690,000,029,776, P moving).
       {"n4 b2 p3 q1 Q>0 P>2 d32 d10 d01 T0 d10 Q>2 x1[1,0,0,0] d02 T2 Q+ Q>0", true},
+      // Still open: so too where the closing comes from P itself: P moves n1
+      // -> n2 and Q n3 -> the basic node (n0), P sends 1 to Q's proxy on n3
+      // and n1 is lost; the 1 reaches that proxy after n3 ended it at the
+      // loss and goes no further, and P, re-pointed at Q by the proxy's
+      // event, closes toward Q counting it, which Q takes as its end (seed
+      // 715,000,062,646, P moving).
+      {"n5 b0 p1 q3 P>2 d12 T0 d21 Q>0 d30 T1 Q* d12 d23 d30 Q+ d03 P+ x1[0,0,1,0,0]", true},
       // P moves n3 -> the basic node (n0), Q n4 -> n2, and n4 is lost: Q's
       // 1 reaches P's proxy on n3 after n3 ended it at the loss, and n3 has
       // n0 hear Q dead in a closing's place, which ends P short of the 1.
