@@ -1556,9 +1556,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     // Still waiting, with no route lost that may owe it anything, it waits
     // on: its own event, on its way, brings the answer
     // (LostProxyAckAtWaitingProxy, SpentRouteOwes), unless what it forwards
-    // to is gone (RetryFindsPeerGone).
+    // to is gone (RetryFindsPeerGone) or its own event was the retry
+    // answered (OwnRetryStoppedEnds).
     if (last_sequence_num == kInvalidSequenceNum && WaitsForAnswer(port) &&
-        !LostRouteMayOwe(port) && !retry_peer_gone)
+        !LostRouteMayOwe(port) && !retry_peer_gone && !port->history().own_event_retry)
       return OK;
     last_in_sequence = port->message_queue.GetLastInSequenceNum();
     // What went through the lost proxy and has not come never will, nor

@@ -3232,6 +3232,8 @@ void Node::InitiateProxyRemoval(const LockedPort& port, const PortName& port_nam
       PeerReadsExtendedEvents(port->peer_node_name)) {
     data.flags = kObserveProxyFlagRetry;
   }
+  // loss.h, OwnRetryStoppedEnds.
+  port->mutable_history().own_event_retry = data.flags == kObserveProxyFlagRetry;
   // OwnEventDroppedAtDeadPeer: where the self passes it on.
   if (port->history().basic_self_peer_node_name != kInvalidNodeName &&
       IsBasicPeer(port->peer_node_name)) {

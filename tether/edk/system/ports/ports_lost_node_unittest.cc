@@ -6462,6 +6462,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d32 d32 Q+ Q+ d32 d32 d23 d30 d23 Q+ Q>0 d23 d23 d23 d20 d03 d30 d03 d23 d32 d20 d30 d30 "
        "d03 d23 d30 d30 d30 d30 d30 Pr",
        false},
+      // Q moves n1 -> the basic node (n4) and sends 1 carrying a port, and
+      // n1 is lost as P moves n2 -> n3 -> n0: P's first proxy, on n2, which
+      // had pointed at n1, sends its own event as a retry, which stops at P
+      // on n0 in front of Q, ending the pipe there. Answered that nothing
+      // more comes, that proxy goes as a dead one does
+      // (OwnRetryStoppedEnds), else Q, pointing at it, waits for ever.
+      {"n5 b4 p2 q1 Q>4 d14 T0 Q* d41 d14 d42 d42 x1[0,0,0,0,0] P>3 d12 d23 d32 T1 P>0", false},
       // P on the basic node (n4) sends 1 through Q's first proxy
       // on n3 as Q moves n3 -> n2 -> n4, beside P, and n3 is lost: Q's proxy
       // on n2 goes as a dead one does, which ends P alone before Q's 1 sent
