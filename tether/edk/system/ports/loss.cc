@@ -746,7 +746,7 @@ bool Node::RememberRetryPassed(const NodeName& to,
   return false;
 }
 
-void Node::AnswerRetryLostAt(const PortName& proxy_name) {
+void Node::AnswerRetryLostAt(const PortName& proxy_name, uint64_t answer) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
     return;
@@ -761,14 +761,15 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
         return;
     }
   }
-  ForwardLostProxyAck(name_, proxy_name, kInvalidSequenceNum);
+  ForwardLostProxyAck(name_, proxy_name, answer);
 }
 
-void Node::AnswerRetryStopped(const ObserveProxyEventData& event) {
+void Node::AnswerRetryStopped(const ObserveProxyEventData& event, bool at_basic_peer) {
+  const uint64_t answer = at_basic_peer ? kLostProxyAckRetryStoppedAtBasicPeer : kInvalidSequenceNum;
   if (event.proxy_node_name == name_)
-    AnswerRetryLostAt(event.proxy_port_name);
+    AnswerRetryLostAt(event.proxy_port_name, answer);
   else
-    ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
+    ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, answer);
 }
 
 void Node::TellAnswerLostAt(const NodeName& proxy_node_name,
@@ -1518,6 +1519,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   const bool retry_peer_gone = last_sequence_num == kLostProxyAckRetryPeerGone;
   if (retry_peer_gone)
     last_sequence_num = kInvalidSequenceNum;
+  const bool stopped_at_basic_peer = last_sequence_num == kLostProxyAckRetryStoppedAtBasicPeer;
+  if (stopped_at_basic_peer)
+    last_sequence_num = kInvalidSequenceNum;
   if (last_sequence_num == kLostProxyAckPeerGone) {
     PipeEnd owed = {kInvalidNodeName, kInvalidPortName, 0};
     {
@@ -1559,7 +1563,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     // to is gone (RetryFindsPeerGone) or its own event was the retry
     // answered (OwnRetryStoppedEnds).
     if (last_sequence_num == kInvalidSequenceNum && WaitsForAnswer(port) &&
-        !LostRouteMayOwe(port) && !retry_peer_gone && !port->history().own_event_retry)
+        !LostRouteMayOwe(port) && !retry_peer_gone &&
+        !(stopped_at_basic_peer && port->history().own_event_retry))
       return OK;
     last_in_sequence = port->message_queue.GetLastInSequenceNum();
     // What went through the lost proxy and has not come never will, nor
