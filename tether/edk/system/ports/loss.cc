@@ -765,7 +765,8 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name, uint64_t answer) {
 }
 
 void Node::AnswerRetryStopped(const ObserveProxyEventData& event, bool at_basic_peer) {
-  const uint64_t answer = at_basic_peer ? kLostProxyAckRetryStoppedAtBasicPeer : kInvalidSequenceNum;
+  const uint64_t answer =
+      at_basic_peer ? kLostProxyAckRetryStoppedAtBasicPeer : kInvalidSequenceNum;
   if (event.proxy_node_name == name_)
     AnswerRetryLostAt(event.proxy_port_name, answer);
   else
@@ -1560,8 +1561,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     // Still waiting, with no route lost that may owe it anything, it waits
     // on: its own event, on its way, brings the answer
     // (LostProxyAckAtWaitingProxy, SpentRouteOwes), unless what it forwards
-    // to is gone (RetryFindsPeerGone) or its own event was the retry
-    // answered (OwnRetryStoppedEnds).
+    // to is gone (RetryFindsPeerGone) or its own event, a retry, stopped in
+    // front of a live peer of the basic forms (OwnRetryStoppedEnds).
     if (last_sequence_num == kInvalidSequenceNum && WaitsForAnswer(port) &&
         !LostRouteMayOwe(port) && !retry_peer_gone &&
         !(stopped_at_basic_peer && port->history().own_event_retry))
