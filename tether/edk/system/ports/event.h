@@ -105,6 +105,10 @@ constexpr uint64_t kLostProxyAckPeerGone = UINT64_MAX - 1;
 // answer.
 constexpr uint64_t kLostProxyAckRetryPeerGone = UINT64_MAX - 2;
 
+// A LostProxyAck answering a retry that stopped in front of a live peer of
+// the basic forms: nothing more comes.
+constexpr uint64_t kLostProxyAckRetryStoppedAtBasicPeer = UINT64_MAX - 3;
+
 struct ObserveProxyAckEventData {
   uint64_t last_sequence_num;
 };

@@ -757,7 +757,7 @@ bool Node::RememberRetryPassed(const NodeName& to,
   return false;
 }
 
-void Node::AnswerRetryLostAt(const PortName& proxy_name) {
+void Node::AnswerRetryLostAt(const PortName& proxy_name, uint64_t answer) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
     return;
@@ -772,14 +772,16 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
         return;
     }
   }
-  ForwardLostProxyAck(name_, proxy_name, kInvalidSequenceNum);
+  ForwardLostProxyAck(name_, proxy_name, answer);
 }
 
-void Node::AnswerRetryStopped(const ObserveProxyEventData& event) {
+void Node::AnswerRetryStopped(const ObserveProxyEventData& event, bool at_basic_peer) {
+  const uint64_t answer =
+      at_basic_peer ? kLostProxyAckRetryStoppedAtBasicPeer : kInvalidSequenceNum;
   if (event.proxy_node_name == name_)
-    AnswerRetryLostAt(event.proxy_port_name);
+    AnswerRetryLostAt(event.proxy_port_name, answer);
   else
-    ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
+    ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, answer);
 }
 
 void Node::TellAnswerLostAt(const NodeName& proxy_node_name,
@@ -1542,6 +1544,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   const bool retry_peer_gone = last_sequence_num == kLostProxyAckRetryPeerGone;
   if (retry_peer_gone)
     last_sequence_num = kInvalidSequenceNum;
+  const bool stopped_at_basic_peer = last_sequence_num == kLostProxyAckRetryStoppedAtBasicPeer;
+  if (stopped_at_basic_peer)
+    last_sequence_num = kInvalidSequenceNum;
   if (last_sequence_num == kLostProxyAckPeerGone) {
     PipeEnd owed = {kInvalidNodeName, kInvalidPortName, 0};
     {
@@ -1583,9 +1588,11 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     // Still waiting, with no route lost that may owe it anything, it waits
     // on: its own event, on its way, brings the answer
     // (LostProxyAckAtWaitingProxy, SpentRouteOwes), unless what it forwards
-    // to is gone (RetryFindsPeerGone).
+    // to is gone (RetryFindsPeerGone) or its own event, a retry, stopped in
+    // front of a live peer of the basic forms (OwnRetryStoppedEnds).
     if (last_sequence_num == kInvalidSequenceNum && WaitsForAnswer(port) &&
-        !LostRouteMayOwe(port) && !retry_peer_gone)
+        !LostRouteMayOwe(port) && !retry_peer_gone &&
+        !(stopped_at_basic_peer && port->history().own_event_retry))
       return OK;
     last_in_sequence = port->message_queue.GetLastInSequenceNum();
     // What went through the lost proxy and has not come never will, nor

@@ -328,6 +328,12 @@ class Node;
 //   a dead port may stop in front of a peer of the basic forms that its
 //   event passed, and ending would end a pipe that lost nothing, the peer
 //   there never told.
+// - OwnRetryStoppedEnds (own_event_retry,
+//   kLostProxyAckRetryStoppedAtBasicPeer): a proxy whose own event went as
+//   a retry, told that a retry stopped in front of a live peer of the basic
+//   forms, does not wait on: a flagged event never passes to such a peer,
+//   so its event stopped there, no other answer comes, and that peer, still
+//   pointing at the proxy, ends only once the proxy goes as a dead one does.
 // - SpentRouteOwes (LostRouteMayOwe): such a proxy whose routes were counted
 //   lost only as spent at a dead port (SpendRoutesOfDeadPort), none marked
 //   lost with its node, ends when told nothing more comes: no later route's

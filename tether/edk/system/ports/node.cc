@@ -2022,6 +2022,16 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   }
 }
 
+bool Node::StopsAtLiveBasicPeer(const PortRef& port_ref) {
+  NodeName peer_node_name;
+  {
+    base::AutoLock lock(port_ref.port()->lock);
+    peer_node_name = port_ref.port()->peer_node_name;
+  }
+  // A lost node, unmarked, reads as one of those forms too.
+  return peer_node_name != name_ && IsBasicPeer(peer_node_name) && !IsLost(peer_node_name);
+}
+
 bool Node::StaysInFrontOfBasicPeer(const PortRef& port_ref,
                                    const ObserveProxyEventData& event,
                                    const ObserveProxyOutcome& out) {
@@ -2078,7 +2088,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     if (ProxyLost(event))
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name, kInvalidSequenceNum);
     else if ((event.flags & kObserveProxyFlagRetry) && !StaysInFrontOfBasicPeer(port_ref, event, *out))
-      AnswerRetryStopped(event);  // RetryStoppedIsAnswered
+      AnswerRetryStopped(event, StopsAtLiveBasicPeer(port_ref));  // RetryStoppedIsAnswered
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);
     else if (!out->stopped_ending_nothing)
@@ -3265,6 +3275,8 @@ void Node::InitiateProxyRemoval(const LockedPort& port, const PortName& port_nam
       PeerReadsExtendedEvents(port->peer_node_name)) {
     data.flags = kObserveProxyFlagRetry;
   }
+  // loss.h, OwnRetryStoppedEnds.
+  port->mutable_history().own_event_retry = data.flags == kObserveProxyFlagRetry;
   // OwnEventDroppedAtDeadPeer: where the self passes it on.
   if (port->history().basic_self_peer_node_name != kInvalidNodeName &&
       IsBasicPeer(port->peer_node_name)) {

@@ -438,6 +438,9 @@ class Node {
   void EndWhereStoppedAtBasicPeer(Port* port,
                                   const ObserveProxyEventData& event,
                                   ObserveProxyOutcome* out);
+  // Whether |port_ref|, where a retry stops, points at a live node of the
+  // basic forms (OwnRetryStoppedEnds).
+  bool StopsAtLiveBasicPeer(const PortRef& port_ref);
   // loss.h, RetryStoppedIsAnswered, at a proxy that stays.
   bool StaysInFrontOfBasicPeer(const PortRef& port_ref,
                                const ObserveProxyEventData& event,
@@ -585,10 +588,12 @@ class Node {
                            Port* passer_port);
   // Tells a proxy here whose retry went to a node known lost that nothing
   // more comes, unless a route of it can still send.
-  void AnswerRetryLostAt(const PortName& proxy_name);
+  void AnswerRetryLostAt(const PortName& proxy_name,
+                         uint64_t answer = kInvalidSequenceNum);
   // Answers the proxy whose retry |event| stops here, as one passed on to
-  // a node known lost (RetryStoppedIsAnswered).
-  void AnswerRetryStopped(const ObserveProxyEventData& event);
+  // a node known lost (RetryStoppedIsAnswered), saying whether it stopped in
+  // front of a live node of the basic forms (OwnRetryStoppedEnds).
+  void AnswerRetryStopped(const ObserveProxyEventData& event, bool at_basic_peer);
   // Whether |port_name| on another node, |node_name|, is remembered
   // announced dead; never one of this node's own, which RememberDead
   // keeps out (OwnDeadKeptByPort).

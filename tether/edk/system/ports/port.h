@@ -109,6 +109,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
     uint64_t first_sequence_num_sent_here = 0;
     // That proxy's own event, which names this port, came: it comes once.
     bool referrer_event_came = false;
+    // This proxy's own event went as a retry (OwnRetryStoppedEnds).
+    bool own_event_retry = false;
     // The node this port passed that event on to, when not answering it
     // itself, and whether it was a proxy then, passing it to its new self
     // (SelfsPeerAnswers, through the self).

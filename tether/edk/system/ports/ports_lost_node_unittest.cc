@@ -3266,6 +3266,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q3 P+ d13 Q>2 d32 d23 T0 P+ d32 P+ d13 Qr Q>3 P+ d23 d32 d23 d31 d13 d32 d32 T1 Q* "
        "d32 d23 d23 d23 d13 Q>2 P+ P+ d32 d23 d31 d12 d23 d31 d12 x1[0,0,1,0] d32 d13 d10 d30 d03",
        0, false},
+      // P on n1 sends 4, the last carrying a port, and moves to n2 as Q
+      // moves n0 -> n2 -> n0; n1 is lost. The own event of Q's proxy on n2
+      // goes as a retry, and one stops at a port whose peer was on n1: told
+      // nothing more comes, that proxy waits on for the answer still to
+      // come, as the retry stopped in front of no live node of the basic
+      // forms (OwnRetryStoppedEnds), else P reads nothing of the 2 Q sends
+      // after.
+      {"a proxy's own retry stopped in front of a lost node, not a basic one",
+       "n3 p1 q0 Q>2 d02 d20 d02 P+ P+ P+ P* d21 T0 d10 P>2 d10 Q>0 d20 d02 x1[2,0,1] d12 d12 d20 "
+       "d02 T2 d02 d22 d20 d20 d20 d20 d10 d10 d10 Q* Q+",
+       2, false},
       // The pipe on n0; Q moves to n2 and on to n1, which is lost with 64
       // companions after passing the event of Q's proxy on n2 to P: P keeps
       // Q's self on n1, named straight from there, to go on with should
@@ -6505,6 +6516,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d32 d32 Q+ Q+ d32 d32 d23 d30 d23 Q+ Q>0 d23 d23 d23 d20 d03 d30 d03 d23 d32 d20 d30 d30 "
        "d03 d23 d30 d30 d30 d30 d30 Pr",
        false},
+      // Q moves n1 -> the basic node (n4) and sends 1 carrying a port, and
+      // n1 is lost as P moves n2 -> n3 -> n0: P's first proxy, on n2, which
+      // had pointed at n1, sends its own event as a retry, which stops at P
+      // on n0 in front of Q, ending the pipe there. Answered that nothing
+      // more comes, that proxy goes as a dead one does
+      // (OwnRetryStoppedEnds), else Q, pointing at it, waits for ever.
+      {"n5 b4 p2 q1 Q>4 d14 T0 Q* d41 d14 d42 d42 x1[0,0,0,0,0] P>3 d12 d23 d32 T1 P>0", false},
       // P on the basic node (n4) sends 1 through Q's first proxy
       // on n3 as Q moves n3 -> n2 -> n4, beside P, and n3 is lost: Q's proxy
       // on n2 goes as a dead one does, which ends P alone before Q's 1 sent
