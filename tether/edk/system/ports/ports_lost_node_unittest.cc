@@ -5891,7 +5891,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // memory of the dead. Nothing of the pipe is left on n0 or on Q's way
       // (seeds 201,000,106,890, 311,000,082,873 and 491,000,164,959, P
       // moving, 64:300 companions: n1 does not act on its own port's
-      // announcement).
+      // announcement; so too seed 711,000,065,987, P moving, 64:300
+      // companions, with one loss: P and Q meet on the basic node, n0
+      // announces both dead there in its stead, and P moves on to n0
+      // pointing at Q).
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
@@ -6027,7 +6030,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // announced dead, which ends Q on n2 alone, re-pointed at P there by
       // events that never passed n3, and nothing tells P, which that node
       // does not end at its own port's death (seed 271,000,113,708, P
-      // moving, 64:300 companions).
+      // moving, 64:300 companions). The word that ends P must name Q's self
+      // there, whose name only n4 and n2 ever held, and a closing must count
+      // just what P had read where n2, seeing the loss first, ended P alone
+      // instead, which only n2 knows: n3's answer is the same either way.
       {"n5 b2 k138 p3 q4 P>2 Q* d32 d23 Q>2 d32 d24 d42 d24 T1 d42 x4[0,0,1,1,0] d41 d42", true},
       // P sends 1 and moves n0 -> n1 -> n2, Q n2 -> the basic node (n3),
       // and n1 is lost with 68 companions: n0 announces P's first proxy
