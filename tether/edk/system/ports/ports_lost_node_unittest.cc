@@ -5521,13 +5521,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p4 q2 Q+ P>0 d24 d40 T0 d04 P>3 d03 d30 Q>0 d03 d20 d40 d40 d02 d03 d32 d03 d20 "
        "d20 d04 T2 d40 d32 d20 T1 d03 x4[2,0,0,0,0] d42 P+ d30 Qr",
        false},
-      // Still open: P moves n1, the basic node, -> n3 -> n1 and Q n3 -> n2 ->
-      // n1 -> n0; n2 is lost. P, ended alone at the death of Q's proxy on
-      // n2, answers Q's proxy on n1 all the same, which goes, and Q on n0,
-      // pointing at P, hears of the end from nobody.
-      // So too seed 250,000,104,885, P moving.
+      // P moves n1, the basic node, -> n3 -> n1 and Q n3 -> n2 -> n1 -> n0;
+      // n2 is lost. P, ended alone at the death of Q's proxy on n2, answers
+      // Q's proxy on n1 all the same, which goes; Q on n0, pointing at P,
+      // ends as n3, whose first proxy of Q's passed on P's event, announces
+      // P dead to every node, not to n1 alone (NoteBasicSelfPointsAtProxy,
+      // announced).
       {"n4 b1 p1 q3 P>3 d13 d31 d13 T0 P+ d33 d31 Q>2 P>1 d31 d32 d23 d13 d32 d32 d23 d31 d31 "
        "T2 d13 P+ d12 d32 T1 d23 Q>1 d21 T3 d12 d21 d21 x2[0,1,0,0] d23 d21 d31 Q>0",
+       false},
+      // Still open: the same where P's answer to that proxy reaches n3 before
+      // n3 sees the loss: the proxy goes at it, no node that reads more
+      // holds P's name, and Q hears of the end from nobody (seed
+      // 250,000,104,885, P moving).
+      {"n4 b1 p1 q3 P>3 d13 d31 d13 T0 P+ d33 d31 Q>2 P>1 d31 d32 d23 d13 d32 d32 d23 d31 d31 "
+       "d13 T2 d13 P+ d12 d32 T1 d23 Q>1 d21 T3 d12 d21 d21 x2[0,1,0,0] d23 d21 d31 Q>0",
        true},
       // Q moves n3 -> n0 -> n3 -> n1, P n2, the basic node, -> n1 -> n2; n3
       // is lost, then n1. P comes back pointing at Q's proxy on n0, which
@@ -6930,17 +6938,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 Q>0 d10 T0 d01 Q>2 d02 x1[1,0,0] P+ T1 d20 d12 d02 d22 d10 d02 Q>0 d20 d20 "
        "d22 d20 d02 d02 T2 x2[5,0,0]",
        false},
-      // Still open: P moves n3 -> n0 -> the basic node (n2), Q n3 -> n4 ->
-      // n2, and n4 is lost: P's proxy on n0 ends in front of P and has n2
-      // hear Q's self on n4 dead, which ends P alone ahead of the event that
-      // re-points it at Q's later self beside it; Q moves on to n0 pointing
-      // at P, and nothing n0 still holds says P ended: the proxy that said
-      // so is gone, and only a memory of it would end Q.
-      // So too seed 360,000,158,756, P moving: n0, which passed P the event
-      // naming Q's self on n4, tells n2 that self is dead
-      // (TellSelfDeadWherePassed), overtaking the self's own event.
+      // P moves n3 -> n0 -> the basic node (n2), Q n3 -> n4 -> n2, and n4
+      // is lost: P's proxy on n0 ends in front of P and has n2 hear Q's self
+      // on n4 dead, which ends P alone ahead of the event that re-points it
+      // at Q's later self beside it; Q moves on to n0 pointing at P, and
+      // ends as n3, whose first proxy of Q's passed on P's event, announces
+      // P dead to every node, not to n2 alone (NoteBasicSelfPointsAtProxy,
+      // announced).
       {"n5 b2 p3 q3 P>0 d30 d03 T0 d30 d03 Q>4 P>2 d02 d34 T1 d43 d34 d20 Q>2 d42 d40 d02 d23 "
        "d34 d02 d42 d24 d20 x4[0,0,1,0,0] T3 d40 d42 d02 Q>0",
+       false},
+      // Still open: the same where P's answer to that proxy reaches n3 before
+      // n3 sees the loss: the proxy goes at it, and nothing n0 still holds
+      // says P ended, so only a memory of it would end Q (seed
+      // 360,000,158,756, P moving: n0, which passed P the event naming Q's
+      // self on n4, tells n2 that self is dead (TellSelfDeadWherePassed),
+      // overtaking the self's own event).
+      {"n5 b2 p3 q3 P>0 d30 d03 T0 d30 d03 Q>4 P>2 d02 d34 T1 d43 d34 d20 Q>2 d42 d40 d02 d23 "
+       "d34 d02 d42 d23 d24 d20 x4[0,0,1,0,0] T3 d40 d42 d02 Q>0",
        true},
       // The pipe made on the basic node (n3); P moves to n1 and passes the
       // event of its proxy on n3 on to Q there, beside it, gone on to n4,
