@@ -2987,9 +2987,9 @@ void Node::FinishPeerLoss(PeerLoss* out) {
       if (pointer.peer_node != pointer.node || beside != pointer.peer)
         delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, beside));
     }
-    // Taken for dead here, though it stands there: whoever comes here
-    // pointing at it, ended by that announcement, ends as if it were lost.
-    RememberDead(pointer.node, pointer.self);
+    // NoteBasicSelfPointsAtProxy, announced: the self's peer may have moved
+    // on, pointing at it, where those words never go.
+    AnnounceDeadProxy(pointer.node, pointer.self);
   }
   for (const auto& behind : out->dead_peers_behind)
     SpendRoutesBehindDeadProxy(behind.first, behind.second);

@@ -1390,12 +1390,12 @@ class Node;
 //   that self's node straight that the peer, the proxy, the peer again and
 //   the self are dead, in that order: the self ends alone only where it
 //   points at one of them, and re-pointed unseen it would point at the dead.
-// - NoteBasicSelfPointsAtProxy, not broadcast: that self is told dead to its
-//   node alone, though this node takes it for dead (a port come here ended,
-//   pointing at it, ends as if it were lost, the proxy that port left there
-//   ended in its node's stead): a port elsewhere re-pointed at it ends at the
-//   proxy's announcement, and a new node taking it for dead would skip the
-//   closing it may owe it.
+// - NoteBasicSelfPointsAtProxy, announced: that self, told dead to its node,
+//   is announced dead to every node too (a port come here ended, pointing at
+//   it, ends as if it were lost, the proxy that port left there ended in its
+//   node's stead): its peer there, ended or not, may have moved on, answered
+//   by the self, and that later self, pointing at it, hears nothing of the
+//   words to the self's node.
 // - SelfsPeerPassedBeside (PeersPassedBesideBasicSelf): behind those words,
 //   a port beside that self on its node that a proxy here forwarding to the
 //   self last passed it on as its peer is told dead there too: re-pointed

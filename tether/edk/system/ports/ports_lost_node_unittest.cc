@@ -5551,13 +5551,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p4 q2 Q+ P>0 d24 d40 T0 d04 P>3 d03 d30 Q>0 d03 d20 d40 d40 d02 d03 d32 d03 d20 "
        "d20 d04 T2 d40 d32 d20 T1 d03 x4[2,0,0,0,0] d42 P+ d30 Qr",
        false},
-      // Still open: P moves n1, the basic node, -> n3 -> n1 and Q n3 -> n2 ->
-      // n1 -> n0; n2 is lost. P, ended alone at the death of Q's proxy on
-      // n2, answers Q's proxy on n1 all the same, which goes, and Q on n0,
-      // pointing at P, hears of the end from nobody.
-      // So too seed 250,000,104,885, P moving.
+      // P moves n1, the basic node, -> n3 -> n1 and Q n3 -> n2 -> n1 -> n0;
+      // n2 is lost. P, ended alone at the death of Q's proxy on n2, answers
+      // Q's proxy on n1 all the same, which goes; Q on n0, pointing at P,
+      // ends as n3, whose first proxy of Q's passed on P's event, announces
+      // P dead to every node, not to n1 alone (NoteBasicSelfPointsAtProxy,
+      // announced).
       {"n4 b1 p1 q3 P>3 d13 d31 d13 T0 P+ d33 d31 Q>2 P>1 d31 d32 d23 d13 d32 d32 d23 d31 d31 "
        "T2 d13 P+ d12 d32 T1 d23 Q>1 d21 T3 d12 d21 d21 x2[0,1,0,0] d23 d21 d31 Q>0",
+       false},
+      // Still open: the same where P's answer to that proxy reaches n3 before
+      // n3 sees the loss: the proxy goes at it, no node that reads more
+      // holds P's name, and Q hears of the end from nobody (seed
+      // 250,000,104,885, P moving).
+      {"n4 b1 p1 q3 P>3 d13 d31 d13 T0 P+ d33 d31 Q>2 P>1 d31 d32 d23 d13 d32 d32 d23 d31 d31 "
+       "d13 T2 d13 P+ d12 d32 T1 d23 Q>1 d21 T3 d12 d21 d21 x2[0,1,0,0] d23 d21 d31 Q>0",
        true},
       // Q moves n3 -> n0 -> n3 -> n1, P n2, the basic node, -> n1 -> n2; n3
       // is lost, then n1. P comes back pointing at Q's proxy on n0, which
@@ -5921,9 +5929,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (seeds 201,000,106,890, 311,000,082,873 and 491,000,164,959, P
       // moving, 64:300 companions: n1 does not act on its own port's
       // announcement; so too seed 714,000,030,420, P moving, 64:300
-      // companions, Q gone on from n1 to the broker ahead of the word). So
-      // too seed 501,000,080,854, P moving, 64:300 companions, which shrinks
-      // to the pipe on n1, Q moving n1 -> n2 -> n1 -> n0 and P n1 -> n0, n0
+      // companions, Q gone on from n1 to the broker ahead of the word; and
+      // seed 711,000,065,987, P moving, 64:300 companions, with one loss: P
+      // and Q meet on the basic node, n0 announces both dead there in its
+      // stead, and P moves on to n0 pointing at Q). So too seed
+      // 501,000,080,854, P moving, 64:300 companions, which shrinks to the
+      // pipe on n1, Q moving n1 -> n2 -> n1 -> n0 and P n1 -> n0, n0
       // announcing P's proxy on n1 dead: it ends well with 63 companions.
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
@@ -6081,7 +6092,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // announced dead, which ends Q on n2 alone, re-pointed at P there by
       // events that never passed n3, and nothing tells P, which that node
       // does not end at its own port's death (seed 271,000,113,708, P
-      // moving, 64:300 companions).
+      // moving, 64:300 companions). The word that ends P must name Q's self
+      // there, whose name only n4 and n2 ever held, and a closing must count
+      // just what P had read where n2, seeing the loss first, ended P alone
+      // instead, which only n2 knows: n3's answer is the same either way.
       {"n5 b2 k138 p3 q4 P>2 Q* d32 d23 Q>2 d32 d24 d42 d24 T1 d42 x4[0,0,1,1,0] d41 d42", true},
       // P sends 1 and moves n0 -> n1 -> n2, Q n2 -> the basic node (n3),
       // and n1 is lost with 68 companions: n0 announces P's first proxy
@@ -6992,17 +7006,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 Q>0 d10 T0 d01 Q>2 d02 x1[1,0,0] P+ T1 d20 d12 d02 d22 d10 d02 Q>0 d20 d20 "
        "d22 d20 d02 d02 T2 x2[5,0,0]",
        false},
-      // Still open: P moves n3 -> n0 -> the basic node (n2), Q n3 -> n4 ->
-      // n2, and n4 is lost: P's proxy on n0 ends in front of P and has n2
-      // hear Q's self on n4 dead, which ends P alone ahead of the event that
-      // re-points it at Q's later self beside it; Q moves on to n0 pointing
-      // at P, and nothing n0 still holds says P ended: the proxy that said
-      // so is gone, and only a memory of it would end Q.
-      // So too seed 360,000,158,756, P moving: n0, which passed P the event
-      // naming Q's self on n4, tells n2 that self is dead
-      // (TellSelfDeadWherePassed), overtaking the self's own event.
+      // P moves n3 -> n0 -> the basic node (n2), Q n3 -> n4 -> n2, and n4
+      // is lost: P's proxy on n0 ends in front of P and has n2 hear Q's self
+      // on n4 dead, which ends P alone ahead of the event that re-points it
+      // at Q's later self beside it; Q moves on to n0 pointing at P, and
+      // ends as n3, whose first proxy of Q's passed on P's event, announces
+      // P dead to every node, not to n2 alone (NoteBasicSelfPointsAtProxy,
+      // announced).
       {"n5 b2 p3 q3 P>0 d30 d03 T0 d30 d03 Q>4 P>2 d02 d34 T1 d43 d34 d20 Q>2 d42 d40 d02 d23 "
        "d34 d02 d42 d24 d20 x4[0,0,1,0,0] T3 d40 d42 d02 Q>0",
+       false},
+      // Still open: the same where P's answer to that proxy reaches n3 before
+      // n3 sees the loss: the proxy goes at it, and nothing n0 still holds
+      // says P ended, so only a memory of it would end Q (seed
+      // 360,000,158,756, P moving: n0, which passed P the event naming Q's
+      // self on n4, tells n2 that self is dead (TellSelfDeadWherePassed),
+      // overtaking the self's own event).
+      {"n5 b2 p3 q3 P>0 d30 d03 T0 d30 d03 Q>4 P>2 d02 d34 T1 d43 d34 d20 Q>2 d42 d40 d02 d23 "
+       "d34 d02 d42 d23 d24 d20 x4[0,0,1,0,0] T3 d40 d42 d02 Q>0",
        true},
       // The pipe made on the basic node (n3); P moves to n1 and passes the
       // event of its proxy on n3 on to Q there, beside it, gone on to n4,
