@@ -273,7 +273,8 @@ class Node;
 // - ProxyPastMemoryIsWrittenTo (ProxyNodeLostElseWrittenTo,
 //   proxy_node_written_at_pass, EndPassedPastMemory): so too the node of
 //   the proxy of a plain event a receiving port passes on to such a peer,
-//   the port marked: lost past that memory, it is lost again, and the
+//   the port marked (one mark, a later pass for another node taking it
+//   over): lost past that memory, it is lost again, and the
 //   loss ends the port as the event would have ended it known lost
 //   (EndWhereStoppedAtBasicPeer, proxy lost), while it has not ended: that
 //   peer, ended alone at the loss, is re-pointed at it without a word.
@@ -331,7 +332,8 @@ class Node;
 // - OwnRetryStoppedEnds (own_event_retry,
 //   kLostProxyAckRetryStoppedAtBasicPeer): a proxy whose own event went as
 //   a retry, told that a retry stopped in front of a live peer of the basic
-//   forms, does not wait on: a flagged event never passes to such a peer,
+//   forms (StopsAtLiveBasicPeer: neither the port there nor that node
+//   holding the peer lost), does not wait on: a flagged event never passes to such a peer,
 //   so its event stopped there, no other answer comes, and that peer, still
 //   pointing at the proxy, ends only once the proxy goes as a dead one does.
 // - SpentRouteOwes (LostRouteMayOwe): such a proxy whose routes were counted
@@ -1149,11 +1151,12 @@ class Node;
 //   SelfsPeerAnswers, beside the self, says, or as below: its self may
 //   point there.
 // - PeerBesideSelfLostNothing, come from there: so too one come from the
-//   lost node with no peer route there, its routes short of their bound:
-//   its peer never was there, so neither it nor its self pointed there,
-//   the self did not end alone at the loss, and a closing counting what
-//   the proxy forwarded would drop what the other side still sends it by
-//   a live proxy. At the bound a route there may have given way.
+//   lost node with no peer route there, its routes short of their bound
+//   (at the bound a route there may have given way): as far as its routes
+//   tell, its peer never was there, so neither it nor its self pointed
+//   there, the self did not end alone at the loss, and a closing counting
+//   what the proxy forwarded would drop what the other side still sends it
+//   by a live proxy.
 // - PeerBesideSelfLostNothing, fed here (ProxiesHereFeeding): not where a proxy
 //   here forwards to that peer: it may end that peer at the loss, and this
 //   one, hearing it dead later, would tell the self so in place of the

@@ -2024,12 +2024,16 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
 
 bool Node::StopsAtLiveBasicPeer(const PortRef& port_ref) {
   NodeName peer_node_name;
+  bool peer_lost;
   {
     base::AutoLock lock(port_ref.port()->lock);
     peer_node_name = port_ref.port()->peer_node_name;
+    peer_lost = port_ref.port()->history().peer_lost;
   }
-  // A lost node, unmarked, reads as one of those forms too.
-  return peer_node_name != name_ && IsBasicPeer(peer_node_name) && !IsLost(peer_node_name);
+  // A lost node, unmarked, reads as one of those forms too; the port keeps
+  // that its peer was lost past what this node remembers.
+  return peer_node_name != name_ && IsBasicPeer(peer_node_name) && !peer_lost &&
+         !IsLost(peer_node_name);
 }
 
 bool Node::StaysInFrontOfBasicPeer(const PortRef& port_ref,
