@@ -274,8 +274,8 @@ class Node;
 //   proxy_node_written_at_pass, EndPassedPastMemory): so too the node of
 //   the proxy of a plain event a receiving port passes on to such a peer,
 //   the port marked (one mark, a later pass for another node taking it
-//   over): lost past that memory, it is lost again, and the
-//   loss ends the port as the event would have ended it known lost
+//   over): lost past that memory, it is lost again, and the loss ends the
+//   port as the event would have ended it known lost
 //   (EndWhereStoppedAtBasicPeer, proxy lost), while it has not ended: that
 //   peer, ended alone at the loss, is re-pointed at it without a word.
 // - FedFromPastMemoryIsWrittenTo (FedFromLost,
@@ -333,9 +333,10 @@ class Node;
 //   kLostProxyAckRetryStoppedAtBasicPeer): a proxy whose own event went as
 //   a retry, told that a retry stopped in front of a live peer of the basic
 //   forms (StopsAtLiveBasicPeer: neither the port there nor that node
-//   holding the peer lost), does not wait on: a flagged event never passes to such a peer,
-//   so its event stopped there, no other answer comes, and that peer, still
-//   pointing at the proxy, ends only once the proxy goes as a dead one does.
+//   holding the peer lost), does not wait on: a flagged event never passes
+//   to such a peer, so its event stopped there, no other answer comes, and
+//   that peer, still pointing at the proxy, ends only once the proxy goes
+//   as a dead one does.
 // - SpentRouteOwes (LostRouteMayOwe): such a proxy whose routes were counted
 //   lost only as spent at a dead port (SpendRoutesOfDeadPort), none marked
 //   lost with its node, ends when told nothing more comes: no later route's
