@@ -4502,6 +4502,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 Q>2 d12 d21 P+ d01 T1 d21 d12 Q>1 d21 T2 d12 Q+ d21 "
        "x1[3,0,3] x2[0,0,0] d20",
        true, true},
+      // P moves n1 -> n0, the basic node, sends 2; n1 is lost; Q moves n2
+      // -> n3, its proxy's retry stopping at it in front of P there, then
+      // on to n0, and n3 is lost. Still open: n3 ends Q at the stopped
+      // retry after the two it holds, which stay with its proxy there, and
+      // Q's self comes to n0 told that end: those forms never change a port
+      // told its end, and only n0 and the lost node know where the self is.
+      {"n5 b0 p1 q2 P>0 d10 d01 d10 d02 T0 P* x1[0,0,0,0,0] d02 P+ Q>3 d12 d02 d23 d32 d23 T1 d23 "
+       "Q+ d23 Q>0 d30 x3[3,0,1,0,0] d30 d30 d30 T2",
+       true},
       // P moves n0, the basic node and the broker, -> n1 -> n0, and Q n4
       // -> n0 -> n1; n1 is lost while P's self is on its way back to n0.
       // Q's proxy on n4, its self not yet accepted and re-pointed at the
