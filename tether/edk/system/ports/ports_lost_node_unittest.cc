@@ -4502,6 +4502,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 Q>2 d12 d21 P+ d01 T1 d21 d12 Q>1 d21 T2 d12 Q+ d21 "
        "x1[3,0,3] x2[0,0,0] d20",
        true, true},
+      // Q moves n0 -> n3 -> n0 and P n2 -> n1 -> the basic node (n4); n2
+      // is lost with Q's first proxy's event on its way there, which still
+      // reaches P: Q's proxy on n3, told the event was lost at n2 and then
+      // answered, tells n4 its self is dead, and tells the self too, which
+      // lives, re-pointed past n2 in time.
+      {"n5 b4 p2 q0 Q>3 d03 T0 d30 Q>0 d03 P>1 d21 T2 d12 d30 d03 d21 d10 d30 P>4 d30 d14 d41 d02 "
+       "d21 d02 d03 d14 x2[0,1,0,0,0] d14 d30",
+       false},
       // P moves n1 -> n0, the basic node, sends 2; n1 is lost; Q moves n2
       // -> n3, its proxy's retry stopping at it in front of P there, then
       // on to n0, and n3 is lost. Still open: n3 ends Q at the stopped
