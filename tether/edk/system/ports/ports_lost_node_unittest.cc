@@ -4502,6 +4502,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 Q>2 d12 d21 P+ d01 T1 d21 d12 Q>1 d21 T2 d12 Q+ d21 "
        "x1[3,0,3] x2[0,0,0] d20",
        true, true},
+      // Q moves the basic node (n4) -> n3 -> n0 -> n2, P n0 -> n4 -> n0,
+      // and n3 is lost with 160 companions. Still open: n4 erases Q's proxy
+      // there at the loss before P comes to it pointing at that proxy, and P
+      // comes back to n0 still pointing at it once the companions' deaths
+      // have pushed it out of n0's memory of the dead: only n4 knows past
+      // that memory, and it cannot be asked.
+      {"n5 b4 k160 p0 q4 Q+ Q* P* Q>3 d04 d43 T0 Q>0 d30 x3[0,0,0,0,0] d40 T1 d34 d30 d32 P* d20 "
+       "d40 P+ d31 Q>2 P+ P>4 d10 d00 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 T3 P>0",
+       true},
       // Q moves n0 -> n3 -> n0 and P n2 -> n1 -> the basic node (n4); n2
       // is lost with Q's first proxy's event on its way there, which still
       // reaches P: Q's proxy on n3, told the event was lost at n2 and then
