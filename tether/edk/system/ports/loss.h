@@ -413,6 +413,10 @@ class Node;
 //   announcement may have come there ahead of the event re-pointing the
 //   sender at it, which that node keeps no memory of; the word, behind the
 //   answer, comes after.
+// - SelfDiesWithAnswerLost, self told: the proxy sends that self too a
+//   closing at the answer's number: the self may live, re-pointed past the
+//   lost node before the loss, and with the sender ended by the word it
+//   would hear of the end from nobody.
 //
 // Who is told
 //

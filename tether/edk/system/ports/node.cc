@@ -2243,6 +2243,9 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     if (port->history().answer_lost_past_self && source != kInvalidNodeName && source != name_ &&
         !PeerReadsExtendedEvents(source)) {
       dead_self = PipeEndOf(port);
+      // SelfDiesWithAnswerLost, self told: it may live, re-pointed past
+      // the lost node in time.
+      ended.push_back({port->peer_node_name, port->peer_port_name, last_sequence_num});
     }
     // Ended by a loss, it waits for no more than it was told.
     if (!port->peer_closed || port->last_sequence_num_to_receive > last_sequence_num ||

@@ -4502,6 +4502,41 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 Q>2 d12 d21 P+ d01 T1 d21 d12 Q>1 d21 T2 d12 Q+ d21 "
        "x1[3,0,3] x2[0,0,0] d20",
        true, true},
+      // Q moves the basic node (n4) -> n3 -> n0 -> n2, P n0 -> n4 -> n0,
+      // and n3 is lost with 160 companions. Still open: n4 erases Q's proxy
+      // there at the loss before P comes to it pointing at that proxy, and P
+      // comes back to n0 still pointing at it once the companions' deaths
+      // have pushed it out of n0's memory of the dead: only n4 knows past
+      // that memory, and it cannot be asked. (So too seed 733,000,047,822,
+      // P moving, 64:300 companions: P comes through the basic node after
+      // Q's proxy there went at the loss.)
+      {"n5 b4 k160 p0 q4 Q+ Q* P* Q>3 d04 d43 T0 Q>0 d30 x3[0,0,0,0,0] d40 T1 d34 d30 d32 P* d20 "
+       "d40 P+ d31 Q>2 P+ P>4 d10 d00 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 T3 P>0",
+       true},
+      // Q moves n0 -> n3 -> n0 and P n2 -> n1 -> the basic node (n4); n2
+      // is lost with Q's first proxy's event on its way there, which still
+      // reaches P: Q's proxy on n3, told the event was lost at n2 and then
+      // answered, tells n4 its self is dead, and tells the self too, which
+      // lives, re-pointed past n2 in time.
+      {"n5 b4 p2 q0 Q>3 d03 T0 d30 Q>0 d03 P>1 d21 T2 d12 d30 d03 d21 d10 d30 P>4 d30 d14 d41 d02 "
+       "d21 d02 d03 d14 x2[0,1,0,0,0] d14 d30",
+       false},
+      // P moves n1 -> n0, the basic node, sends 2; n1 is lost; Q moves n2
+      // -> n3, its proxy's retry stopping at it in front of P there, then
+      // on to n0, and n3 is lost. Still open: n3 ends Q at the stopped
+      // retry after the two it holds, which stay with its proxy there, and
+      // Q's self comes to n0 told that end: those forms never change a port
+      // told its end, and only n0 and the lost node know where the self is.
+      {"n5 b0 p1 q2 P>0 d10 d01 d10 d02 T0 P* x1[0,0,0,0,0] d02 P+ Q>3 d12 d02 d23 d32 d23 T1 d23 "
+       "Q+ d23 Q>0 d30 x3[3,0,1,0,0] d30 d30 d30 T2",
+       true},
       // P moves n0, the basic node and the broker, -> n1 -> n0, and Q n4
       // -> n0 -> n1; n1 is lost while P's self is on its way back to n0.
       // Q's proxy on n4, its self not yet accepted and re-pointed at the
