@@ -8015,10 +8015,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d02 d21 T2 d12 d20 d12 d20 d21 x2[0,3,0] d20 d21 d10",
        true},
       // Still open: P moves n4 -> the basic node (n2) -> n3 and Q n2 -> n1;
-      // n4 is lost, then n1, whose closing reaches Q's proxy on n2 before
-      // that proxy is re-pointed at P, and n2 drops the proxy at n1's loss:
-      // P's self on n3, pointing at it, is told by nobody, as only n2 knows
-      // it gone (seed 717,000,029,035, P moving).
+      // n4 is lost, then n1, whose word and closing for Q's proxy on n2
+      // reach only n2, before that proxy is re-pointed at P: P's self on
+      // n3, sent pointing at it, is told by nobody, as only n2 knows it dead
+      // (seed 717,000,029,035, P moving).
       {"n5 b2 p4 q2 P>2 d42 d24 d42 T0 P>3 Q>1 d21 x4[0,0,0,0,0] d12 d41 d12 d12 x1[0,0,0,0,0]",
        true},
       // Q moves n0 -> n2 -> n1 -> the basic node (n0) and P n1 -> n0 ->
