@@ -2527,7 +2527,14 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
           end.last_sequence_num_sent =
               std::min(end.last_sequence_num_sent, port->message_queue.next_sequence_num() - 1);
         }
-        out->ended.push_back(end);
+        // loss.h, LossClosingBehindBuffered: BeginProxying sends it.
+        if (!sender_lost && port->state == Port::kBuffering && !limited_to_basic_forms_ &&
+            IsBasicPeer(end.peer_node_name) &&
+            end.last_sequence_num_sent > port->message_queue.next_sequence_num() - 1) {
+          port->mutable_history().closing_held_behind_buffered = true;
+        } else {
+          out->ended.push_back(end);
+        }
         if (sender_lost)
           out->proxies_gone.push_back(PortRef(entry.first, port));
       }

@@ -626,6 +626,11 @@ class Node;
 //   holds: ahead, it counts what that node lacks, so that a proxy there may
 //   go before it comes, or, this node lost first, the self waits for ever,
 //   where its node's own handling of the loss ends it after what came.
+// - LossClosingBehindBuffered (EndAtGapLeftByLoss, BeginProxying): the
+//   closing a loss makes at such a port that stays, counting what it holds,
+//   goes only as it begins to proxy, behind that: sent ahead, it names a
+//   number lost with this node should this node go first, and the self
+//   waits for it for ever.
 // - OnUserMessage, past the end: a port whose pipe ended that refuses a
 //   message from the proxy it left on such a node tells it again, that
 //   number the last, announcing it dead the first time: a port beside it

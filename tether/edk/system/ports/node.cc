@@ -3174,6 +3174,18 @@ int Node::BeginProxying(PortRef port_ref) {
     int rv = ForwardMessages_Locked(LockedPort(port), port_ref.name());
     if (rv != OK)
       return rv;
+    // loss.h, LossClosingBehindBuffered: behind what it held; a closing
+    // come since goes below in its stead.
+    if (port->history().closing_held_behind_buffered) {
+      port->mutable_history().closing_held_behind_buffered = false;
+      if (!port->remove_proxy_on_last_message) {
+        ObserveClosureEventData data;
+        data.last_sequence_num = port->last_sequence_num_to_receive;
+        delegate_->ForwardMessage(
+            port->peer_node_name,
+            NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, data));
+      }
+    }
   }
 
   bool should_remove;

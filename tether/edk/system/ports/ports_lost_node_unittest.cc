@@ -8049,6 +8049,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q2 P+ P+ Q>0 d20 d02 d20 T0 d20 P* d20 Q+ d02 Q>1 d01 d10 P+ d01 P>1 d01 d01 "
        "d02 d21 T2 d12 d20 d12 d20 d21 x2[0,3,0] d20 d21 d10",
        true},
+      // Still open: P moves n4 -> the basic node (n2) -> n3 and Q n2 -> n1;
+      // n4 is lost, then n1, whose word and closing for Q's proxy on n2
+      // reach only n2, before that proxy is re-pointed at P: P's self on
+      // n3, sent pointing at it, is told by nobody, as only n2 knows it dead
+      // (seed 717,000,029,035, P moving).
+      {"n5 b2 p4 q2 P>2 d42 d24 d42 T0 P>3 Q>1 d21 x4[0,0,0,0,0] d12 d41 d12 d12 x1[0,0,0,0,0]",
+       true},
+      // Q moves n0 -> n2 -> n1 -> the basic node (n0) and P n1 -> n0 ->
+      // n1; n2 is lost with P's 2, and Q's proxy on n1, not yet taken up
+      // at n0, ends after P's 1, which it holds; n1 is lost with the 1. A
+      // closing sent ahead of the 1 would leave Q waiting for it on n0,
+      // which ends Q at n1's loss only while untold (seed 717,000,048,926,
+      // P moving).
+      {"n3 b0 p1 q0 Q>2 d02 d20 T0 d02 Q>1 d21 d21 d10 P+ T1 d12 P+ P>0 d10 T2 d01 d21 d10 d12 "
+       "x2[0,1,0] d20 d11 P>1 d10 Q>0 d01 d01 d10 d21 d11 d21 T4 x1[5,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
