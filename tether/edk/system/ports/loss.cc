@@ -2431,8 +2431,9 @@ void Node::AskAgainAtDeadPort(const LossAt& loss,
   // from there, the answer gone with a node this one never heard of.
   // So too when the dead one is the proxy it came from (ReferrerDeadAsksAgain):
   // nothing more comes by it, and the answer may have stopped where that
-  // pipe ended.
+  // pipe ended. Not at its own death, though (OwnDeathAsksNotAgain).
   if (!loss.node_lost && WaitsForAnswer(port) &&
+      !(loss.node_name == name_ && loss.port_name == entry.first) &&
       (HasRoute(port, loss.node_name, PeerRoute) ||
        CameFrom(port, loss.node_name, loss.port_name))) {
     out->retries.push_back(RetryOf(LockedPort(port), entry.first));

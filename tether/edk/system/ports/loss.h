@@ -311,6 +311,9 @@ class Node;
 //   sends straight only once re-pointed by the proxy's event, and that
 //   event may have stopped, unanswered, at a peer of the basic forms whose
 //   pipe ended, where a retry ends the pipe instead.
+// - OwnDeathAsksNotAgain (AskAgainAtDeadPort): a proxy whose own name is
+//   announced dead here does not ask again: that end is its answer, and a
+//   retry would come round to the same end and ask again for ever.
 // - SpendRoutesOfDeadPort: a port whose earlier self's proxy dies, or that
 //   was re-pointed past a self of the other side now announced dead
 //   (SpendPeerRoutePassed), counts a route lost, looking at its gap as

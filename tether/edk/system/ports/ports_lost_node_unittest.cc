@@ -3277,6 +3277,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p1 q0 Q>2 d02 d20 d02 P+ P+ P+ P* d21 T0 d10 P>2 d10 Q>0 d20 d02 x1[2,0,1] d12 d12 d20 "
        "d02 T2 d02 d22 d20 d20 d20 d20 d10 d10 d10 Q* Q+",
        2, false},
+      // P moves n3 -> n2 -> n1 and Q n4 -> n2 -> n3 -> n2; n1 is lost with
+      // 64 companions. Q's proxy on n2 asks again as each of their ports is
+      // announced dead; its retry comes round to P's proxy, gone, and ends
+      // it, announcing it dead here: asking again at its own end
+      // (OwnDeathAsksNotAgain), the events would never stop.
+      {"a proxy's retry ending it, not asked again at its own end",
+       "n5 b4 k64 p3 q4 P>2 Q* d32 Q+ T0 d23 Q>2 d43 d42 d32 P* T1 Q>3 P>1 d24 d24 d42 d42 d21 "
+       "d23 d32 T2 Q>2 d32 d12 x1[0,0,0,0,0] d24 d42 d24 d42",
+       0, false},
       // The pipe on n0; Q moves to n2 and on to n1, which is lost with 64
       // companions after passing the event of Q's proxy on n2 to P: P keeps
       // Q's self on n1, named straight from there, to go on with should
