@@ -923,6 +923,10 @@ class Node;
 //   such a self by its later self (not once its pipe ended), is announced
 //   dead should its pipe end with its peer's loss before it is re-pointed:
 //   the self points at it, and nobody tells it.
+// - BasicSelfToldByProxyHere (NoteBasicSelfPointsHere): such a self whose
+//   event came through a proxy on this node is not announced when that
+//   proxy still forwards to it: the proxy's own end tells it behind what it
+//   forwarded, which the broadcast, by the broker, would overtake.
 // - EndWithLostPeer, the proxy's event: a receiving port that passed on the
 //   event of the proxy it left is announced dead, once, after the proxies on
 //   such nodes are ended, when its pipe ends with its peer's loss: that

@@ -3277,6 +3277,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p1 q0 Q>2 d02 d20 d02 P+ P+ P+ P* d21 T0 d10 P>2 d10 Q>0 d20 d02 x1[2,0,1] d12 d12 d20 "
        "d02 T2 d02 d22 d20 d20 d20 d20 d10 d10 d10 Q* Q+",
        2, false},
+      // P on n1 sends 3; Q moves n4 -> n1 -> the basic node (n2), and n4 is
+      // lost once it has forwarded all 3. P, whose peer was on n4, had
+      // passed on the event of Q's proxy on n1: that proxy still forwards
+      // to Q and its end tells Q behind the 3 (BasicSelfToldByProxyHere),
+      // which P's announcement, by the broker, would overtake.
+      {"a basic self told its end by the proxy beside its peer, not overtaken",
+       "n5 b2 p1 q4 P+ P+ d14 P+ d14 d14 Q>1 d41 T0 Q>2 d12 d14 T1 d21 d41 d41 d12 x4[0,1,0,0,0] "
+       "d21 d12 d41 d12 d41 d10 d02 d12 d12 x1[0,0,0,0,0]",
+       0, false},
       // P moves n3 -> n2 -> n1 and Q n4 -> n2 -> n3 -> n2; n1 is lost with
       // 64 companions. Q's proxy on n2 asks again as each of their ports is
       // announced dead; its retry comes round to P's proxy, gone, and ends
