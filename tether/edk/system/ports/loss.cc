@@ -78,6 +78,7 @@ void RememberPreviousPeer(Port* port) {
   previous_peers.push_back(
       {port->peer_node_name, port->peer_port_name, port->next_sequence_num_to_send - 1});
   port->mutable_history().basic_self_points_here = false;
+  port->mutable_history().basic_self_proxy_here = kInvalidPortName;
 }
 
 uint64_t FirstSentToPeer(const Port* port) {
@@ -2431,8 +2432,9 @@ void Node::AskAgainAtDeadPort(const LossAt& loss,
   // from there, the answer gone with a node this one never heard of.
   // So too when the dead one is the proxy it came from (ReferrerDeadAsksAgain):
   // nothing more comes by it, and the answer may have stopped where that
-  // pipe ended.
+  // pipe ended. Not at its own death, though (OwnDeathAsksNotAgain).
   if (!loss.node_lost && WaitsForAnswer(port) &&
+      !(loss.node_name == name_ && loss.port_name == entry.first) &&
       (HasRoute(port, loss.node_name, PeerRoute) ||
        CameFrom(port, loss.node_name, loss.port_name))) {
     out->retries.push_back(RetryOf(LockedPort(port), entry.first));
@@ -2660,8 +2662,17 @@ void Node::EndWithLostPeer(const LossAt& loss,
     // Such a self hears of the end from nobody: announced dead, the
     // port ends it after what it took. So may the other end, re-pointed
     // here by the event of the proxy this port left, which it passed on.
-    if (port->state == Port::kReceiving && port->history().basic_self_points_here)
-      out->announced_ends.push_back(entry.first);
+    if (port->state == Port::kReceiving && port->history().basic_self_points_here) {
+      // Unless a proxy here forwards to that self (BasicSelfToldByProxyHere).
+      const Port::History& history = port->history();
+      if (history.basic_self_proxy_here != kInvalidPortName) {
+        out->announced_ends_unless_told.push_back({entry.first, history.basic_self_proxy_here,
+                                                   history.basic_self_node_name,
+                                                   history.basic_self_port_name});
+      } else {
+        out->announced_ends.push_back(entry.first);
+      }
+    }
     else if (port->state == Port::kReceiving &&
              port->history().referrer_event_passed_to != kInvalidNodeName)
       out->announced_for_other_end.push_back(entry.first);
@@ -2935,6 +2946,19 @@ void Node::TellDeaths(const std::vector<PeerLoss::DeathToTell>& deaths) {
     delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
 }
 
+// loss.h, BasicSelfToldByProxyHere.
+bool Node::ProxyHereForwardsTo(const PortName& proxy_name,
+                               const NodeName& self_node,
+                               const PortName& self_port) {
+  PortRef proxy;
+  if (GetPort(proxy_name, &proxy) != OK)
+    return false;
+  Port* port = proxy.port();
+  base::AutoLock lock(port->lock);
+  return port->state == Port::kProxying && port->peer_node_name == self_node &&
+         port->peer_port_name == self_port;
+}
+
 void Node::FinishPeerLoss(PeerLoss* out) {
   std::deque<PortName> referenced_port_names;
   for (const ScopedMessage& message : out->unreadable_messages) {
@@ -2948,6 +2972,10 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   TellPipesEnded(out->ended);
   for (const PortName& name : out->announced_ends)
     AnnounceDeadProxy(name_, name);
+  for (const PeerLoss::EndUnlessTold& end : out->announced_ends_unless_told) {
+    if (!ProxyHereForwardsTo(end.proxy, end.self_node, end.self_port))
+      AnnounceDeadProxy(name_, end.port);
+  }
   for (const PipeEnd& proxy : out->basic_proxies)
     EndBasicProxy(proxy);
   for (const auto& ack : out->lost_proxy_acks)

@@ -311,6 +311,9 @@ class Node;
 //   sends straight only once re-pointed by the proxy's event, and that
 //   event may have stopped, unanswered, at a peer of the basic forms whose
 //   pipe ended, where a retry ends the pipe instead.
+// - OwnDeathAsksNotAgain (AskAgainAtDeadPort): a proxy whose own name is
+//   announced dead here does not ask again: that end is its answer, and a
+//   retry would come round to the same end and ask again for ever.
 // - SpendRoutesOfDeadPort: a port whose earlier self's proxy dies, or that
 //   was re-pointed past a self of the other side now announced dead
 //   (SpendPeerRoutePassed), counts a route lost, looking at its gap as
@@ -930,6 +933,10 @@ class Node;
 //   such a self by its later self (not once its pipe ended), is announced
 //   dead should its pipe end with its peer's loss before it is re-pointed:
 //   the self points at it, and nobody tells it.
+// - BasicSelfToldByProxyHere (NoteBasicSelfPointsHere): such a self whose
+//   event came through a proxy on this node is not announced when that
+//   proxy still forwards to it: the proxy's own end tells it behind what it
+//   forwarded, which the broadcast, by the broker, would overtake.
 // - EndWithLostPeer, the proxy's event: a receiving port that passed on the
 //   event of the proxy it left is announced dead, once, after the proxies on
 //   such nodes are ended, when its pipe ends with its peer's loss: that

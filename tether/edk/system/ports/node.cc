@@ -1241,6 +1241,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   }
   RememberPreviousPeer(port);
   port->mutable_history().basic_self_points_here = basic_self_moved_on;
+  port->mutable_history().basic_self_proxy_here = kInvalidPortName;
   port->peer_node_name = event.proxy_to_node_name;
   port->peer_port_name = event.proxy_to_port_name;
   // Reached it: past it, it would only be a port that moved on.
@@ -1646,7 +1647,17 @@ void Node::NoteBasicSelfPointsHere(const PortName& port_name,
   if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
       source != kInvalidNodeName && !PeerReadsExtendedEvents(event.proxy_to_node_name) &&
       (source == event.proxy_to_node_name || HasRoute(port, source, ForwarderRoute))) {
-    port->mutable_history().basic_self_points_here = true;
+    Port::History& history = port->mutable_history();
+    // loss.h, BasicSelfToldByProxyHere: one such self only.
+    if (!history.basic_self_points_here && event.proxy_node_name == name_) {
+      history.basic_self_proxy_here = event.proxy_port_name;
+      history.basic_self_node_name = event.proxy_to_node_name;
+      history.basic_self_port_name = event.proxy_to_port_name;
+    } else if (history.basic_self_proxy_here != event.proxy_port_name ||
+               event.proxy_node_name != name_) {
+      history.basic_self_proxy_here = kInvalidPortName;
+    }
+    history.basic_self_points_here = true;
   }
 }
 

@@ -984,6 +984,14 @@ class Node {
     // Receiving ports announced dead for a self of the basic forms that
     // points at them.
     std::vector<PortName> announced_ends;
+    // So, unless the proxy here that self came through still forwards to it.
+    struct EndUnlessTold {
+      PortName port;
+      PortName proxy;
+      NodeName self_node;
+      PortName self_port;
+    };
+    std::vector<EndUnlessTold> announced_ends_unless_told;
     // Receiving ports announced dead for the other end, which the event of
     // the proxy they left may have re-pointed at them: once, after the
     // proxies on nodes of the basic forms are ended.
@@ -1057,6 +1065,9 @@ class Node {
   // |first|, telling that self the last number sent.
   void RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* out);
   // What the steps left, once the locks are let go.
+  bool ProxyHereForwardsTo(const PortName& proxy_name,
+                           const NodeName& self_node,
+                           const PortName& self_port);
   void FinishPeerLoss(PeerLoss* out);
   // |port_ref|, re-pointed at |port_name| on |node_name|, a node already
   // lost or a proxy announced dead, by an event from |source|: as if that

@@ -95,6 +95,11 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // self points at it past its peer, or past that proxy. Or this port was
     // re-pointed at such a self by its later self: that one points here.
     bool basic_self_points_here = false;
+    // The proxy here that event came through, forwarding to that self: its
+    // own end tells the self, in order behind what it forwarded.
+    PortName basic_self_proxy_here;
+    NodeName basic_self_node_name;
+    PortName basic_self_port_name;
     // For a proxy, such a self that sent it its event straight: it points
     // at the proxy, or past it at the proxy's peer, and the port the proxy
     // passed the event on to may be re-pointed at it.

@@ -3277,6 +3277,40 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p1 q0 Q>2 d02 d20 d02 P+ P+ P+ P* d21 T0 d10 P>2 d10 Q>0 d20 d02 x1[2,0,1] d12 d12 d20 "
        "d02 T2 d02 d22 d20 d20 d20 d20 d10 d10 d10 Q* Q+",
        2, false},
+      // Still open: Q moves n3 -> n2 -> n1, P sends 1 carrying a port and 2,
+      // and moves n0 -> n1; n3 is lost with 2 on it. Q's proxy on n2, answered
+      // last 2 after its node heard of the loss, waits for the 2 that went
+      // with n3, and stays.
+      {"a proxy answered past what went with a node its node knew lost",
+       "n4 b2 p0 q3 Q>2 P* d03 d30 d03 d30 d00 d32 d23 T0 Q>1 P+ d32 d21 d03 d32 d21 d12 d10 d21 "
+       "P>1 d32 d21 x3[0,0,0,0]",
+       0, true},
+      // Still open: Q moves n2 -> n1 -> n2, P n0 -> n2 -> n0; n1 is lost with
+      // 64 companions, and Q's self on n2, its peer's proxy on n1, is
+      // announced dead as P moves: P, come to n0 pointing at it once n0 has
+      // let that death go, is never told its pipe ended.
+      {"a port moved pointing at a self announced dead past what its node remembers",
+       "n3 b2 k64 p0 q2 Q>1 d21 T0 Q>2 d12 d12 d21 d12 d21 d20 P>2 d02 d12 d20 d02 d20 d02 T2 "
+       "x1[0,0,0] T1 d12 d02 P>0",
+       0, true},
+      // P on n1 sends 3; Q moves n4 -> n1 -> the basic node (n2), and n4 is
+      // lost once it has forwarded all 3. P, whose peer was on n4, had
+      // passed on the event of Q's proxy on n1: that proxy still forwards
+      // to Q and its end tells Q behind the 3 (BasicSelfToldByProxyHere),
+      // which P's announcement, by the broker, would overtake.
+      {"a basic self told its end by the proxy beside its peer, not overtaken",
+       "n5 b2 p1 q4 P+ P+ d14 P+ d14 d14 Q>1 d41 T0 Q>2 d12 d14 T1 d21 d41 d41 d12 x4[0,1,0,0,0] "
+       "d21 d12 d41 d12 d41 d10 d02 d12 d12 x1[0,0,0,0,0]",
+       0, false},
+      // P moves n3 -> n2 -> n1 and Q n4 -> n2 -> n3 -> n2; n1 is lost with
+      // 64 companions. Q's proxy on n2 asks again as each of their ports is
+      // announced dead; its retry comes round to P's proxy, gone, and ends
+      // it, announcing it dead here: asking again at its own end
+      // (OwnDeathAsksNotAgain), the events would never stop.
+      {"a proxy's retry ending it, not asked again at its own end",
+       "n5 b4 k64 p3 q4 P>2 Q* d32 Q+ T0 d23 Q>2 d43 d42 d32 P* T1 Q>3 P>1 d24 d24 d42 d42 d21 "
+       "d23 d32 T2 Q>2 d32 d12 x1[0,0,0,0,0] d24 d42 d24 d42",
+       0, false},
       // The pipe on n0; Q moves to n2 and on to n1, which is lost with 64
       // companions after passing the event of Q's proxy on n2 to P: P keeps
       // Q's self on n1, named straight from there, to go on with should
