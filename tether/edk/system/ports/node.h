@@ -1064,10 +1064,12 @@ class Node {
   // Re-points the port at the new self that named itself to it, from
   // |first|, telling that self the last number sent.
   void RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* out);
-  // What the steps left, once the locks are let go.
+  // Whether |proxy_name| here still forwards to that self
+  // (BasicSelfToldByProxyHere).
   bool ProxyHereForwardsTo(const PortName& proxy_name,
                            const NodeName& self_node,
                            const PortName& self_port);
+  // What the steps left, once the locks are let go.
   void FinishPeerLoss(PeerLoss* out);
   // |port_ref|, re-pointed at |port_name| on |node_name|, a node already
   // lost or a proxy announced dead, by an event from |source|: as if that
