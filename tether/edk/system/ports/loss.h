@@ -621,6 +621,11 @@ class Node;
 //   holds: ahead, it counts what that node lacks, so that a proxy there may
 //   go before it comes, or, this node lost first, the self waits for ever,
 //   where its node's own handling of the loss ends it after what came.
+// - ClosingBehindBufferedToBasic, self's peer dead here: a port buffering
+//   for its new self on such a node, closed already, when this node
+//   announces that self's peer dead, ends after what the self came with, and
+//   what it holds goes: the word reaches the self ahead of all it holds,
+//   ending it there, and a closing counting more leaves it waiting.
 // - OnUserMessage, past the end: a port whose pipe ended that refuses a
 //   message from the proxy it left on such a node tells it again, that
 //   number the last, announcing it dead the first time: a port beside it
