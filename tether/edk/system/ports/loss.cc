@@ -2202,6 +2202,16 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         MarkRoutesLostWithNode(loss, entry, &out);
         SpendBasicForwarderFedFromLost(loss, entry, &out);
       }
+      // loss.h, ClosingBehindBufferedToBasic, self's peer dead here.
+      if (!node_lost && node_name == name_ && port->state == Port::kBuffering &&
+          port->peer_closed && !PeerReadsExtendedEvents(port->peer_node_name) &&
+          port->history().basic_self_peer_node_name == node_name &&
+          port->history().basic_self_peer_port_name == port_name) {
+        port->last_sequence_num_to_receive = std::min(
+            port->last_sequence_num_to_receive, port->message_queue.next_sequence_num() - 1);
+        port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
+                                              &out.unreadable_messages);
+      }
       if (EndProxyAtBasicSelfsDeadPeer(loss, entry, &out))
         continue;
       // Come with a peer on the node, moved on since: it goes as it would

@@ -634,6 +634,11 @@ class Node;
 //   goes only as it begins to proxy, behind that: sent ahead, it names a
 //   number lost with this node should this node go first, and the self
 //   waits for it for ever.
+// - ClosingBehindBufferedToBasic, self's peer dead here: a port buffering
+//   for its new self on such a node, closed already, when this node
+//   announces that self's peer dead, ends after what the self came with, and
+//   what it holds goes: the word reaches the self ahead of all it holds,
+//   ending it there, and a closing counting more leaves it waiting.
 // - OnUserMessage, past the end: a port whose pipe ended that refuses a
 //   message from the proxy it left on such a node tells it again, that
 //   number the last, announcing it dead the first time: a port beside it

@@ -5413,6 +5413,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q0 P>2 d12 d21 d12 Q* d01 x1[1,0,1,0,0] d20 d10 T0 Q>4 P+ d14 d04 d10 P* T1 P+ "
        "d40 d04 Q* d42 Q>2 d20 d42 d04 T2 d04 Q>3",
        false},
+      // Q moves n4 -> n1 -> n0 and n1 is lost, then P n3 -> n0, n4 is lost,
+      // Q sends 1 and both move on to the basic node (n2). P's proxy on n3
+      // ends the pipe after the 1; Q's proxy on n0, told so, goes as a
+      // dead one as its self is taken up, and its word reaches P on n2 ahead
+      // of the 1 P's proxy there holds (ClosingBehindBufferedToBasic, self's
+      // peer dead here): ending P there, it would have the closing that
+      // counts the 1 leave P waiting for it.
+      {"n5 b2 p3 q4 Q>1 d41 d14 T0 d41 Q>0 d10 d13 x1[0,0,0,0,0] d10 d03 d13 P>0 d30 d30 d03 T1 "
+       "d30 x4[0,0,0,0,0] T2 Q+ Q>2 d40 d42 P>2 d03",
+       false},
       // Still open: P on n3 sends 1 as Q moves n2 -> n4 -> n2 -> the basic
       // node (n1), and n2 is lost: P ends alone, its peer Q's first proxy
       // there, and Q's proxy on n4, forwarding to one on n2, goes as a dead
@@ -7789,6 +7799,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy on n3 and which got out before n3 was lost, re-pointing P at
       // Q after its end. Only that proxy, gone at its self's death, hears
       // from P again, and only a memory of where it forwarded would end P.
+      // So too seed 720,000,090,242, P moving, also with 64:300 companions.
       {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
        "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
        true},
