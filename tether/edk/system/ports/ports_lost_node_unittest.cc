@@ -8044,6 +8044,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p1 q0 Q>3 d03 P+ T0 P* P+ d30 d03 d31 Q>1 d31 P>2 d12 d13 d31 d21 d11 d10 d10 d12 "
        "d12 T2 d03 d31 d03 d10 d01 P+ d31 d10 T1 Q+ Q>4 d23 d03 d14 d31 x3[0,1,0,0,0] d31 d41",
        true},
+      // Still open: Q moves n0 -> n4 and P n1 -> n4 -> the basic node
+      // (n3), and n1 is lost. Q's first proxy on n0 has n3 hear Q, live on
+      // n4, announced dead in place of a closing, which ends P short of Q's
+      // 1, and Q is told by nobody (seed 734,000,012,514, P moving, also
+      // with 64:300 companions).
+      {"n5 b3 p1 q0 Q>4 P>4 d14 d04 d41 d14 d40 T0 T1 d04 d40 d41 P>3 d14 d04 x1[0,0,0,0,0] "
+       "d13 Q*",
+       true},
       // Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 -> n3, and
       // n2 is lost. P's self on n3, ended at the death of Q's first proxy
       // on n0, is handed the event of Q's proxy on n3 by Q on n1 and tells
