@@ -711,6 +711,11 @@ class Node;
 //   side was re-pointed past the lost proxy already, or is by that event,
 //   and the proxy, ending here, would drop what that side sent it by the
 //   new self, the peer told an end short of it.
+// - MovedSelfsLostEventWaitsAtProxy, told (told_earlier_self_nothing_more):
+//   such a proxy, answered by that peer, passes on behind what it forwards
+//   a closing at the answer's number: its earlier self, told that nothing
+//   more comes, may end and be announced dead, ending that peer alone,
+//   and its closing finds this proxy gone.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's

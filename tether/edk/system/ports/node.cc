@@ -1933,6 +1933,10 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   if (retry_waits || lost_selfs_event_waits || told_end_stays) {
     out->stopped_at_basic_peer = true;
     out->stopped_ending_nothing = true;
+    if (ProxyLost(event) && (event.flags & kObserveProxyFlagFromMovedSelf) &&
+        port->state != Port::kReceiving) {
+      port->mutable_history().told_earlier_self_nothing_more = true;
+    }
     return;
   }
   // An event that cannot go on to a peer reading the basic forms only,
@@ -2273,7 +2277,23 @@ int Node::OnObserveProxyAck(const PortName& port_name,
       announce_dead = BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
     }
   }
+  // loss.h, MovedSelfsLostEventWaitsAtProxy, told.
+  PipeEnd told_self = {kInvalidNodeName, kInvalidPortName, 0};
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->history().told_earlier_self_nothing_more && ended.empty() && source != name_ &&
+        source != kInvalidNodeName && IsBasicPeer(source) && source == port->peer_node_name) {
+      told_self = {port->peer_node_name, port->peer_port_name, last_sequence_num};
+    }
+  }
   TryRemoveProxy(port_ref);
+  // Behind what it forwards: its earlier self, told so, may end and its
+  // closing find it gone.
+  if (told_self.peer_node_name != kInvalidNodeName) {
+    ForwardObserveClosure(told_self.peer_node_name, told_self.peer_port_name,
+                          told_self.last_sequence_num_sent, kObserveClosureFlagMadeByLoss);
+  }
   ClosePortsCarried(this, unreadable_messages);
   TellPipesEnded(ended);
   if (announce_dead)

@@ -8016,17 +8016,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q2 P+ P+ Q>0 d20 d02 d20 T0 d20 P* d20 Q+ d02 Q>1 d01 d10 P+ d01 P>1 d01 d01 "
        "d02 d21 T2 d12 d20 d12 d20 d21 x2[0,3,0] d20 d21 d10",
        true},
-      // Still open: Q moves n1 -> n0 -> n4 -> the basic node (n2), beside P,
-      // and n1 is lost. Q's proxy on n4 answers its earlier self's flagged
-      // event that nothing more comes and waits
-      // (MovedSelfsLostEventWaitsAtProxy); that self ends and is announced
-      // dead, which ends P, and n2 still answers the proxy's own event, so
-      // the proxy goes before that self's closing comes and Q is never told
-      // (seed 712,000,094,364, P fixed).
+      // Q moves n1 -> n0 -> n4 -> the basic node (n2), beside P, and n1 is
+      // lost. Q's proxy on n4 answers its earlier self's flagged event that
+      // nothing more comes and waits (MovedSelfsLostEventWaitsAtProxy); that
+      // self ends and is announced dead, which ends P, and n2 still answers
+      // the proxy's own event: the proxy passes Q a closing at that answer
+      // (MovedSelfsLostEventWaitsAtProxy, told), else it goes before that
+      // self's closing comes and Q is never told (seed 712,000,094,364, P
+      // fixed).
       {"n5 b2 p2 q1 Q>0 d10 d01 d10 T0 Q* d02 d02 P+ P+ P* d20 P* Q>4 d04 T1 d20 d20 d20 Q+ "
        "d20 d40 d04 d04 x1[0,0,0,0,0] d10 Q>2 d02 d20 d02 d42 d04 d40 d20 d04 d40 d13 d42 d04 "
        "d24 d04 d40 d02 d03",
-       true},
+       false},
       // Still open: P moves from the basic node (n0) to n3, lost with its
       // carrier, and Q n1 -> n2 -> n0, n1 lost too. Q's proxy on n2 ends
       // the pipe and sends n0 its closing and Q's self announced dead while
