@@ -1933,6 +1933,7 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   if (retry_waits || lost_selfs_event_waits || told_end_stays) {
     out->stopped_at_basic_peer = true;
     out->stopped_ending_nothing = true;
+    // loss.h, MovedSelfsLostEventWaitsAtProxy, told: that self hears so.
     if (ProxyLost(event) && (event.flags & kObserveProxyFlagFromMovedSelf) &&
         port->state != Port::kReceiving) {
       port->mutable_history().told_earlier_self_nothing_more = true;
