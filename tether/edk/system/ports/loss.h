@@ -729,6 +729,11 @@ class Node;
 //   side was re-pointed past the lost proxy already, or is by that event,
 //   and the proxy, ending here, would drop what that side sent it by the
 //   new self, the peer told an end short of it.
+// - MovedSelfsLostEventWaitsAtProxy, told (told_earlier_self_nothing_more):
+//   such a proxy, answered by that peer, passes on behind what it forwards
+//   a closing at the answer's number: its earlier self, told that nothing
+//   more comes, may end and be announced dead, ending that peer alone,
+//   and its closing finds this proxy gone.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's
@@ -1353,6 +1358,13 @@ class Node;
 // - GoneProxysEventEndsLaterSelf, no death (SawADeath): not at a node that
 //   never saw a death: that proxy went told its end, the closing behind
 //   its event.
+// - EndedAtDeadPeerAnswersBasicSelfsEvent (OnObserveProxy, kPassOn): a
+//   receiving port whose pipe ended with a peer announced dead on a live
+//   node, handed unmarked a plain event by the new self it names on a node
+//   of the basic forms, tells the proxy, on a node that reads more, that
+//   the far end is gone, in place of passing it on: the dead peer answers
+//   nobody, and the proxy, and one of those forms in front of it, would
+//   wait for ever.
 // - LaterSelfHereEnds (EndLaterSelvesHere): where that word goes to the
 //   self's node about a peer on a node that reads more, the self moved on
 //   here since, a receiving port here come from it and pointing at that

@@ -958,6 +958,7 @@ int Node::OnObserveProxy(const PortName& port_name,
   // The self that event names, and the peer of the later self here that
   // ends for it.
   PipeEnd gone_proxys_self = {kInvalidNodeName, kInvalidPortName, 0};
+  bool ended_at_dead_peer = false;
   PipeEnd later_selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   ObserveProxyOutcome out;
   {
@@ -1035,6 +1036,16 @@ int Node::OnObserveProxy(const PortName& port_name,
         break;
       }
       case ObserveProxyStep::kPassOn:
+        // loss.h, EndedAtDeadPeerAnswersBasicSelfsEvent: its dead peer
+        // answers nobody.
+        if (way == 0 && port->state == Port::kReceiving && port->peer_closed &&
+            port->history().peer_lost && !IsLost(port->peer_node_name) &&
+            source != kInvalidNodeName && source != name_ &&
+            source == event.proxy_to_node_name && IsBasicPeer(source) &&
+            PeerReadsExtendedEvents(event.proxy_node_name)) {
+          ended_at_dead_peer = true;
+          break;
+        }
         // GoneProxysEventEndsLaterSelf: come here from the self the event
         // names, its peer on a node of the basic forms, this port hears of
         // that end from nothing but this node's memory of the dead.
@@ -1080,6 +1091,8 @@ int Node::OnObserveProxy(const PortName& port_name,
   // hears the end.
   if (gone_proxys_self.peer_node_name != kInvalidNodeName)
     EndLaterSelvesHere(gone_proxys_self, later_selfs_peer);
+  if (ended_at_dead_peer)
+    ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
   return OK;
 }
 
@@ -1931,6 +1944,11 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   if (retry_waits || lost_selfs_event_waits || told_end_stays) {
     out->stopped_at_basic_peer = true;
     out->stopped_ending_nothing = true;
+    // loss.h, MovedSelfsLostEventWaitsAtProxy, told: that self hears so.
+    if (ProxyLost(event) && (event.flags & kObserveProxyFlagFromMovedSelf) &&
+        port->state != Port::kReceiving) {
+      port->mutable_history().told_earlier_self_nothing_more = true;
+    }
     return;
   }
   // An event that cannot go on to a peer reading the basic forms only,
@@ -2274,7 +2292,23 @@ int Node::OnObserveProxyAck(const PortName& port_name,
       announce_dead = BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
     }
   }
+  // loss.h, MovedSelfsLostEventWaitsAtProxy, told.
+  PipeEnd told_self = {kInvalidNodeName, kInvalidPortName, 0};
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->history().told_earlier_self_nothing_more && ended.empty() && source != name_ &&
+        source != kInvalidNodeName && IsBasicPeer(source) && source == port->peer_node_name) {
+      told_self = {port->peer_node_name, port->peer_port_name, last_sequence_num};
+    }
+  }
   TryRemoveProxy(port_ref);
+  // Behind what it forwards: its earlier self, told so, may end and its
+  // closing find it gone.
+  if (told_self.peer_node_name != kInvalidNodeName) {
+    ForwardObserveClosure(told_self.peer_node_name, told_self.peer_port_name,
+                          told_self.last_sequence_num_sent, kObserveClosureFlagMadeByLoss);
+  }
   ClosePortsCarried(this, unreadable_messages);
   TellPipesEnded(ended);
   if (announce_dead)

@@ -116,6 +116,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     bool referrer_event_came = false;
     // This proxy's own event went as a retry (OwnRetryStoppedEnds).
     bool own_event_retry = false;
+    // It told its earlier self, waiting here, that nothing more comes
+    // (MovedSelfsLostEventWaitsAtProxy, told).
+    bool told_earlier_self_nothing_more = false;
     // The node this port passed that event on to, when not answering it
     // itself, and whether it was a proxy then, passing it to its new self
     // (SelfsPeerAnswers, through the self).

@@ -5975,13 +5975,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 431,000,154,217, P moving, 64:300 companions).
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 P>2 d03 d32 Q+ d23 d32 d32 x1[0,0,0,0] d20 d12 d10",
        false},
-      // Still open: the port P's 1 carries goes out by n3 as n3 is lost and
-      // moves on n2 (the basic node) -> n0 -> n2; n0, taking it as gone with
-      // n3, ends that pipe's end and proxy there, and its proxies on n2 and n0
-      // send their events to a port gone and wait for answers nobody gives.
+      // The port P's 1 carries goes out by n3 as n3 is lost and moves on
+      // n2 (the basic node) -> n0 -> n2; n0, taking it as gone with n3,
+      // ends that pipe's end and proxy there, and its proxies on n2 and n0
+      // send their events toward a port gone; the end there, its peer
+      // dead, answers the proxy that the far end is gone
+      // (EndedAtDeadPeerAnswersBasicSelfsEvent), else both wait.
       {"n4 b2 p1 q3 P>0 d10 d01 d10 d03 Q>2 x1[0,0,0,0] d10 T0 d32 P* d23 T1 d32 d20 Q>0 d20 "
        "d03 d02 d03 T2 d20 d32 x3[0,0,0,0] Q>2 d20",
-       true},
+       false},
       // Still open: so too where the peer n2 hears dead is P on n2, beside
       // Q, re-pointed there and gone on back to n0. P's first proxy on n0,
       // forwarding to it, closing toward P mends it, but where the peer
@@ -8109,6 +8111,53 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P moving).
       {"n3 b0 p1 q0 Q>2 d02 d20 T0 d02 Q>1 d21 d21 d10 P+ T1 d12 P+ P>0 d10 T2 d01 d21 d10 d12 "
        "x2[0,1,0] d20 d11 P>1 d10 Q>0 d01 d01 d10 d21 d11 d21 T4 x1[5,0,0]",
+       false},
+      // Q moves n1 -> n0 -> n4 -> the basic node (n2), beside P, and n1 is
+      // lost. Q's proxy on n4 answers its earlier self's flagged event that
+      // nothing more comes and waits (MovedSelfsLostEventWaitsAtProxy); that
+      // self ends and is announced dead, which ends P, and n2 still answers
+      // the proxy's own event: the proxy passes Q a closing at that answer
+      // (MovedSelfsLostEventWaitsAtProxy, told), else it goes before that
+      // self's closing comes and Q is never told (seed 712,000,094,364, P
+      // fixed).
+      {"n5 b2 p2 q1 Q>0 d10 d01 d10 T0 Q* d02 d02 P+ P+ P* d20 P* Q>4 d04 T1 d20 d20 d20 Q+ "
+       "d20 d40 d04 d04 x1[0,0,0,0,0] d10 Q>2 d02 d20 d02 d42 d04 d40 d20 d04 d40 d13 d42 d04 "
+       "d24 d04 d40 d02 d03",
+       false},
+      // Still open: P moves from the basic node (n0) to n3, lost with its
+      // carrier, and Q n1 -> n2 -> n0, n1 lost too. Q's proxy on n2 ends
+      // the pipe and sends n0 its closing and Q's self announced dead while
+      // that self still rides in its carrier there; n0 takes it up neither
+      // told nor reading P's 1, which only n0 holds (seed 712,000,050,241,
+      // P moving).
+      {"n4 b0 p0 q1 Q>2 d12 T0 d21 P+ P>3 Q>0 d01 d20 d02 d12 x3[0,0,0,0] d12 x1[0,0,0,0] d12",
+       true},
+      // Still open: Q moves n0 -> n3 -> n1 -> the basic node (n4) and P
+      // n1 -> n2, and n3 is lost. The retry of P's proxy on n1 stops at Q's
+      // proxy there, in front of Q's self, and n4 hears P's self on n2
+      // announced dead in place of the closing, which ends Q short of P's
+      // 4; P, live and answering as ever, is told by nobody
+      // (seed 716,000,126,605, P moving).
+      {"n5 b4 p1 q0 Q>3 d03 P+ T0 P* P+ d30 d03 d31 Q>1 d31 P>2 d12 d13 d31 d21 d11 d10 d10 d12 "
+       "d12 T2 d03 d31 d03 d10 d01 P+ d31 d10 T1 Q+ Q>4 d23 d03 d14 d31 x3[0,1,0,0,0] d31 d41",
+       true},
+      // Still open: Q moves n0 -> n4 and P n1 -> n4 -> the basic node
+      // (n3), and n1 is lost. Q's first proxy on n0 has n3 hear Q, live on
+      // n4, announced dead in place of a closing, which ends P short of Q's
+      // 1, and Q is told by nobody (seed 734,000,012,514, P moving, also
+      // with 64:300 companions).
+      {"n5 b3 p1 q0 Q>4 P>4 d14 d04 d41 d14 d40 T0 T1 d04 d40 d41 P>3 d14 d04 x1[0,0,0,0,0] "
+       "d13 Q*",
+       true},
+      // Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 -> n3, and
+      // n2 is lost. P's self on n3, ended at the death of Q's first proxy
+      // on n0, is handed the event of Q's proxy on n3 by Q on n1 and tells
+      // that proxy the far end is gone (EndedAtDeadPeerAnswersBasicSelfsEvent):
+      // passed on to the dead proxy, it goes unanswered, and that proxy
+      // and Q's proxy on n1 in front of it stay (seed 716,000,113,341, P
+      // moving, 64:300 companions).
+      {"n4 b1 p2 q0 P+ d20 P>3 Q>1 d01 d23 d32 d23 d10 d01 T1 Qr Q>3 d13 T2 d30 d01 Q+ d13 d01 "
+       "d13 x2[0,0,0,0] d23 Q* Q>1 d30",
        false},
   };
   for (const auto& s : kScripts) {
