@@ -8132,23 +8132,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P moving).
       {"n4 b0 p0 q1 Q>2 d12 T0 d21 P+ P>3 Q>0 d01 d20 d02 d12 x3[0,0,0,0] d12 x1[0,0,0,0] d12",
        true},
-      // Still open: Q moves n0 -> n3 -> n1 -> the basic node (n4) and P
-      // n1 -> n2, and n3 is lost. The retry of P's proxy on n1 stops at Q's
-      // proxy there, in front of Q's self, and n4 hears P's self on n2
-      // announced dead in place of the closing, which ends Q short of P's
-      // 4; P, live and answering as ever, is told by nobody
-      // (seed 716,000,126,605, P moving).
+      // Q moves n0 -> n3 -> n1 -> the basic node (n4) and P n1 -> n2, and
+      // n3 is lost. The retry of P's proxy on n1 stops at Q's proxy there,
+      // in front of Q's self, and n4 hears P's self on n2 announced dead in
+      // place of the closing, which ends Q short of P's 4; P, live, is told
+      // by the closing that follows the word (SelfDiesWithAnswerLost, self
+      // told), else by nobody (seed 716,000,126,605, P moving).
       {"n5 b4 p1 q0 Q>3 d03 P+ T0 P* P+ d30 d03 d31 Q>1 d31 P>2 d12 d13 d31 d21 d11 d10 d10 d12 "
        "d12 T2 d03 d31 d03 d10 d01 P+ d31 d10 T1 Q+ Q>4 d23 d03 d14 d31 x3[0,1,0,0,0] d31 d41",
-       true},
-      // Still open: Q moves n0 -> n4 and P n1 -> n4 -> the basic node
-      // (n3), and n1 is lost. Q's first proxy on n0 has n3 hear Q, live on
-      // n4, announced dead in place of a closing, which ends P short of Q's
-      // 1, and Q is told by nobody (seed 734,000,012,514, P moving, also
-      // with 64:300 companions).
+       false},
+      // Q moves n0 -> n4 and P n1 -> n4 -> the basic node (n3), and n1 is
+      // lost. Q's first proxy on n0 has n3 hear Q, live on n4, announced
+      // dead in place of a closing, which ends P short of Q's 1; Q is told
+      // by the closing that follows (SelfDiesWithAnswerLost, self told),
+      // else by nobody (seed 734,000,012,514, P moving, also with 64:300
+      // companions).
       {"n5 b3 p1 q0 Q>4 P>4 d14 d04 d41 d14 d40 T0 T1 d04 d40 d41 P>3 d14 d04 x1[0,0,0,0,0] "
        "d13 Q*",
-       true},
+       false},
       // Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 -> n3, and
       // n2 is lost. P's self on n3, ended at the death of Q's first proxy
       // on n0, is handed the event of Q's proxy on n3 by Q on n1 and tells
