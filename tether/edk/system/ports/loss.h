@@ -1358,13 +1358,6 @@ class Node;
 // - GoneProxysEventEndsLaterSelf, no death (SawADeath): not at a node that
 //   never saw a death: that proxy went told its end, the closing behind
 //   its event.
-// - EndedAtDeadPeerAnswersBasicSelfsEvent (OnObserveProxy, kPassOn): a
-//   receiving port whose pipe ended with a peer announced dead on a live
-//   node, handed unmarked a plain event by the new self it names on a node
-//   of the basic forms, tells the proxy, on a node that reads more, that
-//   the far end is gone, in place of passing it on: the dead peer answers
-//   nobody, and the proxy, and one of those forms in front of it, would
-//   wait for ever.
 // - LaterSelfHereEnds (EndLaterSelvesHere): where that word goes to the
 //   self's node about a peer on a node that reads more, the self moved on
 //   here since, a receiving port here come from it and pointing at that
