@@ -2279,23 +2279,19 @@ int Node::OnObserveProxyAck(const PortName& port_name,
       announce_dead = BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
     }
   }
-  // loss.h, MovedSelfsLostEventWaitsAtProxy, told.
-  PipeEnd told_self = {kInvalidNodeName, kInvalidPortName, 0};
+  // loss.h, MovedSelfsLostEventWaitsAtProxy, told: sent behind what it
+  // forwards, as its earlier self, told so, may end and its closing find
+  // it gone.
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
     if (port->history().told_earlier_self_nothing_more && ended.empty() && source != name_ &&
         source != kInvalidNodeName && IsBasicPeer(source) && source == port->peer_node_name) {
-      told_self = {port->peer_node_name, port->peer_port_name, last_sequence_num};
+      ended.push_back({port->peer_node_name, port->peer_port_name, last_sequence_num,
+                       kObserveClosureFlagMadeByLoss});
     }
   }
   TryRemoveProxy(port_ref);
-  // Behind what it forwards: its earlier self, told so, may end and its
-  // closing find it gone.
-  if (told_self.peer_node_name != kInvalidNodeName) {
-    ForwardObserveClosure(told_self.peer_node_name, told_self.peer_port_name,
-                          told_self.last_sequence_num_sent, kObserveClosureFlagMadeByLoss);
-  }
   ClosePortsCarried(this, unreadable_messages);
   TellPipesEnded(ended);
   if (announce_dead)
