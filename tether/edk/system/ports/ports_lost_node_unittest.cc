@@ -4543,7 +4543,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // have pushed it out of n0's memory of the dead: only n4 knows past
       // that memory, and it cannot be asked. (So too seed 733,000,047,822,
       // P moving, 64:300 companions: P comes through the basic node after
-      // Q's proxy there went at the loss.)
+      // Q's proxy there went at the loss.) Both end well with the new
+      // nodes' memory of the dead alone made large: n4 drops unanswered
+      // what P's self sends the erased proxy, and no port of the pipe is
+      // left on n0.
       {"n5 b4 k160 p0 q4 Q+ Q* P* Q>3 d04 d43 T0 Q>0 d30 x3[0,0,0,0,0] d40 T1 d34 d30 d32 P* d20 "
        "d40 P+ d31 Q>2 P+ P>4 d10 d00 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
@@ -5442,10 +5445,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // Still open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
       // -> n4, and n1 is lost, then n3 with 64 companions or more: it ends
-      // well with 63, or with every memory of losses but those of lost nodes
-      // and dead proxies made large, so it rests on how much a node
-      // remembers (so too seed 431,000,072,873, P moving, 64:300
-      // companions).
+      // well with 63, or with the memory of lost nodes alone made large,
+      // so it rests on how much a node remembers (so too seed
+      // 431,000,072,873, P moving, 64:300 companions).
       {"n5 b4 k64 p4 q4 Q>0 d40 P* T0 Q>3 d04 x1[0,0,0,0,0] d40 d03 T1 d13 d30 Q>4 d03 "
        "x3[50,0,0,0,2] d34 d34 T2",
        true},
@@ -6015,6 +6017,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 501,000,080,854, P moving, 64:300 companions, which shrinks to the
       // pipe on n1, Q moving n1 -> n2 -> n1 -> n0 and P n1 -> n0, n0
       // announcing P's proxy on n1 dead: it ends well with 63 companions.
+      // Each ends well with the new nodes' memory of the dead alone made
+      // large: n1 keeps no mark of a death it was told of its own port and
+      // cannot be asked, and no port of the pipe on n0 outlives the word,
+      // so nothing but that memory holds it.
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
