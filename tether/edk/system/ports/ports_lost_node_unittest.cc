@@ -8158,6 +8158,40 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p2 q0 P+ d20 P>3 Q>1 d01 d23 d32 d23 d10 d01 T1 Qr Q>3 d13 T2 d30 d01 Q+ d13 d01 "
        "d13 x2[0,0,0,0] d23 Q* Q>1 d30",
        true},
+      // Q moves n2 -> the basic node (n1) and P n3 -> n1 -> n0, and n2 is
+      // lost with 64 companions. n3 ends the pipe at P's first proxy and
+      // announces it dead, which ends Q alone on n1; P, on n0, passes that
+      // proxy's event on to Q, and asks n3 whether it still holds the proxy:
+      // told not, it ends, where n0's memory of dead proxies, full of the
+      // companions', no longer says so (ProxyPastMemoryIsAsked), else P is
+      // told by nobody (seed 491,000,091,192, P moving, 64:300
+      // companions).
+      {"n4 b1 k64 p3 q2 Q>1 d21 d12 d21 P>1 d13 d31 d13 d31 x2[0,0,0,0] T0 d21 T1 P>0", false},
+      // Still open: the same where P's first proxy's event reaches P on n1
+      // before the loss, and n1 passes it on to Q there: P comes to n0 from
+      // its self on n1, which n3 announced dead in that node's stead, and
+      // with 35 companions or more n0 no longer remembers so, nor can that
+      // node be asked; it rests on how much a node remembers (so too seed
+      // 491,000,091,192, P moving, 64:300 companions).
+      {"n4 b1 k64 p3 q2 Q>1 d21 d12 d21 P>1 d13 d31 d13 d31 d31 x2[0,0,0,0] T0 d21 T1 P>0",
+       true},
+      // Still open: P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1, and
+      // n2 is lost with 64 companions or more: n0 ends the pipe and
+      // announces both ends on n1 dead in that node's stead, which ends P;
+      // Q, gone on to n0 before the word came, arrives with P and its own
+      // self on n1 as peer and proxy, which n0 no longer remembers dead, and
+      // is told by nobody; with 63 it ends well, so it rests on how much a
+      // node remembers (seed 530,000,064,200, P moving, 64:300 companions).
+      {"n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 P>1 Q>1 d01 d01 d10 d10 T2 d01 d01 d10 d01 d10 "
+       "x2[0,0,0] d21 d20 Q>0",
+       true},
+      // Still open: P moves n1 -> n2 -> the basic node (n0), where Q sends 1
+      // and moves on toward n1, and n1 is lost with Q's self: n0 drops Q's
+      // proxy there and ends P, its peer, alone at 0, refusing the 1 that
+      // P's proxy on n2 forwards; that proxy's closing behind its word
+      // counts the 1, and P waits for it (so too seeds 490,000,040,753,
+      // 520,000,068,587 and 690,000,029,776, P moving).
+      {"n3 b0 p1 q0 P>2 d12 Q+ T0 d01 d21 Q>1 P+ P>0 d12 d20 d20 d12 x1[0,0,0]", true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
