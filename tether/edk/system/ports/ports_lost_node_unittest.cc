@@ -8181,7 +8181,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q, gone on to n0 before the word came, arrives with P and its own
       // self on n1 as peer and proxy, which n0 no longer remembers dead, and
       // is told by nobody; with 63 it ends well, so it rests on how much a
-      // node remembers (seed 530,000,064,200, P moving, 64:300 companions).
+      // node remembers (seed 530,000,064,200, P moving, 64:300 companions;
+      // so too, both ends come to the basic node and one gone on from
+      // there, seeds 501,000,080,854, 630,000,108,396 and 640,000,175,711).
       {"n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 P>1 Q>1 d01 d01 d10 d10 T2 d01 d01 d10 d01 d10 "
        "x2[0,0,0] d21 d20 Q>0",
        true},
@@ -8189,9 +8191,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and moves on toward n1, and n1 is lost with Q's self: n0 drops Q's
       // proxy there and ends P, its peer, alone at 0, refusing the 1 that
       // P's proxy on n2 forwards; that proxy's closing behind its word
-      // counts the 1, and P waits for it (so too seeds 490,000,040,753,
-      // 520,000,068,587 and 690,000,029,776, P moving).
+      // counts the 1, and P waits for it; counting only what P came with
+      // leaves P waiting where it read the 1 before n0 saw the loss (so
+      // too, a closing counting what the self ended alone refused, seeds
+      // 490,000,040,753, 520,000,068,587 and 690,000,029,776, P moving).
       {"n3 b0 p1 q0 P>2 d12 Q+ T0 d01 d21 Q>1 P+ P>0 d12 d20 d20 d12 x1[0,0,0]", true},
+      // Still open: Q moves n2 -> n1 -> the basic node (n3), where P is, P
+      // moves n3 -> n2, and n1 is lost, then n2: n2 announces P's proxy on
+      // n3 dead to n3 before Q's self comes there from n1 pointing at it,
+      // and every node that knew is lost, so only n3 holds what would tell
+      // Q (seed 452,000,099,286, P moving).
+      {"n4 b3 p3 q2 Q>1 d21 T0 Q+ Q>3 d13 x1[0,0,0,1] P>2 d32 d23 d12 d23 d32 d23 x2[0,0,0,2] "
+       "d23 d13 T1 d23 Q+",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
