@@ -8204,6 +8204,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p3 q2 Q>1 d21 T0 Q+ Q>3 d13 x1[0,0,0,1] P>2 d32 d23 d12 d23 d32 d23 x2[0,0,0,2] "
        "d23 d13 T1 d23 Q+",
        true},
+      // Still open: P and Q on n2 send each other ports and messages, P
+      // moves to the basic node (n1) and Q n2 -> n0 -> n2, and n2 is lost,
+      // its channel to n1 keeping the event of Q's first proxy: n0
+      // announces Q's proxy there dead, the word reaching n1 ahead of that
+      // event, which then re-points P at the dead proxy; P reads Q's 4 and,
+      // its node keeping no memory of the word, is told by nobody, as a port
+      // re-pointed at a dead proxy on such a node is left (seed
+      // 640,000,008,126, P moving, also with 64:300 companions).
+      {"n3 b1 p2 q2 P* Q+ d22 Q* d22 Q* d22 P* d22 Q* d22 d22 Qr d22 d22 d22 d22 d22 P>1 d21 T0 "
+       "d22 d22 Q>0 d20 d02 d12 d20 T1 d22 d02 Q>2 d21 d21 d21 d21 d21 x2[0,3,0] d21 d20 d01",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
