@@ -8094,6 +8094,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q2 P+ P+ Q>0 d20 d02 d20 T0 d20 P* d20 Q+ d02 Q>1 d01 d10 P+ d01 P>1 d01 d01 "
        "d02 d21 T2 d12 d20 d12 d20 d21 x2[0,3,0] d20 d21 d10",
        true},
+      // Still open: Q moves n4 -> n0 -> n4 -> the basic node (n3), P n2 ->
+      // n1 -> n2 and sends 1, and n4 is lost, keeping for n3 the event of
+      // P's proxy on n1 naming P's self on n2, then n2 with that self: n3,
+      // which saw n2 lost already, re-points Q at that self and waits on
+      // it, P's 1 unread, and P's proxy on n1, gone as a dead one by then,
+      // hears Q's answer and tells it nothing (seed 460,000,060,697, P
+      // moving).
+      {"n5 b3 p2 q4 Q>0 d40 d04 d40 d02 d24 P>1 T0 d21 T1 d12 d21 Q>4 d10 d04 T2 d40 P+ d04 P>2 "
+       "d12 Q>3 d21 d12 d20 d04 d43 x4[0,0,0,1,0] T4 x2[0,0,0,0,0]",
+       true},
       // Still open: P moves n4 -> the basic node (n2) -> n3 and Q n2 -> n1;
       // n4 is lost, then n1, whose word and closing for Q's proxy on n2
       // reach only n2, before that proxy is re-pointed at P: P's self on
@@ -8211,7 +8221,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // event, which then re-points P at the dead proxy; P reads Q's 4 and,
       // its node keeping no memory of the word, is told by nobody, as a port
       // re-pointed at a dead proxy on such a node is left (seed
-      // 640,000,008,126, P moving, also with 64:300 companions).
+      // 640,000,008,126, P moving, also with 64:300 companions; so too,
+      // the dead proxy on the basic node itself and the node the event came
+      // by lost after, seed 471,000,113,841).
       {"n3 b1 p2 q2 P* Q+ d22 Q* d22 Q* d22 P* d22 Q* d22 d22 Qr d22 d22 d22 d22 d22 P>1 d21 T0 "
        "d22 d22 Q>0 d20 d02 d12 d20 T1 d22 d02 Q>2 d21 d21 d21 d21 d21 x2[0,3,0] d21 d20 d01",
        true},
