@@ -8224,7 +8224,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-pointed at a dead proxy on such a node is left (seed
       // 640,000,008,126, P moving, also with 64:300 companions; so too,
       // the dead proxy on the basic node itself and the node the event came
-      // by lost after, seed 471,000,113,841).
+      // by lost after, seed 471,000,113,841, and, two nodes lost, seed
+      // 640,000,116,347).
       {"n3 b1 p2 q2 P* Q+ d22 Q* d22 Q* d22 P* d22 Q* d22 d22 Qr d22 d22 d22 d22 d22 P>1 d21 T0 "
        "d22 d22 Q>0 d20 d02 d12 d20 T1 d22 d02 Q>2 d21 d21 d21 d21 d21 x2[0,3,0] d21 d20 d01",
        true},
