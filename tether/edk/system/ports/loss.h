@@ -278,6 +278,13 @@ class Node;
 //   port as the event would have ended it known lost
 //   (EndWhereStoppedAtBasicPeer, proxy lost), while it has not ended: that
 //   peer, ended alone at the loss, is re-pointed at it without a word.
+// - ProxyPastMemoryIsAsked (proxy_asked_at_pass, EndAtProxyNotHeld): once
+//   this node saw a death, a receiving port passing a plain event on to such
+//   a peer asks the proxy's node, one that reads more, whether it holds the
+//   proxy, and told not, ends as at the event known dead (announced in place
+//   of a closing once it sent something): that peer, pointing at the proxy,
+//   ended alone at its announcement, which this node may no longer
+//   remember, and is re-pointed past it without a word.
 // - FedFromPastMemoryIsWrittenTo (FedFromLost,
 //   SpendBasicForwarderFedFromLost, basic_referrer_fed_from_written): so
 //   too the node a port's earlier self's proxy on a node of the basic forms

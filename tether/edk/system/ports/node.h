@@ -1039,6 +1039,7 @@ class Node {
   bool EndProxyAtBasicSelfsDeadPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   // A port whose peer is not the lost one.
   bool EndPassedPastMemory(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  bool EndAtProxyNotHeld(const PortRef& port_ref, const ObserveProxyEventData& event);
   bool EndRepointedPastAtBasicPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void TellNewPeerWhatWentThroughLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void AskAgainAtDeadPort(const LossAt& loss, const NamedPort& entry, PeerLoss* out);

@@ -8100,6 +8100,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q2 P+ P+ Q>0 d20 d02 d20 T0 d20 P* d20 Q+ d02 Q>1 d01 d10 P+ d01 P>1 d01 d01 "
        "d02 d21 T2 d12 d20 d12 d20 d21 x2[0,3,0] d20 d21 d10",
        true},
+      // Still open: Q moves n4 -> n0 -> n4 -> the basic node (n3), P n2 ->
+      // n1 -> n2 and sends 1, and n4 is lost, keeping for n3 the event of
+      // P's proxy on n1 naming P's self on n2, then n2 with that self: n3,
+      // which saw n2 lost already, re-points Q at that self and waits on
+      // it, P's 1 unread, and P's proxy on n1, gone as a dead one by then,
+      // hears Q's answer and tells it nothing (seed 460,000,060,697, P
+      // moving).
+      {"n5 b3 p2 q4 Q>0 d40 d04 d40 d02 d24 P>1 T0 d21 T1 d12 d21 Q>4 d10 d04 T2 d40 P+ d04 P>2 "
+       "d12 Q>3 d21 d12 d20 d04 d43 x4[0,0,0,1,0] T4 x2[0,0,0,0,0]",
+       true},
       // Still open: P moves n4 -> the basic node (n2) -> n3 and Q n2 -> n1;
       // n4 is lost, then n1, whose word and closing for Q's proxy on n2
       // reach only n2, before that proxy is re-pointed at P: P's self on
@@ -8163,6 +8173,77 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on, mends it and leaves seed 640,000,119,961 (P fixed) never told.
       {"n4 b1 p2 q0 P+ d20 P>3 Q>1 d01 d23 d32 d23 d10 d01 T1 Qr Q>3 d13 T2 d30 d01 Q+ d13 d01 "
        "d13 x2[0,0,0,0] d23 Q* Q>1 d30",
+       true},
+      // Q moves n2 -> the basic node (n1) and P n3 -> n1 -> n0, and n2 is
+      // lost with 64 companions. n3 ends the pipe at P's first proxy and
+      // announces it dead, which ends Q alone on n1; P, on n0, passes that
+      // proxy's event on to Q, and asks n3 whether it still holds the proxy:
+      // told not, it ends, where n0's memory of dead proxies, full of the
+      // companions', no longer says so (ProxyPastMemoryIsAsked), else P is
+      // told by nobody (seed 491,000,091,192, P moving, 64:300
+      // companions).
+      {"n4 b1 k64 p3 q2 Q>1 d21 d12 d21 P>1 d13 d31 d13 d31 x2[0,0,0,0] T0 d21 T1 P>0", false},
+      // Still open: the same where P's first proxy's event reaches P on n1
+      // before the loss, and n1 passes it on to Q there: P comes to n0 from
+      // its self on n1, which n3 announced dead in that node's stead, and
+      // with 35 companions or more n0 no longer remembers so, nor can that
+      // node be asked; it rests on how much a node remembers (so too seed
+      // 491,000,091,192, P moving, 64:300 companions).
+      {"n4 b1 k64 p3 q2 Q>1 d21 d12 d21 P>1 d13 d31 d13 d31 d31 x2[0,0,0,0] T0 d21 T1 P>0",
+       true},
+      // Still open: P moves n2 -> n0 -> the basic node (n1), Q n0 -> n1, and
+      // n2 is lost with 64 companions or more: n0 ends the pipe and
+      // announces both ends on n1 dead in that node's stead, which ends P;
+      // Q, gone on to n0 before the word came, arrives with P and its own
+      // self on n1 as peer and proxy, which n0 no longer remembers dead, and
+      // is told by nobody; with 63 it ends well, so it rests on how much a
+      // node remembers (seed 530,000,064,200, P moving, 64:300 companions;
+      // so too, both ends come to the basic node and one gone on from
+      // there, seeds 491,000,063,038, 501,000,080,854, 630,000,108,396 and
+      // 640,000,175,711).
+      {"n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 P>1 Q>1 d01 d01 d10 d10 T2 d01 d01 d10 d01 d10 "
+       "x2[0,0,0] d21 d20 Q>0",
+       true},
+      // Still open: P moves n1 -> n2 -> the basic node (n0), where Q sends 1
+      // and moves on toward n1, and n1 is lost with Q's self: n0 drops Q's
+      // proxy there and ends P, its peer, alone at 0, refusing the 1 that
+      // P's proxy on n2 forwards; that proxy's closing behind its word
+      // counts the 1, and P waits for it; counting only what P came with
+      // leaves P waiting where it read the 1 before n0 saw the loss (so
+      // too, a closing counting what the self ended alone refused, seeds
+      // 490,000,040,753, 520,000,068,587 and 690,000,029,776, P moving).
+      {"n3 b0 p1 q0 P>2 d12 Q+ T0 d01 d21 Q>1 P+ P>0 d12 d20 d20 d12 x1[0,0,0]", true},
+      // Still open: Q moves n2 -> n1 -> the basic node (n3), where P is, P
+      // moves n3 -> n2, and n1 is lost, then n2: n2 announces P's proxy on
+      // n3 dead to n3 before Q's self comes there from n1 pointing at it,
+      // and every node that knew is lost, so only n3 holds what would tell
+      // Q (seed 452,000,099,286, P moving).
+      {"n4 b3 p3 q2 Q>1 d21 T0 Q+ Q>3 d13 x1[0,0,0,1] P>2 d32 d23 d12 d23 d32 d23 x2[0,0,0,2] "
+       "d23 d13 T1 d23 Q+",
+       true},
+      // Still open: P and Q on n2 send each other ports and messages, P
+      // moves to the basic node (n1) and Q n2 -> n0 -> n2, and n2 is lost,
+      // its channel to n1 keeping the event of Q's first proxy: n0
+      // announces Q's proxy there dead, the word reaching n1 ahead of that
+      // event, which then re-points P at the dead proxy; P reads Q's 4 and,
+      // its node keeping no memory of the word, is told by nobody, as a port
+      // re-pointed at a dead proxy on such a node is left (seed
+      // 640,000,008,126, P moving, also with 64:300 companions; so too,
+      // the dead proxy on the basic node itself and the node the event came
+      // by lost after, seed 471,000,113,841, and, two nodes lost, seed
+      // 640,000,116,347).
+      {"n3 b1 p2 q2 P* Q+ d22 Q* d22 Q* d22 P* d22 Q* d22 d22 Qr d22 d22 d22 d22 d22 P>1 d21 T0 "
+       "d22 d22 Q>0 d20 d02 d12 d20 T1 d22 d02 Q>2 d21 d21 d21 d21 d21 x2[0,3,0] d21 d20 d01",
+       true},
+      // Still open: P and Q on n2, P sends 1 to 4 and Q 1, Q moves n2 -> n0
+      // -> the basic node (n1) and P n2 -> n1, and n2 is lost: n0 ends Q's
+      // proxy there and announces Q's self on n1 dead in that node's stead,
+      // which ends P beside it short of Q's 1; Q, re-pointed at P before n1
+      // saw the loss, reads P's 4 and is told by nobody, as no closing
+      // comes to it (seed 700,000,057,460, P moving, also with 64:300
+      // companions).
+      {"n3 b1 p2 q2 P+ P+ Q>0 d20 d02 d20 T0 d20 P* d20 Q+ d02 Q>1 d01 d10 P+ d01 P>1 d01 d01 "
+       "d02 d21 T2 d12 d20 d12 d20 d21 x2[0,3,0] d20 d21 d10",
        true},
   };
   for (const auto& s : kScripts) {
