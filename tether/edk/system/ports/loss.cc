@@ -21,9 +21,12 @@ size_t AddRoute(Port* port,
                 bool lost,
                 uint64_t first_sequence_num,
                 bool forwarder,
-                size_t before) {
+                size_t before,
+                const PortName& sender_named) {
   std::vector<Port::Route>& routes = port->routes;
   size_t at = std::min(before, routes.size());
+  // loss.h, AskAgainAtDeadPort, named sender: one route, one sender.
+  PortName sender = forwarder ? kInvalidPortName : sender_named;
   // One named with no first number gives way to the same route with one,
   // in its place: those this node named with no start after it say only
   // where something came from, not that the sender was there in between.
@@ -31,6 +34,8 @@ size_t AddRoute(Port* port,
     for (size_t i = at; i > 0 && first_sequence_num != 0 && !forwarder; --i) {
       const Port::Route& route = routes[i - 1];
       if (route.node == node && !route.lost && !route.forwarder && route.first_sequence_num == 0) {
+        if (route.sender != sender)
+          sender = kInvalidPortName;
         routes.erase(routes.begin() + (i - 1));
         at = i - 1;
         return;
@@ -45,6 +50,8 @@ size_t AddRoute(Port* port,
     // may say it began earlier (TakeRouteOfMessage).
     if (first_sequence_num != 0 && first_sequence_num < routes[at - 1].first_sequence_num)
       routes[at - 1].first_sequence_num = first_sequence_num;
+    if (routes[at - 1].sender != sender)
+      routes[at - 1].sender = kInvalidPortName;
     return at - 1;
   }
   // The node may have left the bounded list of lost ones; its lost route
@@ -66,6 +73,7 @@ size_t AddRoute(Port* port,
   Port::Route route = Port::Route::Named(node, told_by, first_sequence_num);
   route.lost = lost;
   route.forwarder = forwarder;
+  route.sender = sender;
   routes.insert(routes.begin() + at, route);
   port->has_lost_route |= lost;
   return at;
@@ -101,6 +109,17 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 bool IsReferrer(const Port* port, const NodeName& node, const PortName& proxy) {
   return node == port->history().referring_node_name &&
          proxy == port->history().referring_port_name;
+}
+
+// loss.h, AskAgainAtDeadPort, named sender.
+bool MaySendFrom(const Port* port, const NodeName& node, const PortName& dead) {
+  for (const Port::Route& route : port->routes) {
+    if (route.node == node && PeerRoute(route) &&
+        (route.sender == kInvalidPortName || route.sender == dead)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool CameFrom(const Port* port, const NodeName& node, const PortName& proxy) {
@@ -2445,8 +2464,9 @@ void Node::AskAgainAtDeadPort(const LossAt& loss,
   // pipe ended. Not at its own death, though (OwnDeathAsksNotAgain).
   if (!loss.node_lost && WaitsForAnswer(port) &&
       !(loss.node_name == name_ && loss.port_name == entry.first) &&
-      (HasRoute(port, loss.node_name, PeerRoute) ||
-       CameFrom(port, loss.node_name, loss.port_name))) {
+      (MaySendFrom(port, loss.node_name, loss.port_name) ||
+       CameFrom(port, loss.node_name, loss.port_name) ||
+       (loss.node_name == name_ && port->history().carried_by == loss.port_name))) {
     out->retries.push_back(RetryOf(LockedPort(port), entry.first));
   }
 }
@@ -2631,7 +2651,8 @@ void Node::RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* 
   RememberPreviousPeer(port);
   port->peer_node_name = port->history().adoptable_node_name;
   port->peer_port_name = port->history().adoptable_port_name;
-  AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
+  AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first, false,
+           SIZE_MAX, port->peer_port_name);
   UpdatePortsByNode(entry.first, port);
   port->mutable_history().adoptable_node_name = kInvalidNodeName;
   out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,

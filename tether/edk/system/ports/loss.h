@@ -313,6 +313,16 @@ class Node;
 //   may have moved on from there, the answer gone with a node it never knew.
 //   Such proxies are listed by those nodes apart, so that a death touches
 //   them and not every proxy naming its node.
+// - AskAgainAtDeadPort, named sender (Port::Route::sender, MaySendFrom):
+//   only at the death of the port an event named as the peer's on that
+//   route, or of any there where none did or several were named: a port
+//   that moves on leaves its proxy under its own name, so another's death
+//   took nothing of this pipe, and each would send every waiting proxy's
+//   retry round again.
+// - AskAgainAtDeadPort, carrier (Port::History::carried_by): so too at the
+//   death of the port here that sent the message carrying its new self:
+//   the message went that port's way, dropped where its pipe ended, the
+//   new self, and the answer, with it.
 // - ReferrerDeadAsksAgain (AskAgainAtDeadPort): so too one whose earlier
 //   self's proxy is announced dead: nothing more comes by it, the sender
 //   sends straight only once re-pointed by the proxy's event, and that
@@ -1513,7 +1523,8 @@ size_t AddRoute(Port* port,
                 bool lost,
                 uint64_t first_sequence_num = 0,
                 bool forwarder = false,
-                size_t before = SIZE_MAX);
+                size_t before = SIZE_MAX,
+                const PortName& sender = kInvalidPortName);
 
 // Keeps |port|'s current peer, and the last number sent it, among those it
 // was re-pointed past.
@@ -1529,6 +1540,9 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 // Whether |port| came from |proxy| on |node|: its forwarder there is that
 // proxy.
 bool CameFrom(const Port* port, const NodeName& node, const PortName& proxy);
+// Whether |port|'s peer may have sent from the port |dead| on |node|: a peer
+// route there names it or no port.
+bool MaySendFrom(const Port* port, const NodeName& node, const PortName& dead);
 // Whether |proxy| on |node| is the proxy |port| left where it came from
 // (its referrer).
 bool IsReferrer(const Port* port, const NodeName& node, const PortName& proxy);

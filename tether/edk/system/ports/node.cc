@@ -204,7 +204,8 @@ int Node::InitializePort(const PortRef& port_ref,
     port->state = Port::kReceiving;
     port->peer_node_name = peer_node_name;
     port->peer_port_name = peer_port_name;
-    AddRoute(port, peer_node_name, kInvalidNodeName, false, kInitialSequenceNum);
+    AddRoute(port, peer_node_name, kInvalidNodeName, false, kInitialSequenceNum, false, SIZE_MAX,
+             peer_port_name);
     UpdatePortsByNode(port_ref.name(), port);
   }
   delegate_->PortStatusChanged(port_ref);
@@ -1275,7 +1276,8 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // The event may have been on its way when that node was lost.
   const size_t named =
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
-               adopt ? 0 : event.proxy_to_first_sequence_num);
+               adopt ? 0 : event.proxy_to_first_sequence_num, false, SIZE_MAX,
+               event.proxy_to_port_name);
   // Straight from the new self's node, the event came behind all that node
   // sent here before, and the self sends from its first number on.
   if (!adopt && event.proxy_to_first_sequence_num != 0 && from == event.proxy_to_node_name &&
@@ -1644,7 +1646,7 @@ void Node::FollowLatestRoute(const PortName& port_name,
       AddRoute(port, event.proxy_to_node_name, source,
                IsLostElseWrittenTo(port, event.proxy_to_node_name, port_name),
                event.proxy_to_first_sequence_num, false,
-               static_cast<size_t>(latest.base() - routes.begin()));
+               static_cast<size_t>(latest.base() - routes.begin()), event.proxy_to_port_name);
       UpdatePortsByNode(port_name, port);
     }
   }
@@ -3069,7 +3071,8 @@ int Node::AcceptPort(const PortName& port_name,
       IsLost(port_descriptor.peer_node_name) ||
       NamedByPortMarkingItsLoss_Locked(port_descriptor.peer_node_name,
                                        port_descriptor.peer_port_name);
-  AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost);
+  AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost, 0, false, SIZE_MAX,
+           port_descriptor.peer_port_name);
   const bool peer_gone =
       peer_node_lost ||
       IsDeadProxy(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
@@ -3194,6 +3197,8 @@ int Node::WillSendMessage_Locked(const LockedPort& port,
 
     PortDescriptor* descriptors = GetMutablePortDescriptors(event);
     for (size_t i = 0; i < message->num_ports(); ++i) {
+      // loss.h, AskAgainAtDeadPort, carrier.
+      ports[i]->mutable_history().carried_by = port_name;
       WillSendPort(LockedPort(ports[i]), port->peer_node_name, message->mutable_ports() + i,
                    descriptors + i, ended, unreadable);
     }

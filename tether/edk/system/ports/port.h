@@ -62,6 +62,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     bool teller_lost = false;
     // Sends nothing more, though its node lives (loss.h says when).
     bool spent = false;
+    // The peer's port there, as the event naming the route said; invalid
+    // when none said, or when they named more than one.
+    PortName sender;
   };
   static constexpr size_t kMaxRoutes = 8;
   struct PreviousPeer {
@@ -193,6 +196,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // the self may have moved on unseen with it.
     NodeName self_given_peer_node_name;
     PortName self_given_peer_port_name;
+    // For a proxy left by a port sent in a message: the port here that sent
+    // it (AskAgainAtDeadPort, carrier).
+    PortName carried_by;
     // For a port whose earlier self's proxy is on a node of the basic
     // forms: the node of the proxy that one replaced, which forwarded to it.
     NodeName basic_referrer_fed_from;

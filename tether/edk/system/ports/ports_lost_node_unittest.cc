@@ -5908,6 +5908,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // went with n3, and its proxies on n2 and n4 stay (seed
       // 670,000,193,711, P moving, 64:300 companions).
       {"n5 k64 p2 q3 P>4 Q+ d24 Q+ T0 Q>0 d30 T1 P>2 Q>2 x3[0,0,1,0,0] d02 d30 d20", false},
+      // With no node of the basic forms: n1 is lost with 235 companions, and
+      // P, on n3, sends messages carrying new pipe ends while Q moves n3 ->
+      // n2 -> n3 -> n2. The proxies those ends leave wait for their answers
+      // while every node announces dead its proxies to the companions; each
+      // asking again at every such death on a node its sender sent from, the
+      // retries go past the bound, where only the death of the sender a
+      // route names asks again (AskAgainAtDeadPort, named sender; seed
+      // 740,000,178,551, P fixed, 64:300 companions, no basic node).
+      {"n4 k235 p3 q3 x1[0,0,0,0] d10 Q* P* Q>2 d02 d32 T0 Q>3 P* d23 P* d23 d23 T1 P* Q>2 P*",
+       false},
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
       // self on n3 once n2 has let n3 go; P there came from that self, its
@@ -7603,7 +7613,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // So too where the retries of the proxy Q's proxy on n4 came from,
       // the lost one's new self, name it: the lost one's event, from that
       // self, ends nothing at Q's proxy on n4, still waiting for its answer
-      // (MovedSelfsLostEventWaitsAtProxy).
+      // (MovedSelfsLostEventWaitsAtProxy). The proxy of the end Q's 1
+      // carried asks again at the death of Q's proxy on n4, which sent it
+      // (AskAgainAtDeadPort, carrier).
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d42 d40 d24 d40 d32 Q* Q>0 x3[0,0,0,0,0] d02 d31 d32 d24 d40 "
        "d24 d40",
