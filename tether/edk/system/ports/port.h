@@ -188,6 +188,12 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // the self may have moved on unseen with it.
     NodeName self_given_peer_node_name;
     PortName self_given_peer_port_name;
+    // The new self that peer's plain event named as this port passed it on
+    // to its own, when that self reads more: it hears what went through a
+    // proxy lost past which this port was re-pointed at that peer
+    // (TellSelfOfGivenPeerWhatWentThroughLost).
+    NodeName given_peers_self_node_name;
+    PortName given_peers_self_port_name;
     // For a port whose earlier self's proxy is on a node of the basic
     // forms: the node of the proxy that one replaced, which forwarded to it.
     NodeName basic_referrer_fed_from;
