@@ -2449,6 +2449,16 @@ void Node::TellNewPeerWhatWentThroughLost(const LossAt& loss,
     out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                       previous[previous.size() - 2].last_sequence_num);
   }
+  // TellSelfOfGivenPeerWhatWentThroughLost: moved on, it passed that
+  // peer's event on ahead of the loss.
+  const Port::History& history = port->history();
+  if (loss.node_lost && port->state != Port::kReceiving && !previous.empty() &&
+      previous.back().node_name == loss.node_name &&
+      history.given_peers_self_node_name != kInvalidNodeName) {
+    out->lost_proxy_acks.emplace_back(history.given_peers_self_node_name,
+                                      history.given_peers_self_port_name,
+                                      previous.back().last_sequence_num);
+  }
 }
 
 // loss.h, the rule of this name.

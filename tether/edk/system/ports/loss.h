@@ -1432,6 +1432,14 @@ class Node;
 //   node and past its peer of the basic forms tells its new peer the last
 //   number it sent through the lost one: that peer's proxy gets nothing more
 //   than the lost node sent it.
+// - TellSelfOfGivenPeerWhatWentThroughLost (PassObserveProxyOn,
+//   given_peers_self_node_name): so too a port that moved on, re-pointed
+//   past a proxy on a lost node at the peer of the basic forms it gave its
+//   new self, that passes that peer's plain event on to the self: it tells
+//   the new self the event names, which reads more, the last number it sent
+//   through the lost one, as it passes the event once it knows the loss,
+//   or at the loss: its own new self, answering that peer with all it sent,
+//   has it wait for what went with the lost node.
 // - NoteBasicSelfPointsAtProxy (basic_pointers): a proxy that passed on a
 //   self's event sent straight from such a node and dies with its peer tells
 //   that self's node straight that the peer, the proxy, the peer again and

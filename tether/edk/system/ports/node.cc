@@ -1466,6 +1466,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
       ForwardObserveProxy(event.proxy_node_name, event.proxy_port_name, ask);
     }
     NoteRetryPassedOn(port_name, port, event, out);
+    TellSelfOfGivenPeerWhatWentThroughLost(port, event);
     TakePeerNodeAsAnswerRoute(port_name, port, event, out);
     NotePlainEventPassedOn(port_name, port, event);
     // Ended, passing on the own event of the proxy it left on such a node
@@ -1885,6 +1886,27 @@ void Node::TakePeerNodeAsAnswerRoute(const PortName& port_name,
     out->answer_from = port->peer_node_name;
     out->answer_only = port->state == Port::kReceiving;
   }
+}
+
+// loss.h, the rule of this name.
+void Node::TellSelfOfGivenPeerWhatWentThroughLost(Port* port,
+                                                  const ObserveProxyEventData& event) {
+  if (limited_to_basic_forms_ || event.flags != 0 || port->state == Port::kReceiving)
+    return;
+  const Port::History& history = port->history();
+  if (history.previous_peers.empty() || event.proxy_node_name != history.self_given_peer_node_name ||
+      event.proxy_port_name != history.self_given_peer_port_name ||
+      PeerReadsExtendedEvents(event.proxy_node_name) ||
+      !PeerReadsExtendedEvents(event.proxy_to_node_name)) {
+    return;
+  }
+  // Kept for a loss still to come.
+  port->mutable_history().given_peers_self_node_name = event.proxy_to_node_name;
+  port->mutable_history().given_peers_self_port_name = event.proxy_to_port_name;
+  const Port::PreviousPeer& lost = history.previous_peers.back();
+  if (!HasRoute(port, lost.node_name, LostRoute) && !IsLost(lost.node_name))
+    return;
+  ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name, lost.last_sequence_num);
 }
 
 // loss.h, TellAnswerLostAt.

@@ -421,6 +421,7 @@ class Node {
                          Port* port,
                          const ObserveProxyEventData& event,
                          ObserveProxyOutcome* out);
+  void TellSelfOfGivenPeerWhatWentThroughLost(Port* port, const ObserveProxyEventData& event);
   void TakePeerNodeAsAnswerRoute(const PortName& port_name,
                                  const Port* port,
                                  const ObserveProxyEventData& event,

@@ -199,6 +199,12 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // For a proxy left by a port sent in a message: the port here that sent
     // it (AskAgainAtDeadPort, carrier).
     PortName carried_by;
+    // The new self that peer's plain event named as this port passed it on
+    // to its own, when that self reads more: it hears what went through a
+    // proxy lost past which this port was re-pointed at that peer
+    // (TellSelfOfGivenPeerWhatWentThroughLost).
+    NodeName given_peers_self_node_name;
+    PortName given_peers_self_port_name;
     // For a port whose earlier self's proxy is on a node of the basic
     // forms: the node of the proxy that one replaced, which forwarded to it.
     NodeName basic_referrer_fed_from;

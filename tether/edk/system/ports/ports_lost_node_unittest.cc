@@ -3277,13 +3277,31 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p1 q0 Q>2 d02 d20 d02 P+ P+ P+ P* d21 T0 d10 P>2 d10 Q>0 d20 d02 x1[2,0,1] d12 d12 d20 "
        "d02 T2 d02 d22 d20 d20 d20 d20 d10 d10 d10 Q* Q+",
        2, false},
-      // Still open: Q moves n3 -> n2 -> n1, P sends 1 carrying a port and 2,
-      // and moves n0 -> n1; n3 is lost with 2 on it. Q's proxy on n2, answered
-      // last 2 after its node heard of the loss, waits for the 2 that went
-      // with n3, and stays.
+      // Q moves n3 -> the basic node (n2) -> n1, P sends 1 carrying a port
+      // and 2, and moves n0 -> n1; n3 is lost with 2 on it. Q's proxy on n2,
+      // answered last 2 after its node heard of the loss, would wait for the
+      // 2 that went with n3; P's proxy on n0, passing that proxy's event on,
+      // tells Q what went through P's first proxy on n3, and Q ends after
+      // the 1 (TellSelfOfGivenPeerWhatWentThroughLost).
       {"a proxy answered past what went with a node its node knew lost",
        "n4 b2 p0 q3 Q>2 P* d03 d30 d03 d30 d00 d32 d23 T0 Q>1 P+ d32 d21 d03 d32 d21 d12 d10 d21 "
        "P>1 d32 d21 x3[0,0,0,0]",
+       0, false},
+      // So too where n0 passes that event on before it hears of the loss:
+      // P's proxy there tells Q at the loss (seed 718,000,048,016, P moving).
+      {"a proxy answered past what went with a node, passed on ahead of its loss",
+       "n4 b2 p0 q3 Q>2 P* d03 d30 d03 d30 d00 d32 d23 T0 Q>1 P+ d32 d21 d03 d32 d21 d12 d10 d21 "
+       "P>1 d32 d21 x3[0,0,0,0] d01",
+       0, false},
+      // Still open: Q sends 1, moves n0 -> n3, sends 2 and moves on to n0
+      // and n2; n3 is lost with the 2 and P's 1. Q's self on n2, told P's 1
+      // went, closes counting its 2; P, ended so, then passes on the
+      // flagged event of Q's lost proxy on n3 naming 3 as its new self's
+      // first, and takes no route there, so nothing ends it short of the 2
+      // (seed 753,000,060,561, P fixed).
+      {"a port ended past what went with a node, passing on that node's lost proxy's event",
+       "n5 p1 q0 Q+ Q>3 P* d03 T0 d01 d30 Q+ d10 Q>0 d30 x3[0,0,0,0,0] T1 d30 Q>2 d02 d02 d02 d21 "
+       "d20 d01 d02 d21",
        0, true},
       // Still open: Q moves n2 -> n1 -> n2, P n0 -> n2 -> n0; n1 is lost with
       // 64 companions, and Q's self on n2, its peer's proxy on n1, is
@@ -6201,6 +6219,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 k68 p0 q2 P+ P>1 Q* Q>3 d01 T0 P>2 d12 T2 d23 d32 x1[0,0,0,0,0] P+ d12 d10 d02 d22 "
        "d03",
        false},
+      // Still open: P moves n2 -> the basic node (n3), Q n1 -> n3 beside it
+      // and sends 1, which goes with n2, lost as Q moves on n3 -> n4 -> n3:
+      // Q's proxy on n1, which re-pointed Q past P's proxy on n2 at P, has
+      // n3 hear P dead and Q after it (SelfFollowedPastLost, beside the
+      // self), ahead of Q's return, and Q, back on n3 pointing at P, hears
+      // nothing (seed 740,000,149,431, P moving, 64:300 companions). The
+      // proxy's closing behind the word, counting nothing, mends it, and
+      // ends below what it read a Q that P, re-pointed at it through n2,
+      // sent straight (the row above of P's 1, sent straight to Q).
+      {"n5 b3 p2 q1 P>3 Q>3 d13 d23 d32 d31 d23 T1 Q* d31 d13 x2[0,0,0,0,0] d13 Q>4 d34 T2 Q+ "
+       "Q>3",
+       true},
       // Still open: P moves n2 -> the basic node (n3), Q n1 -> n3 beside it,
       // and n2 is lost with 267 companions as P moves on to n0: Q's proxy on
       // n1, which re-pointed Q past P's proxy on n2 at P, has n3 hear P dead
