@@ -699,6 +699,13 @@ class Node;
 //   one that sent since it came, or whose earlier selves sent, is announced
 //   dead in place of a closing (StoppedFlaggedAtBasicPeer): a closing would
 //   count what that peer, ended alone at the loss, refused.
+// - EndWhereStoppedAtBasicPeer, peer here (SelfsPeerHerePointsAtSelf): a
+//   lost proxy's event that stops at a proxy whose self's peer, as it
+//   followed it, is a live receiving port here pointing at the self ends
+//   nothing: the self points at no lost port, so its node never ended it
+//   alone, and that port, having passed the event on before it was
+//   re-pointed, sends the self straight what a closing here would not
+//   count.
 // - ToldEndStaysToForward: an event that stops so at a proxy that passed
 //   that peer a closing already, still forwarding what the closing counts,
 //   ends nothing: that peer takes the closing's number as its end, and the

@@ -8171,6 +8171,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p2 q0 P+ d20 P>3 Q>1 d01 d23 d32 d23 d10 d01 T1 Qr Q>3 d13 T2 d30 d01 Q+ d13 d01 "
        "d13 x2[0,0,0,0] d23 Q* Q>1 d30",
        true},
+      // Q moves n2 -> n1 -> n0 -> n3 and P n1 -> n3 -> the basic node (n2),
+      // and n1 is lost. Q, on n3, passes the event made for its proxy lost
+      // there on to P's proxy beside it before that proxy's own event
+      // re-points Q at P, and sends P its 1 straight. The event stops at
+      // that proxy and ends nothing (EndWhereStoppedAtBasicPeer, peer here),
+      // else its closing, counting none, leaves P waiting past what it read
+      // (seed 755,000,092,850, P moving).
+      {"n4 b2 p1 q2 Q>1 d21 d12 d21 d11 d12 T0 Q>0 d10 d01 d10 d01 P>3 d13 d31 d13 d30 T1 T2 "
+       "Q>3 d03 x1[0,0,0,0] d30 P>2 d10 d32 d23 T4 d32 d20 d03 d03 d03 T3 d03 d13 Q* d32 Pr",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
