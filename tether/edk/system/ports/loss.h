@@ -716,6 +716,13 @@ class Node;
 //   one that sent since it came, or whose earlier selves sent, is announced
 //   dead in place of a closing (StoppedFlaggedAtBasicPeer): a closing would
 //   count what that peer, ended alone at the loss, refused.
+// - EndWhereStoppedAtBasicPeer, peer here (SelfsPeerHerePointsAtSelf): a
+//   lost proxy's event that stops at a proxy whose self's peer, as it
+//   followed it, is a live receiving port here pointing at the self ends
+//   nothing: the self points at no lost port, so its node never ended it
+//   alone, and that port, having passed the event on before it was
+//   re-pointed, sends the self straight what a closing here would not
+//   count.
 // - ToldEndStaysToForward: an event that stops so at a proxy that passed
 //   that peer a closing already, still forwarding what the closing counts,
 //   ends nothing: that peer takes the closing's number as its end, and the
@@ -857,6 +864,10 @@ class Node;
 // - RetryStoppedIsAnswered, past what it named: answered still where that
 //   proxy has sent on past the number the retry names: those went
 //   straight, and the retrying proxy, never told, waits for ever.
+// - RetryStoppedIsAnswered, here: a proxy on this node whose retry stops
+//   in front of a live peer of the basic forms is told so whatever routes
+//   it still has, as one elsewhere is: that peer, never reached, never
+//   answers, and the proxy would wait on it for ever.
 // - TellSelfDeadWherePassed (RememberSelfPassed, selves_passed_to_basic_): a
 //   plain event passed on to such a peer naming a self elsewhere is
 //   remembered, and that self's later death, or its node's loss, told to

@@ -961,6 +961,8 @@ int Node::OnObserveProxy(const PortName& port_name,
   PipeEnd gone_proxys_self = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd later_selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   ObserveProxyOutcome out;
+  if (ProxyLost(event))
+    out.selfs_peer_here_points_at_self = SelfsPeerHerePointsAtSelf(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1967,7 +1969,13 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   // (ToldEndStaysToForward).
   const bool told_end_stays =
       port->state != Port::kReceiving && port->peer_closed && WaitsForMore(port);
-  if (retry_waits || lost_selfs_event_waits || told_end_stays) {
+  // A lost proxy's event at a proxy whose self's peer, as followed, is a
+  // live port here pointing at the self ends nothing
+  // (EndWhereStoppedAtBasicPeer, peer here): that port sends the self
+  // straight what a closing here would not count.
+  const bool selfs_peer_here = ProxyLost(event) && port->state != Port::kReceiving &&
+                               out->selfs_peer_here_points_at_self;
+  if (retry_waits || lost_selfs_event_waits || told_end_stays || selfs_peer_here) {
     out->stopped_at_basic_peer = true;
     out->stopped_ending_nothing = true;
     // loss.h, MovedSelfsLostEventWaitsAtProxy, told: that self hears so.
@@ -2075,6 +2083,28 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
                           port->last_sequence_num_to_receive};
     }
   }
+}
+
+bool Node::SelfsPeerHerePointsAtSelf(const PortRef& port_ref) {
+  PipeEnd self = {kInvalidNodeName, kInvalidPortName, 0};
+  PortName selfs_peer;
+  {
+    base::AutoLock lock(port_ref.port()->lock);
+    const Port* port = port_ref.port();
+    if (port->state == Port::kReceiving || port->history().basic_self_peer_node_name != name_)
+      return false;
+    self = PipeEndOf(port);
+    selfs_peer = port->history().basic_self_peer_port_name;
+  }
+  PortRef here;
+  if (self.peer_node_name == name_ || !IsBasicPeer(self.peer_node_name) ||
+      GetPort(selfs_peer, &here) != OK) {
+    return false;
+  }
+  base::AutoLock lock(here.port()->lock);
+  const Port* port = here.port();
+  return port->state == Port::kReceiving && !port->peer_closed &&
+         port->peer_node_name == self.peer_node_name && port->peer_port_name == self.peer_port_name;
 }
 
 bool Node::StopsAtLiveBasicPeer(const PortRef& port_ref) {

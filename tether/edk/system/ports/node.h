@@ -439,6 +439,10 @@ class Node {
   void EndWhereStoppedAtBasicPeer(Port* port,
                                   const ObserveProxyEventData& event,
                                   ObserveProxyOutcome* out);
+  // Whether the self's peer |port_ref| followed, a receiving port here,
+  // points at its self on a node of the basic forms, open
+  // (EndWhereStoppedAtBasicPeer, peer here).
+  bool SelfsPeerHerePointsAtSelf(const PortRef& port_ref);
   // Whether |port_ref|, where a retry stops, points at a live node of the
   // basic forms (OwnRetryStoppedEnds).
   bool StopsAtLiveBasicPeer(const PortRef& port_ref);
@@ -759,8 +763,12 @@ class Node {
     bool sent_past_lost_proxy = false;
     // Stopped so, it ends nothing: the port stays for what it waits for
     // (RetryWaitsAtProxy, MovedSelfsLostEventWaitsAtProxy,
-    // LostProxysSelfWaitsAtProxy, ToldEndStaysToForward).
+    // LostProxysSelfWaitsAtProxy, ToldEndStaysToForward;
+    // EndWhereStoppedAtBasicPeer, peer here).
     bool stopped_ending_nothing = false;
+    // The self's peer, as followed, a live port here pointing at the self
+    // (EndWhereStoppedAtBasicPeer, peer here).
+    bool selfs_peer_here_points_at_self = false;
     bool stopped_at_proxy = false;
     // A proxy here whose retry went on to a node known lost.
     PortName retry_lost_at = kInvalidPortName;

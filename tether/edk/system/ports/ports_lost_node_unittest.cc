@@ -4588,7 +4588,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on to n0, and n3 is lost. Still open: n3 ends Q at the stopped
       // retry after the two it holds, which stay with its proxy there, and
       // Q's self comes to n0 told that end: those forms never change a port
-      // told its end, and only n0 and the lost node know where the self is.
+      // told its end, and only n0 and the lost node know where the self is
+      // (seed 715,000,054,568, P moving).
       {"n5 b0 p1 q2 P>0 d10 d01 d10 d02 T0 P* x1[0,0,0,0,0] d02 P+ Q>3 d12 d02 d23 d32 d23 T1 d23 "
        "Q+ d23 Q>0 d30 x3[3,0,1,0,0] d30 d30 d30 T2",
        true},
@@ -6819,6 +6820,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q4 P>0 d20 d02 d20 Q>0 d40 T1 d04 d40 d04 d40 x2[0,0,0,0,0] d24 d00 T0 "
        "x4[1,0,0,0,0] P>3",
        false},
+      // Still open: Q moves n1 -> n2 -> the basic node (n0), beside P, which
+      // sends it 2; n1 is lost, n2 has n0 hear Q dead and then P, and is
+      // lost behind those two words. P, still pointing at Q's first proxy,
+      // is re-pointed at Q only by the events waiting on n0's own queue
+      // behind them, and is told by nobody. Words naming each proxy P may
+      // point at, in the order it goes, end it only where n2 lives until the
+      // last gets out, as the broadcasts that follow do now: the wait moves
+      // to a loss one word later (seed 755,000,087,284, P fixed).
+      {"n3 b0 p0 q1 P+ P+ d01 Q>2 d12 d21 d01 T0 d12 Qr Q>0 d12 d12 d20 d02 T1 d20 d20 x1[0,0,0] "
+       "d12 d20 d20 d20 x2[0,0,0]",
+       true},
       // Q moves n2 -> the basic node (n0) -> n1, beside P, whose event of
       // Q's proxy on n0 names Q's self there; n2 is lost as P sends it 1.
       // P ends with its peer's loss and is announced dead rather than
@@ -8137,8 +8149,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n1 hearing Q dead, which ends P alone, and Q is told by nobody; the
       // answer is the same had n1 ended Q alone, so only n1 holds which
       // (seeds 700,000,057,460, also with 64:300 companions, and
-      // 716,000,179,188, P moving; with the sides swapped, P's proxy ending
-      // the pipe, 716,000,138,949, P moving, 64:300 companions).
+      // 716,000,179,188, P moving, also with 64:300 companions; with the
+      // sides swapped, P's proxy ending the pipe, 716,000,138,949, P moving,
+      // 64:300 companions).
       {"n3 b1 p2 q2 P+ P+ Q>0 d20 d02 d20 T0 d20 P* d20 Q+ d02 Q>1 d01 d10 P+ d01 P>1 d01 d01 "
        "d02 d21 T2 d12 d20 d12 d20 d21 x2[0,3,0] d20 d21 d10",
        true},
@@ -8287,6 +8300,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q2 P+ P+ Q>0 d20 d02 d20 T0 d20 P* d20 Q+ d02 Q>1 d01 d10 P+ d01 P>1 d01 d01 "
        "d02 d21 T2 d12 d20 d12 d20 d21 x2[0,3,0] d20 d21 d10",
        true},
+      // Q moves n2 -> n1 -> n0 -> n3 and P n1 -> n3 -> the basic node (n2),
+      // and n1 is lost. Q, on n3, passes the event made for its proxy lost
+      // there on to P's proxy beside it before that proxy's own event
+      // re-points Q at P, and sends P its 1 straight. The event stops at
+      // that proxy and ends nothing (EndWhereStoppedAtBasicPeer, peer here),
+      // else its closing, counting none, leaves P waiting past what it read
+      // (seed 755,000,092,850, P moving).
+      {"n4 b2 p1 q2 Q>1 d21 d12 d21 d11 d12 T0 Q>0 d10 d01 d10 d01 P>3 d13 d31 d13 d30 T1 T2 "
+       "Q>3 d03 x1[0,0,0,0] d30 P>2 d10 d32 d23 T4 d32 d20 d03 d03 d03 T3 d03 d13 Q* d32 Pr",
+       false},
+      // Q moves n4 -> n0 -> n4 -> n0 and P n1 -> n4 -> the basic node (n2),
+      // and n1 is lost. The retry of Q's proxy on n0, passed on by Q's self,
+      // stops at Q, back on n0, in front of P, which still points at that
+      // proxy. The proxy is told so whatever routes it has, as one elsewhere
+      // is (RetryStoppedIsAnswered, here), and goes as a dead one does,
+      // ending P; else it waits for an answer P never sends, and P is told
+      // by nobody (seed 755,000,037,550, P moving, 64:300 companions).
+      {"n5 b2 p1 q4 Q>0 d40 T0 d04 P>4 d14 d40 d01 d14 d41 d14 d40 T1 P>2 d42 d24 T2 P+ d42 d20 "
+       "d20 x1[0,0,0,0,0] Q>4 d04 d14 d04 T3 Q>0",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
