@@ -895,10 +895,13 @@ void Node::NoteRouteThrough(const PortName& port_name,
     return;
   // With no start, put last, it would count as sending past where the
   // proxy knows its routes start. Past a spent forwarder there, what comes
-  // is the other side's own (SentPastSpentForwarder).
+  // is the other side's own (SentPastSpentForwarder); not past one of the
+  // basic forms, which still forwards what it held (SentPastSpentForwarder,
+  // basic).
   if (first_sequence_num == 0 &&
       (via == name_ || limited_to_basic_forms_ ||
-       HasRoute(port, via, [](const Port::Route& route) { return !route.forwarder || !route.spent; })))
+       HasRoute(port, via, [](const Port::Route& route) { return !route.forwarder || !route.spent; }) ||
+       (HasRoute(port, via) && !PeerReadsExtendedEvents(via))))
     return;
   AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, false,
            first_sequence_num);

@@ -70,6 +70,10 @@ class Node;
 //   route too: the other side's self sent it from there, and at that
 //   node's loss the proxy's self may have ended alone short of it
 //   (SelfEndedAloneWithLoss).
+// - SentPastSpentForwarder, basic: not at a forwarder on a node of the basic
+//   forms: it never says it forwarded all, and, spent as fed from a lost
+//   node (NoteBasicReferrerFedFrom), still forwards what it held, so a route
+//   taken there would count as sending what went with that node.
 // - AddAnswerRoute (TakePeerNodeAsAnswerRoute): a local proxy whose event a
 //   port here passes on to its peer's node takes that node as a route (for
 //   the answer alone, from the end, one there already serves, and none once

@@ -8148,6 +8148,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p1 q0 Q>4 P>4 d14 d04 d41 d14 d40 T0 T1 d04 d40 d41 P>3 d14 d04 x1[0,0,0,0,0] "
        "d13 Q*",
        false},
+      // P on n1 sends 2 to Q on n2, which moves to the basic node (n0), on
+      // to n1 and back to n0; n2 is lost with P's 2, then n1. Q's self on n1
+      // spends the route by its proxy on n0, fed from n2, which then
+      // forwards P's 1 it held: taken for one P sent from n0, that 1 would
+      // keep Q's proxy on n1 passing on P's closing counting the 2, which Q
+      // on n0 waits for (SentPastSpentForwarder, basic; seed
+      // 740,000,089,188, P fixed).
+      {"n3 b0 p1 q2 P+ Q>0 d12 d20 P+ T0 d02 x2[2,0,0] d20 Q>1 d21 d01 T1 d20 d01 Q>0 d10 d11 "
+       "d01 d01 d10 d01 d10 d01 T2 d10 d01 x1[5,0,0]",
+       false},
       // Still open: Q moves n0 -> the basic node (n1) -> n3 -> n1 and P
       // n2 -> n3, and n2 is lost. The event of Q's proxy on n3, passed on
       // by P's self there, ended, to P's first proxy on n0, finds it gone
