@@ -662,10 +662,16 @@ bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
   return PipeEndedByLoss(peer.port());
 }
 
-void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num) {
+void Node::OnAnswerAfterEnd(const PortName& port_name,
+                            uint64_t last_sequence_num,
+                            const NodeName& source) {
   std::tuple<PortName, NodeName, PortName, uint64_t> entry;
   if (!TakeRemembered(&ended_unanswered_, port_name, &entry))
     return;
+  // loss.h, AnsweredAfterEndTellsPeerDead: the sender now points at that
+  // peer, whose pipe ended.
+  if (source != kInvalidNodeName && source != name_ && IsBasicPeer(source))
+    delegate_->ForwardMessage(source, NewDeadProxyEvent(std::get<1>(entry), std::get<2>(entry)));
   // What it never forwarded went with it: the peer, which counted on
   // nothing more, ends after what came, and tells the other end.
   const uint64_t forwarded = std::get<3>(entry);

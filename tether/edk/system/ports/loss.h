@@ -361,6 +361,11 @@ class Node;
 //   before its answer tells its peer, once the answer says how many, that
 //   the pipe ended after what it forwarded, and at once when told its last
 //   number already and it forwarded less: that peer counts on nothing more.
+// - AnsweredAfterEndTellsPeerDead (OnAnswerAfterEnd): so too, answered so
+//   by a sender of the basic forms, it has that node hear straight the peer
+//   dead: its event re-pointed the sender at that peer, whose pipe ended,
+//   maybe after the peer's announcement came there, which that node keeps
+//   no memory of; behind the answer, the word comes after.
 // - OnObserveProxyAck, OnObserveClosure, end kept: a pipe ended already keeps
 //   its end when an answer or closing names a later one, at its receiver and
 //   at a proxy on its way: ended by a loss, more may have been sent than can

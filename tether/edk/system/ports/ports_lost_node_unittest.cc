@@ -7799,10 +7799,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy on n3 and which got out before n3 was lost, re-pointing P at
       // Q after its end. Only that proxy, gone at its self's death, hears
       // from P again, and only a memory of where it forwarded would end P.
-      // So too seed 720,000,090,242, P moving, also with 64:300 companions.
       {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
        "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
        true},
+      // P moves n2 -> the basic node (n0), Q n3 -> n1, and n2 is lost. Q,
+      // pointing at P's proxy on n2, ends at the loss and is announced dead;
+      // n0 hears it ahead of the event of Q's proxy on n3, which Q passed to
+      // P's proxy and which got out before the loss, re-pointing P at Q.
+      // Q's proxy, told the far end is gone, goes before P's answer comes,
+      // and at that answer has n0 hear Q dead (AnsweredAfterEndTellsPeerDead;
+      // seed 720,000,090,242, P moving, also with 64:300 companions).
+      {"n4 b0 p2 q3 Q* P+ Q>1 d23 d31 P>0 d13 T0 Q+ d32 d20 d23 d31 T1 d02 d32 P+ d20 d31 d02 d20 "
+       "d20 d03 d03 d31 d31 d12 d12 d20 d20 x2[1,0,0,0] d21",
+       false},
       // Still open: so too with 154 companions, where that proxy on n4 hears
       // Q dead at the announcement, its event on its way to P by n0 and n3,
       // and the route P sends it by named by n0's event. Keeping that proxy
