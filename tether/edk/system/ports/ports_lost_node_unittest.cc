@@ -7905,6 +7905,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // more lives to (seed 471,000,113,841, P moving, with 64:300
       // companions or none).
       {"n4 b0 p1 q1 Qr Q>0 d10 P* d01 d10 d10 P>0 d01 d10 T1 d01 x1[137,0,0,0]", true},
+      // Still open: Q moves n2 -> n3 -> the basic node (n0), beside P. P
+      // sends its 3 to Q's proxy on n3 just before that proxy's event, passed
+      // on by Q, re-points P at Q, and n3 is lost with the 3: both ends are
+      // on n0, which ends neither, and no node that reads more holds
+      // anything of the pipe (seed 751,000,061,447, P fixed, also with
+      // 64:300 companions).
+      {"n5 b0 p0 q2 Q>3 d23 d32 d23 P+ P* T0 d02 d23 d30 d02 d23 d02 d32 Qr d23 Q>0 d30 T1 d03 "
+       "P+ d30 d00 x3[0,0,0,0,0]",
+       true},
       // Still open: Q moves n3 -> n1 -> the basic node (n0), P n1 -> n3, and
       // n3 is lost, then n1: the event of P's first proxy, passed on to Q by
       // Q's proxy on n1 before n1 heard of the first, re-points Q at P on n3
