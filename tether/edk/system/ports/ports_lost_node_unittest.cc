@@ -4543,7 +4543,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // have pushed it out of n0's memory of the dead: only n4 knows past
       // that memory, and it cannot be asked. (So too seed 733,000,047,822,
       // P moving, 64:300 companions: P comes through the basic node after
-      // Q's proxy there went at the loss.)
+      // Q's proxy there went at the loss; and seed 751,000,063,806, P
+      // moving, 64:300 companions: Q's self comes to n0 from the basic node
+      // pointing at P's first proxy there, which n0 itself announced dead.)
       {"n5 b4 k160 p0 q4 Q+ Q* P* Q>3 d04 d43 T0 Q>0 d30 x3[0,0,0,0,0] d40 T1 d34 d30 d32 P* d20 "
        "d40 P+ d31 Q>2 P+ P>4 d10 d00 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
