@@ -681,10 +681,16 @@ bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
   return PipeEndedByLoss(peer.port());
 }
 
-void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num) {
+void Node::OnAnswerAfterEnd(const PortName& port_name,
+                            uint64_t last_sequence_num,
+                            const NodeName& source) {
   std::tuple<PortName, NodeName, PortName, uint64_t> entry;
   if (!TakeRemembered(&ended_unanswered_, port_name, &entry))
     return;
+  // loss.h, AnsweredAfterEndTellsPeerDead: the sender now points at that
+  // peer, whose pipe ended.
+  if (source != kInvalidNodeName && source != name_ && IsBasicPeer(source))
+    delegate_->ForwardMessage(source, NewDeadProxyEvent(std::get<1>(entry), std::get<2>(entry)));
   // What it never forwarded went with it: the peer, which counted on
   // nothing more, ends after what came, and tells the other end.
   const uint64_t forwarded = std::get<3>(entry);
@@ -916,10 +922,13 @@ void Node::NoteRouteThrough(const PortName& port_name,
     return;
   // With no start, put last, it would count as sending past where the
   // proxy knows its routes start. Past a spent forwarder there, what comes
-  // is the other side's own (SentPastSpentForwarder).
+  // is the other side's own (SentPastSpentForwarder); not past one of the
+  // basic forms, which still forwards what it held (SentPastSpentForwarder,
+  // basic).
   if (first_sequence_num == 0 &&
       (via == name_ || limited_to_basic_forms_ ||
-       HasRoute(port, via, [](const Port::Route& route) { return !route.forwarder || !route.spent; })))
+       HasRoute(port, via, [](const Port::Route& route) { return !route.forwarder || !route.spent; }) ||
+       (HasRoute(port, via) && !PeerReadsExtendedEvents(via))))
     return;
   AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, false,
            first_sequence_num);

@@ -70,6 +70,10 @@ class Node;
 //   route too: the other side's self sent it from there, and at that
 //   node's loss the proxy's self may have ended alone short of it
 //   (SelfEndedAloneWithLoss).
+// - SentPastSpentForwarder, basic: not at a forwarder on a node of the basic
+//   forms: it never says it forwarded all, and, spent as fed from a lost
+//   node (NoteBasicReferrerFedFrom), still forwards what it held, so a route
+//   taken there would count as sending what went with that node.
 // - AddAnswerRoute (TakePeerNodeAsAnswerRoute): a local proxy whose event a
 //   port here passes on to its peer's node takes that node as a route (for
 //   the answer alone, from the end, one there already serves, and none once
@@ -374,6 +378,11 @@ class Node;
 //   before its answer tells its peer, once the answer says how many, that
 //   the pipe ended after what it forwarded, and at once when told its last
 //   number already and it forwarded less: that peer counts on nothing more.
+// - AnsweredAfterEndTellsPeerDead (OnAnswerAfterEnd): so too, answered so
+//   by a sender of the basic forms, it has that node hear straight the peer
+//   dead: its event re-pointed the sender at that peer, whose pipe ended,
+//   maybe after the peer's announcement came there, which that node keeps
+//   no memory of; behind the answer, the word comes after.
 // - OnObserveProxyAck, OnObserveClosure, end kept: a pipe ended already keeps
 //   its end when an answer or closing names a later one, at its receiver and
 //   at a proxy on its way: ended by a loss, more may have been sent than can

@@ -2317,7 +2317,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
 
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
-    OnAnswerAfterEnd(port_name, last_sequence_num);
+    OnAnswerAfterEnd(port_name, last_sequence_num, source);
     return ERROR_PORT_NOT_FOUND;
   }
   if (TellDeadPeerAtAnswer(port_ref, source))

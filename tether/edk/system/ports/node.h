@@ -573,8 +573,11 @@ class Node {
                                               const PortName& port_name);
   // The answer of a proxy in ended_unanswered_, come after it went: its
   // peer hears the pipe ended after what the proxy forwarded when the
-  // answer names more.
-  void OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num);
+  // answer names more, and |source|, of the basic forms, hears that peer
+  // dead (AnsweredAfterEndTellsPeerDead).
+  void OnAnswerAfterEnd(const PortName& port_name,
+                        uint64_t last_sequence_num,
+                        const NodeName& source);
   // DeadTargetToldAtAnswer: true when |port_ref| was such a kept proxy,
   // which has told |source| and gone.
   bool TellDeadPeerAtAnswer(const PortRef& port_ref, const NodeName& source);

@@ -4561,10 +4561,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // have pushed it out of n0's memory of the dead: only n4 knows past
       // that memory, and it cannot be asked. (So too seed 733,000,047,822,
       // P moving, 64:300 companions: P comes through the basic node after
-      // Q's proxy there went at the loss.) Both end well with the new
-      // nodes' memory of the dead alone made large: n4 drops unanswered
-      // what P's self sends the erased proxy, and no port of the pipe is
-      // left on n0.
+      // Q's proxy there went at the loss; and seed 751,000,063,806, P
+      // moving, 64:300 companions: Q's self comes to n0 from the basic node
+      // pointing at P's first proxy there, which n0 itself announced dead.)
+      // Both end well with the new nodes' memory of the dead alone made
+      // large: n4 drops unanswered what P's self sends the erased proxy, and
+      // no port of the pipe is left on n0.
       {"n5 b4 k160 p0 q4 Q+ Q* P* Q>3 d04 d43 T0 Q>0 d30 x3[0,0,0,0,0] d40 T1 d34 d30 d32 P* d20 "
        "d40 P+ d31 Q>2 P+ P>4 d10 d00 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
@@ -7859,10 +7861,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy on n3 and which got out before n3 was lost, re-pointing P at
       // Q after its end. Only that proxy, gone at its self's death, hears
       // from P again, and only a memory of where it forwarded would end P.
-      // So too seed 720,000,090,242, P moving, also with 64:300 companions.
       {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
        "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
        true},
+      // P moves n2 -> the basic node (n0), Q n3 -> n1, and n2 is lost. Q,
+      // pointing at P's proxy on n2, ends at the loss and is announced dead;
+      // n0 hears it ahead of the event of Q's proxy on n3, which Q passed to
+      // P's proxy and which got out before the loss, re-pointing P at Q.
+      // Q's proxy, told the far end is gone, goes before P's answer comes,
+      // and at that answer has n0 hear Q dead (AnsweredAfterEndTellsPeerDead;
+      // seed 720,000,090,242, P moving, also with 64:300 companions).
+      {"n4 b0 p2 q3 Q* P+ Q>1 d23 d31 P>0 d13 T0 Q+ d32 d20 d23 d31 T1 d02 d32 P+ d20 d31 d02 d20 "
+       "d20 d03 d03 d31 d31 d12 d12 d20 d20 x2[1,0,0,0] d21",
+       false},
       // Still open: so too with 154 companions, where that proxy on n4 hears
       // Q dead at the announcement, its event on its way to P by n0 and n3,
       // and the route P sends it by named by n0's event. Keeping that proxy
@@ -7956,6 +7967,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // more lives to (seed 471,000,113,841, P moving, with 64:300
       // companions or none).
       {"n4 b0 p1 q1 Qr Q>0 d10 P* d01 d10 d10 P>0 d01 d10 T1 d01 x1[137,0,0,0]", true},
+      // Still open: Q moves n2 -> n3 -> the basic node (n0), beside P. P
+      // sends its 3 to Q's proxy on n3 just before that proxy's event, passed
+      // on by Q, re-points P at Q, and n3 is lost with the 3: both ends are
+      // on n0, which ends neither, and no node that reads more holds
+      // anything of the pipe (seed 751,000,061,447, P fixed, also with
+      // 64:300 companions).
+      {"n5 b0 p0 q2 Q>3 d23 d32 d23 P+ P* T0 d02 d23 d30 d02 d23 d02 d32 Qr d23 Q>0 d30 T1 d03 "
+       "P+ d30 d00 x3[0,0,0,0,0]",
+       true},
       // Still open: Q moves n3 -> n1 -> the basic node (n0), P n1 -> n3, and
       // n3 is lost, then n1: the event of P's first proxy, passed on to Q by
       // Q's proxy on n1 before n1 heard of the first, re-points Q at P on n3
@@ -8218,6 +8238,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // companions).
       {"n5 b3 p1 q0 Q>4 P>4 d14 d04 d41 d14 d40 T0 T1 d04 d40 d41 P>3 d14 d04 x1[0,0,0,0,0] "
        "d13 Q*",
+       false},
+      // P on n1 sends 2 to Q on n2, which moves to the basic node (n0), on
+      // to n1 and back to n0; n2 is lost with P's 2, then n1. Q's self on n1
+      // spends the route by its proxy on n0, fed from n2, which then
+      // forwards P's 1 it held: taken for one P sent from n0, that 1 would
+      // keep Q's proxy on n1 passing on P's closing counting the 2, which Q
+      // on n0 waits for (SentPastSpentForwarder, basic; seed
+      // 740,000,089,188, P fixed).
+      {"n3 b0 p1 q2 P+ Q>0 d12 d20 P+ T0 d02 x2[2,0,0] d20 Q>1 d21 d01 T1 d20 d01 Q>0 d10 d11 "
+       "d01 d01 d10 d01 d10 d01 T2 d10 d01 x1[5,0,0]",
        false},
       // Still open: Q moves n0 -> the basic node (n1) -> n3 -> n1 and P
       // n2 -> n3, and n2 is lost. The event of Q's proxy on n3, passed on
