@@ -2539,14 +2539,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
           end.last_sequence_num_sent =
               std::min(end.last_sequence_num_sent, port->message_queue.next_sequence_num() - 1);
         }
-        // loss.h, LossClosingBehindBuffered: BeginProxying sends it.
-        if (!sender_lost && port->state == Port::kBuffering && !limited_to_basic_forms_ &&
-            IsBasicPeer(end.peer_node_name) &&
-            end.last_sequence_num_sent > port->message_queue.next_sequence_num() - 1) {
-          port->mutable_history().closing_held_behind_buffered = true;
-        } else {
-          out->ended.push_back(end);
-        }
+        EndOrHoldBehindBuffered(port, end, &out->ended);
         if (sender_lost)
           out->proxies_gone.push_back(PortRef(entry.first, port));
       }
@@ -3150,6 +3143,20 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
   return {port->peer_node_name, port->peer_port_name, last, kObserveClosureFlagMadeByLoss};
 }
 
+// loss.h, ClosingBehindBufferedToBasic.
+bool Node::HoldsClosingBehindBuffered(const Port* port, uint64_t last) {
+  return port->state == Port::kBuffering && !limited_to_basic_forms_ &&
+         IsBasicPeer(port->peer_node_name) && last > port->message_queue.next_sequence_num() - 1;
+}
+
+void Node::EndOrHoldBehindBuffered(Port* port, const PipeEnd& end, std::vector<PipeEnd>* ended) {
+  // BeginProxying sends it, as one come before.
+  if (HoldsClosingBehindBuffered(port, end.last_sequence_num_sent))
+    port->remove_proxy_on_last_message = true;
+  else
+    ended->push_back(end);
+}
+
 void Node::EndBasicProxy(const PipeEnd& proxy) {
   if (proxy.peer_node_name == kInvalidNodeName)
     return;
@@ -3360,7 +3367,7 @@ bool Node::EndAtGapOnlyLostRoutesFill(Port* port,
   }
   if (!ProxyWaitsInVain(port))
     return false;
-  ended->push_back(EndProxyInFrontOfGap(port, unreadable));
+  EndOrHoldBehindBuffered(port, EndProxyInFrontOfGap(port, unreadable), ended);
   // Re-pointed past already, it need wait no more.
   return RePointedPast(port);
 }

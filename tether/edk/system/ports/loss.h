@@ -623,17 +623,13 @@ class Node;
 //   announces it, reaching a port gone on elsewhere pointing at it, where
 //   the closing lets it go unannounced and this node's broadcast may go
 //   with this node.
-// - ClosingBehindBufferedToBasic (OnObserveClosure): a port buffering for
-//   its new self on such a node passes a closing that counts past what it
-//   forwarded on only as it begins to proxy (BeginProxying), behind what it
-//   holds: ahead, it counts what that node lacks, so that a proxy there may
-//   go before it comes, or, this node lost first, the self waits for ever,
-//   where its node's own handling of the loss ends it after what came.
-// - LossClosingBehindBuffered (EndAtGapLeftByLoss, BeginProxying): the
-//   closing a loss makes at such a port that stays, counting what it holds,
-//   goes only as it begins to proxy, behind that: sent ahead, it names a
-//   number lost with this node should this node go first, and the self
-//   waits for it for ever.
+// - ClosingBehindBufferedToBasic (OnObserveClosure, EndOrHoldBehindBuffered):
+//   a port buffering for its new self on such a node passes a closing, come
+//   or made by a loss, that counts past what it forwarded on only as it
+//   begins to proxy (BeginProxying), behind what it holds: ahead, it counts
+//   what that node lacks, so that a proxy there may go before it comes, or,
+//   this node lost first, the self waits for ever for a number lost with
+//   it, where its node's own handling of the loss ends it after what came.
 // - ClosingBehindBufferedToBasic, self's peer dead here: a port buffering
 //   for its new self on such a node, closed already, when this node
 //   announces that self's peer dead, ends after what the self came with, and

@@ -1586,7 +1586,8 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
       port->mutable_history().adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
     }
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true)) {
-      out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
+      EndOrHoldBehindBuffered(port, EndProxyInFrontOfGap(port, &out->unreadable_messages),
+                              &out->ended);
       // Re-pointed past already, it need wait no more.
       out->remove_proxy = RePointedPast(port);
     }
@@ -2272,7 +2273,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     // can come only from the other routes, and forwarders there.
     SpendRoutes(port, source, PeerRoute);
     if (ProxyWaitsInVain(port, name_, self_can_send)) {
-      ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+      EndOrHoldBehindBuffered(port, EndProxyInFrontOfGap(port, &unreadable_messages), &ended);
       // The proxy it left on a node of the basic forms, answered, may
       // wait for what went with the loss too: it goes, as those forms
       // have it, once its peer is announced dead.
@@ -2491,10 +2492,7 @@ int Node::OnObserveClosure(const PortName& port_name,
     peer_port_name = port->peer_port_name;
     // loss.h, ClosingBehindBufferedToBasic: BeginProxying sends it, behind
     // what the port holds.
-    if (port->state == Port::kBuffering && last_sequence_num > passed &&
-        !limited_to_basic_forms_ && IsBasicPeer(peer_node_name)) {
-      held_behind_buffered = true;
-    }
+    held_behind_buffered = HoldsClosingBehindBuffered(port, last_sequence_num);
   }
 
   ClosePortsCarried(this, unreadable_messages);
@@ -3202,18 +3200,6 @@ int Node::BeginProxying(PortRef port_ref) {
     int rv = ForwardMessages_Locked(LockedPort(port), port_ref.name());
     if (rv != OK)
       return rv;
-    // loss.h, LossClosingBehindBuffered: behind what it held; a closing
-    // come since goes below in its stead.
-    if (port->history().closing_held_behind_buffered) {
-      port->mutable_history().closing_held_behind_buffered = false;
-      if (!port->remove_proxy_on_last_message) {
-        ObserveClosureEventData data;
-        data.last_sequence_num = port->last_sequence_num_to_receive;
-        delegate_->ForwardMessage(
-            port->peer_node_name,
-            NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, data));
-      }
-    }
   }
 
   bool should_remove;

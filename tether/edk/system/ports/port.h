@@ -130,9 +130,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // Come ended from a proxy on a node of the basic forms, whose closing,
     // sent as it begins to forward, has not come yet.
     bool awaits_basic_referrer_closing = false;
-    // Ended at a loss while buffering for a new self on a node of the basic
-    // forms: its closing goes as it begins to proxy (LossClosingBehindBuffered).
-    bool closing_held_behind_buffered = false;
     // A closing from the node of its peer of the basic forms was kept from
     // going back there (NoClosingBackToBasicPeer).
     bool closing_kept_from_basic_peer = false;
