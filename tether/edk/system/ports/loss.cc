@@ -2215,9 +2215,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       if (EndProxyAtBasicSelfsDeadPeer(loss, entry, &out))
         continue;
       // Come with a peer on the node, moved on since: it goes as it would
-      // have had it known the loss as it came (AcceptedPastMemoryEnds),
+      // have had it known the loss as it came (WrittenPastMemoryActsAsLost),
       // unless a live route starts at or before what it waits for (owed).
-      if (node_lost && port->history().peer_node_written_at_accept == node_name &&
+      if (node_lost && port->history().node_written_past_memory == node_name &&
           MovedOn(port) &&
           !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
         EndWithLostPeer(loss, entry, &out);
@@ -2229,9 +2229,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         continue;
       }
       // So too one still receiving, re-pointed since at a peer elsewhere
-      // (AcceptedPastMemoryEnds, re-pointed): that peer and the proxy it
+      // (WrittenPastMemoryActsAsLost, re-pointed): that peer and the proxy it
       // left hear the end.
-      if (node_lost && port->history().peer_node_written_at_accept == node_name &&
+      if (node_lost && port->history().node_written_past_memory == node_name &&
           port->state == Port::kReceiving && !port->peer_closed &&
           !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
         // It or a self before it sent something: the number to send only
@@ -2296,11 +2296,10 @@ void Node::SpendBasicForwarderFedFromLost(const LossAt& loss,
   Port* port = entry.second.get();
   if (port->history().basic_referrer_fed_from != loss.node_name)
     return;
-  const bool written = port->history().basic_referrer_fed_from_written;
-  port->mutable_history().basic_referrer_fed_from_written = false;
+  const bool written = port->history().node_written_past_memory == loss.node_name;
   if (!SpendForwarder(port, port->history().referring_node_name) || !written)
     return;
-  // FedFromPastMemoryIsWrittenTo: as FedFromLost would have, the node
+  // WrittenPastMemoryActsAsLost: as FedFromLost would have, the node
   // known lost when named.
   if (EndsAtProxyFedFromLost(port))
     out->basic_self_closed.push_back(entry.first);
@@ -2356,13 +2355,12 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   return false;
 }
 
-// loss.h, ProxyPastMemoryIsWrittenTo: as the event would have ended it,
+// loss.h, WrittenPastMemoryActsAsLost, passed: as the event would have ended it,
 // had that node been known lost (EndWhereStoppedAtBasicPeer, proxy lost).
 bool Node::EndPassedPastMemory(const LossAt& loss, const NamedPort& entry, PeerLoss* out) {
   Port* port = entry.second.get();
-  if (!loss.node_lost || port->history().proxy_node_written_at_pass != loss.node_name)
+  if (!loss.node_lost || port->history().node_written_past_memory != loss.node_name)
     return false;
-  port->mutable_history().proxy_node_written_at_pass = kInvalidNodeName;
   if (port->state != Port::kReceiving || port->peer_closed || port->peer_node_name == name_ ||
       PeerReadsExtendedEvents(port->peer_node_name)) {
     return false;

@@ -1405,7 +1405,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // the loss tells that peer the self is dead.
   // One of a proxy on a node this node may have let go has that node
   // written, and its loss, told again, ends the port as the event would
-  // have (ProxyPastMemoryIsWrittenTo).
+  // have (WrittenPastMemoryActsAsLost).
   const bool to_itself = NamesItself(event, name_, port_name);
   const bool to_basic_peer = !limited_to_basic_forms_ && port->peer_node_name != name_ &&
                              !PeerReadsExtendedEvents(port->peer_node_name);
@@ -1717,11 +1717,11 @@ void Node::FedFromLost(const PortName& port_name,
                        const NodeName& referrer_node_name,
                        ObserveProxyOutcome* out) {
   if (!IsLost(fed_from)) {
-    // FedFromPastMemoryIsWrittenTo: lost past this node's memory, the node
+    // WrittenPastMemoryActsAsLost: lost past this node's memory, the node
     // is lost again once written, and that loss acts as this would have.
     // Not the proxy's own node, which sent or passed on its event.
     if (fed_from != referrer_node_name && LostPastMemory(fed_from)) {
-      port->mutable_history().basic_referrer_fed_from_written = true;
+      port->mutable_history().node_written_past_memory = fed_from;
       base::AutoLock lock(lost_nodes_lock_);
       writes_to_route_nodes_.emplace_back(fed_from, port_name);
     }
@@ -1883,14 +1883,14 @@ void Node::NotePlainEventPassedOn(const PortName& port_name,
   }
 }
 
-// loss.h, ProxyPastMemoryIsWrittenTo.
+// loss.h, WrittenPastMemoryActsAsLost.
 bool Node::ProxyNodeLostElseWrittenTo(const PortName& port_name,
                                       Port* port,
                                       const NodeName& node_name) {
   if (IsLostElseWrittenTo(port, node_name, port_name))
     return true;
   if (LostPastMemory(node_name) && node_name != port->peer_node_name) {
-    port->mutable_history().proxy_node_written_at_pass = node_name;
+    port->mutable_history().node_written_past_memory = node_name;
     UpdatePortsByNode(port_name, port);
   }
   return false;
@@ -2678,8 +2678,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   for (const Port::PreviousPeer& previous : history.previous_peers)
     add(previous.node_name, previous.port_name);
   add(history.basic_referrer_fed_from, kInvalidPortName);
-  add(history.peer_node_written_at_accept, kInvalidPortName);
-  add(history.proxy_node_written_at_pass, kInvalidPortName);
+  add(history.node_written_past_memory, kInvalidPortName);
   for (const Port::Route& route : port->routes) {
     add(route.node, kInvalidPortName);
     add(route.told_by, kInvalidPortName);
@@ -3058,12 +3057,12 @@ int Node::AcceptPort(const PortName& port_name,
     history.peer_named_by = name_;
   // A peer on a node not marked, once this node has let a loss go, may be
   // on one lost past that memory (UnmarkedPeerNodeIsWrittenTo): the node is
-  // kept with the port, for that loss told again (AcceptedPastMemoryEnds).
+  // kept with the port, for that loss told again (WrittenPastMemoryActsAsLost).
   const bool written_past_memory =
       !peer_gone && !limited_to_basic_forms_ && port_descriptor.peer_node_name != source &&
       LostPastMemory(port_descriptor.peer_node_name);
   if (written_past_memory)
-    history.peer_node_written_at_accept = port_descriptor.peer_node_name;
+    history.node_written_past_memory = port_descriptor.peer_node_name;
 
   // Silent until the message carrying it has been read.
   port->message_queue.set_signalable(false);
