@@ -2229,11 +2229,14 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         continue;
       }
       // So too one still receiving, re-pointed since at a peer elsewhere
-      // (WrittenPastMemoryActsAsLost, re-pointed): that peer and the proxy it
-      // left hear the end.
+      // (WrittenPastMemoryActsAsLost, re-pointed), owed or not at a peer of
+      // the basic forms (passed): that peer and the proxy it left hear the
+      // end.
       if (node_lost && port->history().node_written_past_memory == node_name &&
           port->state == Port::kReceiving && !port->peer_closed &&
-          !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
+          !loss.Takes(port->peer_node_name, port->peer_port_name) &&
+          (LostRouteMayOwe(port) ||
+           (port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name)))) {
         // It or a self before it sent something: the number to send only
         // grows from the one it came with.
         EndAnnouncedInPlaceOfClosing(entry, port->next_sequence_num_to_send > 1, &out);
@@ -2242,8 +2245,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       }
       // Its peer is another: a route of it may be gone.
       if (!loss.Takes(port->peer_node_name, port->peer_port_name)) {
-        if (EndPassedPastMemory(loss, entry, &out))
-          continue;
         if (EndRepointedPastAtBasicPeer(loss, entry, &out))
           continue;
         TellNewPeerWhatWentThroughLost(loss, entry, &out);
@@ -2353,20 +2354,6 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
     port->mutable_history().peer_lost = true;
   }
   return false;
-}
-
-// loss.h, WrittenPastMemoryActsAsLost, passed: as the event would have ended it,
-// had that node been known lost (EndWhereStoppedAtBasicPeer, proxy lost).
-bool Node::EndPassedPastMemory(const LossAt& loss, const NamedPort& entry, PeerLoss* out) {
-  Port* port = entry.second.get();
-  if (!loss.node_lost || port->history().node_written_past_memory != loss.node_name)
-    return false;
-  if (port->state != Port::kReceiving || port->peer_closed || port->peer_node_name == name_ ||
-      PeerReadsExtendedEvents(port->peer_node_name)) {
-    return false;
-  }
-  EndAnnouncedInPlaceOfClosing(entry, port->next_sequence_num_to_send > 1, out);
-  return true;
 }
 
 // loss.h, the rules of this name. True when it ended.

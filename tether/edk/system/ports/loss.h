@@ -263,10 +263,10 @@ class Node;
 //   peer is gone (TellReferrerPeerGone): the other side's word that
 //   re-pointed it leaves it waiting on what went with that node, its
 //   earlier selves' proxies on the answer.
-// - WrittenPastMemoryActsAsLost, passed (EndPassedPastMemory): a receiving
-//   port not ended whose peer is of the basic forms ends as the event would
-//   have ended it (EndWhereStoppedAtBasicPeer, proxy lost): that peer,
-//   ended alone at the loss, is re-pointed at it without a word.
+// - WrittenPastMemoryActsAsLost, passed: so too, owed or not, where that
+//   peer is of the basic forms, as the event would have ended it
+//   (EndWhereStoppedAtBasicPeer, proxy lost): that peer, ended alone at
+//   the loss, is re-pointed at it without a word.
 // - WrittenPastMemoryActsAsLost, fed from (SpendBasicForwarderFedFromLost):
 //   the pipe ends at the proxy or it asks again as the naming would have
 //   had it; only where marked, as at a loss with no such write it ends

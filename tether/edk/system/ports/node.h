@@ -1044,7 +1044,6 @@ class Node {
   void SpendBasicForwarderFedFromLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   bool EndProxyAtBasicSelfsDeadPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   // A port whose peer is not the lost one.
-  bool EndPassedPastMemory(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   bool EndRepointedPastAtBasicPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void TellNewPeerWhatWentThroughLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void AskAgainAtDeadPort(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
