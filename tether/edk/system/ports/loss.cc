@@ -2245,9 +2245,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       if (EndProxyAtBasicSelfsDeadPeer(loss, entry, &out))
         continue;
       // Come with a peer on the node, moved on since: it goes as it would
-      // have had it known the loss as it came (AcceptedPastMemoryEnds),
+      // have had it known the loss as it came (WrittenPastMemoryActsAsLost),
       // unless a live route starts at or before what it waits for (owed).
-      if (node_lost && port->history().peer_node_written_at_accept == node_name &&
+      if (node_lost && port->history().node_written_past_memory == node_name &&
           MovedOn(port) &&
           !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
         EndWithLostPeer(loss, entry, &out);
@@ -2259,11 +2259,14 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         continue;
       }
       // So too one still receiving, re-pointed since at a peer elsewhere
-      // (AcceptedPastMemoryEnds, re-pointed): that peer and the proxy it
-      // left hear the end.
-      if (node_lost && port->history().peer_node_written_at_accept == node_name &&
+      // (WrittenPastMemoryActsAsLost, re-pointed), owed or not at a peer of
+      // the basic forms (passed): that peer and the proxy it left hear the
+      // end.
+      if (node_lost && port->history().node_written_past_memory == node_name &&
           port->state == Port::kReceiving && !port->peer_closed &&
-          !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
+          !loss.Takes(port->peer_node_name, port->peer_port_name) &&
+          (LostRouteMayOwe(port) ||
+           (port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name)))) {
         // It or a self before it sent something: the number to send only
         // grows from the one it came with.
         EndAnnouncedInPlaceOfClosing(entry, port->next_sequence_num_to_send > 1, &out);
@@ -2272,8 +2275,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       }
       // Its peer is another: a route of it may be gone.
       if (!loss.Takes(port->peer_node_name, port->peer_port_name)) {
-        if (EndPassedPastMemory(loss, entry, &out))
-          continue;
         if (EndRepointedPastAtBasicPeer(loss, entry, &out))
           continue;
         TellNewPeerWhatWentThroughLost(loss, entry, &out);
@@ -2326,11 +2327,10 @@ void Node::SpendBasicForwarderFedFromLost(const LossAt& loss,
   Port* port = entry.second.get();
   if (port->history().basic_referrer_fed_from != loss.node_name)
     return;
-  const bool written = port->history().basic_referrer_fed_from_written;
-  port->mutable_history().basic_referrer_fed_from_written = false;
+  const bool written = port->history().node_written_past_memory == loss.node_name;
   if (!SpendForwarder(port, port->history().referring_node_name) || !written)
     return;
-  // FedFromPastMemoryIsWrittenTo: as FedFromLost would have, the node
+  // WrittenPastMemoryActsAsLost: as FedFromLost would have, the node
   // known lost when named.
   if (EndsAtProxyFedFromLost(port))
     out->basic_self_closed.push_back(entry.first);
@@ -2384,21 +2384,6 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
     port->mutable_history().peer_lost = true;
   }
   return false;
-}
-
-// loss.h, ProxyPastMemoryIsWrittenTo: as the event would have ended it,
-// had that node been known lost (EndWhereStoppedAtBasicPeer, proxy lost).
-bool Node::EndPassedPastMemory(const LossAt& loss, const NamedPort& entry, PeerLoss* out) {
-  Port* port = entry.second.get();
-  if (!loss.node_lost || port->history().proxy_node_written_at_pass != loss.node_name)
-    return false;
-  port->mutable_history().proxy_node_written_at_pass = kInvalidNodeName;
-  if (port->state != Port::kReceiving || port->peer_closed || port->peer_node_name == name_ ||
-      PeerReadsExtendedEvents(port->peer_node_name)) {
-    return false;
-  }
-  EndAnnouncedInPlaceOfClosing(entry, port->next_sequence_num_to_send > 1, out);
-  return true;
 }
 
 // loss.h, the rules of this name. True when it ended.
@@ -2580,14 +2565,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
           end.last_sequence_num_sent =
               std::min(end.last_sequence_num_sent, port->message_queue.next_sequence_num() - 1);
         }
-        // loss.h, LossClosingBehindBuffered: BeginProxying sends it.
-        if (!sender_lost && port->state == Port::kBuffering && !limited_to_basic_forms_ &&
-            IsBasicPeer(end.peer_node_name) &&
-            end.last_sequence_num_sent > port->message_queue.next_sequence_num() - 1) {
-          port->mutable_history().closing_held_behind_buffered = true;
-        } else {
-          out->ended.push_back(end);
-        }
+        EndOrHoldBehindBuffered(port, end, &out->ended);
         if (sender_lost)
           out->proxies_gone.push_back(PortRef(entry.first, port));
       }
@@ -3192,6 +3170,20 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
   return {port->peer_node_name, port->peer_port_name, last, kObserveClosureFlagMadeByLoss};
 }
 
+// loss.h, ClosingBehindBufferedToBasic.
+bool Node::HoldsClosingBehindBuffered(const Port* port, uint64_t last) {
+  return port->state == Port::kBuffering && !limited_to_basic_forms_ &&
+         IsBasicPeer(port->peer_node_name) && last > port->message_queue.next_sequence_num() - 1;
+}
+
+void Node::EndOrHoldBehindBuffered(Port* port, const PipeEnd& end, std::vector<PipeEnd>* ended) {
+  // BeginProxying sends it, as one come before.
+  if (HoldsClosingBehindBuffered(port, end.last_sequence_num_sent))
+    port->remove_proxy_on_last_message = true;
+  else
+    ended->push_back(end);
+}
+
 void Node::EndBasicProxy(const PipeEnd& proxy) {
   if (proxy.peer_node_name == kInvalidNodeName)
     return;
@@ -3402,7 +3394,7 @@ bool Node::EndAtGapOnlyLostRoutesFill(Port* port,
   }
   if (!ProxyWaitsInVain(port))
     return false;
-  ended->push_back(EndProxyInFrontOfGap(port, unreadable));
+  EndOrHoldBehindBuffered(port, EndProxyInFrontOfGap(port, unreadable), ended);
   // Re-pointed past already, it need wait no more.
   return RePointedPast(port);
 }

@@ -241,25 +241,40 @@ class Node;
 //   own name, dropped by a live node) unless the event came from it: a node
 //   gone, which would seem a route that can still send, answers the write by
 //   its loss, told again, which ends the port.
-// - AcceptedPastMemoryEnds (peer_node_written_at_accept): a port so written
-//   as it arrived, a proxy since, ends the pipe where it is, going as a dead
-//   one does, when that node is lost again: known lost as it came, it would
-//   have ended then, and what went with that node would leave it and the
-//   ports it forwards to waiting.
-// - AcceptedPastMemoryEnds, owed (LostRouteMayOwe): not when a route known
-//   by a live word starts at or before the next number it waits for: the
-//   other side sends it all from there, nothing it waits for went with
+// - WrittenPastMemoryActsAsLost (node_written_past_memory): a port that has
+//   a node written as maybe lost past what this node remembers - its
+//   peer's as it came (UnmarkedPeerNodeIsWrittenTo), a proxy's whose plain
+//   event it passes on to a peer of the basic forms
+//   (ProxyNodeLostElseWrittenTo), or the one its earlier self's proxy on
+//   such a node is named fed from, not that proxy's own (FedFromLost) -
+//   keeps that node, the latest, and when that loss is told again acts as
+//   it would have, known lost then, as follows; what it waits on, or what
+//   that peer was re-pointed at without a word, went with that node.
+// - WrittenPastMemoryActsAsLost, moved on: a proxy since ends the pipe
+//   where it is, going as a dead one does: known lost when written, it
+//   would have ended then, and what went with that node would leave it and
+//   the ports it forwards to waiting.
+// - WrittenPastMemoryActsAsLost, owed (LostRouteMayOwe): not when a route
+//   known by a live word starts at or before the next number it waits for:
+//   the other side sends it all from there, nothing it waits for went with
 //   that node, and a node of the basic forms, kept so though it lives, may
 //   be lost later with none of the pipe.
-// - AcceptedPastMemoryEnds, re-pointed: so too, unless owed as above
-//   (LostRouteMayOwe), one still receiving that was re-pointed since at a
-//   peer elsewhere, which it tells of the end after what it can read
-//   (announced dead in place of a closing once it, or a self before it,
-//   sent something, which may have gone with that node), as it tells the
-//   proxy it left that its peer is gone (TellReferrerPeerGone): known lost
-//   as it came, it would have ended then, and the other side's word that
+// - WrittenPastMemoryActsAsLost, re-pointed: so too, unless owed as above,
+//   one still receiving that was re-pointed since at a peer elsewhere,
+//   which it tells of the end after what it can read (announced dead in
+//   place of a closing once it, or a self before it, sent something, which
+//   may have gone with that node), as it tells the proxy it left that its
+//   peer is gone (TellReferrerPeerGone): the other side's word that
 //   re-pointed it leaves it waiting on what went with that node, its
 //   earlier selves' proxies on the answer.
+// - WrittenPastMemoryActsAsLost, passed: so too, owed or not, where that
+//   peer is of the basic forms, as the event would have ended it
+//   (EndWhereStoppedAtBasicPeer, proxy lost): that peer, ended alone at
+//   the loss, is re-pointed at it without a word.
+// - WrittenPastMemoryActsAsLost, fed from (SpendBasicForwarderFedFromLost):
+//   the pipe ends at the proxy or it asks again as the naming would have
+//   had it; only where marked, as at a loss with no such write it ends
+//   badly a pipe that passes without it.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes
@@ -274,14 +289,6 @@ class Node;
 //   (TellSelfDeadWherePassed) and ends a proxy whose self there points at it
 //   (EndProxyAtBasicSelfsDeadPeer), where that peer, re-pointed at a lost
 //   self and keeping no memory of the loss, would wait on it for ever.
-// - ProxyPastMemoryIsWrittenTo (ProxyNodeLostElseWrittenTo,
-//   proxy_node_written_at_pass, EndPassedPastMemory): so too the node of
-//   the proxy of a plain event a receiving port passes on to such a peer,
-//   the port marked (one mark, a later pass for another node taking it
-//   over): lost past that memory, it is lost again, and the loss ends the
-//   port as the event would have ended it known lost
-//   (EndWhereStoppedAtBasicPeer, proxy lost), while it has not ended: that
-//   peer, ended alone at the loss, is re-pointed at it without a word.
 // - ProxyPastMemoryIsAsked (proxy_asked_at_pass, EndAtProxyNotHeld): once
 //   this node saw a death, a receiving port passing a plain event on to such
 //   a peer asks the proxy's node, one that reads more, whether it holds the
@@ -289,15 +296,6 @@ class Node;
 //   of a closing once it sent something): that peer, pointing at the proxy,
 //   ended alone at its announcement, which this node may no longer
 //   remember, and is re-pointed past it without a word.
-// - FedFromPastMemoryIsWrittenTo (FedFromLost,
-//   SpendBasicForwarderFedFromLost, basic_referrer_fed_from_written): so
-//   too the node a port's earlier self's proxy on a node of the basic forms
-//   is named fed from, neither known lost nor marked nor that proxy's own
-//   (which sent its event), the port keeping a mark: lost past that memory,
-//   it is lost again, and that loss ends the pipe at the proxy or has it
-//   ask again as the naming would have, known lost; only where marked, as
-//   at a loss with no such write it ends badly a pipe that passes without
-//   it.
 // - LostRouteKeepsTheLoss (IsLostElseWrittenTo): a proxy with a route
 //   marked lost at that node takes the node as known lost, written nothing:
 //   the mark was made at that loss and lives with the port, and the loss
@@ -649,17 +647,13 @@ class Node;
 //   announces it, reaching a port gone on elsewhere pointing at it, where
 //   the closing lets it go unannounced and this node's broadcast may go
 //   with this node.
-// - ClosingBehindBufferedToBasic (OnObserveClosure): a port buffering for
-//   its new self on such a node passes a closing that counts past what it
-//   forwarded on only as it begins to proxy (BeginProxying), behind what it
-//   holds: ahead, it counts what that node lacks, so that a proxy there may
-//   go before it comes, or, this node lost first, the self waits for ever,
-//   where its node's own handling of the loss ends it after what came.
-// - LossClosingBehindBuffered (EndAtGapLeftByLoss, BeginProxying): the
-//   closing a loss makes at such a port that stays, counting what it holds,
-//   goes only as it begins to proxy, behind that: sent ahead, it names a
-//   number lost with this node should this node go first, and the self
-//   waits for it for ever.
+// - ClosingBehindBufferedToBasic (OnObserveClosure, EndOrHoldBehindBuffered):
+//   a port buffering for its new self on such a node passes a closing, come
+//   or made by a loss, that counts past what it forwarded on only as it
+//   begins to proxy (BeginProxying), behind what it holds: ahead, it counts
+//   what that node lacks, so that a proxy there may go before it comes, or,
+//   this node lost first, the self waits for ever for a number lost with
+//   it, where its node's own handling of the loss ends it after what came.
 // - ClosingBehindBufferedToBasic, self's peer dead here: a port buffering
 //   for its new self on such a node, closed already, when this node
 //   announces that self's peer dead, ends after what the self came with, and

@@ -1409,7 +1409,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // the loss tells that peer the self is dead.
   // One of a proxy on a node this node may have let go has that node
   // written, and its loss, told again, ends the port as the event would
-  // have (ProxyPastMemoryIsWrittenTo).
+  // have (WrittenPastMemoryActsAsLost).
   const bool to_itself = NamesItself(event, name_, port_name);
   const bool to_basic_peer = !limited_to_basic_forms_ && port->peer_node_name != name_ &&
                              !PeerReadsExtendedEvents(port->peer_node_name);
@@ -1606,7 +1606,8 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
       port->mutable_history().adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
     }
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true)) {
-      out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
+      EndOrHoldBehindBuffered(port, EndProxyInFrontOfGap(port, &out->unreadable_messages),
+                              &out->ended);
       // Re-pointed past already, it need wait no more.
       out->remove_proxy = RePointedPast(port);
     }
@@ -1736,11 +1737,11 @@ void Node::FedFromLost(const PortName& port_name,
                        const NodeName& referrer_node_name,
                        ObserveProxyOutcome* out) {
   if (!IsLost(fed_from)) {
-    // FedFromPastMemoryIsWrittenTo: lost past this node's memory, the node
+    // WrittenPastMemoryActsAsLost: lost past this node's memory, the node
     // is lost again once written, and that loss acts as this would have.
     // Not the proxy's own node, which sent or passed on its event.
     if (fed_from != referrer_node_name && LostPastMemory(fed_from)) {
-      port->mutable_history().basic_referrer_fed_from_written = true;
+      port->mutable_history().node_written_past_memory = fed_from;
       base::AutoLock lock(lost_nodes_lock_);
       writes_to_route_nodes_.emplace_back(fed_from, port_name);
     }
@@ -1923,14 +1924,14 @@ void Node::NotePlainEventPassedOn(const PortName& port_name,
   }
 }
 
-// loss.h, ProxyPastMemoryIsWrittenTo.
+// loss.h, WrittenPastMemoryActsAsLost.
 bool Node::ProxyNodeLostElseWrittenTo(const PortName& port_name,
                                       Port* port,
                                       const NodeName& node_name) {
   if (IsLostElseWrittenTo(port, node_name, port_name))
     return true;
   if (LostPastMemory(node_name) && node_name != port->peer_node_name) {
-    port->mutable_history().proxy_node_written_at_pass = node_name;
+    port->mutable_history().node_written_past_memory = node_name;
     UpdatePortsByNode(port_name, port);
   }
   return false;
@@ -2368,7 +2369,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     // can come only from the other routes, and forwarders there.
     SpendRoutes(port, source, PeerRoute);
     if (ProxyWaitsInVain(port, name_, self_can_send)) {
-      ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+      EndOrHoldBehindBuffered(port, EndProxyInFrontOfGap(port, &unreadable_messages), &ended);
       // The proxy it left on a node of the basic forms, answered, may
       // wait for what went with the loss too: it goes, as those forms
       // have it, once its peer is announced dead.
@@ -2587,10 +2588,7 @@ int Node::OnObserveClosure(const PortName& port_name,
     peer_port_name = port->peer_port_name;
     // loss.h, ClosingBehindBufferedToBasic: BeginProxying sends it, behind
     // what the port holds.
-    if (port->state == Port::kBuffering && last_sequence_num > passed &&
-        !limited_to_basic_forms_ && IsBasicPeer(peer_node_name)) {
-      held_behind_buffered = true;
-    }
+    held_behind_buffered = HoldsClosingBehindBuffered(port, last_sequence_num);
   }
 
   ClosePortsCarried(this, unreadable_messages);
@@ -2776,8 +2774,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   for (const Port::PreviousPeer& previous : history.previous_peers)
     add(previous.node_name, previous.port_name);
   add(history.basic_referrer_fed_from, kInvalidPortName);
-  add(history.peer_node_written_at_accept, kInvalidPortName);
-  add(history.proxy_node_written_at_pass, kInvalidPortName);
+  add(history.node_written_past_memory, kInvalidPortName);
   for (const Port::Route& route : port->routes) {
     add(route.node, kInvalidPortName);
     add(route.told_by, kInvalidPortName);
@@ -3157,12 +3154,12 @@ int Node::AcceptPort(const PortName& port_name,
     history.peer_named_by = name_;
   // A peer on a node not marked, once this node has let a loss go, may be
   // on one lost past that memory (UnmarkedPeerNodeIsWrittenTo): the node is
-  // kept with the port, for that loss told again (AcceptedPastMemoryEnds).
+  // kept with the port, for that loss told again (WrittenPastMemoryActsAsLost).
   const bool written_past_memory =
       !peer_gone && !limited_to_basic_forms_ && port_descriptor.peer_node_name != source &&
       LostPastMemory(port_descriptor.peer_node_name);
   if (written_past_memory)
-    history.peer_node_written_at_accept = port_descriptor.peer_node_name;
+    history.node_written_past_memory = port_descriptor.peer_node_name;
 
   // Silent until the message carrying it has been read.
   port->message_queue.set_signalable(false);
@@ -3301,18 +3298,6 @@ int Node::BeginProxying(PortRef port_ref) {
     int rv = ForwardMessages_Locked(LockedPort(port), port_ref.name());
     if (rv != OK)
       return rv;
-    // loss.h, LossClosingBehindBuffered: behind what it held; a closing
-    // come since goes below in its stead.
-    if (port->history().closing_held_behind_buffered) {
-      port->mutable_history().closing_held_behind_buffered = false;
-      if (!port->remove_proxy_on_last_message) {
-        ObserveClosureEventData data;
-        data.last_sequence_num = port->last_sequence_num_to_receive;
-        delegate_->ForwardMessage(
-            port->peer_node_name,
-            NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, data));
-      }
-    }
   }
 
   bool should_remove;

@@ -847,6 +847,12 @@ class Node {
   // Ends the pipe at a proxy in front of a gap no route left can fill;
   // what it held past that goes to |*unreadable|.
   PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
+  // Whether |port|'s closing counting to |last| waits until it begins to
+  // proxy (ClosingBehindBufferedToBasic).
+  bool HoldsClosingBehindBuffered(const Port* port, uint64_t last);
+  // Adds |end|, a closing a loss made at |port|, to |ended|, or holds it
+  // (ClosingBehindBufferedToBasic).
+  void EndOrHoldBehindBuffered(Port* port, const PipeEnd& end, std::vector<PipeEnd>* ended);
   // Ends a receiving port, whose lock the caller holds, after what came in
   // sequence (or less, if it was told so): its peer is told unless it was
   // already closed, and the proxy it left on a node of the basic forms
@@ -1050,7 +1056,6 @@ class Node {
   void SpendBasicForwarderFedFromLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   bool EndProxyAtBasicSelfsDeadPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   // A port whose peer is not the lost one.
-  bool EndPassedPastMemory(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   bool EndAtProxyNotHeld(const PortRef& port_ref, const ObserveProxyEventData& event);
   bool EndRepointedPastAtBasicPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void TellNewPeerWhatWentThroughLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);

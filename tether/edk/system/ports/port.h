@@ -133,9 +133,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // Come ended from a proxy on a node of the basic forms, whose closing,
     // sent as it begins to forward, has not come yet.
     bool awaits_basic_referrer_closing = false;
-    // Ended at a loss while buffering for a new self on a node of the basic
-    // forms: its closing goes as it begins to proxy (LossClosingBehindBuffered).
-    bool closing_held_behind_buffered = false;
     // A closing from the node of its peer of the basic forms was kept from
     // going back there (NoClosingBackToBasicPeer).
     bool closing_kept_from_basic_peer = false;
@@ -178,14 +175,11 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // followed from.
     bool basic_self_peer_written = false;
     bool basic_self_followed_from_written = false;
-    // The node of the peer it came with, written as it came, maybe lost
-    // past what this node remembers (UnmarkedPeerNodeIsWrittenTo,
-    // AcceptedPastMemoryEnds).
-    NodeName peer_node_written_at_accept;
-    // The node, written as a plain event of a proxy there was passed on to
-    // a peer of the basic forms, maybe lost past what this node remembers
-    // (ProxyPastMemoryIsWrittenTo).
-    NodeName proxy_node_written_at_pass;
+    // The node last written for this port as one maybe lost past what this
+    // node remembers: its peer's as it came, a proxy's whose plain event it
+    // passed on, or the one its earlier self's proxy was named fed from
+    // (WrittenPastMemoryActsAsLost).
+    NodeName node_written_past_memory;
     // The proxy on a node that reads more whose plain event was passed on
     // to a peer of the basic forms, while that node is asked whether it
     // still holds it (ProxyPastMemoryIsAsked).
@@ -208,9 +202,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // For a port whose earlier self's proxy is on a node of the basic
     // forms: the node of the proxy that one replaced, which forwarded to it.
     NodeName basic_referrer_fed_from;
-    // That node, not known lost, was written as it was named, maybe lost
-    // past what this node remembers (FedFromPastMemoryIsWrittenTo).
-    bool basic_referrer_fed_from_written = false;
     // The node whose event re-pointed this port at its peer, while it asks
     // that peer's node whether it still holds it (kObserveProxyFlagAskHeld).
     NodeName peer_named_by;

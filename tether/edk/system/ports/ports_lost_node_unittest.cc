@@ -3371,7 +3371,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // and n2 is lost with 64 companions, n1 letting it go before P's
       // carrier comes: written to, n2 is lost again for n1 only once P has
       // moved on, and P's proxy there, come with its peer on n2, ends the
-      // pipe as it would have as it came (AcceptedPastMemoryEnds), or it
+      // pipe as it would have as it came (WrittenPastMemoryActsAsLost), or it
       // and P's first self stay, P never told.
       {"a port taken up after its node let its peer's node go",
        "n5 k64 p3 q1 Q* d13 Q+ Q>2 d12 d31 d21 T0 d12 Q* Q>0 d23 d31 P>1 x2[43,0,0,0,0] d21 d10 "
@@ -3382,7 +3382,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // its proxy's event re-points P there from 1; P moves back to n1, Q
       // sends 1, and n4 is lost with none of the pipe: P's proxy on n2,
       // the route at n3 starting at all it waits for, ends nothing
-      // (AcceptedPastMemoryEnds, owed), and P reads the 1.
+      // (WrittenPastMemoryActsAsLost, owed), and P reads the 1.
       {"a port written as it came, its peer's node lost later with none of the pipe",
        "n6 b4 k64 p1 q4 x5[0,0,0,0,0,0] d52 P>2 d12 T0 d21 d12 d24 d24 Q>3 d43 T1 d34 d43 d32 "
        "P>1 Q+ x4[0,0,0,0,0,0]",
@@ -5460,7 +5460,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n4; with 63 it ends well, so it rests on how much a node remembers
       // (seed 670,000,092,636, P moving, 64:300 companions).
       // Now ends well: the carried port's node, past its memory, writes n3
-      // as the port's proxy there is named (FedFromPastMemoryIsWrittenTo).
+      // as the port's proxy there is named (WrittenPastMemoryActsAsLost, fed from).
       {"n5 b4 k281 p4 q3 Q>4 d34 T0 d43 P+ d34 P+ d43 d34 P* Qr Q>0 P>0 d43 d43 d40 d34 T1 d04 "
        "d44 d34 d43 d34 d43 d40 d40 Q>1 d01 T3 d10 d34 d34 Q* x3[0,0,0,0,0] d40 d40 d01 Qr",
        false},
@@ -5485,7 +5485,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and n3 is lost with 64 companions or more, Q's 1 with it. Q comes
       // to n2 pointing at P's first self once n2 has let n3 go, is
       // re-pointed at P, and ends at the loss told again
-      // (AcceptedPastMemoryEnds, re-pointed), announced dead in place of a
+      // (WrittenPastMemoryActsAsLost, re-pointed), announced dead in place of a
       // closing counting the 1 P never gets, else P waits for it (seed
       // 680,000,089,269, P moving, 64:300 companions).
       {"n5 b1 k64 p3 q2 P>1 d31 d13 T0 Q>1 d21 T1 Q+ P* d31 P* Q>2 d12 x3[0,2,0,0,0]", false},
@@ -5924,7 +5924,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // or more: P's self comes to n2 pointing at Q's first self on n3 once
       // n2 has let n3 go, has n3 written, and is re-pointed at Q's proxy on
       // n0 before the loss is told again. Then it ends after the 1 it read,
-      // telling that proxy and its own on n4 (AcceptedPastMemoryEnds,
+      // telling that proxy and its own on n4 (WrittenPastMemoryActsAsLost,
       // re-pointed), as it ends at once with 63; else P waits for the 2 that
       // went with n3, and its proxies on n2 and n4 stay (seed
       // 670,000,193,711, P moving, 64:300 companions).
@@ -6992,7 +6992,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy on n2, and Q on n0 passes on to P the plain event of that
       // proxy, which n0's memory of lost nodes no longer holds lost: it
       // re-points the ended P without a word. Q has n2 written, and its
-      // loss, told again, ends Q (ProxyPastMemoryIsWrittenTo), else Q waits
+      // loss, told again, ends Q (WrittenPastMemoryActsAsLost, passed), else Q waits
       // (seed 530,000,080,993, P fixed, 64:300 companions; with 63 the
       // event stops at Q).
       {"n3 b1 k64 p1 q0 P+ d10 Q>2 d02 d20 P* d10 d02 d02 d21 d10 d02 T0 Q+ d20 d02 Q>1 d21 d21 T1 "
@@ -7014,7 +7014,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 64:300 companions, which fails so with none; so too seed
       // 540,000,030,589, P fixed, 64:300 companions, P's end carried along
       // Q's proxies n1 -> the basic node -> n2 -> n0; both seeds, with
-      // their companions, end well by FedFromPastMemoryIsWrittenTo).
+      // their companions, end well by WrittenPastMemoryActsAsLost, fed from).
       {"n4 b3 p2 q1 P+ Q>3 P+ d21 d13 P* d21 d31 P+ d21 d12 T0 d13 d13 d21 d21 d13 d13 d32 d13 d13 "
        "Q>0 d30 T1 Q>3 d32 d03 d22 d30 d30 d30 d30 d03 d30 x1[0,0,0,0] d30",
        true},
@@ -7189,7 +7189,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // The same, n4 lost with 64 companions or more: the port P sends, come
       // to n1 behind Q, gets the event of its proxy on n4 naming the one on
       // n0 once n1 has let n4 go, and writes n4
-      // (FedFromPastMemoryIsWrittenTo): lost again, the pipe ends at the
+      // (WrittenPastMemoryActsAsLost, fed from): lost again, the pipe ends at the
       // port, else it and its proxy on n0 are left (seed 570,000,091,427,
       // P moving, 64:300 companions).
       {"n5 b0 k64 p0 q4 Q>0 d40 T0 d04 Q>1 P* d04 d40 P+ d04 d40 d01 d04 d40 d04 P>2 d02 T1 "
