@@ -8175,6 +8175,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p1 q3 Q>4 d34 d43 P* d13 x3[0,0,0,0,3] d34 T0 d41 Q>2 d34 d42 d31 d34 T1 Q>0 d10 "
        "d02 d20 d41 d24 d04 d14 d14 d01 d02",
        false},
+      // Still open: Q moves n1 -> n0 -> n2 -> the basic node (n1) and P
+      // n3 -> n0 -> n1, and n3 is lost. Q's proxy on n0 ends at its retry
+      // finding gone the port it forwards to, and P's proxy there, the peer
+      // of its self that proxy, ends with it (BasicSelfHearsPeerDead) just
+      // as Q, re-pointed at it, sends it its 4: the 4 goes with it, Q's
+      // closing counts it, and P waits for it (seed 735,000,032,869, P
+      // moving).
+      {"n4 b1 p3 q1 Q>0 P>0 d30 d10 d01 d10 T1 d03 d30 d03 T0 P>1 d01 d30 d10 d01 d10 Q* Q+ T2 "
+       "d01 Q>2 d02 P+ T3 d10 Q+ Q>1 d20 d02 d01 d20 d21 T4 Q+ x3[0,0,0,0]",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
