@@ -1370,6 +1370,10 @@ class Node;
 //   to it: live, that self answers, and dead, it moved on first, so the
 //   proxy the event names may be its later self, fed by it, whose closing
 //   reaches that proxy only if it has not gone at the answer.
+// - EndedAtDeadPeerAnswersBasicSelfsEvent, announced (peer_announced_dead):
+//   the port marks that death itself, at the announcement: a peer lost
+//   with its node looks live to a node whose memory of losses is full,
+//   and the proxy may yet hear of the end by that loss.
 // - LaterSelfHereEnds (EndLaterSelvesHere): where that word goes to the
 //   self's node about a peer on a node that reads more, the self moved on
 //   here since, a receiving port here come from it and pointing at that

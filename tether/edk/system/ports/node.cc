@@ -1038,9 +1038,9 @@ int Node::OnObserveProxy(const PortName& port_name,
       case ObserveProxyStep::kPassOn:
         // loss.h, EndedAtDeadPeerAnswersBasicSelfsEvent: its dead peer
         // answers nobody. Never re-pointed: a self it was re-pointed at
-        // may feed the proxy.
+        // may feed the proxy. Announced: not lost with its node.
         if (way == 0 && port->state == Port::kReceiving && port->peer_closed &&
-            port->history().peer_lost && port->history().previous_peers.empty() &&
+            port->history().peer_announced_dead && port->history().previous_peers.empty() &&
             !IsLost(port->peer_node_name) &&
             source != kInvalidNodeName && source != name_ &&
             source == event.proxy_to_node_name && IsBasicPeer(source) &&

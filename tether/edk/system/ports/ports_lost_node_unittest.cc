@@ -8175,6 +8175,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p1 q3 Q>4 d34 d43 P* d13 x3[0,0,0,0,3] d34 T0 d41 Q>2 d34 d42 d31 d34 T1 Q>0 d10 "
        "d02 d20 d41 d24 d04 d14 d14 d01 d02",
        false},
+      // Nor where P's peer was lost with its node: Q moves n3 -> the basic
+      // node (n0) -> n1 -> n0 and n3 is lost with 65 companions; P, ended at
+      // that loss, no longer recalls it when Q on n0 hands it the event of
+      // Q's proxy on n1, and passes it on (EndedAtDeadPeerAnswersBasicSelfsEvent,
+      // announced): answered, that proxy would go and Q never be told.
+      {"n4 b0 k65 p1 q3 Q>0 P* d30 d13 T0 Q>1 x3[0,0,0,0] d01 T1 Q>0", false},
       // Still open: Q moves n1 -> n0 -> n2 -> the basic node (n1) and P
       // n3 -> n0 -> n1, and n3 is lost. Q's proxy on n0 ends at its retry
       // finding gone the port it forwards to, and P's proxy there, the peer
