@@ -136,6 +136,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // A closing from the node of its peer of the basic forms was kept from
     // going back there (NoClosingBackToBasicPeer).
     bool closing_kept_from_basic_peer = false;
+    // The pipe ended at its peer's death announced, not with its node.
+    bool peer_announced_dead = false;
     // The proxies this port last re-pointed past, oldest first, and the
     // last number it sent each, for a new self of a lost proxy that asks
     // again: the port may have moved on past the new self before it asks.

@@ -6008,13 +6008,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 431,000,154,217, P moving, 64:300 companions).
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 P>2 d03 d32 Q+ d23 d32 d32 x1[0,0,0,0] d20 d12 d10",
        false},
-      // Still open: the port P's 1 carries goes out by n3 as n3 is lost and
-      // moves on n2 (the basic node) -> n0 -> n2; n0, taking it as gone with
-      // n3, ends that pipe's end and proxy there, and its proxies on n2 and n0
-      // send their events to a port gone and wait for answers nobody gives.
+      // The port P's 1 carries goes out by n3 as n3 is lost and moves on
+      // n2 (the basic node) -> n0 -> n2; n0, taking it as gone with n3,
+      // ends that pipe's end and proxy there, and its proxies on n2 and n0
+      // send their events toward a port gone; the end there, its peer
+      // dead, answers the proxy that the far end is gone
+      // (EndedAtDeadPeerAnswersBasicSelfsEvent), else both wait.
       {"n4 b2 p1 q3 P>0 d10 d01 d10 d03 Q>2 x1[0,0,0,0] d10 T0 d32 P* d23 T1 d32 d20 Q>0 d20 "
        "d03 d02 d03 T2 d20 d32 x3[0,0,0,0] Q>2 d20",
-       true},
+       false},
       // Still open: so too where the peer n2 hears dead is P on n2, beside
       // Q, re-pointed there and gone on back to n0. P's first proxy on n0,
       // forwarding to it, closing toward P mends it, but where the peer
@@ -8249,15 +8251,46 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P+ Q>0 d12 d20 P+ T0 d02 x2[2,0,0] d20 Q>1 d21 d01 T1 d20 d01 Q>0 d10 d11 "
        "d01 d01 d10 d01 d10 d01 T2 d10 d01 x1[5,0,0]",
        false},
-      // Still open: Q moves n0 -> the basic node (n1) -> n3 -> n1 and P
-      // n2 -> n3, and n2 is lost. The event of Q's proxy on n3, passed on
-      // by P's self there, ended, to P's first proxy on n0, finds it gone
-      // and goes unanswered: that proxy and Q's proxy on n1 in front of it
-      // stay (seed 716,000,113,341, P moving, 64:300 companions). P's self
-      // answering that the far end is gone, in place of passing the event
-      // on, mends it and leaves seed 640,000,119,961 (P fixed) never told.
+      // Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 -> n3, and
+      // n2 is lost. P's self on n3, ended at the death of Q's first proxy
+      // on n0, is handed the event of Q's proxy on n3 by Q on n1 and tells
+      // that proxy the far end is gone (EndedAtDeadPeerAnswersBasicSelfsEvent):
+      // passed on to the dead proxy, it goes unanswered, and that proxy
+      // and Q's proxy on n1 in front of it stay (seed 716,000,113,341, P
+      // moving, 64:300 companions).
       {"n4 b1 p2 q0 P+ d20 P>3 Q>1 d01 d23 d32 d23 d10 d01 T1 Qr Q>3 d13 T2 d30 d01 Q+ d13 d01 "
        "d13 x2[0,0,0,0] d23 Q* Q>1 d30",
+       false},
+      // Not at a port re-pointed since: Q moves n3 -> n4 -> n2 -> the
+      // basic node (n0), and n3 is lost. P on n1, ended at that loss, is
+      // re-pointed at Q's self on n4, named by the event of Q's lost first
+      // proxy, and handed the event of Q's proxy on n2 by Q on n0 passes it
+      // on (EndedAtDeadPeerAnswersBasicSelfsEvent, never re-pointed): told
+      // the far end is gone, that proxy would go before the closing from
+      // Q's proxy on n4, and Q would never be told.
+      {"n5 b0 p1 q3 Q>4 d34 d43 x3[0,0,0,0,3] d34 T0 Q>2 d42 d31 d34 T1 Q>0 d20 d41", false},
+      // Nor where P, re-pointed at that self before it hears n3 lost, ends
+      // at that self's death: moved on, it has its proxy on n2 hear its
+      // closing, which that proxy, gone at such an answer, would never
+      // pass on to Q (seed 640,000,119,961, P fixed).
+      {"n5 b0 p1 q3 Q>4 d34 d43 P* d13 x3[0,0,0,0,3] d34 T0 d41 Q>2 d34 d42 d31 d34 T1 Q>0 d10 "
+       "d02 d20 d41 d24 d04 d14 d14 d01 d02",
+       false},
+      // Nor where P's peer was lost with its node: Q moves n3 -> the basic
+      // node (n0) -> n1 -> n0 and n3 is lost with 65 companions; P, ended at
+      // that loss, no longer recalls it when Q on n0 hands it the event of
+      // Q's proxy on n1, and passes it on (EndedAtDeadPeerAnswersBasicSelfsEvent,
+      // announced): answered, that proxy would go and Q never be told.
+      {"n4 b0 k65 p1 q3 Q>0 P* d30 d13 T0 Q>1 x3[0,0,0,0] d01 T1 Q>0", false},
+      // Still open: Q moves n1 -> n0 -> n2 -> the basic node (n1) and P
+      // n3 -> n0 -> n1, and n3 is lost. Q's proxy on n0 ends at its retry
+      // finding gone the port it forwards to, and P's proxy there, the peer
+      // of its self that proxy, ends with it (BasicSelfHearsPeerDead) just
+      // as Q, re-pointed at it, sends it its 4: the 4 goes with it, Q's
+      // closing counts it, and P waits for it (seed 735,000,032,869, P
+      // moving).
+      {"n4 b1 p3 q1 Q>0 P>0 d30 d10 d01 d10 T1 d03 d30 d03 T0 P>1 d01 d30 d10 d01 d10 Q* Q+ T2 "
+       "d01 Q>2 d02 P+ T3 d10 Q+ Q>1 d20 d02 d01 d20 d21 T4 Q+ x3[0,0,0,0]",
        true},
       // Q moves n2 -> the basic node (n1) and P n3 -> n1 -> n0, and n2 is
       // lost with 64 companions. n3 ends the pipe at P's first proxy and
