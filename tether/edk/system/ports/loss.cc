@@ -1793,6 +1793,9 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
       delegate_->ForwardMessage(peer.peer_node_name,
                                 NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
     }
+    // SelfDeadAheadOfPeerBeside, announced.
+    if (self_beside)
+      AnnounceDeadProxy(selfs_peer.peer_node_name, selfs_peer.peer_port_name);
     // SelfsPeerHearsSelfDead: pointing at the self, that peer ends with no
     // closing past what the self refused; not where the self was given a
     // peer it may have moved on to unseen.

@@ -5965,20 +5965,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k195 p0 q1 Q>0 d10 d01 T0 d10 Q>2 d00 P>2 d02 d02 d20 d20 d02 d02 d20 d02 "
        "x1[0,0,0,0] d12 T2 P>0",
        false},
-      // Still open: Q moves n2 -> the basic node (n3), P n1 -> n3 beside it,
-      // re-pointing Q at P, and n2 is lost after passing Q P's 1: P's proxy
-      // on n1, its 1 sent by n2, ends the pipe, n3 hearing Q dead in place
-      // of a closing, which ends P alone, and Q is told by nobody. P heard
-      // dead behind that word ends Q; ahead of it
-      // (SelfDeadAheadOfPeerBeside), it ends Q short of the 1.
+      // Q moves n2 -> the basic node (n3), P n1 -> n3 beside it, re-pointing
+      // Q at P, and n2 is lost after passing Q P's 1, then n1 with the words
+      // to n3 it sent straight: P's proxy on n1, its 1 sent by n2, ends the
+      // pipe, n3 hearing Q dead in place of a closing, which ends P alone;
+      // Q, announced dead to every node too (SelfDeadAheadOfPeerBeside,
+      // announced), ends by the broker's word, else by nobody.
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,2] d13 P>0",
-       true},
-      // Still open: the same, n1 lost with only the first word out: P ends
-      // alone and Q, beside it, is told by nobody.
+       false},
+      // The same, n1 lost with only the first word out.
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,1] d13 P>0",
-       true},
+       false},
       // So too where the peer beside the self is gone already: Q moves n2
       // -> n1, P n4 -> the basic node (n2), and n1 is lost; n2 ends Q's
       // proxy there and announces it dead, which P's proxy on n4, not yet
@@ -8250,6 +8249,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 740,000,089,188, P fixed).
       {"n3 b0 p1 q2 P+ Q>0 d12 d20 P+ T0 d02 x2[2,0,0] d20 Q>1 d21 d01 T1 d20 d01 Q>0 d10 d11 "
        "d01 d01 d10 d01 d10 d01 T2 d10 d01 x1[5,0,0]",
+       false},
+      // P moves n3 -> the basic node (n2) and Q n1 -> n2 -> n0 -> n2, and
+      // n3 is lost. Q's first proxy on n1 ends the pipe, n2 hearing P
+      // announced dead in place of a closing ahead of Q's self come back
+      // there pointing at P; P is announced dead to every node too
+      // (SelfDeadAheadOfPeerBeside, announced), ending Q on n0, else told by
+      // nobody (seed 758,000,035,704, P moving, also with 64:300
+      // companions).
+      {"n4 b2 p3 q1 P>2 d32 d23 d32 T0 Q>2 d21 d12 T1 d12 d21 x3[0,0,0,0] Q>0 d31 d20 T2 d10 "
+       "d12 d20 Q>2",
        false},
       // Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 -> n3, and
       // n2 is lost. P's self on n3, ended at the death of Q's first proxy
