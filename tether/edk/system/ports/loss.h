@@ -289,13 +289,6 @@ class Node;
 //   (TellSelfDeadWherePassed) and ends a proxy whose self there points at it
 //   (EndProxyAtBasicSelfsDeadPeer), where that peer, re-pointed at a lost
 //   self and keeping no memory of the loss, would wait on it for ever.
-// - ProxyPastMemoryIsAsked (proxy_asked_at_pass, EndAtProxyNotHeld): once
-//   this node saw a death, a receiving port passing a plain event on to such
-//   a peer asks the proxy's node, one that reads more, whether it holds the
-//   proxy, and told not, ends as at the event known dead (announced in place
-//   of a closing once it sent something): that peer, pointing at the proxy,
-//   ended alone at its announcement, which this node may no longer
-//   remember, and is re-pointed past it without a word.
 // - LostRouteKeepsTheLoss (IsLostElseWrittenTo): a proxy with a route
 //   marked lost at that node takes the node as known lost, written nothing:
 //   the mark was made at that loss and lives with the port, and the loss

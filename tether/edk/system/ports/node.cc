@@ -1467,21 +1467,6 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
         LostPastMemory(event.proxy_to_node_name)) {
       port->mutable_history().basic_self_peer_written = true;
     }
-    // loss.h, ProxyPastMemoryIsAsked.
-    if (!limited_to_basic_forms_ && event.flags == 0 && to_basic_peer &&
-        port->state == Port::kReceiving && !port->peer_closed && SawADeath() &&
-        event.proxy_node_name != name_ && PeerReadsExtendedEvents(event.proxy_node_name)) {
-      Port::History& history = port->mutable_history();
-      history.proxy_asked_at_pass_node_name = event.proxy_node_name;
-      history.proxy_asked_at_pass_port_name = event.proxy_port_name;
-      ObserveProxyEventData ask = {};
-      ask.proxy_node_name = name_;
-      ask.proxy_port_name = port_name;
-      ask.proxy_to_node_name = event.proxy_node_name;
-      ask.proxy_to_port_name = event.proxy_port_name;
-      ask.flags = kObserveProxyFlagAskHeld;
-      ForwardObserveProxy(event.proxy_node_name, event.proxy_port_name, ask);
-    }
     NoteRetryPassedOn(port_name, port, event, out);
     TellSelfOfGivenPeerWhatWentThroughLost(port, event);
     TakePeerNodeAsAnswerRoute(port_name, port, event, out);
@@ -2248,31 +2233,6 @@ void Node::AskPeerHeld(const PortRef& port_ref,
     EndRepointedAtLost(port_ref, node_name, port_name, source);
 }
 
-// loss.h, ProxyPastMemoryIsAsked. True when the answer was for that proxy.
-bool Node::EndAtProxyNotHeld(const PortRef& port_ref, const ObserveProxyEventData& event) {
-  PeerLoss out;
-  {
-    base::AutoLock ports_lock(ports_lock_);
-    Port* port = port_ref.port();
-    base::AutoLock lock(port->lock);
-    if (port->history().proxy_asked_at_pass_node_name != event.proxy_node_name ||
-        port->history().proxy_asked_at_pass_port_name != event.proxy_port_name) {
-      return false;
-    }
-    Port::History& history = port->mutable_history();
-    history.proxy_asked_at_pass_node_name = kInvalidNodeName;
-    history.proxy_asked_at_pass_port_name = kInvalidPortName;
-    if (port->state != Port::kReceiving || port->peer_closed || port->peer_node_name == name_ ||
-        PeerReadsExtendedEvents(port->peer_node_name)) {
-      return true;
-    }
-    EndAnnouncedInPlaceOfClosing({port_ref.name(), port}, port->next_sequence_num_to_send > 1,
-                                 &out);
-  }
-  FinishPeerLoss(&out);
-  return true;
-}
-
 int Node::OnPeerNotHeld(const PortRef& port_ref,
                         const ObserveProxyEventData& event,
                         const NodeName& source) {
@@ -2282,8 +2242,6 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
     return OnRouteNodeAnswered(port_ref, source);
   }
   if (source != event.proxy_node_name)
-    return OK;
-  if (EndAtProxyNotHeld(port_ref, event))
     return OK;
   NodeName named_by;
   bool passed_it = false;

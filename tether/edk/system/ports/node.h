@@ -1056,7 +1056,6 @@ class Node {
   void SpendBasicForwarderFedFromLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   bool EndProxyAtBasicSelfsDeadPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   // A port whose peer is not the lost one.
-  bool EndAtProxyNotHeld(const PortRef& port_ref, const ObserveProxyEventData& event);
   bool EndRepointedPastAtBasicPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void TellNewPeerWhatWentThroughLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void AskAgainAtDeadPort(const LossAt& loss, const NamedPort& entry, PeerLoss* out);

@@ -182,11 +182,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // passed on, or the one its earlier self's proxy was named fed from
     // (WrittenPastMemoryActsAsLost).
     NodeName node_written_past_memory;
-    // The proxy on a node that reads more whose plain event was passed on
-    // to a peer of the basic forms, while that node is asked whether it
-    // still holds it (ProxyPastMemoryIsAsked).
-    NodeName proxy_asked_at_pass_node_name;
-    PortName proxy_asked_at_pass_port_name;
     // For a proxy, the peer on a node of the basic forms, or here, its new
     // self was given, the pipe not ended then: lost with the self's node,
     // the self may have moved on unseen with it.

@@ -8301,15 +8301,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p3 q1 Q>0 P>0 d30 d10 d01 d10 T1 d03 d30 d03 T0 P>1 d01 d30 d10 d01 d10 Q* Q+ T2 "
        "d01 Q>2 d02 P+ T3 d10 Q+ Q>1 d20 d02 d01 d20 d21 T4 Q+ x3[0,0,0,0]",
        true},
-      // Q moves n2 -> the basic node (n1) and P n3 -> n1 -> n0, and n2 is
-      // lost with 64 companions. n3 ends the pipe at P's first proxy and
-      // announces it dead, which ends Q alone on n1; P, on n0, passes that
-      // proxy's event on to Q, and asks n3 whether it still holds the proxy:
-      // told not, it ends, where n0's memory of dead proxies, full of the
-      // companions', no longer says so (ProxyPastMemoryIsAsked), else P is
-      // told by nobody (seed 491,000,091,192, P moving, 64:300
-      // companions).
-      {"n4 b1 k64 p3 q2 Q>1 d21 d12 d21 P>1 d13 d31 d13 d31 x2[0,0,0,0] T0 d21 T1 P>0", false},
+      // Still open: Q moves n2 -> the basic node (n1) and P n3 -> n1 -> n0,
+      // and n2 is lost with 64 companions. n3 ends the pipe at P's first
+      // proxy and announces it dead, which ends Q alone on n1; P, on n0,
+      // passes that proxy's event on to Q and, n0's memory of dead proxies
+      // full of the companions', is told by nobody (seed 491,000,091,192, P
+      // moving, 64:300 companions). Asking n3 whether it still holds the
+      // proxy as P passes the event on mends it and leaves seed
+      // 640,000,113,489 (P moving) never told.
+      {"n4 b1 k64 p3 q2 Q>1 d21 d12 d21 P>1 d13 d31 d13 d31 x2[0,0,0,0] T0 d21 T1 P>0", true},
       // Still open: the same where P's first proxy's event reaches P on n1
       // before the loss, and n1 passes it on to Q there: P comes to n0 from
       // its self on n1, which n3 announced dead in that node's stead, and
