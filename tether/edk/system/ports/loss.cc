@@ -1093,7 +1093,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
     // Once each: a node lost again must not push others out of memory.
     const size_t before = lost_nodes_.size();
     lost_nodes_.Take([&node_name](const NodeName& known) { return known == node_name; });
-    if (lost_nodes_.size() == before && before == LossMemory<NodeName>::kBound)
+    if (lost_nodes_.size() == before && before == decltype(lost_nodes_)::kBound)
       forgot_a_loss_ = true;
     lost_nodes_.Remember(node_name);
   }
@@ -2262,14 +2262,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         continue;
       }
       // So too one still receiving, re-pointed since at a peer elsewhere
-      // (WrittenPastMemoryActsAsLost, re-pointed), owed or not at a peer of
-      // the basic forms (passed): that peer and the proxy it left hear the
-      // end.
+      // (WrittenPastMemoryActsAsLost, re-pointed, passed): that peer and the
+      // proxy it left hear the end.
       if (node_lost && port->history().node_written_past_memory == node_name &&
           port->state == Port::kReceiving && !port->peer_closed &&
-          !loss.Takes(port->peer_node_name, port->peer_port_name) &&
-          (LostRouteMayOwe(port) ||
-           (port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name)))) {
+          !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
         // It or a self before it sent something: the number to send only
         // grows from the one it came with.
         EndAnnouncedInPlaceOfClosing(entry, port->next_sequence_num_to_send > 1, &out);
@@ -3400,7 +3397,7 @@ bool Node::EndAtGapOnlyLostRoutesFill(Port* port,
   }
   if (!ProxyWaitsInVain(port))
     return false;
-  EndOrHoldBehindBuffered(port, EndProxyInFrontOfGap(port, unreadable), ended);
+  ended->push_back(EndProxyInFrontOfGap(port, unreadable));
   // Re-pointed past already, it need wait no more.
   return RePointedPast(port);
 }

@@ -267,7 +267,7 @@ class Node;
 //   peer is gone (TellReferrerPeerGone): the other side's word that
 //   re-pointed it leaves it waiting on what went with that node, its
 //   earlier selves' proxies on the answer.
-// - WrittenPastMemoryActsAsLost, passed: so too, owed or not, where that
+// - WrittenPastMemoryActsAsLost, passed: so too, unless owed, where that
 //   peer is of the basic forms, as the event would have ended it
 //   (EndWhereStoppedAtBasicPeer, proxy lost): that peer, ended alone at
 //   the loss, is re-pointed at it without a word.
@@ -373,7 +373,9 @@ class Node;
 //   by a sender of the basic forms, it has that node hear straight the peer
 //   dead: its event re-pointed the sender at that peer, whose pipe ended,
 //   maybe after the peer's announcement came there, which that node keeps
-//   no memory of; behind the answer, the word comes after.
+//   no memory of; behind the answer, the word comes after. It acts only
+//   while the proxy is among those this node remembers ended unanswered
+//   (ended_unanswered_, of bounded size).
 // - OnObserveProxyAck, OnObserveClosure, end kept: a pipe ended already keeps
 //   its end when an answer or closing names a later one, at its receiver and
 //   at a proxy on its way: ended by a loss, more may have been sent than can
@@ -642,7 +644,8 @@ class Node;
 //   with this node.
 // - ClosingBehindBufferedToBasic (OnObserveClosure, EndOrHoldBehindBuffered):
 //   a port buffering for its new self on such a node passes a closing, come
-//   or made by a loss, that counts past what it forwarded on only as it
+//   or made where a loss leaves a gap (EndAtGapLeftByLoss), that counts
+//   past what it forwarded on only as it
 //   begins to proxy (BeginProxying), behind what it holds: ahead, it counts
 //   what that node lacks, so that a proxy there may go before it comes, or,
 //   this node lost first, the self waits for ever for a number lost with
@@ -841,7 +844,9 @@ class Node;
 // - SelfDeadAheadOfPeerBeside, announced: that peer, so told dead to the
 //   self's node, is announced dead to every node too: the self may have
 //   moved on unseen, its later self pointing at that peer, which the word
-//   to the self's node, reaching it first, never ends.
+//   to the self's node, reaching it first, never ends. A later self come
+//   to a node after the broadcast ends only while that node remembers the
+//   peer dead.
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has

@@ -1044,7 +1044,6 @@ int Node::OnObserveProxy(const PortName& port_name,
         // may feed the proxy. Announced: not lost with its node.
         if (way == 0 && port->state == Port::kReceiving && port->peer_closed &&
             port->history().peer_announced_dead && port->history().previous_peers.empty() &&
-            !IsLost(port->peer_node_name) &&
             source != kInvalidNodeName && source != name_ &&
             source == event.proxy_to_node_name && IsBasicPeer(source) &&
             PeerReadsExtendedEvents(event.proxy_node_name)) {
@@ -1606,8 +1605,7 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
       port->mutable_history().adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
     }
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true)) {
-      EndOrHoldBehindBuffered(port, EndProxyInFrontOfGap(port, &out->unreadable_messages),
-                              &out->ended);
+      out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
       // Re-pointed past already, it need wait no more.
       out->remove_proxy = RePointedPast(port);
     }
@@ -2342,7 +2340,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     // can come only from the other routes, and forwarders there.
     SpendRoutes(port, source, PeerRoute);
     if (ProxyWaitsInVain(port, name_, self_can_send)) {
-      EndOrHoldBehindBuffered(port, EndProxyInFrontOfGap(port, &unreadable_messages), &ended);
+      ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
       // The proxy it left on a node of the basic forms, answered, may
       // wait for what went with the loss too: it goes, as those forms
       // have it, once its peer is announced dead.

@@ -8263,8 +8263,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 -> n3, and
       // n2 is lost. P's self on n3, ended at the death of Q's first proxy
       // on n0, is handed the event of Q's proxy on n3 by Q on n1 and tells
-      // that proxy the far end is gone (EndedAtDeadPeerAnswersBasicSelfsEvent):
-      // passed on to the dead proxy, it goes unanswered, and that proxy
+      // that proxy the far end is gone (EndedAtDeadPeerAnswersBasicSelfsEvent);
+      // else, passed on to the dead proxy, it goes unanswered, and that proxy
       // and Q's proxy on n1 in front of it stay (seed 716,000,113,341, P
       // moving, 64:300 companions).
       {"n4 b1 p2 q0 P+ d20 P>3 Q>1 d01 d23 d32 d23 d10 d01 T1 Qr Q>3 d13 T2 d30 d01 Q+ d13 d01 "
