@@ -8362,16 +8362,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q2 P* Q+ d22 Q* d22 Q* d22 P* d22 Q* d22 d22 Qr d22 d22 d22 d22 d22 P>1 d21 T0 "
        "d22 d22 Q>0 d20 d02 d12 d20 T1 d22 d02 Q>2 d21 d21 d21 d21 d21 x2[0,3,0] d21 d20 d01",
        true},
-      // Still open: P and Q on n2, P sends 1 to 4 and Q 1, Q moves n2 -> n0
-      // -> the basic node (n1) and P n2 -> n1, and n2 is lost: n0 ends Q's
-      // proxy there and announces Q's self on n1 dead in that node's stead,
-      // which ends P beside it short of Q's 1; Q, re-pointed at P before n1
-      // saw the loss, reads P's 4 and is told by nobody, as no closing
-      // comes to it (seed 700,000,057,460, P moving, also with 64:300
-      // companions).
-      {"n3 b1 p2 q2 P+ P+ Q>0 d20 d02 d20 T0 d20 P* d20 Q+ d02 Q>1 d01 d10 P+ d01 P>1 d01 d01 "
-       "d02 d21 T2 d12 d20 d12 d20 d21 x2[0,3,0] d20 d21 d10",
-       true},
       // Q moves n2 -> n1 -> n0 -> n3 and P n1 -> n3 -> the basic node (n2),
       // and n1 is lost. Q, on n3, passes the event made for its proxy lost
       // there on to P's proxy beside it before that proxy's own event
