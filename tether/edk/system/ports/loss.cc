@@ -804,9 +804,7 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name, uint64_t answer) {
 void Node::AnswerRetryStopped(const ObserveProxyEventData& event, bool at_basic_peer) {
   const uint64_t answer =
       at_basic_peer ? kLostProxyAckRetryStoppedAtBasicPeer : kInvalidSequenceNum;
-  // RetryStoppedIsAnswered, here: in front of a live basic peer no route
-  // brings the answer.
-  if (event.proxy_node_name == name_ && !at_basic_peer)
+  if (event.proxy_node_name == name_)
     AnswerRetryLostAt(event.proxy_port_name, answer);
   else
     ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, answer);
