@@ -7972,9 +7972,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: Q moves n2 -> n3 -> the basic node (n0), beside P. P
       // sends its 3 to Q's proxy on n3 just before that proxy's event, passed
       // on by Q, re-points P at Q, and n3 is lost with the 3: both ends are
-      // on n0, which ends neither, and no node that reads more holds
-      // anything of the pipe (seed 751,000,061,447, P fixed, also with
-      // 64:300 companions).
+      // on n0, whose own handling of a loss ends only ports whose peer was
+      // on the lost node, and no node that reads more holds anything of the
+      // pipe: Q's first proxy on n2 went once it forwarded the 2 P's answer
+      // counted, and only n0 knows P wrote its 3 to n3 (seed
+      // 751,000,061,447, P fixed, also with 64:300 companions).
       {"n5 b0 p0 q2 Q>3 d23 d32 d23 P+ P* T0 d02 d23 d30 d02 d23 d02 d32 Qr d23 Q>0 d30 T1 d03 "
        "P+ d30 d00 x3[0,0,0,0,0]",
        true},
