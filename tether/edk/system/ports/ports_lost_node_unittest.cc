@@ -7496,6 +7496,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q2 P>0 d20 d02 d20 d02 Q>1 d21 T1 d12 Q>4 d21 d14 d14 T2 Q>2 x1[0,0,0,0,4] d10 "
        "d42 d40 T3 x4[0,0,0,0,0]",
        true},
+      // Still open: P stays on the basic node (n0), Q moves n0 -> n1 -> n2
+      // -> n0 beside it, and n1 is lost, then n2: n2, ending the pipe at the
+      // first loss, announces Q's self on n0 dead, then P, and n0 hears Q's
+      // self dead ahead of the event of Q's proxy on n2, which Q passes P
+      // and which re-points P at Q after, so n0 ends Q alone and P waits
+      // (seed 771,000,004,128, P moving).
+      {"n3 b0 p0 q0 Q>1 d01 d10 d01 T0 d10 Q>2 d12 d21 d12 T1 d20 x1[0,0,0] Q>0 d20 T2 d02 d12 d20 "
+       "d20 x2[1,0,0]",
+       true},
       // Q moves n3 -> the basic node (n2), P n3 -> n1 -> n0, sending 3 from
       // there, and n1 is lost: n0 ends P and announces it dead, which ends Q
       // alone before the 3, forwarded by Q's first proxy on n3, comes. n1 owed
