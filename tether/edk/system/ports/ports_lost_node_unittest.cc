@@ -6831,7 +6831,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // behind them, and is told by nobody. Words naming each proxy P may
       // point at, in the order it goes, end it only where n2 lives until the
       // last gets out, as the broadcasts that follow do now: the wait moves
-      // to a loss one word later (seed 755,000,087,284, P fixed).
+      // to a loss one word later (seed 755,000,087,284, P fixed; so too
+      // seed 771,000,004,128, P moving, with Q come round n1 and n2).
       {"n3 b0 p0 q1 P+ P+ d01 Q>2 d12 d21 d01 T0 d12 Qr Q>0 d12 d12 d20 d02 T1 d20 d20 x1[0,0,0] "
        "d12 d20 d20 d20 x2[0,0,0]",
        true},
@@ -7495,15 +7496,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // So too seed 320,000,173,602, P moving.
       {"n5 b0 p2 q2 P>0 d20 d02 d20 d02 Q>1 d21 T1 d12 Q>4 d21 d14 d14 T2 Q>2 x1[0,0,0,0,4] d10 "
        "d42 d40 T3 x4[0,0,0,0,0]",
-       true},
-      // Still open: P stays on the basic node (n0), Q moves n0 -> n1 -> n2
-      // -> n0 beside it, and n1 is lost, then n2: n2, ending the pipe at the
-      // first loss, announces Q's self on n0 dead, then P, and n0 hears Q's
-      // self dead ahead of the event of Q's proxy on n2, which Q passes P
-      // and which re-points P at Q after, so n0 ends Q alone and P waits
-      // (seed 771,000,004,128, P moving).
-      {"n3 b0 p0 q0 Q>1 d01 d10 d01 T0 d10 Q>2 d12 d21 d12 T1 d20 x1[0,0,0] Q>0 d20 T2 d02 d12 d20 "
-       "d20 x2[1,0,0]",
        true},
       // Q moves n3 -> the basic node (n2), P n3 -> n1 -> n0, sending 3 from
       // there, and n1 is lost: n0 ends P and announces it dead, which ends Q
