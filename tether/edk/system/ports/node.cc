@@ -1639,8 +1639,10 @@ void Node::PassLostSelfsEventFromItsNode(const PortName& port_name,
                                          const NodeName& source,
                                          ObserveProxyOutcome* out) {
   const uint64_t first = event.proxy_to_first_sequence_num;
-  if (limited_to_basic_forms_ || port->state != Port::kReceiving || !ProxyLost(event) ||
-      event.hops != 0 || first == 0 || source == kInvalidNodeName ||
+  // Not one of this port's own side, come by its own earlier self's way.
+  if (limited_to_basic_forms_ || port->state != Port::kReceiving ||
+      event.flags != kObserveProxyFlagProxyLost || event.hops != 0 || first == 0 ||
+      source == kInvalidNodeName ||
       source != event.proxy_to_node_name || NamesItself(event, name_, port_name) ||
       !IsLost(event.proxy_node_name)) {
     return;
