@@ -133,6 +133,13 @@ class Node;
 //   self here passes on, naming its first number, for the routes at the
 //   proxy's node before the one it names: the proxy sent it straight to
 //   this node, behind all its self sent here from there.
+// - PassLostSelfsEventFromItsNode: a receiving port passing on a lost
+//   proxy's flagged event straight from its new self's node, not one of its
+//   own side's moved selves, spends its peer routes there in front of those
+//   starting at the event's first number and takes the lost node as a lost
+//   route in their place, ending at a gap only that could fill: the event
+//   came behind all that node sent the port, and what the new self did not
+//   send, the lost self sent from the lost node.
 // - SpendRoutes, forwarders: a forwarder whose proxy died
 //   (SpendRoutesOfDeadPort) or said it forwarded all (OnProxyForwardedAll) is
 //   spent: nothing is left to come by it.

@@ -1401,6 +1401,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   TellSelfNamedAfterEnd(port, event, from_new_self, out);
   KeepNamedSelf(port, event, source, from_new_self);
   NoteRouteOfEvent(port_name, port, event, source, out);
+  PassLostSelfsEventFromItsNode(port_name, port, event, source, out);
   NoteBasicSelfPointsHere(port_name, port, event, source);
   NoteBasicSelfPointsAtProxy(port_name, port, event, source);
   NoteBasicReferrerFedFrom(port_name, port, event, out);
@@ -1612,6 +1613,37 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
   } else {
     FollowLatestRoute(port_name, port, event, source);
   }
+}
+
+// loss.h, the rule of this name.
+void Node::PassLostSelfsEventFromItsNode(const PortName& port_name,
+                                         Port* port,
+                                         const ObserveProxyEventData& event,
+                                         const NodeName& source,
+                                         ObserveProxyOutcome* out) {
+  const uint64_t first = event.proxy_to_first_sequence_num;
+  // Not one of this port's own side, come by its own earlier self's way.
+  if (limited_to_basic_forms_ || port->state != Port::kReceiving ||
+      event.flags != kObserveProxyFlagProxyLost || event.hops != 0 || first == 0 ||
+      source == kInvalidNodeName ||
+      source != event.proxy_to_node_name || NamesItself(event, name_, port_name) ||
+      !IsLost(event.proxy_node_name)) {
+    return;
+  }
+  // The lost self sent from its node what its new self did not, in front
+  // of what the port's later peers sent from that first number on.
+  size_t before = 0;
+  while (before < port->routes.size() &&
+         (port->routes[before].forwarder || port->routes[before].first_sequence_num == 0 ||
+          port->routes[before].first_sequence_num < first)) {
+    ++before;
+  }
+  // Straight from there, the event came behind all that node sent here.
+  SpendRoutes(port, source, PeerRoute, before);
+  AddRoute(port, event.proxy_node_name, source, true, 0, false, before, event.proxy_port_name);
+  UpdatePortsByNode(port_name, port);
+  if (port->peer_closed)
+    EndAtGapOnlyLostRoutesFill(port, &out->ended, &out->unreadable_messages);
 }
 
 // loss.h, the rule of this name.

@@ -373,6 +373,11 @@ class Node {
                         const ObserveProxyEventData& event,
                         const NodeName& source,
                         ObserveProxyOutcome* out);
+  void PassLostSelfsEventFromItsNode(const PortName& port_name,
+                                     Port* port,
+                                     const ObserveProxyEventData& event,
+                                     const NodeName& source,
+                                     ObserveProxyOutcome* out);
   void FollowLatestRoute(const PortName& port_name,
                          Port* port,
                          const ObserveProxyEventData& event,

@@ -3293,16 +3293,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 p0 q3 Q>2 P* d03 d30 d03 d30 d00 d32 d23 T0 Q>1 P+ d32 d21 d03 d32 d21 d12 d10 d21 "
        "P>1 d32 d21 x3[0,0,0,0] d01",
        0, false},
-      // Still open: Q sends 1, moves n0 -> n3, sends 2 and moves on to n0
-      // and n2; n3 is lost with the 2 and P's 1. Q's self on n2, told P's 1
-      // went, closes counting its 2; P, ended so, then passes on the
-      // flagged event of Q's lost proxy on n3 naming 3 as its new self's
-      // first, and takes no route there, so nothing ends it short of the 2
-      // (seed 753,000,060,561, P fixed).
+      // Q sends 1, moves n0 -> n3, sends 2 and moves on to n0 and n2; n3 is
+      // lost with the 2 and P's 1. Q's self on n2, told P's 1 went, closes
+      // counting its 2; P, ended so, then passes on the flagged event of
+      // Q's lost proxy on n3, straight from n0, naming 3 as its new self's
+      // first: nothing more comes from n0 below 3 and the 2 went with n3, so
+      // P ends after the 1 (PassLostSelfsEventFromItsNode; seed
+      // 753,000,060,561, P fixed).
       {"a port ended past what went with a node, passing on that node's lost proxy's event",
        "n5 p1 q0 Q+ Q>3 P* d03 T0 d01 d30 Q+ d10 Q>0 d30 x3[0,0,0,0,0] T1 d30 Q>2 d02 d02 d02 d21 "
        "d20 d01 d02 d21",
-       0, true},
+       0, false},
       // Still open: Q moves n2 -> n1 -> n2, P n0 -> n2 -> n0; n1 is lost with
       // 64 companions, and Q's self on n2, its peer's proxy on n1, is
       // announced dead as P moves: P, come to n0 pointing at it once n0 has
@@ -6830,7 +6831,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // behind them, and is told by nobody. Words naming each proxy P may
       // point at, in the order it goes, end it only where n2 lives until the
       // last gets out, as the broadcasts that follow do now: the wait moves
-      // to a loss one word later (seed 755,000,087,284, P fixed).
+      // to a loss one word later (seed 755,000,087,284, P fixed; so too
+      // seed 771,000,004,128, P moving, with Q come round n1 and n2).
       {"n3 b0 p0 q1 P+ P+ d01 Q>2 d12 d21 d01 T0 d12 Qr Q>0 d12 d12 d20 d02 T1 d20 d20 x1[0,0,0] "
        "d12 d20 d20 d20 x2[0,0,0]",
        true},
@@ -7971,9 +7973,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: Q moves n2 -> n3 -> the basic node (n0), beside P. P
       // sends its 3 to Q's proxy on n3 just before that proxy's event, passed
       // on by Q, re-points P at Q, and n3 is lost with the 3: both ends are
-      // on n0, which ends neither, and no node that reads more holds
-      // anything of the pipe (seed 751,000,061,447, P fixed, also with
-      // 64:300 companions).
+      // on n0, whose own handling of a loss ends only ports whose peer was
+      // on the lost node, and no node that reads more holds anything of the
+      // pipe: Q's first proxy on n2 went once it forwarded the 2 P's answer
+      // counted, and only n0 knows P wrote its 3 to n3 (seed
+      // 751,000,061,447, P fixed, also with 64:300 companions).
       {"n5 b0 p0 q2 Q>3 d23 d32 d23 P+ P* T0 d02 d23 d30 d02 d23 d02 d32 Qr d23 Q>0 d30 T1 d03 "
        "P+ d30 d00 x3[0,0,0,0,0]",
        true},
