@@ -961,6 +961,8 @@ int Node::OnObserveProxy(const PortName& port_name,
   PipeEnd gone_proxys_self = {kInvalidNodeName, kInvalidPortName, 0};
   bool ended_at_dead_peer = false;
   PipeEnd later_selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd referrer_ended_late = {kInvalidNodeName, kInvalidPortName, 0};
+  bool announce_late = false;
   ObserveProxyOutcome out;
   if (ProxyLost(event))
     out.selfs_peer_here_points_at_self = SelfsPeerHerePointsAtSelf(port_ref);
@@ -979,6 +981,13 @@ int Node::OnObserveProxy(const PortName& port_name,
         IsReferrer(port, event.proxy_node_name, event.proxy_port_name)) {
       port->mutable_history().referrer_event_came = true;
       from_referrer = true;
+      // loss.h, ReferrerEndsAtPeersLoss: its own event come, it is told now.
+      if (port->history().referrer_ends_at_peers_loss && port->peer_closed) {
+        port->mutable_history().referrer_ends_at_peers_loss = false;
+        referrer_ended_late = {event.proxy_node_name, event.proxy_port_name,
+                               port->last_sequence_num_to_receive};
+        announce_late = !port->history().announced_dead;
+      }
     }
     switch (ObserveProxyStepAt(port_name, port, event, source, way, &hops, &way_on, &previous)) {
       case ObserveProxyStep::kDropToItself:
@@ -1092,6 +1101,9 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
   }
   FinishObserveProxy(port_ref, event, source, &out);
+  EndBasicProxy(referrer_ended_late);
+  if (announce_late)
+    AnnounceDeadAndEndHere(name_, port_name);
   // Behind the event it passed on, so that its peer, re-pointed by it,
   // hears the end.
   if (gone_proxys_self.peer_node_name != kInvalidNodeName)
@@ -3165,6 +3177,12 @@ int Node::AcceptPort(const PortName& port_name,
       port_descriptor.peer_closed && !limited_to_basic_forms_ &&
       port_descriptor.referring_node_name != name_ &&
       !PeerReadsExtendedEvents(port_descriptor.referring_node_name);
+  // loss.h, ReferrerEndsAtPeersLoss.
+  history.referrer_ends_at_peers_loss =
+      peer_node_lost && !limited_to_basic_forms_ && !port_descriptor.peer_closed &&
+      port_descriptor.referring_node_name != name_ &&
+      port_descriptor.referring_node_name != port_descriptor.peer_node_name &&
+      IsBasicPeer(port_descriptor.referring_node_name);
   if (ask_peer_held)
     history.peer_named_by = name_;
   // A peer on a node not marked, once this node has let a loss go, may be
