@@ -1115,8 +1115,8 @@ class Node;
 //   may forward more than the closing said, and goes once its peer is.
 // - ReferrerEndsAtPeersLoss (referrer_ends_at_peers_loss): a port come with
 //   its peer on a node known lost tells the proxy it left on such a node of
-//   the end, and is announced dead, only as that proxy's own event comes:
-//   told at once, the proxy goes ahead of a port still on its way there
+//   the end, and is announced dead, only as that proxy's own event comes,
+//   or as the port closes first: told at once, the proxy goes ahead of a port still on its way there
 //   from the lost node pointing at it, which then hears of the end from
 //   nobody, where kept it goes by that event, or with this node's loss.
 // - EndAtGapLeftByLoss, basic proxy: a proxy re-pointed past already that a

@@ -254,6 +254,8 @@ int Node::ClosePort(const PortRef& port_ref) {
   bool announce_dead = false;
   bool from_basic = false;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd referrer_ended_late = {kInvalidNodeName, kInvalidPortName, 0};
+  bool announce_late = false;
   // Let go of after the locks.
   scoped_refptr<Port> local_peer;
   std::vector<PortName> forwarders;
@@ -279,6 +281,13 @@ int Node::ClosePort(const PortRef& port_ref) {
                      BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
         if (!port->peer_closed && LeavesBasicReferrerUnanswered(port))
           basic_referrer = BasicReferrerOf(port);
+        // loss.h, ReferrerEndsAtPeersLoss, closed first.
+        if (port->peer_closed && port->history().referrer_ends_at_peers_loss) {
+          const PipeEnd referrer = BasicReferrerOf(port);
+          referrer_ended_late = {referrer.peer_node_name, referrer.peer_port_name,
+                                 port->last_sequence_num_to_receive};
+          announce_late = !port->history().announced_dead && !announce_dead;
+        }
         // Unread messages go now, not with the last reference to the port,
         // and the ports they carry would otherwise be stranded.
         port->message_queue.TakeMessagesAfter(0, &unread_messages);
@@ -326,6 +335,9 @@ int Node::ClosePort(const PortRef& port_ref) {
   }
   if (announce_dead)
     AnnounceDeadProxy(name_, port_ref.name());
+  EndBasicProxy(referrer_ended_late);
+  if (announce_late)
+    AnnounceDeadAndEndHere(name_, port_ref.name());
   if (from_basic)
     Remember(&closed_from_basic_, port_ref.name(), peer_node_name, peer_port_name);
   return OK;
