@@ -2788,13 +2788,14 @@ void Node::TellReferrerPeerGone(const LossAt&,
   // The proxy this port left, waiting for an answer the lost peer
   // would have given, goes once it has forwarded what it holds.
   // A proxy on a node that reads the basic forms only hears it as
-  // a closing after what this port reads.
+  // a closing after what this port reads; not when the port came with
+  // its peer lost (ReferrerEndsAtPeersLoss).
   const PipeEnd referrer = LiveRemoteReferrerOf(port);
   if (referrer.peer_node_name != kInvalidNodeName) {
     if (PeerReadsExtendedEvents(referrer.peer_node_name)) {
       out->lost_proxy_acks.emplace_back(referrer.peer_node_name, referrer.peer_port_name,
                                         kLostProxyAckPeerGone);
-    } else {
+    } else if (!port->history().referrer_ends_at_peers_loss) {
       out->basic_proxies.push_back({referrer.peer_node_name, referrer.peer_port_name,
                                     port->last_sequence_num_to_receive});
       // It may forward more than it is told is the last, which this

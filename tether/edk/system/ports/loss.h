@@ -1114,6 +1114,13 @@ class Node;
 //   lost node ends as if closed where it is, the proxy it left on such a
 //   node hearing a closing instead, and is announced dead once: that proxy
 //   may forward more than the closing said, and goes once its peer is.
+// - ReferrerEndsAtPeersLoss (referrer_ends_at_peers_loss): a port come with
+//   its peer on a node known lost tells the proxy it left on such a node of
+//   the end, and is announced dead, only as that proxy's own event comes,
+//   or as the port closes first: told at once, the proxy goes ahead of a
+//   port still on its way there from the lost node pointing at it, which
+//   then hears of the end from nobody, where kept it goes by that event, or
+//   with this node's loss.
 // - EndAtGapLeftByLoss, basic proxy: a proxy re-pointed past already that a
 //   loss ends in front of a gap is announced dead as it goes when it came
 //   from such a node, and ends such a peer in its node's stead: that peer

@@ -254,6 +254,8 @@ int Node::ClosePort(const PortRef& port_ref) {
   bool announce_dead = false;
   bool from_basic = false;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd referrer_ended_late = {kInvalidNodeName, kInvalidPortName, 0};
+  bool announce_late = false;
   // Let go of after the locks.
   scoped_refptr<Port> local_peer;
   std::vector<PortName> forwarders;
@@ -279,6 +281,13 @@ int Node::ClosePort(const PortRef& port_ref) {
                      BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
         if (!port->peer_closed && LeavesBasicReferrerUnanswered(port))
           basic_referrer = BasicReferrerOf(port);
+        // loss.h, ReferrerEndsAtPeersLoss, closed first.
+        if (port->peer_closed && port->history().referrer_ends_at_peers_loss) {
+          const PipeEnd referrer = BasicReferrerOf(port);
+          referrer_ended_late = {referrer.peer_node_name, referrer.peer_port_name,
+                                 port->last_sequence_num_to_receive};
+          announce_late = !port->history().announced_dead && !announce_dead;
+        }
         // Unread messages go now, not with the last reference to the port,
         // and the ports they carry would otherwise be stranded.
         port->message_queue.TakeMessagesAfter(0, &unread_messages);
@@ -326,6 +335,9 @@ int Node::ClosePort(const PortRef& port_ref) {
   }
   if (announce_dead)
     AnnounceDeadProxy(name_, port_ref.name());
+  EndBasicProxy(referrer_ended_late);
+  if (announce_late)
+    AnnounceDeadAndEndHere(name_, port_ref.name());
   if (from_basic)
     Remember(&closed_from_basic_, port_ref.name(), peer_node_name, peer_port_name);
   return OK;
@@ -961,6 +973,8 @@ int Node::OnObserveProxy(const PortName& port_name,
   PipeEnd gone_proxys_self = {kInvalidNodeName, kInvalidPortName, 0};
   bool ended_at_dead_peer = false;
   PipeEnd later_selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd referrer_ended_late = {kInvalidNodeName, kInvalidPortName, 0};
+  bool announce_late = false;
   ObserveProxyOutcome out;
   if (ProxyLost(event))
     out.selfs_peer_here_points_at_self = SelfsPeerHerePointsAtSelf(port_ref);
@@ -979,6 +993,13 @@ int Node::OnObserveProxy(const PortName& port_name,
         IsReferrer(port, event.proxy_node_name, event.proxy_port_name)) {
       port->mutable_history().referrer_event_came = true;
       from_referrer = true;
+      // loss.h, ReferrerEndsAtPeersLoss: its own event come, it is told now.
+      if (port->history().referrer_ends_at_peers_loss && port->peer_closed) {
+        port->mutable_history().referrer_ends_at_peers_loss = false;
+        referrer_ended_late = {event.proxy_node_name, event.proxy_port_name,
+                               port->last_sequence_num_to_receive};
+        announce_late = !port->history().announced_dead;
+      }
     }
     switch (ObserveProxyStepAt(port_name, port, event, source, way, &hops, &way_on, &previous)) {
       case ObserveProxyStep::kDropToItself:
@@ -1091,6 +1112,9 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
   }
   FinishObserveProxy(port_ref, event, source, &out);
+  EndBasicProxy(referrer_ended_late);
+  if (announce_late)
+    AnnounceDeadAndEndHere(name_, port_name);
   // Behind the event it passed on, so that its peer, re-pointed by it,
   // hears the end.
   if (gone_proxys_self.peer_node_name != kInvalidNodeName)
@@ -3153,6 +3177,12 @@ int Node::AcceptPort(const PortName& port_name,
       port_descriptor.peer_closed && !limited_to_basic_forms_ &&
       port_descriptor.referring_node_name != name_ &&
       !PeerReadsExtendedEvents(port_descriptor.referring_node_name);
+  // loss.h, ReferrerEndsAtPeersLoss.
+  history.referrer_ends_at_peers_loss =
+      peer_node_lost && !limited_to_basic_forms_ && !port_descriptor.peer_closed &&
+      port_descriptor.referring_node_name != name_ &&
+      port_descriptor.referring_node_name != port_descriptor.peer_node_name &&
+      IsBasicPeer(port_descriptor.referring_node_name);
   if (ask_peer_held)
     history.peer_named_by = name_;
   // A peer on a node not marked, once this node has let a loss go, may be

@@ -138,6 +138,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     bool closing_kept_from_basic_peer = false;
     // The pipe ended at its peer's death announced, not with its node.
     bool peer_announced_dead = false;
+    // Came with its peer on a node known lost, from a proxy on a node of
+    // the basic forms (ReferrerEndsAtPeersLoss).
+    bool referrer_ends_at_peers_loss = false;
     // The proxies this port last re-pointed past, oldest first, and the
     // last number it sent each, for a new self of a lost proxy that asks
     // again: the port may have moved on past the new self before it asks.

@@ -3730,6 +3730,50 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q3 Q>4 d34 T0 Q* P* d40 Q>3 d03 d43 d30 d43 T1 d34 d04 Q+ Q* d34 d43 d43 Q+ Q>2 d32 "
        "d30 d30 T2 x3[1,0,0,0,3] d32 Q+ d20 d30",
        3, false},
+      // n0 of the basic forms. Q moves n1 -> n0 and n1 is lost, Q's carrier
+      // kept; P moves n0 -> n2, which knows of the loss. P's proxy on n0 is
+      // told only as its own event comes to P, or ends at n2's loss, so Q,
+      // taken up on n0 after, pointing at it, ends with it
+      // (ReferrerEndsAtPeersLoss).
+      {"a port come with its peer lost leaves its proxy of the basic forms to its own event",
+       "n3 b0 p0 q1 Q>0 x1[6,0,0] d12 P>2 d02 d20 d20 d20 d20 d20 d20 d10 T0 Q+", 0, false},
+      {"a port come with its peer lost leaves its proxy of the basic forms to their loss",
+       "n3 b0 p0 q1 Q+ Q* P* Q* Q+ d01 Q>0 x1[6,0,0] d10 d10 d12 P>2 d10 d02 d20 d20 d20 d20 "
+       "d20 d10 d20 d10 x2[3,0,0] d10 T0 Q+",
+       0, false},
+      // n3 of the basic forms. Q comes back to n4 from its proxy on n3 with
+      // its peer on the lost n2: what that proxy forwards past the end still
+      // has it told, else it stays.
+      {"a port come with its peer lost still ends the proxy that sends past the end",
+       "n5 b3 p2 q1 P>1 d21 Q>4 d14 d41 T1 T0 Q>3 d43 d14 T2 Q>4 P+ d14 d34 x2[0,1,0,0,0] d21", 0,
+       false},
+      // n0 of the basic forms. Q moves n1 -> n4 -> n0 -> n4 and P's n2 is
+      // lost: Q's proxy on n0 hears of the end as its own event comes to Q
+      // on n4, which passes it on to P's new self and not to the lost node.
+      {"a port come with its peer lost tells its proxy of the basic forms as its event comes",
+       "n5 b0 p2 q1 P>3 d23 d32 Q>4 d23 d31 d14 T1 Q>0 d14 d40 d04 x2[0,0,0,0,0] d23 d31 d24 d14 "
+       "T2 Q>4",
+       0, false},
+      // Still open: n0 of the basic forms is all that is left. P moves n0
+      // -> n2 -> n0 and Q n1 -> n2 -> n0; n1 and then n2 are lost. The event
+      // of Q's proxy on n2, forwarded there before the loss, re-points P at
+      // Q beside it, while Q still points at P's first proxy on n0, which
+      // forwards to n2: n0 ends Q alone at that loss, and P, its peer live,
+      // is told by nobody.
+      {"a port re-pointed on a node of the basic forms at a peer that still points at a lost chain",
+       "n3 b0 p0 q1 Q>2 d12 d21 P* d01 d12 d20 d12 T0 d01 d21 Q+ d12 P+ Q+ P>2 d02 d20 d20 "
+       "x1[0,0,1] Qr Q>0 d20 d10 d02 T2 d20 T1 d02 P>0 d20 d20 T3 d02 d02 d02 d02 d02 d00 d02 "
+       "x2[8,0,0]",
+       0, true},
+      // Still open: n4 of the basic forms. Q moves n0 -> n4 -> n1 -> n4 and
+      // P n3 -> n2 -> n4; n3 is lost. n2, ending P's proxy there, tells n4
+      // straight that Q's proxy on n1 is dead though it lives: n4 drops its
+      // own proxy of Q, which forwards to it, ahead of P's 1, which the
+      // closings count, so Q on n4 waits for it and the proxy on n1 stays.
+      {"a live proxy told dead to a node of the basic forms that forwards to it",
+       "n5 b4 p3 q0 P>2 d32 d23 Q* T0 d32 Q>4 P* d04 P>4 d24 d42 d40 d04 d43 T1 d20 d04 Q>1 d41 "
+       "T3 d14 d24 d32 x3[0,0,0,0,0] d41 Q>4 d12 d14 d41 d40 d32 d24 d20",
+       0, true},
       // Still open: the honest race of the schedule with no death
       // (ComeBackPastGoneEndsSelf, no death), after n3, which holds nothing
       // of the pipe, is lost. n0, having seen a death, takes the event come
@@ -7083,15 +7127,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 P* d11 P>0 Q+ Q+ d11 d11 Q* Qr Q>2 d10 d01 d11 d12 d21 d11 d12 d10 d11 d10 "
        "d21 d10 T0 x2[0,0,0] d20 d21 d10 x1[1,0,0]",
        true},
-      // Still open: P and Q on n2 move to the basic node (n0), Q on to n1;
-      // n2 is lost, then n1: n1 ends Q with its peer's loss and closes the
-      // proxy Q left on n0, and the event of Q's first proxy, held on n2's
-      // channel, re-points P at that proxy, gone by then: the basic node,
-      // the only live one left, tells nobody.
+      // P and Q on n2 move to the basic node (n0), Q on to n1; n2 is lost,
+      // then n1: n1 ends Q with its peer's loss, and the event of Q's first
+      // proxy, held on n2's channel, re-points P at the proxy Q left on n0.
+      // Closed at once, that proxy would be gone by then, and P told by
+      // nobody; kept for its own event, it goes with n1's loss, ending P
+      // (ReferrerEndsAtPeersLoss).
       // So too seed 200,000,295,751, P moving.
       {"n3 b0 p2 q2 P+ Q>0 d20 P* d02 T0 d20 d22 P>0 d20 d20 d22 d20 T1 d02 d20 d02 d20 "
        "x2[2,0,0] Qr Q>1 d21 d01 d10 d10 d10 d01 x1[1,0,0]",
-       true},
+       false},
       // P on n3 sends 1 as Q moves n4 -> n2 -> the basic node (n1), and n4
       // is lost: P ends with it and, re-pointed at Q's proxy on n2, tells it
       // as of a closing a loss made; n3 is lost before the 1 reaches Q, and
@@ -7796,6 +7841,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // death told again behind the closing (DeadToldAgainBehindClosing).
       {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
        "x1[10,0,0] d10 d10 d10 T2 P+",
+       true},
+      // The same with P taken up before n0 hears of n1's loss, which the
+      // schedule above, with fewer words from n1, no longer reaches.
+      {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
+       "x1[10,0,0] d10 T2 d10 d10 P+",
        true},
       // P and Q on the basic node (n0); P moves to n2, Q to n1 and back to
       // n0, and n2 is lost: the event of P's proxy on n0, naming P on n2,
