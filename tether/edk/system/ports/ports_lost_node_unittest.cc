@@ -7472,9 +7472,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-points P at it, and nothing after ends P. That first proxy staying
       // for its answer, which comes behind the event, and telling n0 then
       // that the self is dead mends it, but where the answer never comes
-      // the proxy is left.
+      // the proxy is left. So too seed 751,000,180,840 (P fixed, 64:300
+      // companions, failing so from 2), Q moving n3 -> n1 -> n3 -> n1.
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
+       true},
+      // Still open: P stays on the basic node (n3), Q moves n2 -> n4 -> n2
+      // -> n0, and n4 is lost, then n2: Q's self on n2 passes on the event
+      // of Q's first proxy, which re-points P at Q's proxy on n4 after n3
+      // saw n4 lost, and those forms never look at it again. n0, where Q
+      // ends, knows only Q's proxy on n2 and cannot name the one P points
+      // at, and a closing from there, counting what may have gone with n2
+      // or n4, could leave P waiting (seed 755,000,097,364, P fixed, 64:300
+      // companions, failing so with none).
+      {"n5 b3 p3 q2 Q>4 d24 T0 Q>2 d42 d42 d24 x4[0,0,1,0,0] d43 T1 d42 Q>0 x2[2,0,0,1,0] d20 "
+       "T2",
        true},
       // P moves n1 -> n0, Q n0 -> the basic node (n2) -> n0 -> n2, sending
       // from n0, and n1 is lost: Q's first proxy on n0 ends the pipe, n2
@@ -8327,7 +8339,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node remembers (seed 530,000,064,200, P moving, 64:300 companions;
       // so too, both ends come to the basic node and one gone on from
       // there, seeds 491,000,063,038, 501,000,080,854, 630,000,108,396 and
-      // 640,000,175,711).
+      // 640,000,175,711, and, P fixed, 751,000,176,440).
       {"n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 P>1 Q>1 d01 d01 d10 d10 T2 d01 d01 d10 d01 d10 "
        "x2[0,0,0] d21 d20 Q>0",
        true},
