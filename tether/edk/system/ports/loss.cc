@@ -1316,8 +1316,16 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       if (port->state == Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
         std::vector<PipeEnd> own;
         EndAfterInSequence(port, &own, &unreadable_messages);
+        // loss.h, CameFromLostToBasicPeer, nothing sent.
+        bool sent_nothing = port->next_sequence_num_to_send == kInitialSequenceNum;
+        if (sent_nothing) {
+          for (const auto& other :
+               PortsNamingPort_Locked(port->peer_node_name, port->peer_port_name, false)) {
+            sent_nothing &= other.first == entry.first;
+          }
+        }
         for (const PipeEnd& end : own) {
-          if (end.peer_node_name != port->peer_node_name ||
+          if (sent_nothing || end.peer_node_name != port->peer_node_name ||
               end.peer_port_name != port->peer_port_name) {
             ended.push_back(end);
           }

@@ -1445,6 +1445,13 @@ class Node;
 //   after what came at the announcement once re-pointed here, a closing's
 //   number may count what went with the lost node, and the broadcast never
 //   comes back here to a port that peer's proxy re-pointed at the port.
+// - CameFromLostToBasicPeer, nothing sent: a port whose side never sent
+//   tells that peer by a closing too, at 0: it counts nothing that may have
+//   gone with the lost node, and it reaches the peer where such a node
+//   re-pointed it at a proxy on a node it saw lost, which no broadcast ends.
+//   Not where another port here names that peer, which may be that peer
+//   moved on to here: the closing would reach its proxy there ahead of the
+//   events that re-point it at the port the broadcast ends.
 // - LostReferrerLeftToTheLoss: that node is not told straight that the
 //   proxy the port left on the lost node is dead: it ends what points there
 //   at the loss, behind what came from there, where the word would end

@@ -5645,9 +5645,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: the same where n2 sees the loss before the answer comes,
       // ending the pipe at Q's first proxy, gone by the time P's answer
       // comes (seed 201,000,107,375, P moving).
+      // Now ends well: Q's self, come from the lost node with nothing sent,
+      // tells P by a closing at 0 too (CameFromLostToBasicPeer, nothing sent).
       {"n5 b3 p3 q2 P+ Q>0 d32 d20 d02 T0 d20 Q>1 d01 d20 T1 d01 Q>4 x1[0,0,0,3,1] d10 d02 d14 T2 "
        "d03",
-       true},
+       false},
       // Q moves n1 -> the basic node (n0) -> n1, sending 1 from
       // n0, P n1 -> n2 -> n0, and n1 is lost with Q: P's self on n0 ends
       // alone, its peer Q's proxy there, and refuses the 1 P's proxy on n2
@@ -7492,8 +7494,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // So too seed 351,200,153,131 as it shrank before it ended well (P
       // fixed, 64:300 companions, failing so with none): the proxy on n4 P's
       // answer goes to is gone by then, and names nothing P points at.
+      // Now ends well: Q's self, come from the lost node with nothing sent,
+      // tells P by a closing at 0 too (CameFromLostToBasicPeer, nothing sent).
       {"n5 b0 p0 q4 Q>3 d43 T0 Q>2 d34 d32 T1 d43 x3[0,0,1,0,0] d30 d32 Q>4 x2[2,0,0,0,1] d24 T2",
-       true},
+       false},
       // P on the basic node (n1) sends 3; Q moves n0 -> n2 -> n1, beside P,
       // -> n0, and n2 is lost once Q's self there moved on, its event out:
       // n1 re-points P at that self and then past it, and sees the loss only
@@ -7519,9 +7523,27 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-points P at it, and nothing after ends P. That first proxy staying
       // for its answer, which comes behind the event, and telling n0 then
       // that the self is dead mends it, but where the answer never comes
-      // the proxy is left.
+      // the proxy is left. So too seed 751,000,180,840 (P fixed, 64:300
+      // companions, failing so from 2), Q moving n3 -> n1 -> n3 -> n1.
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
+       true},
+      // P stays on the basic node (n3), Q moves n2 -> n4 -> n2 -> n0, and
+      // n4 is lost, then n2: Q's self on n2 passes on the event of Q's first
+      // proxy, which re-points P at Q's proxy on n4 after n3 saw n4 lost,
+      // and those forms never look at it again. Q, come to n0 from n2 with
+      // nothing sent, ends there and tells P by a closing at 0 besides the
+      // announcement, which names no port P points at (CameFromLostToBasicPeer,
+      // nothing sent).
+      {"n5 b3 p3 q2 Q>4 d24 T0 Q>2 d42 d42 d24 x4[0,0,1,0,0] d43 T1 d42 Q>0 x2[2,0,0,1,0] d20 "
+       "T2",
+       false},
+      // Still open: the same where Q sends 1 from n2 first, which P reads: a
+      // closing from n0 counting it may leave P waiting where it went with
+      // n2, and the announcement names no port P points at (seed
+      // 755,000,097,364, P fixed, 64:300 companions, failing so with none).
+      {"n5 b3 p3 q2 Q+ d23 Q>4 d24 T0 Q>2 d42 d42 d24 x4[0,0,1,0,0] d43 T1 d42 Q>0 x2[2,0,0,1,0] "
+       "d20 T2",
        true},
       // P moves n1 -> n0, Q n0 -> the basic node (n2) -> n0 -> n2, sending
       // from n0, and n1 is lost: Q's first proxy on n0 ends the pipe, n2
@@ -7539,9 +7561,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // points (so too seed 460,000,060,697, P moving, its basic node seeing
       // the loss of the self's node ahead of the event).
       // So too seed 320,000,173,602, P moving.
+      // Now ends well: Q's self, come from the lost node with nothing sent,
+      // tells P by a closing at 0 too (CameFromLostToBasicPeer, nothing sent).
       {"n5 b0 p2 q2 P>0 d20 d02 d20 d02 Q>1 d21 T1 d12 Q>4 d21 d14 d14 T2 Q>2 x1[0,0,0,0,4] d10 "
        "d42 d40 T3 x4[0,0,0,0,0]",
-       true},
+       false},
       // Q moves n3 -> the basic node (n2), P n3 -> n1 -> n0, sending 3 from
       // there, and n1 is lost: n0 ends P and announces it dead, which ends Q
       // alone before the 3, forwarded by Q's first proxy on n3, comes. n1 owed
@@ -7689,9 +7713,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // go; n1 keeps no word of a proxy gone, and no node that reads more
       // knows which came first.
       // So too seed 280,000,184,174, P moving.
+      // Now ends well: Q's self, come from the lost node with nothing sent,
+      // tells P by a closing at 0 too (CameFromLostToBasicPeer, nothing sent).
       {"n4 b1 p1 q0 Q>1 d01 P* P+ T0 d10 Q>3 d13 T1 Q>2 d32 d31 d13 d23 d32 d32 d01 d21 d13 d10 "
        "d21 d01 d32 d01 d10 x3[0,0,0,0] d32 d20 d10 d10 d01 d01 d01 d21",
-       true},
+       false},
       // Still open: P moves n0 -> n2 -> the basic node (n0), Q n3 -> n2 ->
       // n4 -> n0, beside P, and n3 is lost: P's proxy on n2 ends the pipe in
       // front of P and goes as a dead one does while Q's 1, sent from n4 to
@@ -8381,7 +8407,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node remembers (seed 530,000,064,200, P moving, 64:300 companions;
       // so too, both ends come to the basic node and one gone on from
       // there, seeds 491,000,063,038, 501,000,080,854, 630,000,108,396 and
-      // 640,000,175,711).
+      // 640,000,175,711, and, P fixed, 751,000,176,440).
       {"n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 P>1 Q>1 d01 d01 d10 d10 T2 d01 d01 d10 d01 d10 "
        "x2[0,0,0] d21 d20 Q>0",
        true},
