@@ -1060,6 +1060,11 @@ class Node;
 //   closing came from that node: the closing may have come through a proxy
 //   there, not from that peer, which, pointing at either, would hear of the
 //   end from nobody.
+// - NoClosingBackToBasicPeer, told dead, to every node: that proxy there is
+//   announced dead to every node too: a proxy elsewhere that forwards to it,
+//   pointed at by the other side, ends at it, and a port re-pointed at it
+//   by an event still on its way from that node, which cannot say it is
+//   gone, ends at what this node remembers dead.
 // - NoClosingBackToBasicPeer, announced: the port is announced dead besides:
 //   a port elsewhere re-pointed at it past the other side's proxies, which
 //   asks this node whether it holds it and is told it does, hears of the

@@ -2655,6 +2655,8 @@ int Node::OnObserveClosure(const PortName& port_name,
     // The proxy it left there first, which the closing came through and
     // which goes with it: that peer may point at it still.
     if (referrer_there.peer_node_name != kInvalidNodeName) {
+      // NoClosingBackToBasicPeer, told dead, to every node.
+      AnnounceDeadAndEndHere(referrer_there.peer_node_name, referrer_there.peer_port_name);
       delegate_->ForwardMessage(peer_node_name, NewDeadProxyEvent(referrer_there.peer_node_name,
                                                                   referrer_there.peer_port_name));
     }

@@ -3998,6 +3998,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p1 q2 P* Q>4 d12 P>4 d14 d41 d14 d42 d24 d42 T1 T0 d24 d24 d24 P+ d41 d44 "
        "x2[0,0,0,0,0] Q* d24 Pr d41 P* P>1 d41 d14 Q>1 d41 d41 T3 Q>0",
        false},
+      // P moves n1 -> the basic node (n0) -> n3 and Q n3 -> n2 -> n0 -> n3,
+      // and n1 is lost: Q's first proxy on n3 ends the pipe, and Q, told
+      // from n0, has the proxy it left there announced dead to every node.
+      // Q's proxy on n2, which P points at, ends at that; re-pointed at the
+      // proxy on n0 by an event from n0 after it (the second), P ends at
+      // what n3 remembers dead.
+      {"n4 b0 p1 q3 P>0 d10 d01 T0 d10 d03 Q>2 P>3 d32 d23 d32 x1[0,0,0,0] d03 d13 T1 d20 Q>0 "
+       "d03 d32 d23 d32 d20 T3 Q>3 d32",
+       false},
+      {"n4 b0 p1 q3 P>0 d10 d01 T0 d10 d03 Q>2 P>3 d32 d23 d32 x1[0,0,0,0] d03 d12 d13 T1 d20 "
+       "Q>0 d20 T3 Q>3 d32 d03",
+       false},
       {"n4 b1 p1 q2 P+ Q+ Q>3 . . . T0 Q+ x3[9,9,9,9] P+ Q+", false},
       {"n4 b1 p1 q2 Q>3 . . . T0 P+ Q+ . . x1[9,9,9,9]", false},
       {"n4 b1 p2 q3 P>1 . . . T0 Q>0 . . . T1 P+ Q+ x2[0,0,0,0] x3[0,0,0,0]", false},
@@ -7485,6 +7497,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the proxy is left.
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
+       true},
+      // Still open: P moves n1 -> the basic node (n2) -> n0 and Q n2 -> n0
+      // -> n2, and n1 is lost with 64 companions or more: with 63 P is told,
+      // so what tells it rests on how much a node remembers (seed
+      // 774,000,019,590, P moving, 64:300 companions).
+      {"n3 b2 k116 p1 q2 P>2 Q>0 d12 d21 d20 d02 T1 Q>2 d02 d12 d20 d22 d20 d02 T0 d02 d20 d02 "
+       "d21 d21 x1[0,0,2] d12 d12 d12 P>0",
        true},
       // Still open, the same way: P moves n0 -> n1 -> the basic node (n0),
       // Q n1 -> n3 -> n2, and n1 is lost, then n2: Q's proxy on n3, told by
