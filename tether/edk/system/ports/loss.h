@@ -654,6 +654,9 @@ class Node;
 //   what that node lacks, so that a proxy there may go before it comes, or,
 //   this node lost first, the self waits for ever for a number lost with
 //   it, where its node's own handling of the loss ends it after what came.
+// - ClosingBehindBufferedToBasic, at the answer: so too the closing a port
+//   buffering for such a self makes at a lost proxy's answer (OnLostProxyAck)
+//   while it still holds what it forwards only once it begins to proxy.
 // - ClosingBehindBufferedToBasic, self's peer dead here: a port buffering
 //   for its new self on such a node, closed already, when this node
 //   announces that self's peer dead, ends after what the self came with, and

@@ -4010,6 +4010,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p1 q3 P>0 d10 d01 T0 d10 d03 Q>2 P>3 d32 d23 d32 x1[0,0,0,0] d03 d12 d13 T1 d20 "
        "Q>0 d20 T3 Q>3 d32 d03",
        false},
+      // P moves from the basic node (n0) to n1, Q n2 -> n0 -> n1 -> n0, P
+      // sends 1 and 2, and n2 is lost with 2, then n1: Q's proxy on n1,
+      // still waiting to begin when the answer of Q's lost proxy comes, keeps
+      // the closing, which counts the 1, behind the 1, and both go with n1;
+      // Q ends at its node's own handling of that loss.
+      {"n3 b0 p0 q2 P>1 Q>0 d20 d02 d01 d20 T1 d10 Q>1 d01 d00 T0 d12 d01 P+ d12 T2 P+ d01 d20 "
+       "d01 d10 d20 d01 d10 Q>0 x2[0,0,0] d10 d11 d21 T3 d01 d11 d10 x1[1,0,0]",
+       false},
       {"n4 b1 p1 q2 P+ Q+ Q>3 . . . T0 Q+ x3[9,9,9,9] P+ Q+", false},
       {"n4 b1 p1 q2 Q>3 . . . T0 P+ Q+ . . x1[9,9,9,9]", false},
       {"n4 b1 p2 q3 P>1 . . . T0 Q>0 . . . T1 P+ Q+ x2[0,0,0,0] x3[0,0,0,0]", false},
@@ -7509,7 +7517,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q n1 -> n3 -> n2, and n1 is lost, then n2: Q's proxy on n3, told by
       // Q on n2 that the far end is gone, ends and is announced dead before
       // the event of Q's first proxy, which n1 sent before it went,
-      // re-points P at it (seed 751,000,137,723, P moving).
+      // re-points P at it (seed 751,000,137,723, P moving; 774,000,140,078
+      // is of the same shape, with Q on the basic node).
       {"n4 b0 p0 q1 P>1 d01 d10 T0 d01 d11 Q>3 d13 d10 d31 T1 d13 P>0 Q>2 d31 x1[2,0,0,1] d12 d32 "
        "d23 d23 d10 T2 d30 x2[0,0,0,0]",
        true},
