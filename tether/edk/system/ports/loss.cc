@@ -1613,6 +1613,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   NodeName peer_node_name;
   PortName peer_port_name;
   bool try_remove_proxy = false;
+  bool held_behind_buffered = false;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   {
     Port* port = port_ref.port();
@@ -1658,6 +1659,11 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       port->peer_closed = true;
       peer_node_name = port->peer_node_name;
       peer_port_name = port->peer_port_name;
+      // loss.h, ClosingBehindBufferedToBasic, at the answer.
+      if (HoldsClosingBehindBuffered(port, port->last_sequence_num_to_receive)) {
+        port->remove_proxy_on_last_message = true;
+        held_behind_buffered = true;
+      }
       // Re-pointed past already, it need not wait for what cannot come.
       try_remove_proxy = RePointedPast(port);
     }
@@ -1671,8 +1677,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   }
   if (try_remove_proxy)
     TryRemoveProxy(port_ref);
-  ForwardObserveClosure(peer_node_name, peer_port_name, last_in_sequence,
-                        kObserveClosureFlagMadeByLoss);
+  if (!held_behind_buffered) {
+    ForwardObserveClosure(peer_node_name, peer_port_name, last_in_sequence,
+                          kObserveClosureFlagMadeByLoss);
+  }
   EndBasicProxy(basic_referrer);
   // Nobody round the cycle pointed at the lost proxy: no port will re-point
   // past this one, and it goes as a dead proxy does.

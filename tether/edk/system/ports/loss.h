@@ -657,6 +657,9 @@ class Node;
 //   what that node lacks, so that a proxy there may go before it comes, or,
 //   this node lost first, the self waits for ever for a number lost with
 //   it, where its node's own handling of the loss ends it after what came.
+// - ClosingBehindBufferedToBasic, at the answer: so too the closing a port
+//   buffering for such a self makes at a lost proxy's answer (OnLostProxyAck)
+//   while it still holds what it forwards only once it begins to proxy.
 // - ClosingBehindBufferedToBasic, self's peer dead here: a port buffering
 //   for its new self on such a node, closed already, when this node
 //   announces that self's peer dead, ends after what the self came with, and
@@ -1000,6 +1003,12 @@ class Node;
 //   port, on to a peer there ends that proxy (EndBasicProxy) after what the
 //   port can read: the peer may be gone, its node dropping the event, and
 //   only a memory of the dead would have ended the port before it passed it.
+// - EndedProxyTellsPeersNewSelf: a proxy whose pipe ended with a loss
+//   before it moved on, passing a plain event naming another port's new
+//   self on to its own self on such a node, tells that new self of the end
+//   after what it sent: the self, re-pointed there, never repeats the
+//   closing, and the one sent before may reach the named proxy after it
+//   went.
 // - AnswerAtLostPeer: a receiving port whose pipe ended with its peer's
 //   loss, its peer on a node known lost, answers a plain event from such a
 //   node for a proxy elsewhere (nothing more comes to one that reads more,
@@ -1055,6 +1064,11 @@ class Node;
 //   closing came from that node: the closing may have come through a proxy
 //   there, not from that peer, which, pointing at either, would hear of the
 //   end from nobody.
+// - NoClosingBackToBasicPeer, told dead, to every node: that proxy there is
+//   announced dead to every node too: a proxy elsewhere that forwards to it,
+//   pointed at by the other side, ends at it, and a port re-pointed at it
+//   by an event still on its way from that node, which cannot say it is
+//   gone, ends at what this node remembers dead.
 // - NoClosingBackToBasicPeer, announced: the port is announced dead besides:
 //   a port elsewhere re-pointed at it past the other side's proxies, which
 //   asks this node whether it holds it and is told it does, hears of the

@@ -4035,6 +4035,34 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p4 q2 Q>0 d20 P* T0 d42 d24 d42 d24 Q>2 d02 d44 d02 d20 P+ T1 P* d42 P+ d20 d02 d02 "
        "d42 d42 Q>0 d42 d20 x2[5,0,0,0,2] d20 d20 d20 d20 T2",
        false},
+      // P and Q come to n4, Q's first proxy on n2 lost with a message
+      // through it, and Q's pipe ends there; both move on to the basic node
+      // (n1). The closing Q sent P's old self on n4 comes after that proxy
+      // went, and only Q's proxy, passing on P's proxy's event to Q, can
+      // tell P's new self.
+      {"n5 b1 p1 q2 P* Q>4 d12 P>4 d14 d41 d14 d42 d24 d42 T1 T0 d24 d24 d24 P+ d41 d44 "
+       "x2[0,0,0,0,0] Q* d24 Pr d41 P* P>1 d41 d14 Q>1 d41 d41 T3 Q>0",
+       false},
+      // P moves n1 -> the basic node (n0) -> n3 and Q n3 -> n2 -> n0 -> n3,
+      // and n1 is lost: Q's first proxy on n3 ends the pipe, and Q, told
+      // from n0, has the proxy it left there announced dead to every node.
+      // Q's proxy on n2, which P points at, ends at that; re-pointed at the
+      // proxy on n0 by an event from n0 after it (the second), P ends at
+      // what n3 remembers dead.
+      {"n4 b0 p1 q3 P>0 d10 d01 T0 d10 d03 Q>2 P>3 d32 d23 d32 x1[0,0,0,0] d03 d13 T1 d20 Q>0 "
+       "d03 d32 d23 d32 d20 T3 Q>3 d32",
+       false},
+      {"n4 b0 p1 q3 P>0 d10 d01 T0 d10 d03 Q>2 P>3 d32 d23 d32 x1[0,0,0,0] d03 d12 d13 T1 d20 "
+       "Q>0 d20 T3 Q>3 d32 d03",
+       false},
+      // P moves from the basic node (n0) to n1, Q n2 -> n0 -> n1 -> n0, P
+      // sends 1 and 2, and n2 is lost with 2, then n1: Q's proxy on n1,
+      // still waiting to begin when the answer of Q's lost proxy comes, keeps
+      // the closing, which counts the 1, behind the 1, and both go with n1;
+      // Q ends at its node's own handling of that loss.
+      {"n3 b0 p0 q2 P>1 Q>0 d20 d02 d01 d20 T1 d10 Q>1 d01 d00 T0 d12 d01 P+ d12 T2 P+ d01 d20 "
+       "d01 d10 d20 d01 d10 Q>0 x2[0,0,0] d10 d11 d21 T3 d01 d11 d10 x1[1,0,0]",
+       false},
       {"n4 b1 p1 q2 P+ Q+ Q>3 . . . T0 Q+ x3[9,9,9,9] P+ Q+", false},
       {"n4 b1 p1 q2 Q>3 . . . T0 P+ Q+ . . x1[9,9,9,9]", false},
       {"n4 b1 p2 q3 P>1 . . . T0 Q>0 . . . T1 P+ Q+ x2[0,0,0,0] x3[0,0,0,0]", false},
@@ -5534,18 +5562,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // closing counting the 1 P never gets, else P waits for it (seed
       // 680,000,089,269, P moving, 64:300 companions).
       {"n5 b1 k64 p3 q2 P>1 d31 d13 T0 Q>1 d21 T1 Q+ P* d31 P* Q>2 d12 x3[0,2,0,0,0]", false},
-      // Still open: P and Q on n3, Q moves to n0 and on to the basic node
-      // (n2) and back, P n3 -> n0 -> n2, and n3 is lost with 64 companions
-      // or more, Q's 2 with it: n0, which has let n3's loss go, writes n3
-      // to hear it again and at that answer ends the pipe at P's proxy
-      // there after the 1, and Q, on its way back from n2, is told by
-      // nobody; with 63 n0 remembers the loss, and P waits as the basic
-      // forms leave it, so it rests on how much a node remembers (seed
-      // 570,000,142,449, P moving, 64:300 companions).
+      // P and Q on n3, Q moves to n0 and on to the basic node (n2) and
+      // back, P n3 -> n0 -> n2, and n3 is lost with 64 companions or more,
+      // Q's 2 with it: n0, which has let n3's loss go, writes n3 to hear it
+      // again and at that answer ends the pipe at P's proxy there after the
+      // 1; Q, on its way back from n2, hears of it only because a proxy of
+      // the pipe ended on n0, passing on to its self on n2 an event that
+      // names a new self, tells that self of the end
+      // (EndedProxyTellsPeersNewSelf). With 63, n0 remembers the loss and P
+      // waits as the basic forms leave it (seed 570,000,142,449, P moving,
+      // 64:300 companions).
       {"n4 b2 k64 p3 q3 P+ Q>0 d30 d03 P>0 d30 d30 d03 T0 d30 d03 T1 d30 P>2 d30 d02 T2 d02 d03 "
        "Q* d03 P+ P+ d30 Q>2 d02 T3 d30 d20 d20 d02 Q+ d20 P* d20 d03 d30 d02 d30 d20 x3[0,0,0,0] "
        "d31 Q+ d20 d30 Q>0 d20 d10",
-       true},
+       false},
       // Still open: P moves n2 -> the basic node (n0), Q n1 -> n0, and n1 is
       // lost. P's proxy on n2, waiting for its answer, takes P for ended
       // alone with its peer on n1, ends the pipe and announces P dead after
@@ -7544,6 +7574,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 755,000,097,364, P fixed, 64:300 companions, failing so with none).
       {"n5 b3 p3 q2 Q+ d23 Q>4 d24 T0 Q>2 d42 d42 d24 x4[0,0,1,0,0] d43 T1 d42 Q>0 x2[2,0,0,1,0] "
        "d20 T2",
+       true},
+      // Still open: P moves n1 -> the basic node (n2) -> n0 and Q n2 -> n0
+      // -> n2, and n1 is lost with 64 companions or more: with 63 P is told,
+      // so what tells it rests on how much a node remembers (seed
+      // 774,000,019,590, P moving, 64:300 companions).
+      {"n3 b2 k116 p1 q2 P>2 Q>0 d12 d21 d20 d02 T1 Q>2 d02 d12 d20 d22 d20 d02 T0 d02 d20 d02 "
+       "d21 d21 x1[0,0,2] d12 d12 d12 P>0",
+       true},
+      // Still open, the same way: P moves n0 -> n1 -> the basic node (n0),
+      // Q n1 -> n3 -> n2, and n1 is lost, then n2: Q's proxy on n3, told by
+      // Q on n2 that the far end is gone, ends and is announced dead before
+      // the event of Q's first proxy, which n1 sent before it went,
+      // re-points P at it (seed 751,000,137,723, P moving; 774,000,140,078
+      // is of the same shape, with Q on the basic node).
+      {"n4 b0 p0 q1 P>1 d01 d10 T0 d01 d11 Q>3 d13 d10 d31 T1 d13 P>0 Q>2 d31 x1[2,0,0,1] d12 d32 "
+       "d23 d23 d10 T2 d30 x2[0,0,0,0]",
        true},
       // P moves n1 -> n0, Q n0 -> the basic node (n2) -> n0 -> n2, sending
       // from n0, and n1 is lost: Q's first proxy on n0 ends the pipe, n2
