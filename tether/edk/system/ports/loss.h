@@ -381,6 +381,12 @@ class Node;
 //   dead: its event re-pointed the sender at that peer, whose pipe ended,
 //   maybe after the peer's announcement came there, which that node keeps
 //   no memory of; behind the answer, the word comes after.
+// - AnsweredAfterEndTellsPeerDead, peer's node lost (EndProxyWithLostPeer):
+//   so too a proxy erased at the loss of its new self's node while it
+//   waited for its answer, the answer saying nothing of its own: its event
+//   may have gone on from that self before the loss and re-pointed such a
+//   sender at it after that node saw the loss, which those forms never
+//   look at again.
 // - OnObserveProxyAck, OnObserveClosure, end kept: a pipe ended already keeps
 //   its end when an answer or closing names a later one, at its receiver and
 //   at a proxy on its way: ended by a loss, more may have been sent than can
