@@ -6280,18 +6280,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        true},
       // Still open: Q moves n4 -> n3 -> n1 -> n0 and P n3 -> n1, and n4 is
       // lost with 28 companions or more; Q, come to n0 from n1, is told of
-      // the end by nobody once the companions' deaths have filled the nodes'
-      // memories (seed 751,000,129,141, P moving): that Q's first proxy
-      // died lies in no port left on the pipe's way.
+      // the end by nobody once the companions' dead proxies push out of
+      // n0's memory of the dead the proxy on the basic node (n1) that Q is
+      // re-pointed at (seed 751,000,129,141, P moving): only n1 knows it no
+      // longer holds it, and those forms cannot be asked.
       {"n5 b1 k95 p3 q4 P>1 d31 d13 d31 d14 d43 Q>3 d43 T1 d34 x4[0,1,0,1,0] d43 Q+ Q>1 d31 d31 "
        "d31 d13 T2 d41 d31 Q>0",
        true},
       // Still open: the pipe made on n1; Q moves n1 -> n0 -> the basic node
-      // (n2) -> n0, P n1 -> n2, and n1 is lost with 64 companions or more,
-      // which push n1 out of n2's and n0's memories of lost nodes; Q, come
-      // back to n0 from n2, is told of P's end by nobody (seed
-      // 754,000,069,593, P moving): the basic forms bring Q nothing of where
-      // the pipe was, and only that memory says P's peer there was lost.
+      // (n2) -> n0, P n1 -> n2, and n1 is lost with 64 companions or more;
+      // Q, come back to n0 from n2, is told of P's end by nobody once the
+      // companions' dead proxies push out of n0's memory of the dead the
+      // one on n2 that Q points at (seed 754,000,069,593, P moving): only n2
+      // knows it no longer holds it, and those forms cannot be asked.
       {"n3 b2 k64 p1 q1 Q>0 d10 T0 d01 d10 d01 P>2 d12 T1 d21 Q>2 d12 d02 d20 d20 d02 x1[0,0,0] "
        "d12 T2 d02 Q>0",
        true},
