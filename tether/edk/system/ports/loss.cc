@@ -2889,6 +2889,13 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   } else {
     out->dead_proxies_to_broadcast.push_back(entry.first);
   }
+  // AnsweredAfterEndTellsPeerDead, peer's node lost: its event may have
+  // gone on from that self, re-pointing the sender at it; only the answer
+  // comes after, and it says nothing of what went before.
+  if (loss.node_lost && port->peer_node_name == loss.node_name && WaitsForAnswer(port)) {
+    Remember(&ended_unanswered_, entry.first, port->peer_node_name, port->peer_port_name,
+             kInvalidSequenceNum);
+  }
   if (!loss.node_lost && loss.node_name != name_)
     out->dead_peers_behind.emplace_back(entry.first, loss.node_name);
   // A peer of the basic forms this node ended in its node's stead still

@@ -383,6 +383,12 @@ class Node;
 //   no memory of; behind the answer, the word comes after. It acts only
 //   while the proxy is among those this node remembers ended unanswered
 //   (ended_unanswered_, of bounded size).
+// - AnsweredAfterEndTellsPeerDead, peer's node lost (EndProxyWithLostPeer):
+//   so too a proxy erased at the loss of its new self's node while it
+//   waited for its answer, the answer saying nothing of its own: its event
+//   may have gone on from that self before the loss and re-pointed such a
+//   sender at it after that node saw the loss, which those forms never
+//   look at again.
 // - OnObserveProxyAck, OnObserveClosure, end kept: a pipe ended already keeps
 //   its end when an answer or closing names a later one, at its receiver and
 //   at a proxy on its way: ended by a loss, more may have been sent than can

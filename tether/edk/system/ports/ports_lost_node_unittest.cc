@@ -4627,6 +4627,32 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 Q>2 d12 d21 P+ d01 T1 d21 d12 Q>1 d21 T2 d12 Q+ d21 "
        "x1[3,0,3] x2[0,0,0] d20",
        true, true},
+      // P moves n1 -> the basic node (n3), Q n4 -> n1 -> n2 and on towards
+      // n3, and n2 is lost: Q's proxy on n1, erased at the loss while its
+      // event to Q's self on n2 was on its way, hears P's answer after, P
+      // re-pointed at that self once n3 had seen the loss; n3 hears the
+      // self dead straight behind the answer
+      // (AnsweredAfterEndTellsPeerDead, peer's node lost).
+      {"n5 b3 p1 q4 P* d14 Q>1 P>3 d13 d41 d31 d13 d14 d34 d41 d41 T0 d14 d41 d41 d41 Qr Q>2 d12 "
+       "T2 d21 Q>3 d12 x2[0,0,0,2,0]",
+       false},
+      // Q moves n0 -> n2 and is not yet read there; P sends from n1 and
+      // moves to n0, the basic node, and n1 is lost, then n2. Still open:
+      // n2 ends Q at n1's loss and Q's proxy on n0 in that node's stead
+      // (TellReferrerPeerGone, basic), closing and announcing it, ahead of
+      // P's self, which n1 sent before its loss, coming to n0 pointing at
+      // that proxy: n0 keeps no memory of the word, and n2's loss, at which
+      // n0 would end the proxy and P with it, finds it gone. In the second P
+      // comes first and an event from n1 re-points it at such a proxy after
+      // the words. Put off, the end leaves the proxy where no self comes
+      // (the rows of a proxy left on the basic node): no word of n2 can
+      // wait for a self it never hears of.
+      {"n3 b0 k8 p1 q0 Q>2 d02 P* d20 P* P>0 x1[3,0,0] d12 x2[19,0,0] d20 d10 d10 d20 d20 d20 d20 "
+       "d10 T1",
+       true},
+      {"n3 b0 k8 p0 q1 P>1 d01 d10 d01 d11 d10 Q>0 T0 P+ d10 T1 P+ d01 P* d11 d11 d10 P>0 Q* d01 "
+       "Q* d10 d01 d10 Q>2 d10 d02 d10 d20 d10 T2 d01 x1[3,0,0] d12 x2[104,0,0] d20 d20 d20",
+       true},
       // Q moves the basic node (n4) -> n3 -> n0 -> n2, P n0 -> n4 -> n0,
       // and n3 is lost with 160 companions. Still open: n4 erases Q's proxy
       // there at the loss before P comes to it pointing at that proxy, and P
@@ -6320,6 +6346,33 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead, filled by the companions', let Q's announcement go, and
       // nothing of the pipe there tells it.
       {"n5 b3 k267 p2 q1 P>3 Q>3 d23 d32 d23 d31 d13 d31 T0 d13 x2[0,0,0,0,0] d23 P>0", true},
+      // Still open: P, on the basic node (n3), re-pointed at Q's self on n2
+      // after n3 saw n2 lost (AnsweredAfterEndTellsPeerDead, peer's node
+      // lost), with 64 companions: their proxies, erased with their peers'
+      // nodes, push Q's proxy on n1 out of n1's memory before P's answer
+      // comes (seed 755,000,094,336, P moving), and the answer names nothing
+      // to tell n3.
+      {"n5 b3 k64 p1 q4 P* d14 Q>1 P>3 d13 d41 d31 d13 d14 d34 d41 d41 T0 d14 d41 d41 d41 Qr "
+       "Q>2 d12 T2 d21 Q>3 d12 x2[0,0,0,2,0] d23",
+       true},
+      // Still open: Q moves n4 -> n3 -> n1 -> n0 and P n3 -> n1, and n4 is
+      // lost with 28 companions or more; Q, come to n0 from n1, is told of
+      // the end by nobody once the companions' dead proxies push out of
+      // n0's memory of the dead the proxy on the basic node (n1) that Q is
+      // re-pointed at (seed 751,000,129,141, P moving): only n1 knows it no
+      // longer holds it, and those forms cannot be asked.
+      {"n5 b1 k95 p3 q4 P>1 d31 d13 d31 d14 d43 Q>3 d43 T1 d34 x4[0,1,0,1,0] d43 Q+ Q>1 d31 d31 "
+       "d31 d13 T2 d41 d31 Q>0",
+       true},
+      // Still open: the pipe made on n1; Q moves n1 -> n0 -> the basic node
+      // (n2) -> n0, P n1 -> n2, and n1 is lost with 64 companions or more;
+      // Q, come back to n0 from n2, is told of P's end by nobody once the
+      // companions' dead proxies push out of n0's memory of the dead the
+      // one on n2 that Q points at (seed 754,000,069,593, P moving): only n2
+      // knows it no longer holds it, and those forms cannot be asked.
+      {"n3 b2 k64 p1 q1 Q>0 d10 T0 d01 d10 d01 P>2 d12 T1 d21 Q>2 d12 d02 d20 d20 d02 x1[0,0,0] "
+       "d12 T2 d02 Q>0",
+       true},
       // P on the basic node (n1) sends 1 and moves to n3; Q moves n2 -> n1,
       // sends 1, and moves on to n0 pointing at P's proxy on n1, and n2 is
       // lost with 64 companions: n3 announces that proxy dead in n1's
@@ -7513,19 +7566,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // it ends after what came, and that proxy, told the 1, ends too.
       {"n4 b3 p1 q2 P>3 Q>0 d20 T1 d13 T0 d02 d20 d31 d01 d13 d13 x2[0,0,0,0] Q+ d21 P>0 d30",
        false},
-      // Still open: Q moves n4 -> n3 -> n2 -> n4, P stays on the basic node
-      // (n0), and n3 is lost, then n2: the event of Q's first proxy, passed
-      // on by n2, re-points P at Q's self on n3 after n0 saw that loss, and
-      // nothing after ends P. That proxy, still waiting for its answer as its
-      // self's node goes, having n0 hear it and then the self dead straight
-      // mends it, but the self may have moved on before its node was lost,
-      // its event out, and the word then ends P alone while Q lives
-      // (300200120738); nothing the proxy holds tells the two apart.
-      // So too seed 351,200,153,131 as it shrank before it ended well (P
-      // fixed, 64:300 companions, failing so with none): the proxy on n4 P's
-      // answer goes to is gone by then, and names nothing P points at.
-      // Now ends well: Q's self, come from the lost node with nothing sent,
-      // tells P by a closing at 0 too (CameFromLostToBasicPeer, nothing sent).
+      // Q moves n4 -> n3 -> n2 -> n4, P stays on the basic node (n0), and n3
+      // is lost, then n2: the event of Q's first proxy, passed on by n2,
+      // re-points P at Q's self on n3 after n0 saw that loss. Q's self, come
+      // from the lost node with nothing sent, tells P by a closing at 0 too
+      // (CameFromLostToBasicPeer, nothing sent), and that proxy,
+      // erased at n3's loss, hears P's answer after and has n0 hear the self
+      // dead (AnsweredAfterEndTellsPeerDead, peer's node lost), each ending
+      // P; at the loss itself the word would end P alone where the self had
+      // moved on, its event out (300200120738). So too seed 351,200,153,131
+      // as it shrank (P fixed, failing so with no companions).
       {"n5 b0 p0 q4 Q>3 d43 T0 Q>2 d34 d32 T1 d43 x3[0,0,1,0,0] d30 d32 Q>4 x2[2,0,0,0,1] d24 T2",
        false},
       // P on the basic node (n1) sends 3; Q moves n0 -> n2 -> n1, beside P,
@@ -8302,16 +8352,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q2 P+ P+ Q>0 d20 d02 d20 T0 d20 P* d20 Q+ d02 Q>1 d01 d10 P+ d01 P>1 d01 d01 "
        "d02 d21 T2 d12 d20 d12 d20 d21 x2[0,3,0] d20 d21 d10",
        true},
-      // Still open: Q moves n4 -> n0 -> n4 -> the basic node (n3), P n2 ->
-      // n1 -> n2 and sends 1, and n4 is lost, keeping for n3 the event of
-      // P's proxy on n1 naming P's self on n2, then n2 with that self: n3,
-      // which saw n2 lost already, re-points Q at that self and waits on
-      // it, P's 1 unread, and P's proxy on n1, gone as a dead one by then,
-      // hears Q's answer and tells it nothing (seed 460,000,060,697, P
-      // moving).
+      // Q moves n4 -> n0 -> n4 -> the basic node (n3), P n2 -> n1 -> n2 and
+      // sends 1, and n4 is lost, keeping for n3 the event of P's proxy on n1
+      // naming P's self on n2, then n2 with that self: n3, which saw n2 lost
+      // already, re-points Q at that self, P's 1 unread; P's proxy on n1,
+      // gone as a dead one by then, hears Q's answer and has n3 hear that
+      // self dead (AnsweredAfterEndTellsPeerDead, peer's node lost).
       {"n5 b3 p2 q4 Q>0 d40 d04 d40 d02 d24 P>1 T0 d21 T1 d12 d21 Q>4 d10 d04 T2 d40 P+ d04 P>2 "
        "d12 Q>3 d21 d12 d20 d04 d43 x4[0,0,0,1,0] T4 x2[0,0,0,0,0]",
-       true},
+       false},
       // Still open: P moves n4 -> the basic node (n2) -> n3 and Q n2 -> n1;
       // n4 is lost, then n1, whose word and closing for Q's proxy on n2
       // reach only n2, before that proxy is re-pointed at P: P's self on
