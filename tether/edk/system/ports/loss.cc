@@ -1807,9 +1807,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
       delegate_->ForwardMessage(peer.peer_node_name,
                                 NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
     }
-    // SelfDeadAheadOfPeerBeside, announced.
-    if (self_beside)
-      AnnounceDeadProxy(selfs_peer.peer_node_name, selfs_peer.peer_port_name);
     // SelfsPeerHearsSelfDead: pointing at the self, that peer ends with no
     // closing past what the self refused; not where the self was given a
     // peer it may have moved on to unseen.
@@ -2302,9 +2299,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       if (GoOnWithNamedSelf(loss, entry, &out))
         continue;
       EndWithLostPeer(loss, entry, &out);
-      // loss.h, EndedAtDeadPeerAnswersBasicSelfsEvent, announced.
-      if (!node_lost)
-        port->mutable_history().peer_announced_dead = true;
       if (port->state == Port::kReceiving) {
         TellReferrerPeerGone(loss, entry, &out);
         TellNamedSelfOfEnd(loss, entry, &out);

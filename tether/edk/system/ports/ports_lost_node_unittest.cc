@@ -6068,19 +6068,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k195 p0 q1 Q>0 d10 d01 T0 d10 Q>2 d00 P>2 d02 d02 d20 d20 d02 d02 d20 d02 "
        "x1[0,0,0,0] d12 T2 P>0",
        false},
-      // Q moves n2 -> the basic node (n3), P n1 -> n3 beside it, re-pointing
+      // Still open: Q moves n2 -> the basic node (n3), P n1 -> n3 beside it, re-pointing
       // Q at P, and n2 is lost after passing Q P's 1, then n1 with the words
       // to n3 it sent straight: P's proxy on n1, its 1 sent by n2, ends the
       // pipe, n3 hearing Q dead in place of a closing, which ends P alone;
       // Q, announced dead to every node too (SelfDeadAheadOfPeerBeside,
       // announced), ends by the broker's word, else by nobody.
+      // Open again: SelfDeadAheadOfPeerBeside, announced mended it and was taken
+      // back, leaving seed 771,000,004,128 (P moving) never told.
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,2] d13 P>0",
-       false},
-      // The same, n1 lost with only the first word out.
+       true},
+      // Still open: the same, n1 lost with only the first word out.
+      // Open again: SelfDeadAheadOfPeerBeside, announced mended it and was taken
+      // back, leaving seed 771,000,004,128 (P moving) never told.
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,1] d13 P>0",
-       false},
+       true},
       // So too where the peer beside the self is gone already: Q moves n2
       // -> n1, P n4 -> the basic node (n2), and n1 is lost; n2 ends Q's
       // proxy there and announces it dead, which P's proxy on n4, not yet
@@ -6110,15 +6114,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 431,000,154,217, P moving, 64:300 companions).
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 P>2 d03 d32 Q+ d23 d32 d32 x1[0,0,0,0] d20 d12 d10",
        false},
-      // The port P's 1 carries goes out by n3 as n3 is lost and moves on
+      // Still open: the port P's 1 carries goes out by n3 as n3 is lost and moves on
       // n2 (the basic node) -> n0 -> n2; n0, taking it as gone with n3,
       // ends that pipe's end and proxy there, and its proxies on n2 and n0
       // send their events toward a port gone; the end there, its peer
       // dead, answers the proxy that the far end is gone
       // (EndedAtDeadPeerAnswersBasicSelfsEvent), else both wait.
+      // Open again: EndedAtDeadPeerAnswersBasicSelfsEvent mended it and was taken
+      // back, leaving seed 772,000,026,084 (P moving) never told.
       {"n4 b2 p1 q3 P>0 d10 d01 d10 d03 Q>2 x1[0,0,0,0] d10 T0 d32 P* d23 T1 d32 d20 Q>0 d20 "
        "d03 d02 d03 T2 d20 d32 x3[0,0,0,0] Q>2 d20",
-       false},
+       true},
       // Still open: so too where the peer n2 hears dead is P on n2, beside
       // Q, re-pointed there and gone on back to n0. P's first proxy on n0,
       // forwarding to it, closing toward P mends it, but where the peer
@@ -8425,26 +8431,30 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P+ Q>0 d12 d20 P+ T0 d02 x2[2,0,0] d20 Q>1 d21 d01 T1 d20 d01 Q>0 d10 d11 "
        "d01 d01 d10 d01 d10 d01 T2 d10 d01 x1[5,0,0]",
        false},
-      // P moves n3 -> the basic node (n2) and Q n1 -> n2 -> n0 -> n2, and
+      // Still open: P moves n3 -> the basic node (n2) and Q n1 -> n2 -> n0 -> n2, and
       // n3 is lost. Q's first proxy on n1 ends the pipe, n2 hearing P
       // announced dead in place of a closing ahead of Q's self come back
       // there pointing at P; P is announced dead to every node too
       // (SelfDeadAheadOfPeerBeside, announced), ending Q on n0, else told by
       // nobody (seed 758,000,035,704, P moving, also with 64:300
       // companions).
+      // Open again: SelfDeadAheadOfPeerBeside, announced mended it and was taken
+      // back, leaving seed 771,000,004,128 (P moving) never told.
       {"n4 b2 p3 q1 P>2 d32 d23 d32 T0 Q>2 d21 d12 T1 d12 d21 x3[0,0,0,0] Q>0 d31 d20 T2 d10 "
        "d12 d20 Q>2",
-       false},
-      // Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 -> n3, and
+       true},
+      // Still open: Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 -> n3, and
       // n2 is lost. P's self on n3, ended at the death of Q's first proxy
       // on n0, is handed the event of Q's proxy on n3 by Q on n1 and tells
       // that proxy the far end is gone (EndedAtDeadPeerAnswersBasicSelfsEvent);
       // else, passed on to the dead proxy, it goes unanswered, and that proxy
       // and Q's proxy on n1 in front of it stay (seed 716,000,113,341, P
       // moving, 64:300 companions).
+      // Open again: EndedAtDeadPeerAnswersBasicSelfsEvent mended it and was taken
+      // back, leaving seed 772,000,026,084 (P moving) never told.
       {"n4 b1 p2 q0 P+ d20 P>3 Q>1 d01 d23 d32 d23 d10 d01 T1 Qr Q>3 d13 T2 d30 d01 Q+ d13 d01 "
        "d13 x2[0,0,0,0] d23 Q* Q>1 d30",
-       false},
+       true},
       // Not at a port re-pointed since: Q moves n3 -> n4 -> n2 -> the
       // basic node (n0), and n3 is lost. P on n1, ended at that loss, is
       // re-pointed at Q's self on n4, named by the event of Q's lost first
