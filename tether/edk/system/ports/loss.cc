@@ -1660,10 +1660,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       peer_node_name = port->peer_node_name;
       peer_port_name = port->peer_port_name;
       // loss.h, ClosingBehindBufferedToBasic, at the answer.
-      if (HoldsClosingBehindBuffered(port, port->last_sequence_num_to_receive)) {
-        port->remove_proxy_on_last_message = true;
-        held_behind_buffered = true;
-      }
+      held_behind_buffered = HoldClosingBehindBuffered(port, port->last_sequence_num_to_receive);
       // Re-pointed past already, it need not wait for what cannot come.
       try_remove_proxy = RePointedPast(port);
     }
@@ -3195,11 +3192,16 @@ bool Node::HoldsClosingBehindBuffered(const Port* port, uint64_t last) {
          IsBasicPeer(port->peer_node_name) && last > port->message_queue.next_sequence_num() - 1;
 }
 
-void Node::EndOrHoldBehindBuffered(Port* port, const PipeEnd& end, std::vector<PipeEnd>* ended) {
+bool Node::HoldClosingBehindBuffered(Port* port, uint64_t last) {
   // BeginProxying sends it, as one come before.
-  if (HoldsClosingBehindBuffered(port, end.last_sequence_num_sent))
-    port->remove_proxy_on_last_message = true;
-  else
+  if (!HoldsClosingBehindBuffered(port, last))
+    return false;
+  port->remove_proxy_on_last_message = true;
+  return true;
+}
+
+void Node::EndOrHoldBehindBuffered(Port* port, const PipeEnd& end, std::vector<PipeEnd>* ended) {
+  if (!HoldClosingBehindBuffered(port, end.last_sequence_num_sent))
     ended->push_back(end);
 }
 

@@ -855,6 +855,9 @@ class Node {
   // Whether |port|'s closing counting to |last| waits until it begins to
   // proxy (ClosingBehindBufferedToBasic).
   bool HoldsClosingBehindBuffered(const Port* port, uint64_t last);
+  // So, and if so sets |port| to go at its last message, when BeginProxying
+  // sends it.
+  bool HoldClosingBehindBuffered(Port* port, uint64_t last);
   // Adds |end|, a closing a loss made at |port|, to |ended|, or holds it
   // (ClosingBehindBufferedToBasic).
   void EndOrHoldBehindBuffered(Port* port, const PipeEnd& end, std::vector<PipeEnd>* ended);

@@ -6068,20 +6068,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k195 p0 q1 Q>0 d10 d01 T0 d10 Q>2 d00 P>2 d02 d02 d20 d20 d02 d02 d20 d02 "
        "x1[0,0,0,0] d12 T2 P>0",
        false},
-      // Still open: Q moves n2 -> the basic node (n3), P n1 -> n3 beside it, re-pointing
-      // Q at P, and n2 is lost after passing Q P's 1, then n1 with the words
-      // to n3 it sent straight: P's proxy on n1, its 1 sent by n2, ends the
-      // pipe, n3 hearing Q dead in place of a closing, which ends P alone;
-      // Q, announced dead to every node too (SelfDeadAheadOfPeerBeside,
-      // announced), ends by the broker's word, else by nobody.
-      // Open again: SelfDeadAheadOfPeerBeside, announced mended it and was taken
-      // back, leaving seed 771,000,004,128 (P moving) never told.
+      // Still open: Q moves n2 -> the basic node (n3), P n1 -> n3 beside it,
+      // re-pointing Q at P, and n2 is lost after passing Q P's 1, then n1
+      // with the words to n3 it sent straight: P's proxy on n1, its 1 sent
+      // by n2, ends the pipe, n3 hearing Q dead in place of a closing, which
+      // ends P alone, and Q is told by nobody. Announcing Q dead to every
+      // node too mends it and leaves seed 771,000,004,128 (P moving) never
+      // told.
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,2] d13 P>0",
        true},
       // Still open: the same, n1 lost with only the first word out.
-      // Open again: SelfDeadAheadOfPeerBeside, announced mended it and was taken
-      // back, leaving seed 771,000,004,128 (P moving) never told.
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,1] d13 P>0",
        true},
@@ -6114,14 +6111,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 431,000,154,217, P moving, 64:300 companions).
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 P>2 d03 d32 Q+ d23 d32 d32 x1[0,0,0,0] d20 d12 d10",
        false},
-      // Still open: the port P's 1 carries goes out by n3 as n3 is lost and moves on
-      // n2 (the basic node) -> n0 -> n2; n0, taking it as gone with n3,
-      // ends that pipe's end and proxy there, and its proxies on n2 and n0
-      // send their events toward a port gone; the end there, its peer
-      // dead, answers the proxy that the far end is gone
-      // (EndedAtDeadPeerAnswersBasicSelfsEvent), else both wait.
-      // Open again: EndedAtDeadPeerAnswersBasicSelfsEvent mended it and was taken
-      // back, leaving seed 772,000,026,084 (P moving) never told.
+      // Still open: the port P's 1 carries goes out by n3 as n3 is lost and
+      // moves on n2 (the basic node) -> n0 -> n2; n0, taking it as gone with
+      // n3, ends that pipe's end and proxy there, and its proxies on n2 and
+      // n0 send their events toward a port gone, unanswered, and both wait.
+      // The end there, its peer dead, answering the proxy that the far end
+      // is gone mends it and leaves seed 772,000,026,084 (P moving) never
+      // told.
       {"n4 b2 p1 q3 P>0 d10 d01 d10 d03 Q>2 x1[0,0,0,0] d10 T0 d32 P* d23 T1 d32 d20 Q>0 d20 "
        "d03 d02 d03 T2 d20 d32 x3[0,0,0,0] Q>2 d20",
        true},
@@ -8431,27 +8427,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P+ Q>0 d12 d20 P+ T0 d02 x2[2,0,0] d20 Q>1 d21 d01 T1 d20 d01 Q>0 d10 d11 "
        "d01 d01 d10 d01 d10 d01 T2 d10 d01 x1[5,0,0]",
        false},
-      // Still open: P moves n3 -> the basic node (n2) and Q n1 -> n2 -> n0 -> n2, and
-      // n3 is lost. Q's first proxy on n1 ends the pipe, n2 hearing P
-      // announced dead in place of a closing ahead of Q's self come back
-      // there pointing at P; P is announced dead to every node too
-      // (SelfDeadAheadOfPeerBeside, announced), ending Q on n0, else told by
-      // nobody (seed 758,000,035,704, P moving, also with 64:300
-      // companions).
-      // Open again: SelfDeadAheadOfPeerBeside, announced mended it and was taken
-      // back, leaving seed 771,000,004,128 (P moving) never told.
+      // Still open: P moves n3 -> the basic node (n2) and Q n1 -> n2 -> n0 ->
+      // n2, and n3 is lost. Q's first proxy on n1 ends the pipe, n2 hearing
+      // P announced dead in place of a closing ahead of Q's self come back
+      // there pointing at P, and Q is told by nobody (seed 758,000,035,704,
+      // P moving, also with 64:300 companions). Announcing P dead to every
+      // node too mends it and leaves seed 771,000,004,128 (P moving) never
+      // told.
       {"n4 b2 p3 q1 P>2 d32 d23 d32 T0 Q>2 d21 d12 T1 d12 d21 x3[0,0,0,0] Q>0 d31 d20 T2 d10 "
        "d12 d20 Q>2",
        true},
-      // Still open: Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 -> n3, and
-      // n2 is lost. P's self on n3, ended at the death of Q's first proxy
-      // on n0, is handed the event of Q's proxy on n3 by Q on n1 and tells
-      // that proxy the far end is gone (EndedAtDeadPeerAnswersBasicSelfsEvent);
-      // else, passed on to the dead proxy, it goes unanswered, and that proxy
-      // and Q's proxy on n1 in front of it stay (seed 716,000,113,341, P
-      // moving, 64:300 companions).
-      // Open again: EndedAtDeadPeerAnswersBasicSelfsEvent mended it and was taken
-      // back, leaving seed 772,000,026,084 (P moving) never told.
+      // Still open: Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 ->
+      // n3, and n2 is lost. P's self on n3, ended at the death of Q's first
+      // proxy on n0, is handed the event of Q's proxy on n3 by Q on n1 and
+      // passes it on to the dead proxy, where it goes unanswered, and that
+      // proxy and Q's proxy on n1 in front of it stay (seed 716,000,113,341,
+      // P moving, 64:300 companions). P's self answering that the far end is
+      // gone, in place of passing the event on, mends it and leaves seed
+      // 772,000,026,084 (P moving) never told; the rows below keep the cases
+      // where such an answer would leave Q never told.
       {"n4 b1 p2 q0 P+ d20 P>3 Q>1 d01 d23 d32 d23 d10 d01 T1 Qr Q>3 d13 T2 d30 d01 Q+ d13 d01 "
        "d13 x2[0,0,0,0] d23 Q* Q>1 d30",
        true},
@@ -8459,9 +8453,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // basic node (n0), and n3 is lost. P on n1, ended at that loss, is
       // re-pointed at Q's self on n4, named by the event of Q's lost first
       // proxy, and handed the event of Q's proxy on n2 by Q on n0 passes it
-      // on (EndedAtDeadPeerAnswersBasicSelfsEvent, never re-pointed): told
-      // the far end is gone, that proxy would go before the closing from
-      // Q's proxy on n4, and Q would never be told.
+      // on: told the far end is gone, that proxy would go before the
+      // closing from Q's proxy on n4, and Q would never be told.
       {"n5 b0 p1 q3 Q>4 d34 d43 x3[0,0,0,0,3] d34 T0 Q>2 d42 d31 d34 T1 Q>0 d20 d41", false},
       // Nor where P, re-pointed at that self before it hears n3 lost, ends
       // at that self's death: moved on, it has its proxy on n2 hear its
@@ -8473,8 +8466,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Nor where P's peer was lost with its node: Q moves n3 -> the basic
       // node (n0) -> n1 -> n0 and n3 is lost with 65 companions; P, ended at
       // that loss, no longer recalls it when Q on n0 hands it the event of
-      // Q's proxy on n1, and passes it on (EndedAtDeadPeerAnswersBasicSelfsEvent,
-      // announced): answered, that proxy would go and Q never be told.
+      // Q's proxy on n1, and passes it on: answered, that proxy would go and
+      // Q never be told.
       {"n4 b0 k65 p1 q3 Q>0 P* d30 d13 T0 Q>1 x3[0,0,0,0] d01 T1 Q>0", false},
       // Still open: Q moves n1 -> n0 -> n2 -> the basic node (n1) and P
       // n3 -> n0 -> n1, and n3 is lost. Q's proxy on n0 ends at its retry
