@@ -801,10 +801,19 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name, uint64_t answer) {
   ForwardLostProxyAck(name_, proxy_name, answer);
 }
 
-void Node::AnswerRetryStopped(const ObserveProxyEventData& event, bool at_basic_peer) {
+void Node::AnswerRetryStopped(const PortRef& port_ref,
+                              const ObserveProxyEventData& event,
+                              bool at_basic_peer) {
   const uint64_t answer =
       at_basic_peer ? kLostProxyAckRetryStoppedAtBasicPeer : kInvalidSequenceNum;
-  if (event.proxy_node_name == name_)
+  bool at_self;
+  {
+    base::AutoLock lock(port_ref.port()->lock);
+    at_self = port_ref.port()->state == Port::kReceiving;
+  }
+  // RetryStoppedIsAnswered, here: at the far end itself, in front of a live
+  // basic peer, no route brings the answer; a proxy's own event may.
+  if (event.proxy_node_name == name_ && !(at_basic_peer && at_self))
     AnswerRetryLostAt(event.proxy_port_name, answer);
   else
     ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, answer);

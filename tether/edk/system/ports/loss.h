@@ -879,6 +879,11 @@ class Node;
 // - RetryStoppedIsAnswered, past what it named: answered still where that
 //   proxy has sent on past the number the retry names: those went
 //   straight, and the retrying proxy, never told, waits for ever.
+// - RetryStoppedIsAnswered, here: a proxy on this node whose retry stops at
+//   the far end itself, in front of a live peer of the basic forms, is told
+//   so whatever routes it still has, as one elsewhere is: that peer, never
+//   reached, never answers; not one stopped at a proxy, whose own event
+//   re-points the sender and lets the routes answer.
 // - TellSelfDeadWherePassed (RememberSelfPassed, selves_passed_to_basic_): a
 //   plain event passed on to such a peer naming a self elsewhere is
 //   remembered, and that self's later death, or its node's loss, told to

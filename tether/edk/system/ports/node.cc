@@ -2218,7 +2218,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     if (ProxyLost(event))
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name, kInvalidSequenceNum);
     else if ((event.flags & kObserveProxyFlagRetry) && !StaysInFrontOfBasicPeer(port_ref, event, *out))
-      AnswerRetryStopped(event, StopsAtLiveBasicPeer(port_ref));  // RetryStoppedIsAnswered
+      AnswerRetryStopped(port_ref, event,
+                         StopsAtLiveBasicPeer(port_ref));  // RetryStoppedIsAnswered
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);
     else if (!out->stopped_ending_nothing)

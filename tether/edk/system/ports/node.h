@@ -603,10 +603,13 @@ class Node {
   // more comes, unless a route of it can still send.
   void AnswerRetryLostAt(const PortName& proxy_name,
                          uint64_t answer = kInvalidSequenceNum);
-  // Answers the proxy whose retry |event| stops here, as one passed on to
-  // a node known lost (RetryStoppedIsAnswered), saying whether it stopped in
-  // front of a live node of the basic forms (OwnRetryStoppedEnds).
-  void AnswerRetryStopped(const ObserveProxyEventData& event, bool at_basic_peer);
+  // Answers the proxy whose retry |event| stops at |port_ref|, as one
+  // passed on to a node known lost (RetryStoppedIsAnswered), saying whether
+  // it stopped in front of a live node of the basic forms
+  // (OwnRetryStoppedEnds).
+  void AnswerRetryStopped(const PortRef& port_ref,
+                          const ObserveProxyEventData& event,
+                          bool at_basic_peer);
   // Whether |port_name| on another node, |node_name|, is remembered
   // announced dead; never one of this node's own, which RememberDead
   // keeps out (OwnDeadKeptByPort).

@@ -8550,17 +8550,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p1 q2 Q>1 d21 d12 d21 d11 d12 T0 Q>0 d10 d01 d10 d01 P>3 d13 d31 d13 d30 T1 T2 "
        "Q>3 d03 x1[0,0,0,0] d30 P>2 d10 d32 d23 T4 d32 d20 d03 d03 d03 T3 d03 d13 Q* d32 Pr",
        false},
-      // Still open: Q moves n4 -> n0 -> n4 -> n0 and P n1 -> n4 -> the basic
-      // node (n2), and n1 is lost. The retry of Q's proxy on n0, passed on
-      // by Q's self, stops at Q, back on n0, in front of P, which still
-      // points at that proxy; the proxy, its routes live, waits for an
-      // answer P never sends, and P is told by nobody (seed 755,000,037,550,
-      // P moving, 64:300 companions). Telling a proxy here so whatever
-      // routes it has mends it and leaves seed 690,000,083,721 (P moving)
-      // never told.
+      // Q moves n4 -> n0 -> n4 -> n0 and P n1 -> n4 -> the basic node (n2),
+      // and n1 is lost. The retry of Q's proxy on n0, passed on by Q's self,
+      // stops at Q, back on n0, in front of P, which still points at that
+      // proxy. The proxy is told so whatever routes it has
+      // (RetryStoppedIsAnswered, here), and goes as a dead one does, ending
+      // P; else it waits for an answer P never sends, and P is told by
+      // nobody (seed 755,000,037,550, P moving, 64:300 companions).
       {"n5 b2 p1 q4 Q>0 d40 T0 d04 P>4 d14 d40 d01 d14 d41 d14 d40 T1 P>2 d42 d24 T2 P+ d42 d20 "
        "d20 x1[0,0,0,0,0] Q>4 d04 d14 d04 T3 Q>0",
-       true},
+       false},
+      // Q moves n2 -> n0 -> n3 and P n0 -> the basic node (n4), and n2 is
+      // lost. The retry of Q's proxy on n0, passed on by Q, stops at P's
+      // proxy there, whose own event re-points Q at P: the retrying proxy
+      // is not told (RetryStoppedIsAnswered, here), else it goes as a dead
+      // one does and ends the pipe short of Q's 3.
+      {"n5 b4 p0 q2 Q>0 d20 d02 d20 d00 T0 x2[0,0,0,0,0] P+ Q>3 d20 P>4 d03 T1 d30 d03 Q+ Q* d03 "
+       "d03 d04 d30 d40 Q+",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
