@@ -1008,6 +1008,13 @@ class Node;
 //   port, on to a peer there ends that proxy (EndBasicProxy) after what the
 //   port can read: the peer may be gone, its node dropping the event, and
 //   only a memory of the dead would have ended the port before it passed it.
+// - EndedProxyTellsPeersNewSelf: a proxy whose pipe ended with the loss of
+//   a route of its own, its peer not lost, passing a plain event naming a
+//   new self on to its own self on such a node, tells that new self of the
+//   end after what it sent: the self, re-pointed there, never repeats the
+//   closing, and the one sent before may reach the named proxy after it
+//   went; not where the peer itself was lost, whose new self hears of the
+//   end by the loss and would wait for what went with it.
 // - AnswerAtLostPeer: a receiving port whose pipe ended with its peer's
 //   loss, its peer on a node known lost, answers a plain event from such a
 //   node for a proxy elsewhere (nothing more comes to one that reads more,

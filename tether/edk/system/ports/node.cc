@@ -1493,6 +1493,13 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
       out->basic_proxy = {event.proxy_node_name, event.proxy_port_name,
                           port->last_sequence_num_to_receive};
     }
+    // loss.h, EndedProxyTellsPeersNewSelf.
+    if (!limited_to_basic_forms_ && event.flags == 0 && !to_itself &&
+        port->state != Port::kReceiving && port->peer_closed && port->has_lost_route &&
+        !port->history().peer_lost && to_basic_peer) {
+      out->ended.push_back({event.proxy_to_node_name, event.proxy_to_port_name,
+                            port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
+    }
   }
   if (forwarded || limited_to_basic_forms_)
     return forwarded;

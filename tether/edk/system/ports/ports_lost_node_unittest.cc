@@ -4035,16 +4035,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p4 q2 Q>0 d20 P* T0 d42 d24 d42 d24 Q>2 d02 d44 d02 d20 P+ T1 P* d42 P+ d20 d02 d02 "
        "d42 d42 Q>0 d42 d20 x2[5,0,0,0,2] d20 d20 d20 d20 T2",
        false},
-      // Still open: P and Q come to n4, Q's first proxy on n2 lost with a
-      // message through it, and Q's pipe ends there; both move on to the
-      // basic node (n1). The closing Q sent P's old self on n4 comes after
-      // that proxy went, and P's new self is told by nobody (seed
-      // 754,000,067,492, P moving). Q's proxy telling that new self of the
-      // end as it passes P's proxy's event on to Q mends it and leaves seed
-      // 550,000,163,162 (P moving) never told.
+      // P and Q come to n4, Q's first proxy on n2 lost with a message
+      // through it, and Q's pipe ends there; both move on to the basic node
+      // (n1). The closing Q sent P's old self on n4 comes after that proxy
+      // went, and only Q's proxy, passing on P's proxy's event to Q, can
+      // tell P's new self (EndedProxyTellsPeersNewSelf; seed
+      // 754,000,067,492, P moving).
       {"n5 b1 p1 q2 P* Q>4 d12 P>4 d14 d41 d14 d42 d24 d42 T1 T0 d24 d24 d24 P+ d41 d44 "
-       "x2[0,0,0,0,0] Q* d24 Pr d41 P* P>1 d41 d14 Q>1 d41 d41 T3 Q>0",
-       true},
+       "x2[0,0,0,0,0] d24 d20 d21 d44 d41 d10 d41 Qr P* P>1 d01 d41 d14 Q>1",
+       false},
+      // Q moves n1 -> n3 -> the basic node (n0) and P n2 -> n0, and n3 is
+      // lost with P's 1. P's proxy on n2, its pipe ended with its peer's
+      // loss, passes on to P the lost proxy's event naming Q and tells Q
+      // nothing (EndedProxyTellsPeersNewSelf): a closing counting the 1
+      // would leave Q waiting for it.
+      {"n5 b0 p2 q1 Q>3 d13 d31 T0 d13 d32 d21 Q>0 d30 P+ d03 T1 Q+ x3[1,0,0,0,0] Q+ Q+ d02 d32 "
+       "d02 P>0",
+       false},
       // P moves n1 -> the basic node (n0) -> n3 and Q n3 -> n2 -> n0 -> n3,
       // and n1 is lost: Q's first proxy on n3 ends the pipe, and Q, told
       // from n0, has the proxy it left there announced dead to every node.
@@ -5590,18 +5597,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // closing counting the 1 P never gets, else P waits for it (seed
       // 680,000,089,269, P moving, 64:300 companions).
       {"n5 b1 k64 p3 q2 P>1 d31 d13 T0 Q>1 d21 T1 Q+ P* d31 P* Q>2 d12 x3[0,2,0,0,0]", false},
-      // Still open: P and Q on n3, Q moves to n0 and on to the basic node
-      // (n2) and back, P n3 -> n0 -> n2, and n3 is lost with 64 companions
-      // or more, Q's 2 with it: n0, which has let n3's loss go, writes n3
-      // to hear it again and at that answer ends the pipe at P's proxy
-      // there after the 1, and Q, on its way back from n2, is told by
-      // nobody; with 63 n0 remembers the loss, and P waits as the basic
-      // forms leave it, so it rests on how much a node remembers (seed
-      // 570,000,142,449, P moving, 64:300 companions).
+      // P and Q on n3, Q moves to n0 and on to the basic node (n2) and
+      // back, P n3 -> n0 -> n2, and n3 is lost with 64 companions or more,
+      // Q's 2 with it: n0, which has let n3's loss go, writes n3 to hear it
+      // again and at that answer ends the pipe at P's proxy there after the
+      // 1; Q, on its way back from n2, hears of it only because a proxy of
+      // the pipe ended on n0, passing on to its self on n2 an event that
+      // names a new self, tells that self of the end
+      // (EndedProxyTellsPeersNewSelf). With 63, n0 remembers the loss and P
+      // waits as the basic forms leave it (seed 570,000,142,449, P moving,
+      // 64:300 companions).
       {"n4 b2 k64 p3 q3 P+ Q>0 d30 d03 P>0 d30 d30 d03 T0 d30 d03 T1 d30 P>2 d30 d02 T2 d02 d03 "
        "Q* d03 P+ P+ d30 Q>2 d02 T3 d30 d20 d20 d02 Q+ d20 P* d20 d03 d30 d02 d30 d20 x3[0,0,0,0] "
        "d31 Q+ d20 d30 Q>0 d20 d10",
-       true},
+       false},
       // Still open: P moves n2 -> the basic node (n0), Q n1 -> n0, and n1 is
       // lost. P's proxy on n2, waiting for its answer, takes P for ended
       // alone with its peer on n1, ends the pipe and announces P dead after
