@@ -857,6 +857,14 @@ class Node;
 //   self, so nothing there points at it, and should this node be lost
 //   behind the first word, the self, pointing at a peer gone, would hear
 //   of the end from nobody.
+// - SelfDeadAheadOfPeerBeside, announced: that peer, so told dead to the
+//   self's node, is announced dead to every node too: the self may have
+//   moved on unseen, its later self pointing at that peer, which the word
+//   to the self's node, reaching it first, never ends. It goes ahead of a
+//   closing that follows the word, which, first, would leave the self
+//   waiting for what it counts; else behind every word this end sends, so
+//   that should this node be lost after the first of them, those it sends
+//   without the announcement get out as before.
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has
