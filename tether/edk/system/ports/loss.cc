@@ -2307,6 +2307,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       if (GoOnWithNamedSelf(loss, entry, &out))
         continue;
       EndWithLostPeer(loss, entry, &out);
+      // loss.h, EndedAtDeadPeerAnswersBasicSelfsEvent, announced.
+      if (!node_lost)
+        port->mutable_history().peer_announced_dead = true;
       if (port->state == Port::kReceiving) {
         TellReferrerPeerGone(loss, entry, &out);
         TellNamedSelfOfEnd(loss, entry, &out);

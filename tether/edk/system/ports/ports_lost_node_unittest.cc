@@ -8458,18 +8458,28 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q0 Q* d01 d10 P>2 Q>1 d12 T0 d01 d01 d21 T1 Q+ d12 Q+ d21 P>0 d20 d02 d12 T2 "
        "d12 d20 d12 d02 d20 d12 x1[0,0,0] d12 d20 d10 d20 d20 d20 d20 d20 d20 d20 Pr",
        false},
-      // Still open: Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 ->
-      // n3, and n2 is lost. P's self on n3, ended at the death of Q's first
-      // proxy on n0, is handed the event of Q's proxy on n3 by Q on n1 and
-      // passes it on to the dead proxy, where it goes unanswered, and that
-      // proxy and Q's proxy on n1 in front of it stay (seed 716,000,113,341,
-      // P moving, 64:300 companions). P's self answering that the far end is
-      // gone, in place of passing the event on, mends it and leaves seed
-      // 772,000,026,084 (P moving) never told; the rows below keep the cases
-      // where such an answer would leave Q never told.
+      // Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 -> n3, and
+      // n2 is lost. P's self on n3, ended at the death of Q's first proxy on
+      // n0, is handed the event of Q's proxy on n3 by Q on n1 and answers
+      // that the far end is gone (EndedAtDeadPeerAnswersBasicSelfsEvent):
+      // passed on to the dead proxy, it would go unanswered, and that proxy
+      // and Q's proxy on n1 in front of it stay (seed 716,000,113,341, P
+      // moving, 64:300 companions). The rows below keep the cases where such
+      // an answer would leave Q never told.
       {"n4 b1 p2 q0 P+ d20 P>3 Q>1 d01 d23 d32 d23 d10 d01 T1 Qr Q>3 d13 T2 d30 d01 Q+ d13 d01 "
        "d13 x2[0,0,0,0] d23 Q* Q>1 d30",
-       true},
+       false},
+      // Nor where the dead peer was a port on the same node: P moves n1 ->
+      // n0, its peer Q's first port there, which moves on n0 -> n2 -> n0 ->
+      // the basic node (n3), and n1 is lost. n0 ends Q's proxy there, P's
+      // peer, closing toward Q's later self, and P, ended with it, is handed
+      // the event of Q's proxy on n0 by Q on n3: answered, that proxy would
+      // go before the closing came through, and Q never be told
+      // (EndedAtDeadPeerAnswersBasicSelfsEvent, peer elsewhere; seed
+      // 772,000,026,084, P moving).
+      {"n5 b3 p1 q0 P* d10 Q+ P>0 Q+ Q+ d10 d01 Q* d01 d01 d01 d01 Q* d01 d10 d10 d10 d10 "
+       "x1[4,0,0,0,0] d10 d00 d10 d10 Q>2 d02 d10 T1 Q>0 d20 d20 T2 Q>3",
+       false},
       // Not at a port re-pointed since: Q moves n3 -> n4 -> n2 -> the
       // basic node (n0), and n3 is lost. P on n1, ended at that loss, is
       // re-pointed at Q's self on n4, named by the event of Q's lost first
