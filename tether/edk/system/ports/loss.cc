@@ -1796,6 +1796,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
     AnnounceDeadTellingItsNode(peer.peer_node_name, peer.peer_port_name);
   }
   bool selfs_peer_closed_here = false;
+  bool announce_peer_beside = false;
   if (self_hears_peer_dead && selfs_peer.peer_node_name != kInvalidNodeName &&
       peer.peer_node_name != kInvalidNodeName) {
     // That peer beside the self, which its node does not end at its own
@@ -1813,6 +1814,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
       delegate_->ForwardMessage(peer.peer_node_name,
                                 NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
     }
+    announce_peer_beside = self_beside;
     // SelfsPeerHearsSelfDead: pointing at the self, that peer ends with no
     // closing past what the self refused; not where the self was given a
     // peer it may have moved on to unseen.
@@ -1863,6 +1865,12 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
       if (end.peer_node_name == name_ && GetPort(end.peer_port_name, &here) == OK)
         EndProxyOfEndedPipe(here, peer.peer_node_name);
     }
+    // SelfDeadAheadOfPeerBeside, announced: ahead of a closing behind the
+    // word, else behind every word this end sends.
+    if (closing_behind_word && announce_peer_beside) {
+      announce_peer_beside = false;
+      AnnounceDeadProxy(selfs_peer.peer_node_name, selfs_peer.peer_port_name);
+    }
     // SelfsPeerBesideIt, given: the closing follows the word, toward a self
     // that may have moved on unseen.
     if (closing_behind_word)
@@ -1901,6 +1909,9 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
     if ((ended || selfs_peer_closed_here) && !AnnouncedDeadHere(selfs_peer.peer_port_name))
       AnnounceDeadAndEndHere(name_, selfs_peer.peer_port_name);
   }
+  // SelfDeadAheadOfPeerBeside, announced.
+  if (announce_peer_beside)
+    AnnounceDeadProxy(selfs_peer.peer_node_name, selfs_peer.peer_port_name);
 }
 
 std::vector<PortName> Node::PeersPassedBesideBasicSelf(const NodeName& node_name,
@@ -2305,6 +2316,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       if (GoOnWithNamedSelf(loss, entry, &out))
         continue;
       EndWithLostPeer(loss, entry, &out);
+      // loss.h, EndedAtDeadPeerAnswersBasicSelfsEvent, announced.
+      if (!node_lost)
+        port->mutable_history().peer_announced_dead = true;
       if (port->state == Port::kReceiving) {
         TellReferrerPeerGone(loss, entry, &out);
         TellNamedSelfOfEnd(loss, entry, &out);

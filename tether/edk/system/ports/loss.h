@@ -857,6 +857,14 @@ class Node;
 //   self, so nothing there points at it, and should this node be lost
 //   behind the first word, the self, pointing at a peer gone, would hear
 //   of the end from nobody.
+// - SelfDeadAheadOfPeerBeside, announced: that peer, so told dead to the
+//   self's node, is announced dead to every node too: the self may have
+//   moved on unseen, its later self pointing at that peer, which the word
+//   to the self's node, reaching it first, never ends. It goes ahead of a
+//   closing that follows the word, which, first, would leave the self
+//   waiting for what it counts; else behind every word this end sends, so
+//   that should this node be lost after the first of them, those it sends
+//   without the announcement get out as before.
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has
@@ -1421,6 +1429,27 @@ class Node;
 // - GoneProxysEventEndsLaterSelf, no death (SawADeath): not at a node that
 //   never saw a death: that proxy went told its end, the closing behind
 //   its event.
+// - EndedAtDeadPeerAnswersBasicSelfsEvent (OnObserveProxy, kPassOn): a
+//   receiving port whose pipe ended with a peer announced dead on a live
+//   node, handed unmarked a plain event by the new self it names on a node
+//   of the basic forms, tells the proxy, on a node that reads more, that
+//   the far end is gone, in place of passing it on: the dead peer answers
+//   nobody, and the proxy, and one of those forms in front of it, would
+//   wait for ever.
+// - EndedAtDeadPeerAnswersBasicSelfsEvent, never re-pointed
+//   (previous_peers): not at a port re-pointed at a self that named itself
+//   to it: live, that self answers, and dead, it moved on first, so the
+//   proxy the event names may be its later self, fed by it, whose closing
+//   reaches that proxy only if it has not gone at the answer.
+// - EndedAtDeadPeerAnswersBasicSelfsEvent, announced (peer_announced_dead):
+//   the port marks that death itself, at the announcement: a peer lost
+//   with its node looks live to a node whose memory of losses is full,
+//   and the proxy may yet hear of the end by that loss.
+// - EndedAtDeadPeerAnswersBasicSelfsEvent, peer elsewhere: not where the
+//   dead peer was a port here: this node ended it, a proxy moved on,
+//   closing toward its later self, and the proxy the event names may be a
+//   later self of that one still, which that closing reaches only if the
+//   proxy has not gone at the answer.
 // - LaterSelfHereEnds (EndLaterSelvesHere): where that word goes to the
 //   self's node about a peer on a node that reads more, the self moved on
 //   here since, a receiving port here come from it and pointing at that

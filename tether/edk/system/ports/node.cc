@@ -971,6 +971,7 @@ int Node::OnObserveProxy(const PortName& port_name,
   // The self that event names, and the peer of the later self here that
   // ends for it.
   PipeEnd gone_proxys_self = {kInvalidNodeName, kInvalidPortName, 0};
+  bool ended_at_dead_peer = false;
   PipeEnd later_selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd referrer_ended_late = {kInvalidNodeName, kInvalidPortName, 0};
   bool announce_late = false;
@@ -1059,6 +1060,20 @@ int Node::OnObserveProxy(const PortName& port_name,
         break;
       }
       case ObserveProxyStep::kPassOn:
+        // loss.h, EndedAtDeadPeerAnswersBasicSelfsEvent: its dead peer
+        // answers nobody. Never re-pointed: a self it was re-pointed at
+        // may feed the proxy. Announced: not lost with its node. Peer
+        // elsewhere: one here, ended by this node, closed toward its later
+        // self.
+        if (way == 0 && port->state == Port::kReceiving && port->peer_closed &&
+            port->history().peer_announced_dead && port->history().previous_peers.empty() &&
+            port->peer_node_name != name_ &&
+            source != kInvalidNodeName && source != name_ &&
+            source == event.proxy_to_node_name && IsBasicPeer(source) &&
+            PeerReadsExtendedEvents(event.proxy_node_name)) {
+          ended_at_dead_peer = true;
+          break;
+        }
         // GoneProxysEventEndsLaterSelf: come here from the self the event
         // names, its peer on a node of the basic forms, this port hears of
         // that end from nothing but this node's memory of the dead.
@@ -1107,6 +1122,8 @@ int Node::OnObserveProxy(const PortName& port_name,
   // hears the end.
   if (gone_proxys_self.peer_node_name != kInvalidNodeName)
     EndLaterSelvesHere(gone_proxys_self, later_selfs_peer);
+  if (ended_at_dead_peer)
+    ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
   return OK;
 }
 

@@ -136,6 +136,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // A closing from the node of its peer of the basic forms was kept from
     // going back there (NoClosingBackToBasicPeer).
     bool closing_kept_from_basic_peer = false;
+    // The pipe ended at its peer's death announced, not with its node.
+    bool peer_announced_dead = false;
     // Came with its peer on a node known lost, from a proxy on a node of
     // the basic forms (ReferrerEndsAtPeersLoss).
     bool referrer_ends_at_peers_loss = false;

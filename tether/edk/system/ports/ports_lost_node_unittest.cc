@@ -6082,8 +6082,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // with the words to n3 it sent straight: P's proxy on n1, its 1 sent
       // by n2, ends the pipe, n3 hearing Q dead in place of a closing, which
       // ends P alone, and Q is told by nobody. Announcing Q dead to every
-      // node too mends it and leaves seed 771,000,004,128 (P moving) never
-      // told.
+      // node too, ahead of the proxy's own death, mends it; behind the words
+      // this end sends (SelfDeadAheadOfPeerBeside, announced), it goes with
+      // n1, and ahead of them it would keep out the broker's word of the
+      // self in the row of Q come round n0, n1 and n2.
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,2] d13 P>0",
        true},
@@ -6337,18 +6339,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 k68 p0 q2 P+ P>1 Q* Q>3 d01 T0 P>2 d12 T2 d23 d32 x1[0,0,0,0,0] P+ d12 d10 d02 d22 "
        "d03",
        false},
-      // Still open: P moves n2 -> the basic node (n3), Q n1 -> n3 beside it
-      // and sends 1, which goes with n2, lost as Q moves on n3 -> n4 -> n3:
-      // Q's proxy on n1, which re-pointed Q past P's proxy on n2 at P, has
-      // n3 hear P dead and Q after it (SelfFollowedPastLost, beside the
-      // self), ahead of Q's return, and Q, back on n3 pointing at P, hears
-      // nothing (seed 740,000,149,431, P moving, 64:300 companions). The
-      // proxy's closing behind the word, counting nothing, mends it, and
-      // ends below what it read a Q that P, re-pointed at it through n2,
-      // sent straight (the row above of P's 1, sent straight to Q).
+      // P moves n2 -> the basic node (n3), Q n1 -> n3 beside it and sends
+      // 1, which goes with n2, lost as Q moves on n3 -> n4 -> n3: Q's proxy
+      // on n1, which re-pointed Q past P's proxy on n2 at P, has n3 hear P
+      // dead and Q after it (SelfFollowedPastLost, beside the self), ahead
+      // of Q's return; P is announced dead to every node too
+      // (SelfDeadAheadOfPeerBeside, announced), ending Q, back on n3
+      // pointing at P, else told by nobody (seed 740,000,149,431, P moving,
+      // 64:300 companions). The proxy's closing behind the word, counting
+      // nothing, would end below what it read a Q that P, re-pointed at it
+      // through n2, sent straight (the row above of P's 1, sent straight to
+      // Q).
       {"n5 b3 p2 q1 P>3 Q>3 d13 d23 d32 d31 d23 T1 Q* d31 d13 x2[0,0,0,0,0] d13 Q>4 d34 T2 Q+ "
        "Q>3",
-       true},
+       false},
       // Still open: P moves n2 -> the basic node (n3), Q n1 -> n3 beside it,
       // and n2 is lost with 267 companions as P moves on to n0: Q's proxy on
       // n1, which re-pointed Q past P's proxy on n2 at P, has n3 hear P dead
@@ -8436,28 +8440,55 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P+ Q>0 d12 d20 P+ T0 d02 x2[2,0,0] d20 Q>1 d21 d01 T1 d20 d01 Q>0 d10 d11 "
        "d01 d01 d10 d01 d10 d01 T2 d10 d01 x1[5,0,0]",
        false},
-      // Still open: P moves n3 -> the basic node (n2) and Q n1 -> n2 -> n0 ->
-      // n2, and n3 is lost. Q's first proxy on n1 ends the pipe, n2 hearing
-      // P announced dead in place of a closing ahead of Q's self come back
-      // there pointing at P, and Q is told by nobody (seed 758,000,035,704,
-      // P moving, also with 64:300 companions). Announcing P dead to every
-      // node too mends it and leaves seed 771,000,004,128 (P moving) never
-      // told.
+      // P moves n3 -> the basic node (n2) and Q n1 -> n2 -> n0 -> n2, and n3
+      // is lost. Q's first proxy on n1 ends the pipe, n2 hearing P announced
+      // dead in place of a closing ahead of Q's self come back there
+      // pointing at P; P is announced dead to every node too
+      // (SelfDeadAheadOfPeerBeside, announced), ending Q, else told by
+      // nobody (seed 758,000,035,704, P moving, also with 64:300
+      // companions).
       {"n4 b2 p3 q1 P>2 d32 d23 d32 T0 Q>2 d21 d12 T1 d12 d21 x3[0,0,0,0] Q>0 d31 d20 T2 d10 "
        "d12 d20 Q>2",
-       true},
-      // Still open: Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 ->
-      // n3, and n2 is lost. P's self on n3, ended at the death of Q's first
-      // proxy on n0, is handed the event of Q's proxy on n3 by Q on n1 and
-      // passes it on to the dead proxy, where it goes unanswered, and that
-      // proxy and Q's proxy on n1 in front of it stay (seed 716,000,113,341,
-      // P moving, 64:300 companions). P's self answering that the far end is
-      // gone, in place of passing the event on, mends it and leaves seed
-      // 772,000,026,084 (P moving) never told; the rows below keep the cases
-      // where such an answer would leave Q never told.
+       false},
+      // Behind the other words: Q moves n0 -> n1 -> n2 -> the basic node
+      // (n0), beside P, and n1 is lost, then n2 with two words to n0 out.
+      // Q's proxy on n2 ends the pipe, and Q is announced dead by the
+      // broker, ending P; P's announcement ahead of it would go out in its
+      // place, and P be told by nobody.
+      {"n3 b0 p0 q0 Q>1 d01 d10 d01 T0 d10 Q>2 d12 d21 d12 T1 d20 x1[0,0,0] Q>0 d20 d02 d20 "
+       "d12 d20 d20 d20 x2[2,0,0]",
+       false},
+      // Ahead of a closing behind the word: P moves n1 -> n2 -> the basic
+      // node (n0) and Q n0 -> n1, its proxy left on n0 beside P's self,
+      // which points at it, and n1 is lost. P's proxy on n2 ends the pipe
+      // with a closing behind the word; P's self, hearing that proxy of Q's
+      // announced dead after the closing, would wait for what it counts
+      // (seed 759,000,073,934, P moving).
+      {"n3 b0 p1 q0 Q* d01 d10 P>2 Q>1 d12 T0 d01 d01 d21 T1 Q+ d12 Q+ d21 P>0 d20 d02 d12 T2 "
+       "d12 d20 d12 d02 d20 d12 x1[0,0,0] d12 d20 d10 d20 d20 d20 d20 d20 d20 d20 Pr",
+       false},
+      // Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 -> n3, and
+      // n2 is lost. P's self on n3, ended at the death of Q's first proxy on
+      // n0, is handed the event of Q's proxy on n3 by Q on n1 and answers
+      // that the far end is gone (EndedAtDeadPeerAnswersBasicSelfsEvent):
+      // passed on to the dead proxy, it would go unanswered, and that proxy
+      // and Q's proxy on n1 in front of it stay (seed 716,000,113,341, P
+      // moving, 64:300 companions). The rows below keep the cases where such
+      // an answer would leave Q never told.
       {"n4 b1 p2 q0 P+ d20 P>3 Q>1 d01 d23 d32 d23 d10 d01 T1 Qr Q>3 d13 T2 d30 d01 Q+ d13 d01 "
        "d13 x2[0,0,0,0] d23 Q* Q>1 d30",
-       true},
+       false},
+      // Nor where the dead peer was a port on the same node: P moves n1 ->
+      // n0, its peer Q's first port there, which moves on n0 -> n2 -> n0 ->
+      // the basic node (n3), and n1 is lost. n0 ends Q's proxy there, P's
+      // peer, closing toward Q's later self, and P, ended with it, is handed
+      // the event of Q's proxy on n0 by Q on n3: answered, that proxy would
+      // go before the closing came through, and Q never be told
+      // (EndedAtDeadPeerAnswersBasicSelfsEvent, peer elsewhere; seed
+      // 772,000,026,084, P moving).
+      {"n5 b3 p1 q0 P* d10 Q+ P>0 Q+ Q+ d10 d01 Q* d01 d01 d01 d01 Q* d01 d10 d10 d10 d10 "
+       "x1[4,0,0,0,0] d10 d00 d10 d10 Q>2 d02 d10 T1 Q>0 d20 d20 T2 Q>3",
+       false},
       // Not at a port re-pointed since: Q moves n3 -> n4 -> n2 -> the
       // basic node (n0), and n3 is lost. P on n1, ended at that loss, is
       // re-pointed at Q's self on n4, named by the event of Q's lost first
