@@ -833,6 +833,24 @@ void Node::TellAnswerLostAt(const NodeName& proxy_node_name,
   ForwardObserveProxy(proxy_node_name, proxy_port_name, data);
 }
 
+// loss.h, BasicProxyAsksAgain.
+bool Node::PasserMovedOn(const EventPassedOn& passed) {
+  PortRef passer;
+  if (passed.passer_gone || GetPort(passed.passer, &passer) != OK)
+    return false;
+  base::AutoLock lock(passer.port()->lock);
+  return passer.port()->state == Port::kProxying || passer.port()->state == Port::kBuffering;
+}
+
+// loss.h, BasicProxyAsksAgain.
+void Node::AskBasicProxyAgain(const NodeName& proxy_node_name, const PortName& proxy_port_name) {
+  // Those forms say where an answer went only as "ask again".
+  ObserveProxyAckEventData ack;
+  ack.last_sequence_num = kInvalidSequenceNum;
+  delegate_->ForwardMessage(proxy_node_name,
+                            NewInternalMessage(proxy_port_name, EventType::kObserveProxyAck, ack));
+}
+
 int Node::OnAnswerLostAt(const PortRef& port_ref,
                          const ObserveProxyEventData& event,
                          const NodeName& source) {
@@ -1123,6 +1141,8 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   for (const EventPassedOn& proxy : vanished_retries) {
     if (proxy.retry)
       ForwardLostProxyAck(proxy.proxy_node_name, proxy.proxy_port_name, kInvalidSequenceNum);
+    else if (IsBasicPeer(proxy.proxy_node_name) && PasserMovedOn(proxy))
+      AskBasicProxyAgain(proxy.proxy_node_name, proxy.proxy_port_name);
     else
       TellAnswerLostAt(proxy.proxy_node_name, proxy.proxy_port_name, node_name);
   }

@@ -558,6 +558,19 @@ class Node;
 //   node's proxy's plain event to a node lost, or known lost, tells that
 //   proxy which (kObserveProxyFlagAnswerLostAt, naming the proxy itself):
 //   its answer may have gone there.
+// - BasicProxyAsksAgain (AskBasicProxyAgain, PasserMovedOn): so too, at
+//   the loss, for a proxy on a node of the basic forms whose event a port
+//   here gone on to its new self on the lost node passed there: it is
+//   answered as those forms ask a proxy to send its event again, as they
+//   cannot say where an answer went, and the event sent again finds what
+//   is left of the pipe; one an end here passed on is left to that end's
+//   own ending at the loss, as the event sent again came back past it.
+// - BasicProxyAsksAgain, new self gone (OnObserveProxy): a plain event of a
+//   proxy on such a node for its new self gone from here, at a node that
+//   saw a death, tells that node straight that the self is dead: the proxy,
+//   its answer gone with a lost node, would wait for ever, and the self went
+//   only after all that came through the proxy; with no death, the self's
+//   own closing or answer lets the proxy go.
 // - kObserveClosureFlagMadeByLoss: a closing a proxy sends when a loss ends
 //   the pipe at its gap is marked so, hop by hop between nodes that read it
 //   (proxies a loss ends where they stand are announced dead instead): each

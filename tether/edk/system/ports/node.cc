@@ -920,8 +920,13 @@ int Node::OnObserveProxy(const PortName& port_name,
     } else if (!limited_to_basic_forms_ && event.flags == 0 && source != kInvalidNodeName &&
                source != name_ && event.proxy_node_name == source &&
                event.proxy_to_node_name == name_ && !PeerReadsExtendedEvents(source)) {
-      if (event.proxy_to_port_name == port_name ||
-          !EndSelfComeBackPastGone(source, event.proxy_port_name, event.proxy_to_port_name)) {
+      if (event.proxy_to_port_name == port_name) {
+        // loss.h, BasicProxyAsksAgain, new self gone: the proxy it asks for
+        // waits on a self that went, its answer maybe lost.
+        if (SawADeath())
+          delegate_->ForwardMessage(source, NewDeadProxyEvent(name_, port_name));
+      } else if (!EndSelfComeBackPastGone(source, event.proxy_port_name,
+                                          event.proxy_to_port_name)) {
         TellBasicProxyOfEndedSelf(source, event.proxy_port_name, event.proxy_to_port_name);
       }
     }

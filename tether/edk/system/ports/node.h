@@ -471,6 +471,8 @@ class Node {
   int OnAnswerLostAt(const PortRef& port_ref,
                      const ObserveProxyEventData& event,
                      const NodeName& source);
+  // Asks a proxy of the basic forms to send its event again.
+  void AskBasicProxyAgain(const NodeName& proxy_node_name, const PortName& proxy_port_name);
   // Tells a proxy elsewhere that its event went on to |to|, since lost.
   void TellAnswerLostAt(const NodeName& proxy_node_name,
                         const PortName& proxy_port_name,
@@ -1209,6 +1211,8 @@ class Node {
     bool passer_gone;
   };
   LossMemory<EventPassedOn> retries_passed_;
+  // Whether the port that passed it on is there and has moved on.
+  bool PasserMovedOn(const EventPassedOn& passed);
 
   bool limited_to_basic_forms_ = false;
   std::function<void()> port_checked_hook_for_testing_;

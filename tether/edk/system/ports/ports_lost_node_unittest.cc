@@ -5301,9 +5301,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost node after a node that reads more closed the proxy it points
       // at and was lost too (the first and last now end well, that node
       // having told the death again behind its closing:
-      // DeadToldAgainBehindClosing); so too seed 670,000,183,313, P moving,
-      // with 64:300 companions or none, P coming from n1 to the basic node
-      // (n0) after n0 ended Q's first proxy there at the death of Q's next.
+      // DeadToldAgainBehindClosing); so too seeds 670,000,183,313, P moving,
+      // with 64:300 companions or none, and 775,000,019,050, P moving, P
+      // coming from n1 or n2 to the basic node (n0) after n0 ended Q's first
+      // proxy there at the death of Q's next.
       {"n4 b0 p2 q0 P>0 x2[1,0,0,0] Q>1 d01 d21 d10 d10 d10 d20 T0 d10 x1[0,0,0,0]", true, true},
       // P moves n3 -> n1 after sending 1; Q moves n2, the basic node, -> n1
       // -> n3 -> n2 and n3 is lost. P, re-pointed past Q's proxy on n3 at
@@ -5695,7 +5696,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead, and the event re-pointing P at it, held on the way from n3,
       // comes after: n2 keeps no memory of the death, and nobody tells P.
       // So too seeds 640,000,008,126 (also with 64:300 companions) and
-      // 640,000,116,347, P moving.
+      // 640,000,116,347, P moving, and 751,000,180,840, P fixed, 64:300
+      // companions, the port dead being Q's self, announced by its node.
       {"n4 b2 p3 q1 Q>0 d10 d01 P>2 T0 Q>2 d10 d02 d32 d23 T1 d02 T2 d23 d32 x3[0,0,1,0] d30 d02 "
        "d02 Q>1 d32",
        true},
@@ -5913,17 +5915,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d21 d21 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T1 Q* d10 Q>1 d10",
        true},
-      // Still open: P moves n3 -> n0 -> the basic node (n1), Q n3 -> n2 ->
-      // n3 -> n1, beside P, and n2 is lost with 10 companions or more: n3
-      // announces Q's proxy there dead, and n0 ends P's proxy there, still
-      // waiting for its answer, at that death (EndProxyAtBasicSelfsDeadPeer);
-      // Q's 1, sent to P's first proxy on n3 before Q was re-pointed,
-      // reaches n0 only after, and P waits for it (seed 687,000,035,429, P
-      // moving, 64:300 companions).
+      // P moves n3 -> n0 -> the basic node (n1), Q n3 -> n2 -> n3 -> n1,
+      // beside P, and n2 is lost with 10 companions or more: n3 announces
+      // Q's proxy there dead, and n0 ends P's proxy there, still waiting for
+      // its answer, at that death (EndProxyAtBasicSelfsDeadPeer); Q's 1,
+      // sent to P's first proxy on n3 before Q was re-pointed, reaches n0
+      // only after, and P waited for it (seed 687,000,035,429, P moving,
+      // 64:300 companions). Now ends well: n3, whose port gone on to n2
+      // passed there the event of a proxy on n1, has that proxy send it
+      // again (BasicProxyAsksAgain).
       {"n4 b1 k10 p3 q3 Q>2 P>0 d32 T0 d30 T1 d03 Q>3 d23 d32 P>1 d30 d23 d23 d33 d32 d23 d33 "
        "d30 d30 d01 T2 d01 d13 T3 d10 P* d01 d01 d32 d13 d31 d32 Q>1 d13 x2[0,0,0,3] d13 d31 "
        "d20 d23 d01 T4 d13 d13 Q+ d23 d23 d31 d23",
-       true},
+       false},
       // Q moves n0 -> n3 -> the basic node (n2) -> n0, P stays on n2, and n1
       // is lost with a companion: a companion's proxy on n2 announced dead
       // has Q's first proxy ask again, behind its own event, and the retry
@@ -8575,8 +8579,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-pointed at a dead proxy on such a node is left (seed
       // 640,000,008,126, P moving, also with 64:300 companions; so too,
       // the dead proxy on the basic node itself and the node the event came
-      // by lost after, seed 471,000,113,841, and, two nodes lost, seed
-      // 640,000,116,347).
+      // by lost after, seed 471,000,113,841, and, two nodes lost, seeds
+      // 640,000,116,347 and 755,000,087,284, P fixed, where the dead one is
+      // Q's self beside P, announced by the node of its proxy).
       {"n3 b1 p2 q2 P* Q+ d22 Q* d22 Q* d22 P* d22 Q* d22 d22 Qr d22 d22 d22 d22 d22 P>1 d21 T0 "
        "d22 d22 Q>0 d20 d02 d12 d20 T1 d22 d02 Q>2 d21 d21 d21 d21 d21 x2[0,3,0] d21 d20 d01",
        true},
@@ -8608,6 +8613,42 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p0 q2 Q>0 d20 d02 d20 d00 T0 x2[0,0,0,0,0] P+ Q>3 d20 P>4 d03 T1 d30 d03 Q+ Q* d03 "
        "d03 d04 d30 d40 Q+",
        false},
+      // Q moves the basic node (n4) -> n0 -> n1 -> n2, beside P, and n2 is
+      // lost with P's answer to Q's first proxy, on n4; Q's proxy on n0,
+      // answered, goes. n1, which passed the first proxy's event on to n2,
+      // has it sent again, and n0, that proxy's new self gone, tells n4 the
+      // self is dead (BasicProxyAsksAgain), else the proxy stays (seed
+      // 775,000,052,784, P moving).
+      {"n5 b4 p2 q4 Q>0 d40 T0 Q>1 d04 d40 d01 P+ T1 Q>2 d10 P+ d12 P+ d01 P+ d01 d24 d40 P+ "
+       "d24 d40 d12 d22 d12 d24 d22 d20 d24 d24 x2[0,0,0,0,0] d21 d10 d40 d40 d40",
+       false},
+      // Still open: Q moves n0 -> n1 -> n0, P n3 -> n1 -> n4, and n3 is
+      // lost: Q, come to the basic node (n0), reads P's 1-3 and is told
+      // nothing of the 4 (seed 752,000,120,551, P moving; so too seed
+      // 755,000,057,196, P moving, 64:300 companions). Having a proxy of
+      // the basic forms send its event again wherever a port passed it on
+      // to the lost node mends both, but where that port is still an end it
+      // leaves seeds 716,000,113,341 and 520,000,065,005 (P moving) never
+      // told.
+      {"n5 b0 p3 q0 Q>1 P>1 d31 d01 d13 d31 d10 T1 P+ P>4 d01 d10 d14 T2 x3[0,0,0,0,0] T0 d30 Q+ "
+       "d32 d41 P+ d01 Q+ d14 d40 Q>0 d10 P* d01 d40 d40 P+ d01 d10 d04",
+       true},
+      // Still open: P moves n1 -> n4 -> n0, Q n0 -> n4 -> the basic node
+      // (n3), and n1 is lost: P ends, told, and Q, having read P's 1, is
+      // told by nobody (seed 775,000,045,202, P moving).
+      {"n5 b3 p1 q0 P* Q>4 d04 d40 d04 T0 P>4 d41 d14 d14 d40 T1 Q* Q+ d41 d14 P>0 d40 d10 Q>3 "
+       "d44 d43 d34 d43 x1[0,0,0,0,0] d43 d10 T2 d12 P+ d34 T3 Q+",
+       true},
+      // Still open: P moves n1 -> the basic node (n2) -> n0, Q n2 -> n0 ->
+      // n2, and n1 is lost with 116 companions: Q's end there is ended and
+      // P, on its way to n0, is told by nobody; with 63 companions it ends
+      // well, so it rests on how much a node remembers (seed
+      // 774,000,019,590, P moving, 64:300 companions; so too 773,000,010,466,
+      // the pipe made on the basic node (n1), n3 and then n2 lost with 173
+      // companions, and 751,000,063,806, ending well up to 65 companions).
+      {"n3 b2 k116 p1 q2 P>2 Q>0 d12 d21 d20 d02 T1 Q>2 d02 d12 d20 d22 T0 d02 d20 d02 d21 d20 "
+       "d21 x1[0,0,2] d12 d12 d02 d12 P>0",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
