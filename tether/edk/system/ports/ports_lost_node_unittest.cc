@@ -6176,6 +6176,28 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
+      // Still open from 64 companions (63 end well), why event by event:
+      // Q moves n1 -> the basic node (n2), P n0 -> n2, each re-pointed at
+      // the other there, and n1 is lost with 294 companions (seed
+      // 711,000,065,987, P moving, 64:300 companions). n2 handles the loss
+      // first, announcing its proxies to the companions (294 words to n0),
+      // then sends P on to n0, ahead of any word of the end. n0 ends P's
+      // proxy there, fed by Q's on n1, and announces P's self and Q on n2
+      // dead in n2's stead. n2 ends Q, which points at that self, and does
+      // nothing for the self, its own port, a proxy by then. n0 takes in
+      // the 294 words, which push the self out of its memory of the dead,
+      // then P, named after that proxy and pointing at Q, unmarked as it
+      // left before the word. No port on n0 names either then; n2 holds
+      // the end only in Q's own, which its forms pass to no port re-pointed
+      // at Q; and the end must be kept until all n2 sent before the word
+      // has come, which only n2 could mark, and its forms answer no word.
+      // Tried: where P's proxy forwarded nothing, a closing at 0 behind the
+      // word toward the self, which the proxy n2 keeps passes on to P. It
+      // ends this row, eight other open rows and seed 733,000,047,822 well,
+      // but six passing rows and one open row badly: Q, beside the self,
+      // sends it straight what no port here counts, and such a self, ended
+      // below what it read, or told a later end than the word's, waits.
+      {"n3 b2 k294 p0 q1 Q>2 d12 d21 T0 P>2 d12 d20 d02 T1 x1[0,0,0] d20 d02 d12 d02 P>0", true},
       // The same where the proxy gone from n0's memory is the
       // one Q comes from: P and Q on the basic node (n1), P moves to n2 and
       // back, Q to n0 and back, and n2 is lost with 101 companions; n0
