@@ -5554,6 +5554,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // one does with the 1; Q, pointing at P, hears of the end from nobody,
       // as no live node that reads more knows where Q went (seed
       // 660,000,158,685, P fixed, 64:300 companions, failing so with none).
+      // Announcing to every node each self ended alone at its peer's loss
+      // ends it, but that word, by the broker, overtakes what the self sent
+      // and live proxies still forward, and a node of the basic forms ends
+      // the later self short of it (the row of P on n0 sending a port and 2
+      // as Q moves n2 -> the basic node (n1) -> n0 -> n1). Having Q's proxy
+      // on n4 announce the peer it gave its lost self, P, ends pipes that go
+      // on: that peer may be re-pointed at a later self come from the lost
+      // node.
       {"n5 b1 p3 q2 Q>4 P+ d32 d24 d42 d24 T0 Q>2 d42 T1 Q>1 d21 T2 x2[212,0,0,0,1]", true},
       // Still open: P on the basic node (n4) sends 1, 2 and a 3 carrying a
       // port and moves to n0, as Q moves n3 -> n4 -> n0 -> n1, and n3 is
