@@ -8512,8 +8512,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // is told by nobody; with 63 it ends well, so it rests on how much a
       // node remembers (seed 530,000,064,200, P moving, 64:300 companions;
       // so too, both ends come to the basic node and one gone on from
-      // there, seeds 491,000,063,038, 501,000,080,854, 630,000,108,396 and
-      // 640,000,175,711, and, P fixed, 751,000,176,440).
+      // there, seeds 491,000,063,038, 501,000,080,854, 630,000,108,396,
+      // 640,000,175,711 and 787,000,086,499, and, P fixed, 751,000,176,440).
       {"n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 P>1 Q>1 d01 d01 d10 d10 T2 d01 d01 d10 d01 d10 "
        "x2[0,0,0] d21 d20 Q>0",
        true},
