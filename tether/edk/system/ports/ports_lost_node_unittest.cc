@@ -5562,6 +5562,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // one does with the 1; Q, pointing at P, hears of the end from nobody,
       // as no live node that reads more knows where Q went (seed
       // 660,000,158,685, P fixed, 64:300 companions, failing so with none).
+      // Announcing to every node each self ended alone at its peer's loss
+      // ends it, but that word, by the broker, overtakes what the self sent
+      // and live proxies still forward, and a node of the basic forms ends
+      // the later self short of it (the row of P on n0 sending a port and 2
+      // as Q moves n2 -> the basic node (n1) -> n0 -> n1). Having Q's proxy
+      // on n4 announce the peer it gave its lost self, P, ends pipes that go
+      // on: that peer may be re-pointed at a later self come from the lost
+      // node.
       {"n5 b1 p3 q2 Q>4 P+ d32 d24 d42 d24 T0 Q>2 d42 T1 Q>1 d21 T2 x2[212,0,0,0,1]", true},
       // Still open: P on the basic node (n4) sends 1, 2 and a 3 carrying a
       // port and moves to n0, as Q moves n3 -> n4 -> n0 -> n1, and n3 is
@@ -8570,8 +8578,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // is told by nobody; with 63 it ends well, so it rests on how much a
       // node remembers (seed 530,000,064,200, P moving, 64:300 companions;
       // so too, both ends come to the basic node and one gone on from
-      // there, seeds 491,000,063,038, 501,000,080,854, 630,000,108,396 and
-      // 640,000,175,711, and, P fixed, 751,000,176,440).
+      // there, seeds 491,000,063,038, 501,000,080,854, 630,000,108,396,
+      // 640,000,175,711 and 787,000,086,499, and, P fixed, 751,000,176,440).
       {"n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 P>1 Q>1 d01 d01 d10 d10 T2 d01 d01 d10 d01 d10 "
        "x2[0,0,0] d21 d20 Q>0",
        true},
