@@ -970,8 +970,15 @@ void Node::TakeRouteOfMessage(const PortName& port_name,
   // known to start by its number in front of.
   const std::vector<Port::Route>& routes = port->routes;
   for (size_t i = routes.size(); i-- > 0;) {
-    if (routes[i].node == source)
+    // TakeRouteOfMessage, behind a later start: not one behind a route
+    // known to start past its number.
+    if (routes[i].node == source &&
+        (routes[i].forwarder ||
+         std::none_of(routes.begin(), routes.begin() + i, [&](const Port::Route& route) {
+           return !route.forwarder && route.first_sequence_num > sequence_num;
+         }))) {
       return;
+    }
     if (!routes[i].forwarder && routes[i].first_sequence_num != 0 &&
         routes[i].first_sequence_num <= sequence_num) {
       if (HasRoute(port, source, ForwarderRoute))

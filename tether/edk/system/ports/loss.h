@@ -60,6 +60,12 @@ class Node;
 //   in front of) makes that node a route from its number, which an event
 //   naming it from an earlier one moves there (AddRoute): the loss of a node
 //   the sender went to unnamed, or back to, must find the port.
+// - TakeRouteOfMessage, behind a later start: nor could a route there that
+//   lies behind one known to start past the message's number (named with
+//   no start after that later self's message came) have sent it, so the
+//   message makes the node a route from its number in front of that start:
+//   the sender was there before, and that node's loss must count the gap
+//   below the start as gone with it.
 // - NoteRouteThrough: a proxy takes the node a message, or an event straight
 //   from the new self it names, came through as a route, from the number the
 //   event says, else with no start (never this node nor one it has a route

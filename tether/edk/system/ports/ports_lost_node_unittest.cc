@@ -3304,6 +3304,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p1 q0 Q+ Q>3 P* d03 T0 d01 d30 Q+ d10 Q>0 d30 x3[0,0,0,0,0] T1 d30 Q>2 d02 d02 d02 d21 "
        "d20 d01 d02 d21",
        0, false},
+      // n2 of the basic forms. Q moves n3 -> n2, sends 1 and 2 to P on n0
+      // and moves on to n4, sending 3; n2 is lost with the 2. P takes the 3
+      // from n4, then the basic event of Q's proxy on n3, naming n2 with no
+      // start, and the 1 from n2: that 1 puts n2 in front of the 3, so the
+      // loss ends P after the 1 (TakeRouteOfMessage, behind a later start;
+      // seed 780,000,007,755, P fixed).
+      {"a message from a node named behind a later start, the node lost",
+       "n5 b2 p0 q3 Q>2 d32 d23 d32 T0 P* d03 P* d32 d30 d23 Q* d32 Q+ d03 d30 Q>4 d24 T1 Q* d40 "
+       "x2[3,0,0,0,0] d23",
+       1, false},
       // Still open: Q moves n2 -> n1 -> n2, P n0 -> n2 -> n0; n1 is lost with
       // 64 companions, and Q's self on n2, its peer's proxy on n1, is
       // announced dead as P moves: P, come to n0 pointing at it once n0 has
@@ -6364,6 +6374,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // just what P had read where n2, seeing the loss first, ended P alone
       // instead, which only n2 knows: n3's answer is the same either way.
       {"n5 b2 k138 p3 q4 P>2 Q* d32 d23 Q>2 d32 d24 d42 d24 T1 d42 x4[0,0,1,1,0] d41 d42", true},
+      // Still open: P on n2 sends 5 to Q on n0, which moves on to n2, n1
+      // and the basic node (n3), and n1 is lost with 269 companions (so too
+      // with none) once Q's carrier to n3 is out: Q's proxy on n2, its new
+      // self lost, ends P, and drops the 5 that Q's first proxy on n0
+      // forwards after; Q on n3 waits for them, and only n1 and n3 ever
+      // held Q's name there, n3 sending nothing at the loss (seed
+      // 780,000,183,930, P fixed, 64:300 companions).
+      {"n4 b3 k269 p2 q0 P* d20 d02 d20 P+ d02 P+ P* Q* P* d20 d02 d22 d20 d20 d02 d20 d20 d02 "
+       "d02 d20 Q>2 d02 T0 Q>1 d21 T1 Q>3 x1[0,0,1,2] d13 T2",
+       true},
       // P sends 1 and moves n0 -> n1 -> n2, Q n2 -> the basic node (n3),
       // and n1 is lost with 68 companions: n0 announces P's first proxy
       // dead, which ends Q on n3 alone, pointing at it as it was sent; Q's
