@@ -1632,6 +1632,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
         !LostRouteMayOwe(port) && !retry_peer_gone &&
         !(stopped_at_basic_peer && port->history().own_event_retry))
       return OK;
+    // loss.h, AnsweredProxyIgnoresStoppedRetry.
+    if (stopped_at_basic_peer && RePointedPast(port) && !ProxyWaitsInVain(port))
+      return OK;
     last_in_sequence = port->message_queue.GetLastInSequenceNum();
     // What went through the lost proxy and has not come never will, nor
     // anything numbered after it: the pipe ends after what has come, and

@@ -359,6 +359,12 @@ class Node;
 //   to such a peer, so its event stopped there, no other answer comes, and
 //   that peer, still pointing at the proxy, ends only once the proxy goes
 //   as a dead one does.
+// - AnsweredProxyIgnoresStoppedRetry (OnLostProxyAck): a proxy whose answer
+//   came already (RePointedPast), told that a retry it sent stopped in front
+//   of a peer of the basic forms, waits on while a live route can still send
+//   what that answer counts (ProxyWaitsInVain): the retry asked only for the
+//   answer, and ending would drop what never passed a lost node, the peer
+//   there never told.
 // - SpentRouteOwes (LostRouteMayOwe): such a proxy whose routes were counted
 //   lost only as spent at a dead port (SpendRoutesOfDeadPort), none marked
 //   lost with its node, ends when told nothing more comes: no later route's

@@ -8561,6 +8561,36 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q4 Q>0 d40 T0 d04 P>4 d14 d40 d01 d14 d41 d14 d40 T1 P>2 d42 d24 T2 P+ d42 d20 "
        "d20 x1[0,0,0,0,0] Q>4 d04 d14 d04 T3 Q>0",
        true},
+      // P moves n3 -> n1, Q the basic node (n4) -> n2 -> n1 -> n4, and n3
+      // is lost: P sends all 5 straight to Q's first self on n4, none by n3.
+      // Q's proxy on n2, its answer come from P counting the 5, hears that a
+      // retry it sent stopped in front of Q, back on n4, and waits on for
+      // what n4 forwards (AnsweredProxyIgnoresStoppedRetry), else it ends the
+      // pipe counting the 2 it forwarded and Q is never told (seed
+      // 780,000,071,697, P moving).
+      {"n5 b4 p3 q4 P>1 d31 d13 T0 Q>2 d42 d31 d24 T1 d14 d42 P+ d42 P* d14 d23 Q>1 d21 "
+       "x3[0,2,0,0,0] P+ P+ P* d31 d12 T2 d34 d30 d21 d31 d12 d11 d32 Q>4 d14 d41 d42 d21 d42 d21 "
+       "d12 d14 d21 d14 d14 d21 d21",
+       false},
+      // Still open: Q sends 1 to P and moves n3 -> the basic node (n1) ->
+      // n2, P n4 -> n1, and n3 is lost, then n4 with the 1 P's proxy there
+      // held: P, taken up on n1 after that node heard n3 lost, points at
+      // Q's first self there, and no live node but n1, which keeps no
+      // memory of the loss, knows of P there (seed 760,000,146,233, P
+      // moving, 64:300 companions).
+      {"n5 b1 p4 q3 Q* d34 d43 d34 Q>1 d43 d31 T0 d33 x3[0,0,0,0,1] d34 Q>2 d31 P>1 x4[0,2,0,0,0] "
+       "d41 T2",
+       true},
+      // Still open: P moves the basic node (n2) -> n4 -> n1, Q n0 -> n1 ->
+      // n2 -> n0, and n4 is lost with 32 companions: n2 has P's first proxy
+      // announced dead, which ends Q's proxy on n1, P beside it told; Q,
+      // taken up on n0 pointing at that proxy, is told by nobody, n0 having
+      // heard so many deaths since that it no longer remembers that one,
+      // and n2 answering nothing for it (seed 760,000,088,538, P moving,
+      // 64:300 companions).
+      {"n5 b2 k32 p2 q0 P>4 d24 T0 P* d40 P>1 Q>1 d41 T1 x4[0,0,0,0,0] d01 P* T2 d42 Q>2 d20 d12 "
+       "T3 Q>0",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
