@@ -2381,6 +2381,15 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
     if (loss.told_by_its_node && port->state == Port::kBuffering &&
         port->peer_node_name == loss.node_name) {
       out->basic_self_closed.push_back(entry.first);
+    } else if (!loss.node_lost && MovedOn(port) &&
+               port->history().basic_self_first_sequence_num != 0 &&
+               port->message_queue.next_sequence_num() ==
+                   port->history().basic_self_first_sequence_num &&
+               port->history().basic_self_peer_node_name == port->peer_node_name &&
+               port->history().basic_self_peer_node_name == loss.node_name &&
+               port->history().basic_self_peer_port_name == loss.port_name) {
+      // loss.h, BasicSelfsPeerDeadBesideIt.
+      out->basic_self_ended_closing_too.push_back(entry.first);
     } else {
       out->basic_self_ended.push_back(entry.first);
     }
@@ -3097,6 +3106,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/true);
   for (const PortName& proxy_name : out->basic_self_closed)
     EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/false);
+  for (const PortName& proxy_name : out->basic_self_ended_closing_too)
+    EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/true, /*closing_behind_word=*/true);
 
   for (const PortName& name : referenced_port_names) {
     PortRef ref;

@@ -875,6 +875,13 @@ class Node;
 //   node took the self up after the death, so it never ended alone nor
 //   refused what the proxy sent, and, moved on, it points at the dead peer
 //   where only the closing, passed on behind it, finds it.
+// - BasicSelfsPeerDeadBesideIt (EndProxyAtBasicSelfsDeadPeer): so too, the
+//   closing behind the word, where the one announced dead is the self's
+//   peer beside it on its node and the proxy forwarded nothing since the
+//   self went: counting only what the self took, the closing miscounts
+//   nothing whether that node ended the self alone or took it up after the
+//   death, and a self moved on since, pointing at the dead peer, hears of
+//   the end from that closing alone.
 // - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - RetryStoppedIsAnswered, at a proxy that stays (StaysInFrontOfBasicPeer):

@@ -1007,6 +1007,8 @@ class Node {
     std::vector<PortName> basic_self_ended;
     // The same, the self told the closing (BasicSelfTakenUpAfterDeath).
     std::vector<PortName> basic_self_closed;
+    // The same, the closing behind the word (BasicSelfsPeerDeadBesideIt).
+    std::vector<PortName> basic_self_ended_closing_too;
     // Receiving ports announced dead for a self of the basic forms that
     // points at them.
     std::vector<PortName> announced_ends;

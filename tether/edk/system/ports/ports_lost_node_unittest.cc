@@ -8581,16 +8581,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p4 q3 Q* d34 d43 d34 Q>1 d43 d31 T0 d33 x3[0,0,0,0,1] d34 Q>2 d31 P>1 x4[0,2,0,0,0] "
        "d41 T2",
        true},
-      // Still open: P moves the basic node (n2) -> n4 -> n1, Q n0 -> n1 ->
-      // n2 -> n0, and n4 is lost with 32 companions: n2 has P's first proxy
-      // announced dead, which ends Q's proxy on n1, P beside it told; Q,
-      // taken up on n0 pointing at that proxy, is told by nobody, n0 having
-      // heard so many deaths since that it no longer remembers that one,
-      // and n2 answering nothing for it (seed 760,000,088,538, P moving,
-      // 64:300 companions).
+      // P moves the basic node (n2) -> n4 -> n1, Q n0 -> n1 -> n2 -> n0, and
+      // n4 is lost with 32 companions: n2 has P's first proxy announced dead,
+      // which ends Q's proxy on n1, P beside it told. That proxy, which
+      // forwarded nothing since Q went, has a closing follow the word to n2
+      // (BasicSelfsPeerDeadBesideIt), which passes it on to Q, gone on to n0
+      // pointing at that dead proxy; else Q is told by nobody, n0 having
+      // heard so many deaths since that it no longer remembers that one
+      // (seed 760,000,088,538, P moving, 64:300 companions).
       {"n5 b2 k32 p2 q0 P>4 d24 T0 P* d40 P>1 Q>1 d41 T1 x4[0,0,0,0,0] d01 P* T2 d42 Q>2 d20 d12 "
        "T3 Q>0",
-       true},
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
