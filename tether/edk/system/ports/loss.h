@@ -881,7 +881,9 @@ class Node;
 //   self went: counting only what the self took, the closing miscounts
 //   nothing whether that node ended the self alone or took it up after the
 //   death, and a self moved on since, pointing at the dead peer, hears of
-//   the end from that closing alone.
+//   the end from that closing alone. So too where a lost proxy's event
+//   stops at the proxy with that peer beside the self (BasicSelfHearsPeerDead,
+//   peer beside it; at an event).
 // - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - RetryStoppedIsAnswered, at a proxy that stays (StaysInFrontOfBasicPeer):

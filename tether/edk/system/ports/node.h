@@ -762,6 +762,9 @@ class Node {
     // That port too, after its peer, when both are on that node
     // (BothEndsBesideHearEachOtherDead).
     PortName self_dead_after = kInvalidPortName;
+    // A closing for that port behind the word (BasicSelfsPeerDeadBesideIt,
+    // at an event), invalid when none.
+    PipeEnd closing_behind_word = {kInvalidNodeName, kInvalidPortName, 0};
     // A flagged event that could not go on to a basic peer, and whether it
     // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;

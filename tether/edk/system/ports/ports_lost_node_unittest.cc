@@ -4656,15 +4656,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "Q* d10 d01 d10 Q>2 d10 d02 d10 d20 d10 T2 d01 x1[3,0,0] d12 x2[104,0,0] d20 d20 d20",
        true},
       // Q moves the basic node (n4) -> n3 -> n0 -> n2, P n0 -> n4 -> n0,
-      // and n3 is lost with 160 companions. Still open: n4 erases Q's proxy
-      // there at the loss before P comes to it pointing at that proxy, and P
-      // comes back to n0 still pointing at it once the companions' deaths
-      // have pushed it out of n0's memory of the dead: only n4 knows past
-      // that memory, and it cannot be asked. (So too seed 733,000,047,822,
-      // P moving, 64:300 companions: P comes through the basic node after
-      // Q's proxy there went at the loss; and seed 751,000,063,806, P
-      // moving, 64:300 companions: Q's self comes to n0 from the basic node
-      // pointing at P's first proxy there, which n0 itself announced dead.)
+      // and n3 is lost with 160 companions. n4 erases Q's proxy there at the
+      // loss before P comes to it pointing at that proxy, and P comes back
+      // to n0 still pointing at it once the companions' deaths have pushed
+      // it out of n0's memory of the dead, where only n4 knows. Q's flagged
+      // event stops at P's proxy on n0, in front of P's self on n4, which
+      // forwarded nothing since P went: the closing follows the word to n4,
+      // which passes it on to P (BasicSelfsPeerDeadBesideIt, at an event).
+      // (So too seed 733,000,047,822, P moving, 64:300 companions: P comes
+      // through the basic node after Q's proxy there went at the loss.)
       // Both end well with the new nodes' memory of the dead alone made
       // large: n4 drops unanswered what P's self sends the erased proxy, and
       // no port of the pipe is left on n0.
@@ -4677,7 +4677,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 T3 P>0",
-       true},
+       false},
       // Q moves n0 -> n3 -> n0 and P n2 -> n1 -> the basic node (n4); n2
       // is lost with Q's first proxy's event on its way there, which still
       // reaches P: Q's proxy on n3, told the event was lost at n2 and then
@@ -8591,6 +8591,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (seed 760,000,088,538, P moving, 64:300 companions).
       {"n5 b2 k32 p2 q0 P>4 d24 T0 P* d40 P>1 Q>1 d41 T1 x4[0,0,0,0,0] d01 P* T2 d42 Q>2 d20 d12 "
        "T3 Q>0",
+       false},
+      // Still open: P moves n1 -> n0, Q n2 -> n0 -> the basic node (n1) ->
+      // n0, and n2 is lost with 155 companions: Q's self comes to n0 from
+      // the basic node pointing at P's first proxy there, which n0 itself
+      // announced dead, the companions' deaths having pushed it out of n0's
+      // memory of the dead since, and only n1 knows (seed 751,000,063,806,
+      // P moving, 64:300 companions).
+      {"n3 b1 k155 p1 q2 P>0 Q+ d10 T0 d21 P+ d02 d01 Q>0 d20 d10 d02 d20 d20 T1 Qr Q>1 d01 d01 "
+       "d10 T2 d10 x2[0,0,0] d10 d21 d01 Q>0",
+       true},
+      // So too where P sends nothing: P's flagged event, passed on to Q's
+      // proxy on n1, stops there, which ends P and has n2 hear P's first
+      // proxy dead; the closing follows that word too
+      // (BasicSelfsPeerDeadBesideIt, at an event).
+      {"n5 b2 k32 p2 q0 P>4 d24 T0 P>1 Q>1 d41 T1 x4[0,0,0,0,0] d41 d01 d12 d10 T2 d42 Q>2 d12 T3 "
+       "Q>0",
        false},
   };
   for (const auto& s : kScripts) {
