@@ -1668,6 +1668,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
         !LostRouteMayOwe(port) && !retry_peer_gone &&
         !(stopped_at_basic_peer && port->history().own_event_retry))
       return OK;
+    // loss.h, AnsweredProxyIgnoresStoppedRetry.
+    if (stopped_at_basic_peer && RePointedPast(port) && !ProxyWaitsInVain(port))
+      return OK;
     last_in_sequence = port->message_queue.GetLastInSequenceNum();
     // What went through the lost proxy and has not come never will, nor
     // anything numbered after it: the pipe ends after what has come, and
@@ -2428,6 +2431,15 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
     if (loss.told_by_its_node && port->state == Port::kBuffering &&
         port->peer_node_name == loss.node_name) {
       out->basic_self_closed.push_back(entry.first);
+    } else if (!loss.node_lost && MovedOn(port) &&
+               port->history().basic_self_first_sequence_num != 0 &&
+               port->message_queue.next_sequence_num() ==
+                   port->history().basic_self_first_sequence_num &&
+               port->history().basic_self_peer_node_name == port->peer_node_name &&
+               port->history().basic_self_peer_node_name == loss.node_name &&
+               port->history().basic_self_peer_port_name == loss.port_name) {
+      // loss.h, BasicSelfsPeerDeadBesideIt.
+      out->basic_self_ended_closing_too.push_back(entry.first);
     } else {
       out->basic_self_ended.push_back(entry.first);
     }
@@ -3144,6 +3156,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/true);
   for (const PortName& proxy_name : out->basic_self_closed)
     EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/false);
+  for (const PortName& proxy_name : out->basic_self_ended_closing_too)
+    EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/true, /*closing_behind_word=*/true);
 
   for (const PortName& name : referenced_port_names) {
     PortRef ref;

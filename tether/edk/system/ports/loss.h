@@ -365,6 +365,12 @@ class Node;
 //   to such a peer, so its event stopped there, no other answer comes, and
 //   that peer, still pointing at the proxy, ends only once the proxy goes
 //   as a dead one does.
+// - AnsweredProxyIgnoresStoppedRetry (OnLostProxyAck): a proxy whose answer
+//   came already (RePointedPast), told that a retry it sent stopped in front
+//   of a peer of the basic forms, waits on while a live route can still send
+//   what that answer counts (ProxyWaitsInVain): the retry asked only for the
+//   answer, and ending would drop what never passed a lost node, the peer
+//   there never told.
 // - SpentRouteOwes (LostRouteMayOwe): such a proxy whose routes were counted
 //   lost only as spent at a dead port (SpendRoutesOfDeadPort), none marked
 //   lost with its node, ends when told nothing more comes: no later route's
@@ -896,6 +902,15 @@ class Node;
 //   node took the self up after the death, so it never ended alone nor
 //   refused what the proxy sent, and, moved on, it points at the dead peer
 //   where only the closing, passed on behind it, finds it.
+// - BasicSelfsPeerDeadBesideIt (EndProxyAtBasicSelfsDeadPeer): so too, the
+//   closing behind the word, where the one announced dead is the self's
+//   peer beside it on its node and the proxy forwarded nothing since the
+//   self went: counting only what the self took, the closing miscounts
+//   nothing whether that node ended the self alone or took it up after the
+//   death, and a self moved on since, pointing at the dead peer, hears of
+//   the end from that closing alone. So too where a lost proxy's event
+//   stops at the proxy with that peer beside the self (BasicSelfHearsPeerDead,
+//   peer beside it; at an event).
 // - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - RetryStoppedIsAnswered, at a proxy that stays (StaysInFrontOfBasicPeer):

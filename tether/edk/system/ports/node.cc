@@ -2095,6 +2095,12 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
         self_basic_elsewhere) {
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
+      // loss.h, BasicSelfsPeerDeadBesideIt, at an event.
+      if (history.basic_self_first_sequence_num != 0 &&
+          port->message_queue.next_sequence_num() == history.basic_self_first_sequence_num) {
+        out->closing_behind_word = {port->peer_node_name, port->peer_port_name,
+                                    history.basic_self_first_sequence_num - 1};
+      }
       return;
     }
     // The self's peer beside it there, this proxy waiting for more: each
@@ -2240,6 +2246,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
       delegate_->ForwardMessage(out->selfs_peer_dead_to,
                                 NewDeadProxyEvent(out->selfs_peer_dead_to, out->self_dead_after));
     }
+    if (out->closing_behind_word.peer_node_name != kInvalidNodeName)
+      TellPipesEnded({out->closing_behind_word});
   }
   if (out->stopped_at_basic_peer) {
     // The lost proxy's new self waits for an answer that cannot come, and

@@ -767,6 +767,9 @@ class Node {
     // That port too, after its peer, when both are on that node
     // (BothEndsBesideHearEachOtherDead).
     PortName self_dead_after = kInvalidPortName;
+    // A closing for that port behind the word (BasicSelfsPeerDeadBesideIt,
+    // at an event), invalid when none.
+    PipeEnd closing_behind_word = {kInvalidNodeName, kInvalidPortName, 0};
     // A flagged event that could not go on to a basic peer, and whether it
     // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;
@@ -1012,6 +1015,8 @@ class Node {
     std::vector<PortName> basic_self_ended;
     // The same, the self told the closing (BasicSelfTakenUpAfterDeath).
     std::vector<PortName> basic_self_closed;
+    // The same, the closing behind the word (BasicSelfsPeerDeadBesideIt).
+    std::vector<PortName> basic_self_ended_closing_too;
     // Receiving ports announced dead for a self of the basic forms that
     // points at them.
     std::vector<PortName> announced_ends;

@@ -4673,15 +4673,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "Q* d10 d01 d10 Q>2 d10 d02 d10 d20 d10 T2 d01 x1[3,0,0] d12 x2[104,0,0] d20 d20 d20",
        true},
       // Q moves the basic node (n4) -> n3 -> n0 -> n2, P n0 -> n4 -> n0,
-      // and n3 is lost with 160 companions. Still open: n4 erases Q's proxy
-      // there at the loss before P comes to it pointing at that proxy, and P
-      // comes back to n0 still pointing at it once the companions' deaths
-      // have pushed it out of n0's memory of the dead: only n4 knows past
-      // that memory, and it cannot be asked. (So too seed 733,000,047,822,
-      // P moving, 64:300 companions: P comes through the basic node after
-      // Q's proxy there went at the loss; and seed 751,000,063,806, P
-      // moving, 64:300 companions: Q's self comes to n0 from the basic node
-      // pointing at P's first proxy there, which n0 itself announced dead.)
+      // and n3 is lost with 160 companions. n4 erases Q's proxy there at the
+      // loss before P comes to it pointing at that proxy, and P comes back
+      // to n0 still pointing at it once the companions' deaths have pushed
+      // it out of n0's memory of the dead, where only n4 knows. Q's flagged
+      // event stops at P's proxy on n0, in front of P's self on n4, which
+      // forwarded nothing since P went: the closing follows the word to n4,
+      // which passes it on to P (BasicSelfsPeerDeadBesideIt, at an event).
+      // (So too seed 733,000,047,822, P moving, 64:300 companions: P comes
+      // through the basic node after Q's proxy there went at the loss.)
       // Both end well with the new nodes' memory of the dead alone made
       // large: n4 drops unanswered what P's self sends the erased proxy, and
       // no port of the pipe is left on n0.
@@ -4694,7 +4694,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 T3 P>0",
-       true},
+       false},
       // Q moves n0 -> n3 -> n0 and P n2 -> n1 -> the basic node (n4); n2
       // is lost with Q's first proxy's event on its way there, which still
       // reaches P: Q's proxy on n3, told the event was lost at n2 and then
@@ -8699,6 +8699,53 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b2 k116 p1 q2 P>2 Q>0 d12 d21 d20 d02 T1 Q>2 d02 d12 d20 d22 T0 d02 d20 d02 d21 d20 "
        "d21 x1[0,0,2] d12 d12 d02 d12 P>0",
        true},
+      // P moves n3 -> n1, Q the basic node (n4) -> n2 -> n1 -> n4, and n3
+      // is lost: P sends all 5 straight to Q's first self on n4, none by n3.
+      // Q's proxy on n2, its answer come from P counting the 5, hears that a
+      // retry it sent stopped in front of Q, back on n4, and waits on for
+      // what n4 forwards (AnsweredProxyIgnoresStoppedRetry), else it ends the
+      // pipe counting the 2 it forwarded and Q is never told (seed
+      // 780,000,071,697, P moving).
+      {"n5 b4 p3 q4 P>1 d31 d13 T0 Q>2 d42 d31 d24 T1 d14 d42 P+ d42 P* d14 d23 Q>1 d21 "
+       "x3[0,2,0,0,0] P+ P+ P* d31 d12 T2 d34 d30 d21 d31 d12 d11 d32 Q>4 d14 d41 d42 d21 d42 d21 "
+       "d12 d14 d21 d14 d14 d21 d21",
+       false},
+      // Still open: Q sends 1 to P and moves n3 -> the basic node (n1) ->
+      // n2, P n4 -> n1, and n3 is lost, then n4 with the 1 P's proxy there
+      // held: P, taken up on n1 after that node heard n3 lost, points at
+      // Q's first self there, and no live node but n1, which keeps no
+      // memory of the loss, knows of P there (seed 760,000,146,233, P
+      // moving, 64:300 companions).
+      {"n5 b1 p4 q3 Q* d34 d43 d34 Q>1 d43 d31 T0 d33 x3[0,0,0,0,1] d34 Q>2 d31 P>1 x4[0,2,0,0,0] "
+       "d41 T2",
+       true},
+      // P moves the basic node (n2) -> n4 -> n1, Q n0 -> n1 -> n2 -> n0, and
+      // n4 is lost with 32 companions: n2 has P's first proxy announced dead,
+      // which ends Q's proxy on n1, P beside it told. That proxy, which
+      // forwarded nothing since Q went, has a closing follow the word to n2
+      // (BasicSelfsPeerDeadBesideIt), which passes it on to Q, gone on to n0
+      // pointing at that dead proxy; else Q is told by nobody, n0 having
+      // heard so many deaths since that it no longer remembers that one
+      // (seed 760,000,088,538, P moving, 64:300 companions).
+      {"n5 b2 k32 p2 q0 P>4 d24 T0 P* d40 P>1 Q>1 d41 T1 x4[0,0,0,0,0] d01 P* T2 d42 Q>2 d20 d12 "
+       "T3 Q>0",
+       false},
+      // Still open: P moves n1 -> n0, Q n2 -> n0 -> the basic node (n1) ->
+      // n0, and n2 is lost with 155 companions: Q's self comes to n0 from
+      // the basic node pointing at P's first proxy there, which n0 itself
+      // announced dead, the companions' deaths having pushed it out of n0's
+      // memory of the dead since, and only n1 knows (seed 751,000,063,806,
+      // P moving, 64:300 companions).
+      {"n3 b1 k155 p1 q2 P>0 Q+ d10 T0 d21 P+ d02 d01 Q>0 d20 d10 d02 d20 d20 T1 Qr Q>1 d01 d01 "
+       "d10 T2 d10 x2[0,0,0] d10 d21 d01 Q>0",
+       true},
+      // So too where P sends nothing: P's flagged event, passed on to Q's
+      // proxy on n1, stops there, which ends P and has n2 hear P's first
+      // proxy dead; the closing follows that word too
+      // (BasicSelfsPeerDeadBesideIt, at an event).
+      {"n5 b2 k32 p2 q0 P>4 d24 T0 P>1 Q>1 d41 T1 x4[0,0,0,0,0] d41 d01 d12 d10 T2 d42 Q>2 d12 T3 "
+       "Q>0",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
