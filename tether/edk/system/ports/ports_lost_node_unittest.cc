@@ -5690,6 +5690,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q1 Q>0 d10 d01 P>2 T0 Q>2 d10 d02 d32 d23 T1 d02 T2 d23 d32 x3[0,0,1,0] d30 d02 "
        "d02 Q>1 d32",
        true},
+      // Still open: the pipe made on n1 and the basic node (n0); Q sends 1
+      // carrying a port and moves to n2, P sends 2 and moves to n0, and n1
+      // is lost, then n2. n2 ends Q at n1's loss and announces it dead,
+      // which ends Q's proxy on n0 before P, come from n1 pointing at that
+      // proxy, is taken up there: n0 keeps no memory of the death, and at
+      // n2's loss nothing there points at n2, so nobody tells P (seed
+      // 785,000,075,232, P moving, 64:300 companions).
+      {"n3 b0 p1 q0 Q* Q>2 d01 d02 d20 P+ P+ P>0 x1[4,0,0] d10 d12 d10 d20 d20 d10 d20 d20 d20 "
+       "d10 T1 x2[0,0,0]",
+       true},
       // P stays on the basic node (n3), Q moves n2 -> n0 -> n1 -> n4, and n1
       // is lost: the event of Q's first proxy, on n2, passed on by n1 before
       // the loss, re-points P at Q's proxy on n0 after n3 heard that proxy
@@ -6365,6 +6375,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // longer holds it, and those forms cannot be asked.
       {"n5 b1 k95 p3 q4 P>1 d31 d13 d31 d14 d43 Q>3 d43 T1 d34 x4[0,1,0,1,0] d43 Q+ Q>1 d31 d31 "
        "d31 d13 T2 d41 d31 Q>0",
+       true},
+      // Still open: the same where Q moves n2 -> the basic node (n1) -> n3
+      // -> n0 and P n1 -> n4, and n2 is lost with 29 companions or more: Q,
+      // come to n0 from n3, is told of P's end by nobody once the
+      // companions' dead proxies fill the memory of the dead (seed
+      // 785,000,080,810, P moving, 64:300 companions; it ends well with
+      // that memory unbounded).
+      {"n5 b1 k64 p1 q2 Q>1 P>4 d14 T1 P* d41 d21 T0 d12 d21 d11 d14 d42 d14 d21 x2[0,0,0,0,0] "
+       "Q>3 d23 d13 T2 Q>0",
        true},
       // Still open: the pipe made on n1; Q moves n1 -> n0 -> the basic node
       // (n2) -> n0, P n1 -> n2, and n1 is lost with 64 companions or more;
