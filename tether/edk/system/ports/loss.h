@@ -743,6 +743,10 @@ class Node;
 //   have ended the pipe at the same loss and dropped what the port sent
 //   it, and a closing counting that would leave the self waiting; one
 //   heard so points here, passing on what it forwards and then its end.
+// - EndedAtBasicSelf, came ended (came_ended): so too past its peer when it
+//   arrived with its pipe ended and a self before it sent something: that
+//   self may have seen the peer die, the end and what it sent gone with it,
+//   and a closing counting that would leave the self waiting.
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if

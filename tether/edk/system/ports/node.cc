@@ -1276,6 +1276,12 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // proxy never heard pointing here (EndedAtBasicSelf, sent to a proxy).
   const bool sent_to_proxy = !adopt && port->next_sequence_num_to_send > FirstSentToPeer(port) &&
                              !port->history().peer_heard_pointing_here;
+  // Or came ended after a self before it sent something: that self may
+  // have seen the peer it is re-pointed past die (EndedAtBasicSelf, came
+  // ended).
+  const bool sent_before_came_ended =
+      !adopt && port->history().came_ended &&
+      port->history().first_sequence_num_sent_here > kInitialSequenceNum;
   // loss.h, NoteBasicReferrerFedFrom, followed: read off the peer it is
   // re-pointed past, once for each re-pointing. Only a receiving port is
   // re-pointed, so FedFromLost spends the route and sends nothing.
@@ -1398,7 +1404,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // what it can read.
   const bool announce_to_basic_self =
       pipe_ended && port->state == Port::kReceiving &&
-      (sent_to_lost_proxy || sent_to_dead_peer ||
+      (sent_to_lost_proxy || sent_to_dead_peer || sent_before_came_ended ||
        (sent_to_proxy && port->has_lost_route)) &&
       (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
       port->peer_node_name != name_ &&
@@ -3199,6 +3205,7 @@ int Node::AcceptPort(const PortName& port_name,
   history.referring_node_name = port_descriptor.referring_node_name;
   history.referring_port_name = port_descriptor.referring_port_name;
   history.first_sequence_num_sent_here = port_descriptor.next_sequence_num_to_send;
+  history.came_ended = port_descriptor.peer_closed;
   history.awaits_basic_referrer_closing =
       port_descriptor.peer_closed && !limited_to_basic_forms_ &&
       port_descriptor.referring_node_name != name_ &&

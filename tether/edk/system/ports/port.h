@@ -115,6 +115,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
     NodeName referring_node_name;
     PortName referring_port_name;
     uint64_t first_sequence_num_sent_here = 0;
+    // It arrived with its pipe ended (EndedAtBasicSelf, came ended).
+    bool came_ended = false;
     // That proxy's own event, which names this port, came: it comes once.
     bool referrer_event_came = false;
     // This proxy's own event went as a retry (OwnRetryStoppedEnds).

@@ -8206,6 +8206,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // such a gap, the word left a side elsewhere told by nobody
       // (370000111442, below).
       {"n5 b4 p2 q1 Q>0 P* d10 d01 T0 P>4 d10 d24 T1 x1[0,0,0,0,0] d02 d24 d42 Q+ P+ d12", false},
+      // P moves n2 -> the basic node (n0), Q n1 -> n3, where it sends 1 to
+      // P's proxy on n2, and n2 is lost with the 1: n3 ends Q and Q moves
+      // on to n4 ended, re-pointed there at P by the event of P's proxy
+      // that n3 passes on before n4 hears of n2. Q is announced dead in
+      // place of a closing counting the 1, which P would wait for
+      // (EndedAtBasicSelf, came ended). With 64 companions, so too where n4
+      // has let n2 go as Q comes (seed 783,000,068,077, P moving, 64:300
+      // companions).
+      {"n5 b0 p2 q1 P>0 d20 d02 T0 Q>3 d13 d20 d31 T1 d01 d13 Q+ x2[0,0,0,0,0] d23 Q>4 d13 d34 "
+       "d34",
+       false},
+      {"n5 b0 k64 p2 q1 P>0 d20 d02 T0 Q>3 P* d13 d20 d31 d01 d13 T1 d01 d13 Q+ x2[0,0,0,0,0] "
+       "d23 Q>4 d13 x3[25,0,0,0,3]",
+       false},
       // P moves to n1, Q n1 -> n2 -> the basic node (n0), and n2 is lost: n1
       // ends P's proxy on n0 by a closing, and Q, come on from n2 after
       // that, is taken up pointing at it, gone; n1 is lost next, and no live
