@@ -2345,10 +2345,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       // Its peer is the one lost.
       if (GoOnWithNamedSelf(loss, entry, &out))
         continue;
+      const bool was_open = !port->peer_closed;
       EndWithLostPeer(loss, entry, &out);
       // loss.h, EndedAtDeadPeerAnswersBasicSelfsEvent, announced.
       if (!node_lost)
         port->mutable_history().peer_announced_dead = true;
+      if (loss.node_lost && was_open && UntouchedEndAnnounced(port))
+        out.untouched_ends.push_back(entry.first);
       if (port->state == Port::kReceiving) {
         TellReferrerPeerGone(loss, entry, &out);
         TellNamedSelfOfEnd(loss, entry, &out);
@@ -3163,11 +3166,24 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   for (const PortName& proxy_name : out->basic_self_ended_closing_too)
     EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/true, /*closing_behind_word=*/true);
 
+  // UntouchedEndAnnounced: behind every other word of the loss.
+  for (const PortName& name : out->untouched_ends) {
+    if (!AnnouncedDeadHere(name))
+      AnnounceDeadProxy(name_, name);
+  }
+
   for (const PortName& name : referenced_port_names) {
     PortRef ref;
     if (GetPort(name, &ref) == OK)
       ClosePort(ref);
   }
+}
+
+// loss.h, UntouchedEndAnnounced.
+bool Node::UntouchedEndAnnounced(const Port* port) {
+  return port->state == Port::kReceiving && port->next_sequence_num_to_send == 1 &&
+         port->message_queue.next_sequence_num() == 1 &&
+         port->last_sequence_num_to_receive < port->message_queue.next_sequence_num();
 }
 
 Node::PipeEnd Node::LiveRemoteReferrerOf(const Port* port) {

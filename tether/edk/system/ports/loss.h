@@ -212,6 +212,13 @@ class Node;
 //   route at such a node, is announced dead, to that node straight too: a
 //   self there that sent it something points at it, and hears of the end
 //   from nobody else.
+// - UntouchedEndAnnounced: a receiving port ended alone at its peer's
+//   node's loss, on a pipe nothing went either way (it sent nothing, and
+//   nothing came nor is awaited), is announced dead to every node, behind
+//   every other word of the loss: the peer may have moved on unseen, and a
+//   later self or proxies pointing at the port hear of the end from nobody
+//   else; with nothing sent the word overtakes nothing a proxy forwards,
+//   and with nothing owed it refuses nothing.
 // - DeadPeerBehindLocalProxy (SpendRoutesBehindDeadProxy): a local proxy
 //   dying with a dead peer on another node spends the peer routes at that
 //   node of the receiving ports pointing at it: that peer was the other

@@ -825,6 +825,9 @@ class Node {
   bool GoesAsDeadProxy(const Port* port);
   // Tells every node that a proxy died, in the basic form, and remembers it.
   void AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name);
+  // A port ended at its peer's node's loss that neither sent nor took
+  // anything (UntouchedEndAnnounced).
+  bool UntouchedEndAnnounced(const Port* port);
   // Announces it, and ends the ports here that point at it: the broker hears
   // nothing of its own broadcast.
   void AnnounceDeadAndEndHere(const NodeName& node_name, const PortName& port_name);
@@ -1020,6 +1023,9 @@ class Node {
     // Receiving ports announced dead for a self of the basic forms that
     // points at them.
     std::vector<PortName> announced_ends;
+    // Receiving ports ended alone at their peer node's loss on a pipe
+    // nothing went either way (UntouchedEndAnnounced).
+    std::vector<PortName> untouched_ends;
     // So, unless the proxy here that self came through still forwards to it.
     struct EndUnlessTold {
       PortName port;

@@ -6736,17 +6736,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d40 d13 d34 T1 d04 Q+ d40 d40 d34 d03 Q+ x1[0,0,0,3,0] d13 "
        "d30",
        false},
-      // Still open: P sends a port to Q as Q moves n1 -> the basic node (n3)
-      // -> n0 -> n3; the port goes with the message n1 -> n3 -> n0 -> n3, its
-      // peer on n2 is re-pointed at its proxy on n1, and n1 is lost. Q's pipe
-      // ends, and the port, dropped with what Q held, closes on n3 before the
-      // events of its proxies on n3 and n0 reach it, which n3 drops; its
-      // closing goes to the peer, which passes it on toward n1, lost. Both
-      // proxies stay: n3 acts only on what points at n1, and the proxy on n0
-      // came from n3, so no node that reads more holds them with the loss.
+      // P sends a port to Q as Q moves n1 -> the basic node (n3) -> n0 ->
+      // n3; the port goes with the message n1 -> n3 -> n0 -> n3, its peer on
+      // n2 is re-pointed at its proxy on n1, and n1 is lost. The port closes
+      // on n3 before the events of its proxies on n3 and n0 reach it, and no
+      // node that reads more holds those proxies with the loss: the peer,
+      // ended alone having neither sent nor taken anything, is announced
+      // dead, which ends them (UntouchedEndAnnounced).
       {"n4 b3 p2 q1 Q>3 P+ d13 P* d21 d31 d21 d12 T0 d21 d13 d13 d13 d13 Q>0 d30 d03 T1 Q>3 d32 "
        "d03 d30 x1[0,0,0,0] d30 d30",
-       true},
+       false},
       // Still open: Q moves n0 -> n1 -> n2 -> n0, beside P, which moves n1
       // -> n0 -> n2: Q's proxy on n2 passes Q on n0 the event re-pointing it
       // past P's proxy on n1 at P's on n0, and n1 is lost; n0 ends Q alone,
@@ -7236,7 +7235,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p1 q0 P+ d10 Q>2 d02 d20 P* d10 d02 d02 d21 d10 d02 T0 Q+ d20 d02 Q>1 d21 d21 T1 "
        "Q>0 d10 d12 T2 Q+ d21 x2[0,2,0]",
        false},
-      // Still open: P on n2 sends 4, one carrying a new pipe's end, as Q
+      // P on n2 sends 4, one carrying a new pipe's end, as Q
       // moves n1 -> the basic node (n3) -> n0 -> n3, and n1 is lost with
       // that end's proxy there, which its peer on n2 was re-pointed at: the
       // end closes unread on n3 as Q's pipe ends, its closing going
@@ -7246,9 +7245,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 540,000,030,589, P fixed, 64:300 companions, P's end carried along
       // Q's proxies n1 -> the basic node -> n2 -> n0; both seeds, with
       // their companions, end well by WrittenPastMemoryActsAsLost, fed from).
+      // That peer, ended alone having neither sent nor taken anything, is
+      // announced dead, which ends them (UntouchedEndAnnounced).
       {"n4 b3 p2 q1 P+ Q>3 P+ d21 d13 P* d21 d31 P+ d21 d12 T0 d13 d13 d21 d21 d13 d13 d32 d13 d13 "
        "Q>0 d30 T1 Q>3 d32 d03 d22 d30 d30 d30 d30 d03 d30 x1[0,0,0,0] d30",
-       true},
+       false},
       // P on n2 sends 1 to 5 as Q moves n4 -> n2 -> n3 -> the basic node
       // (n0), and n4 is lost: the flagged event of Q's first proxy, from
       // Q's moved self on n2, stops at Q's proxy on n3, still waiting for
