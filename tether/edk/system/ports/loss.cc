@@ -1895,8 +1895,8 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
       if (end.peer_node_name == name_ && GetPort(end.peer_port_name, &here) == OK)
         EndProxyOfEndedPipe(here, peer.peer_node_name);
     }
-    // SelfDeadAheadOfPeerBeside, announced: ahead of a closing behind the
-    // word, else behind every word this end sends.
+    // SelfDeadAheadOfPeerBeside, announced, in order: ahead of a closing
+    // behind the word, else behind every word this end sends.
     if (closing_behind_word && announce_peer_beside) {
       announce_peer_beside = false;
       AnnounceDeadProxy(selfs_peer.peer_node_name, selfs_peer.peer_port_name);

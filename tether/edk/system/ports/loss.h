@@ -61,11 +61,11 @@ class Node;
 //   naming it from an earlier one moves there (AddRoute): the loss of a node
 //   the sender went to unnamed, or back to, must find the port.
 // - TakeRouteOfMessage, behind a later start: nor could a route there that
-//   lies behind one known to start past the message's number (named with
-//   no start after that later self's message came) have sent it, so the
-//   message makes the node a route from its number in front of that start:
-//   the sender was there before, and that node's loss must count the gap
-//   below the start as gone with it.
+//   lies behind one known to start past the message's number have sent it
+//   (it was named with no start after that later self's message came), so
+//   the message makes the node a route from its number in front of that
+//   start: the sender was there before, and that node's loss must count
+//   the gap below the start as gone with it.
 // - NoteRouteThrough: a proxy takes the node a message, or an event straight
 //   from the new self it names, came through as a route, from the number the
 //   event says, else with no start (never this node nor one it has a route
@@ -585,7 +585,9 @@ class Node;
 //   answered as those forms ask a proxy to send its event again, as they
 //   cannot say where an answer went, and the event sent again finds what
 //   is left of the pipe; one an end here passed on is left to that end's
-//   own ending at the loss, as the event sent again came back past it.
+//   own ending at the loss, as the event sent again came back past it. It
+//   acts on what retries_passed_, a bounded memory, still holds: past it,
+//   the proxy waits as before.
 // - BasicProxyAsksAgain, new self gone (OnObserveProxy): a plain event of a
 //   proxy on such a node for its new self gone from here, at a node that
 //   saw a death, tells that node straight that the self is dead: the proxy,
@@ -898,11 +900,15 @@ class Node;
 // - SelfDeadAheadOfPeerBeside, announced: that peer, so told dead to the
 //   self's node, is announced dead to every node too: the self may have
 //   moved on unseen, its later self pointing at that peer, which the word
-//   to the self's node, reaching it first, never ends. It goes ahead of a
-//   closing that follows the word, which, first, would leave the self
-//   waiting for what it counts; else behind every word this end sends, so
-//   that should this node be lost after the first of them, those it sends
-//   without the announcement get out as before.
+//   to the self's node, reaching it first, never ends. A later self that
+//   reaches a node after the announcement ends only while that node
+//   remembers the peer dead (dead_proxies_, a bounded memory): past it,
+//   this rule no longer acts.
+// - SelfDeadAheadOfPeerBeside, announced, in order: the announcement goes
+//   ahead of a closing that follows the word, which, first, would leave the
+//   self waiting for what it counts; else behind every word this end sends,
+//   so that should this node be lost after the first of them, those it
+//   sends without the announcement get out as before.
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has
@@ -921,9 +927,10 @@ class Node;
 //   self went: counting only what the self took, the closing miscounts
 //   nothing whether that node ended the self alone or took it up after the
 //   death, and a self moved on since, pointing at the dead peer, hears of
-//   the end from that closing alone. So too where a lost proxy's event
-//   stops at the proxy with that peer beside the self (BasicSelfHearsPeerDead,
-//   peer beside it; at an event).
+//   the end from that closing alone.
+// - BasicSelfsPeerDeadBesideIt, at an event: so too, for the same reason,
+//   where a lost proxy's event stops at the proxy with that peer beside the
+//   self (BasicSelfHearsPeerDead, peer beside it).
 // - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - RetryStoppedIsAnswered, at a proxy that stays (StaysInFrontOfBasicPeer):

@@ -4054,11 +4054,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p1 q2 P* Q>4 d12 P>4 d14 d41 d14 d42 d24 d42 T1 T0 d24 d24 d24 P+ d41 d44 "
        "x2[0,0,0,0,0] d24 d20 d21 d44 d41 d10 d41 Qr P* P>1 d01 d41 d14 Q>1",
        false},
+      // The same, as the seed first shrank: it ends well on the tree before
+      // the rule too.
+      {"n5 b1 p1 q2 P* Q>4 d12 P>4 d14 d41 d14 d42 d24 d42 T1 T0 d24 d24 d24 P+ d41 d44 "
+       "x2[0,0,0,0,0] Q* d24 Pr d41 P* P>1 d41 d14 Q>1 d41 d41 T3 Q>0",
+       false},
       // Q moves n1 -> n3 -> the basic node (n0) and P n2 -> n0, and n3 is
       // lost with P's 1. P's proxy on n2, its pipe ended with its peer's
       // loss, passes on to P the lost proxy's event naming Q and tells Q
       // nothing (EndedProxyTellsPeersNewSelf): a closing counting the 1
-      // would leave Q waiting for it.
+      // would leave Q waiting for it (seed 550,000,163,162, P moving).
       {"n5 b0 p2 q1 Q>3 d13 d31 T0 d13 d32 d21 Q>0 d30 P+ d03 T1 Q+ x3[1,0,0,0,0] Q+ Q+ d02 d32 "
        "d02 P>0",
        false},
@@ -6215,27 +6220,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
-      // Still open from 64 companions (63 end well), why event by event:
-      // Q moves n1 -> the basic node (n2), P n0 -> n2, each re-pointed at
-      // the other there, and n1 is lost with 294 companions (seed
-      // 711,000,065,987, P moving, 64:300 companions). n2 handles the loss
-      // first, announcing its proxies to the companions (294 words to n0),
-      // then sends P on to n0, ahead of any word of the end. n0 ends P's
-      // proxy there, fed by Q's on n1, and announces P's self and Q on n2
-      // dead in n2's stead. n2 ends Q, which points at that self, and does
-      // nothing for the self, its own port, a proxy by then. n0 takes in
-      // the 294 words, which push the self out of its memory of the dead,
-      // then P, named after that proxy and pointing at Q, unmarked as it
-      // left before the word. No port on n0 names either then; n2 holds
-      // the end only in Q's own, which its forms pass to no port re-pointed
-      // at Q; and the end must be kept until all n2 sent before the word
-      // has come, which only n2 could mark, and its forms answer no word.
-      // Tried: where P's proxy forwarded nothing, a closing at 0 behind the
-      // word toward the self, which the proxy n2 keeps passes on to P. It
-      // ends this row, eight other open rows and seed 733,000,047,822 well,
-      // but six passing rows and one open row badly: Q, beside the self,
-      // sends it straight what no port here counts, and such a self, ended
-      // below what it read, or told a later end than the word's, waits.
+      // Still open from 64 companions (63 end well): Q moves n1 -> the basic
+      // node (n2), P n0 -> n2, each re-pointed at the other there, and n1 is
+      // lost with 294 companions; n2 sends P on to n0 behind its 294 words
+      // and ahead of any word of the end. n0 announces P's self and Q on n2
+      // dead in n2's stead, the 294 words push the self out of its memory
+      // of the dead, and P, come after, pointing at Q, is named by no port
+      // there: only n2 could mark when all it sent before the word has come,
+      // and its forms answer no word (seed 711,000,065,987, P moving). A
+      // closing at 0 behind the word, where P's proxy forwarded nothing,
+      // ends it but leaves six passing rows waiting: Q, beside the self,
+      // sends it straight what no port here counts.
       {"n3 b2 k294 p0 q1 Q>2 d12 d21 T0 P>2 d12 d20 d02 T1 x1[0,0,0] d20 d02 d12 d02 P>0", true},
       // The same where the proxy gone from n0's memory is the
       // one Q comes from: P and Q on the basic node (n1), P moves to n2 and
@@ -7058,8 +7053,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // behind them, and is told by nobody. Words naming each proxy P may
       // point at, in the order it goes, end it only where n2 lives until the
       // last gets out, as the broadcasts that follow do now: the wait moves
-      // to a loss one word later (seed 755,000,087,284, P fixed; so too
-      // seed 771,000,004,128, P moving, with Q come round n1 and n2).
+      // to a loss one word later (seed 771,000,004,128, P moving, with Q
+      // come round n1 and n2; seed 755,000,087,284, P fixed, of this shape,
+      // now ends well by SelfDeadAheadOfPeerBeside, announced).
       {"n3 b0 p0 q1 P+ P+ d01 Q>2 d12 d21 d01 T0 d12 Qr Q>0 d12 d12 d20 d02 T1 d20 d20 x1[0,0,0] "
        "d12 d20 d20 d20 x2[0,0,0]",
        true},
@@ -8554,7 +8550,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (n0), beside P, and n1 is lost, then n2 with two words to n0 out.
       // Q's proxy on n2 ends the pipe, and Q is announced dead by the
       // broker, ending P; P's announcement ahead of it would go out in its
-      // place, and P be told by nobody.
+      // place, and P be told by nobody (the smallest form of seed
+      // 771,000,004,128, P moving, with that order).
       {"n3 b0 p0 q0 Q>1 d01 d10 d01 T0 d10 Q>2 d12 d21 d12 T1 d20 x1[0,0,0] Q>0 d20 d02 d20 "
        "d12 d20 d20 d20 x2[2,0,0]",
        false},
@@ -8675,9 +8672,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-pointed at a dead proxy on such a node is left (seed
       // 640,000,008,126, P moving, also with 64:300 companions; so too,
       // the dead proxy on the basic node itself and the node the event came
-      // by lost after, seed 471,000,113,841, and, two nodes lost, seeds
-      // 640,000,116,347 and 755,000,087,284, P fixed, where the dead one is
-      // Q's self beside P, announced by the node of its proxy).
+      // by lost after, seed 471,000,113,841, and, two nodes lost, seed
+      // 640,000,116,347, P fixed, where the dead one is Q's self beside P,
+      // announced by the node of its proxy).
       {"n3 b1 p2 q2 P* Q+ d22 Q* d22 Q* d22 P* d22 Q* d22 d22 Qr d22 d22 d22 d22 d22 P>1 d21 T0 "
        "d22 d22 Q>0 d20 d02 d12 d20 T1 d22 d02 Q>2 d21 d21 d21 d21 d21 x2[0,3,0] d21 d20 d01",
        true},
@@ -8705,7 +8702,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost. The retry of Q's proxy on n0, passed on by Q, stops at P's
       // proxy there, whose own event re-points Q at P: the retrying proxy
       // is not told (RetryStoppedIsAnswered, here), else it goes as a dead
-      // one does and ends the pipe short of Q's 3.
+      // one does and ends the pipe short of Q's 3 (seed 690,000,083,721, P
+      // moving).
       {"n5 b4 p0 q2 Q>0 d20 d02 d20 d00 T0 x2[0,0,0,0,0] P+ Q>3 d20 P>4 d03 T1 d30 d03 Q+ Q* d03 "
        "d03 d04 d30 d40 Q+",
        false},
@@ -8741,7 +8739,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // well, so it rests on how much a node remembers (seed
       // 774,000,019,590, P moving, 64:300 companions; so too 773,000,010,466,
       // the pipe made on the basic node (n1), n3 and then n2 lost with 173
-      // companions, and 751,000,063,806, ending well up to 65 companions).
+      // companions).
       {"n3 b2 k116 p1 q2 P>2 Q>0 d12 d21 d20 d02 T1 Q>2 d02 d12 d20 d22 T0 d02 d20 d02 d21 d20 "
        "d21 x1[0,0,2] d12 d12 d02 d12 P>0",
        true},
