@@ -5655,6 +5655,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 Q+ P>0 d12 d20 d02 d20 T0 P* d20 Q>0 d01 d10 T1 Q* Q* d10 d01 d10 d01 d10 "
        "d10 x1[2,0,0]",
        true},
+      // Still open: the same with P not yet taken up when Q's self beside
+      // it re-points it: P moves n1 -> the basic node (n3), Q n2 -> n3, and
+      // n2 is lost; P's proxy on n1 announces P dead, which ends Q, and P
+      // is told by nobody (seed 790,000,040,913, P moving, 64:300
+      // companions, failing as well with none).
+      {"n4 b3 p1 q2 P>3 d13 d31 d13 d32 Q>3 d23 T1 d32 d23 x2[0,0,0,0] d33", true},
       // Still open: the same where a proxy beside the one that ends passed
       // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // and n1 is lost; Q's new self there re-pointed P at itself before n2
@@ -6463,7 +6469,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q, come back to n0 from n2, is told of P's end by nobody once the
       // companions' dead proxies push out of n0's memory of the dead the
       // one on n2 that Q points at (seed 754,000,069,593, P moving): only n2
-      // knows it no longer holds it, and those forms cannot be asked.
+      // knows it no longer holds it, and those forms cannot be asked. So
+      // too seeds 786,000,087,867 (with 66 companions or more) and
+      // 786,000,098,312 (62 or more), P moving, where Q comes back to n0
+      // from the basic node (n1) and n2, P's or Q's first node, is lost;
+      // each ends well with that memory unbounded.
       {"n3 b2 k64 p1 q1 Q>0 d10 T0 d01 d10 d01 P>2 d12 T1 d21 Q>2 d12 d02 d20 d20 d02 x1[0,0,0] "
        "d12 T2 d02 Q>0",
        true},
