@@ -402,6 +402,14 @@ bool SpendRoutes(Port* port,
   return any;
 }
 
+// loss.h, ClosingByBasicForwarderSpendsItsWord.
+void SpendPeerRoutesNamedBy(Port* port, const NodeName& teller) {
+  for (Port::Route& route : port->routes) {
+    if (!route.forwarder && route.first_sequence_num == 0 && route.told_by == teller)
+      route.spent = true;
+  }
+}
+
 bool LostRouteMayOwe(const Port* port) {
   if (!port->has_lost_route)
     return false;

@@ -157,6 +157,12 @@ class Node;
 //   of a lost one: their senders could point at the port only by the proxy's
 //   event, whose answer went with a lost node (only in front of a lost one,
 //   as the answer may only be slow).
+// - ClosingByBasicForwarderSpendsItsWord (OnObserveClosure): a receiving
+//   port that hears a closing from the node of the proxy it left on a node
+//   of the basic forms spends the peer routes that node named with no
+//   start: the closing came the way its sender pointed, by the proxy, and
+//   such a node cannot say a loss made it; what is missing comes by the
+//   forwarder or went with a lost node.
 // - SpendPeerRoutePassed: a port re-pointed past a dead self of the other
 //   side, its peer elsewhere, spends its routes at that self's node that only
 //   a lost node named and nothing came by: only that word kept them.
@@ -1741,6 +1747,9 @@ bool SpendRoutes(Port* port,
                  const NodeName& node,
                  bool (*is)(const Port::Route&) = AnyRoute,
                  size_t before = SIZE_MAX);
+// Marks |port|'s peer routes that |teller| named with no start as sending
+// nothing more.
+void SpendPeerRoutesNamedBy(Port* port, const NodeName& teller);
 
 // Whether one of |port|'s lost routes may still owe it its next number:
 // no route after it is known to start at or before that number, or none

@@ -2582,6 +2582,10 @@ int Node::OnObserveClosure(const PortName& port_name,
     const uint64_t told_end = port->last_sequence_num_to_receive;
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
+    // loss.h, ClosingByBasicForwarderSpendsItsWord.
+    if (port->state == Port::kReceiving && from_basic_referrer && !limited_to_basic_forms_) {
+      SpendPeerRoutesNamedBy(port, source);
+    }
     // What it still waits for may only lost routes have been able to send:
     // the pipe ends after what came.
     if (port->has_lost_route && !port->message_queue.HasGap() && WaitsForMore(port) &&

@@ -7192,9 +7192,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // beside it, and n1 is lost: Q's self passes on the events of its
       // proxies, re-pointing P at the one on n0, whose death ends P there;
       // P's closing goes to that dead proxy, and Q, beside P, is told by
-      // nobody (seeds 210,200,094,765, P fixed, with and without 64:300
-      // companions). Here the death reaches Q's first proxy, on n3, ahead
-      // of the event P passes back to it.
+      // nobody (seeds 210,200,094,765 and 784,000,035,646, P fixed, with
+      // and without 64:300 companions). Here the death reaches Q's first
+      // proxy, on n3, ahead of the event P passes back to it.
       {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 d01 d10 T1 Q>2 d03 d12 d01 T2 d30 d01 x1[0,0,4,0]", true},
       // The same where the event P passes back, that of Q's proxy on n0,
       // comes to Q's first proxy ahead of that one's death: the first proxy
@@ -8800,6 +8800,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 k32 p2 q0 P>4 d24 T0 P>1 Q>1 d41 T1 x4[0,0,0,0,0] d41 d01 d12 d10 T2 d42 Q>2 d12 T3 "
        "Q>0",
        false},
+      // Q moves n3 -> n2 -> the basic node (n1) -> n0, and n3 is lost with
+      // the 1 P sent there: P ends and its closing, which the basic node
+      // cannot mark as a loss's, reaches Q by Q's proxy there; the route at
+      // P's node that n1 named sends nothing more
+      // (ClosingByBasicForwarderSpendsItsWord), or Q waits.
+      {"n5 b1 p4 q3 Q>2 d32 T0 d23 Q>1 d21 T1 x3[0,0,3,0,2] Q>0 P+", false},
+      {"n5 b1 p4 q3 Q>2 P* d32 T0 d23 Q>1 d21 T1 x3[0,0,3,0,2] Q>0", false},
+      // Still open: the same with Q staying on the basic node, P's 1
+      // carrying a port through n3 ahead of the loss and 2 going with it:
+      // P, re-pointed past n3 by the basic node's plain events, never ends
+      // the pipe, and Q waits for 2 (seed 789,000,029,279, P fixed).
+      {"n5 b1 p4 q3 Q>2 P* d32 T0 d23 Q>1 d21 T1 d12 d43 x3[0,0,3,0,2] P+ d32 d32", true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
