@@ -6470,10 +6470,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 787,000,086,499, P moving; it ends well with that memory unbounded).
       {"n4 b1 k64 p3 q2 Q>1 P>1 d31 d21 T0 d13 d31 d12 d21 d12 x2[0,2,0,0] d21 d23 d21 Q>0", true},
       // Still open: Q moves n3 -> n4 -> n0 -> the basic node (n2) and P n1
-      // -> n0 -> n2, and n3 is lost while Q is on n0: Q's third, sent from
-      // n2 to P's proxy on n0 after Q heard the pipe ended there, never
-      // reaches P, which hears Q sent 3 and waits for it (seed
-      // 788,000,087,688, P moving, 116 companions; the same with none).
+      // -> n0 -> n2, and n3 is lost while Q is on n0: Q hears the pipe
+      // ended from its old self on n0, but its third, sent from n2 to P's
+      // proxy on n0, never reaches P, which hears Q sent 3 and waits for it
+      // (seed 788,000,087,688, P moving, 116 companions; the same with none).
       {"n5 b2 p1 q3 Q>4 d34 d43 d34 d41 P>0 d10 d01 d10 d04 T1 P>2 T0 d02 Q* d40 Q>0 d40 d20 d02 "
        "d04 d04 T3 d02 x3[0,0,0,0,0] d24 d31 d30 Q+ Q>2 d34 d40 d40 d40 d02 d02 T4 Q*",
        true},
