@@ -1266,6 +1266,11 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // live port, and the other side sends it straight from there.
         if (!closed && SelfsPeerMovedOnFromHere(port, node_name))
           continue;
+        // Nor one whose self's peer here took that event and this proxy's
+        // own, not moved on (SelfsPeerStaysHere): it sends the self
+        // straight, nothing came by the lost node, and it answers from here.
+        if (!closed && SelfsPeerStaysHere(port, node_name))
+          continue;
         // Nor one whose routes there are forwarders by which nothing came,
         // the last message in sequence come straight from its self's peer
         // (LostForwardersOweNothing): that peer points here and answers,
@@ -1513,6 +1518,28 @@ bool Node::SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name)
   return route && NamedHereWithNoStart(*route) && route->node != node_name &&
          route->node != name_ && !route->lost && !route->spent &&
          PeerReadsExtendedEvents(route->node) && !IsLost(route->node);
+}
+
+bool Node::SelfsPeerStaysHere(const Port* port, const NodeName& node_name) {
+  // loss.h, SelfsPeerStaysHere: this proxy's latest peer route is that
+  // peer's, here.
+  const Port::History& history = port->history();
+  if (history.basic_self_peer_node_name != name_ || history.referring_node_name != node_name ||
+      !history.referrer_event_came || history.referrer_event_passed_to != name_ ||
+      HasRoute(port, node_name, PeerRoute)) {
+    return false;
+  }
+  const Port::Route* route = LatestPeerRoute(port);
+  if (!route || route->node != name_ || route->lost || route->spent)
+    return false;
+  const MessageQueue& queue = port->message_queue;
+  if (queue.has_more_sources())
+    return false;
+  for (size_t i = 0; i < queue.num_sources(); ++i) {
+    if (queue.source(i) == node_name)
+      return false;
+  }
+  return true;
 }
 
 bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {

@@ -1334,6 +1334,11 @@ class Node;
 //   live port here, so never ended alone, the answer comes from there, and
 //   the other side sends the self straight from there what a closing
 //   counting what this proxy forwarded would not.
+// - SelfsPeerStaysHere: nor for one come from a proxy on the lost node,
+//   nothing else of it there and nothing come by it, whose event it passed
+//   on to its self's peer here, which has not moved on and took this
+//   proxy's own event last: that peer sends the self straight, the loss
+//   took nothing, and the answer comes from here.
 // - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
 //   to a self on such a node whose peer is there too tells that self the
 //   closing again when a message from that node for it comes past its end:

@@ -895,6 +895,7 @@ class Node {
   // on to its new self's peer here, has nothing else there, its latest peer
   // route the node that peer passed this proxy's own event on to.
   bool SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name);
+  bool SelfsPeerStaysHere(const Port* port, const NodeName& node_name);
   // Whether |port|'s routes at |node_name| are forwarders by which nothing
   // came, owing nothing: the last message in sequence came straight from
   // the node of its new self's peer.

@@ -6464,6 +6464,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 k64 p1 q2 Q>1 P>4 d14 T1 P* d41 d21 T0 d12 d21 d11 d14 d42 d14 d21 x2[0,0,0,0,0] "
        "Q>3 d23 d13 T2 Q>0",
        true},
+      // Still open: Q moves n2 -> the basic node (n1) -> n0 and P n3 -> n1,
+      // and n2 is lost with 35 companions or more: Q, come to n0 from n1, is
+      // told of P's end by nobody once the companions' dead proxies push out
+      // of the memory of the dead the proxy on n1 that Q points at (seed
+      // 787,000,086,499, P moving; it ends well with that memory unbounded).
+      {"n4 b1 k64 p3 q2 Q>1 P>1 d31 d21 T0 d13 d31 d12 d21 d12 x2[0,2,0,0] d21 d23 d21 Q>0", true},
+      // Still open: Q moves n3 -> n4 -> n0 -> the basic node (n2) and P n1
+      // -> n0 -> n2, and n3 is lost while Q is on n0: Q hears the pipe
+      // ended from its old self on n0, but its third, sent from n2 to P's
+      // proxy on n0, never reaches P, which hears Q sent 3 and waits for it
+      // (seed 788,000,087,688, P moving, 116 companions; the same with none).
+      {"n5 b2 p1 q3 Q>4 d34 d43 d34 d41 P>0 d10 d01 d10 d04 T1 P>2 T0 d02 Q* d40 Q>0 d40 d20 d02 "
+       "d04 d04 T3 d02 x3[0,0,0,0,0] d24 d31 d30 Q+ Q>2 d34 d40 d40 d40 d02 d02 T4 Q*",
+       true},
+      // Q moves n3 -> n4 -> the basic node (n2), P on n4 re-pointed at Q
+      // there sends 1 and moves to n0, and n3 is lost before P's carrier
+      // goes: Q's proxy on n4, its event and n3's passed to P there, stays
+      // (SelfsPeerStaysHere), and Q reads the 1 and hears P close.
+      {"n5 b2 p4 q3 Q>4 d34 d43 d34 d44 T0 Q>2 d42 d24 T1 d42 d24 P+ P>0 d42 x3[0,0,0,0,0] d34 Qr",
+       false},
       // Still open: the pipe made on n1; Q moves n1 -> n0 -> the basic node
       // (n2) -> n0, P n1 -> n2, and n1 is lost with 64 companions or more;
       // Q, come back to n0 from n2, is told of P's end by nobody once the
