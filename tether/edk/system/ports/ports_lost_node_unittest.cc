@@ -7919,7 +7919,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that (the row "n3 b2 p1 q0 P+ Q>2 x1[1,0,0]"), and at the loss the
       // proxy holds nothing that tells the two apart. Nor only where it
       // forwarded nothing since Q went: P, beside Q, may have sent it
-      // straight what that closing does not count (this seed unshrunk).
+      // straight what that closing does not count (this seed unshrunk; and
+      // 550,000,118,032, P moving, where Q sends P 1 so). So too, the sides
+      // the other way, seed 789,000,091,686, P moving.
       {"n3 b0 p1 q2 P>0 Q>0 d20 T1 d02 Q* d20 d01 d01 d10 T0 d10 d01 d10 d10 x1[1,0,0] d12 d10",
        true},
       // Still open: so too where Q moves n0 -> the basic node (n3) and P n4
@@ -8832,6 +8834,33 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P, re-pointed past n3 by the basic node's plain events, never ends
       // the pipe, and Q waits for 2 (seed 789,000,029,279, P fixed).
       {"n5 b1 p4 q3 Q>2 P* d32 T0 d23 Q>1 d21 T1 d12 d43 x3[0,0,3,0,2] P+ d32 d32", true},
+      // Still open: Q moves n1 -> the basic node (n3), P n2 -> n0 -> n3, and
+      // n1 is lost: P's proxy on n2, its own plain event passed on to Q
+      // there and answered later, ends at the answer to the retry the loss
+      // sent, stopped in front of P's self on n3, a lost route maybe owing
+      // it, and its closing counts none of the 1 Q sends it since; waiting
+      // for the plain event's answer instead leaves waiting a proxy whose
+      // plain event dies past such a node (seed 790,000,079,763, P moving).
+      {"n4 b3 p2 q1 Q>3 d13 d31 T0 d13 d32 P>0 d20 T1 x1[0,0,0,0] d02 d12 P>3 d20 d20 d03 d30 Q+",
+       true},
+      // Still open: Q moves n1 -> the basic node (n0) -> n2 -> n0, P n2 ->
+      // n0, and n1 is lost, then n2: P's proxy's event, passed on by n2,
+      // re-points Q's later self on n0 at P beside it, while P points at
+      // Q's proxy on n0, which that node ends alone at n2's loss with a
+      // closing to P; nothing tells Q, and no node but n0 lives to (seed
+      // 789,000,091,686, P moving, once the row of Q's proxy on n2
+      // announcing P's proxy on n1 and then Q dead is mended).
+      {"n3 b0 p2 q1 Q>0 d10 d01 d10 P* T0 P+ Q+ d21 d21 d02 x1[2,0,1] P>0 d12 d02 Q+ d20 d02 Q>2 "
+       "d02 d12 d02 d10 T2 Q>0 d20 d20 T1 d20 d20 d02 d20 d02 d00 d02 d20 d20 x2[1,0,0] T3",
+       true},
+      // Still open: P and Q move n3 -> the basic node (n2), Q on to n4, and
+      // n3 is lost: the events n3 passed on before, come out of turn,
+      // re-point P on n2 at Q's proxy there only after n4 had it announced
+      // dead and closed, and that node keeps no memory of the dead, so
+      // nothing tells P (seed 786,000,051,377, P moving).
+      {"n5 b2 p3 q3 P+ Q>2 d32 P+ T0 P>2 d32 Q+ T1 Q>4 d23 d32 d23 d23 d32 d24 d42 d32 P* d32 d24 "
+       "d24 P* d23 d32 d23 d23 d32 d24 d32 d43 d32 d32 d24 d32 d43 x3[0,0,4,0,0] d24 d24",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
