@@ -2385,15 +2385,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       // loss.h, EndedAtDeadPeerAnswersBasicSelfsEvent, announced.
       if (!node_lost)
         port->mutable_history().peer_announced_dead = true;
+      if (loss.node_lost && was_open && UntouchedEndAnnounced(port))
+        out.untouched_ends.push_back(entry.first);
       if (port->state == Port::kReceiving) {
         TellReferrerPeerGone(loss, entry, &out);
         TellNamedSelfOfEnd(loss, entry, &out);
-        // Not one whose announcement waits for its referrer's own event
-        // (ReferrerEndsAtPeersLoss).
-        if (loss.node_lost && was_open && UntouchedEndAnnounced(port) &&
-            !port->history().referrer_ends_at_peers_loss) {
-          out.untouched_ends.push_back(entry.first);
-        }
       } else {
         EndProxyWithLostPeer(loss, entry, &out);
       }

@@ -224,9 +224,7 @@ class Node;
 //   every other word of the loss: the peer may have moved on unseen, and a
 //   later self or proxies pointing at the port hear of the end from nobody
 //   else; with nothing sent the word overtakes nothing a proxy forwards,
-//   and with nothing owed it refuses nothing. Not one whose announcement
-//   waits for its referrer's own event (ReferrerEndsAtPeersLoss): told at
-//   once, that proxy goes ahead of a port still coming to it.
+//   and with nothing owed it refuses nothing.
 // - DeadPeerBehindLocalProxy (SpendRoutesBehindDeadProxy): a local proxy
 //   dying with a dead peer on another node spends the peer routes at that
 //   node of the receiving ports pointing at it: that peer was the other
