@@ -1207,10 +1207,6 @@ class Node;
 //   port still on its way there from the lost node pointing at it, which
 //   then hears of the end from nobody, where kept it goes by that event, or
 //   with this node's loss.
-// - ReferrerEventDueAtPeersLoss: so too a receiving port whose peer's node is
-//   lost before the own event of the proxy it left on such a node came:
-//   told at the loss, that proxy goes ahead of a port on its way there from
-//   the lost node pointing at it.
 // - EndAtGapLeftByLoss, basic proxy: a proxy re-pointed past already that a
 //   loss ends in front of a gap is announced dead as it goes when it came
 //   from such a node, and ends such a peer in its node's stead: that peer
