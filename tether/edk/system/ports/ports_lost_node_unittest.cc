@@ -8736,6 +8736,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p2 q4 Q>0 d40 T0 Q>1 d04 d40 d01 P+ T1 Q>2 d10 P+ d12 P+ d01 P+ d01 d24 d40 P+ "
        "d24 d40 d12 d22 d12 d24 d22 d20 d24 d24 x2[0,0,0,0,0] d21 d10 d40 d40 d40",
        false},
+      // A port whose peer's node is lost before the event of the proxy it
+      // left on the basic node came tells that proxy of the end at the
+      // loss: waiting for that event instead leaves a side told by nobody
+      // (seed 800,000,180,400, P moving, with 64:300 companions or none).
+      {"n3 b2 p0 q2 P>1 d01 d10 d01 Q* T0 d12 d20 d20 d01 d10 d01 P>2 x1[0,0,1] d12 T1 d12 P* Q>0",
+       false},
       // Still open: Q moves n0 -> n1 -> n0, P n3 -> n1 -> n4, and n3 is
       // lost: Q, come to the basic node (n0), reads P's 1-3 and is told
       // nothing of the 4 (seed 752,000,120,551, P moving; so too seed
