@@ -1505,16 +1505,23 @@ bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
           !LostRouteMayOwe(port) || LastCameBehindLostRoutes(port));
 }
 
-bool Node::SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name) {
-  // loss.h, SelfsPeerMovedOnFromHere: that peer's passing this proxy's
-  // event on gave it its latest peer route, from its new self's node.
+const Port::Route* Node::LatestRouteBehindSelfsPeerHere(const Port* port,
+                                                        const NodeName& node_name) {
+  // Come from the proxy on |node_name|, whose event it passed to its
+  // self's peer here, and with no peer route there.
   const Port::History& history = port->history();
   if (history.basic_self_peer_node_name != name_ || history.referring_node_name != node_name ||
       !history.referrer_event_came || history.referrer_event_passed_to != name_ ||
       HasRoute(port, node_name, PeerRoute)) {
-    return false;
+    return nullptr;
   }
-  const Port::Route* route = LatestPeerRoute(port);
+  return LatestPeerRoute(port);
+}
+
+bool Node::SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name) {
+  // loss.h, SelfsPeerMovedOnFromHere: that peer's passing this proxy's
+  // event on gave it its latest peer route, from its new self's node.
+  const Port::Route* route = LatestRouteBehindSelfsPeerHere(port, node_name);
   return route && NamedHereWithNoStart(*route) && route->node != node_name &&
          route->node != name_ && !route->lost && !route->spent &&
          PeerReadsExtendedEvents(route->node) && !IsLost(route->node);
@@ -1523,13 +1530,7 @@ bool Node::SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name)
 bool Node::SelfsPeerStaysHere(const Port* port, const NodeName& node_name) {
   // loss.h, SelfsPeerStaysHere: this proxy's latest peer route is that
   // peer's, here.
-  const Port::History& history = port->history();
-  if (history.basic_self_peer_node_name != name_ || history.referring_node_name != node_name ||
-      !history.referrer_event_came || history.referrer_event_passed_to != name_ ||
-      HasRoute(port, node_name, PeerRoute)) {
-    return false;
-  }
-  const Port::Route* route = LatestPeerRoute(port);
+  const Port::Route* route = LatestRouteBehindSelfsPeerHere(port, node_name);
   if (!route || route->node != name_ || route->lost || route->spent)
     return false;
   const MessageQueue& queue = port->message_queue;

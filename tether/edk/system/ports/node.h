@@ -894,6 +894,10 @@ class Node {
   // Whether |port|, come from a proxy on |node_name| whose event it passed
   // on to its new self's peer here, has nothing else there, its latest peer
   // route the node that peer passed this proxy's own event on to.
+  // The latest peer route of a proxy come from |node_name|'s proxy, whose
+  // event it passed to its self's peer here; null where it did not.
+  const Port::Route* LatestRouteBehindSelfsPeerHere(const Port* port,
+                                                    const NodeName& node_name);
   bool SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name);
   bool SelfsPeerStaysHere(const Port* port, const NodeName& node_name);
   // Whether |port|'s routes at |node_name| are forwarders by which nothing
