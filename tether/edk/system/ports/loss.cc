@@ -847,7 +847,12 @@ bool Node::PasserMovedOn(const EventPassedOn& passed) {
   if (passed.passer_gone || GetPort(passed.passer, &passer) != OK)
     return false;
   base::AutoLock lock(passer.port()->lock);
-  return passer.port()->state == Port::kProxying || passer.port()->state == Port::kBuffering;
+  const Port* port = passer.port();
+  // BasicProxyAsksAgain, new self there: one gone on elsewhere, its event
+  // sent again, may circle ports none of which is its target.
+  if (port->state == Port::kProxying)
+    return port->peer_node_name == passed.to;
+  return port->state == Port::kBuffering;
 }
 
 // loss.h, BasicProxyAsksAgain.

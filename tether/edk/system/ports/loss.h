@@ -592,6 +592,11 @@ class Node;
 //   own ending at the loss, as the event sent again came back past it. It
 //   acts on what retries_passed_, a bounded memory, still holds: past it,
 //   the proxy waits as before.
+// - BasicProxyAsksAgain, new self there (PasserMovedOn): only where the
+//   port that passed the event went on to its new self on the lost node, or
+//   is still on its way: where it went on elsewhere, the event sent again
+//   can go round ports none of which is the proxy's target, each passing
+//   it on for ever.
 // - BasicProxyAsksAgain, new self gone (OnObserveProxy): a plain event of a
 //   proxy on such a node for its new self gone from here, at a node that
 //   saw a death, tells that node straight that the self is dead: the proxy,

@@ -8736,6 +8736,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p2 q4 Q>0 d40 T0 Q>1 d04 d40 d01 P+ T1 Q>2 d10 P+ d12 P+ d01 P+ d01 d24 d40 P+ "
        "d24 d40 d12 d22 d12 d24 d22 d20 d24 d24 x2[0,0,0,0,0] d21 d10 d40 d40 d40",
        false},
+      // P moves the basic node (n0) -> n3 -> n0 and Q n4 -> n2 -> n0, and
+      // n4 is lost with the event of P's first proxy, which P passed there
+      // from n3 before it went back to n0: n3 has that proxy send it again
+      // only where its port went on to the lost node, else the event sent
+      // again goes round Q's proxy on n2, Q and P for ever (seed
+      // 810,000,035,207, P moving, also with 64:300 companions).
+      {"n5 b0 p0 q4 Q>2 d42 T0 P>3 Q>0 d20 d02 d24 d42 d03 d30 d03 d20 d00 d20 T1 d03 d00 d34 "
+       "d03 P>0 d30 d03 x4[0,0,3,0,0] d30 d42 d42 d43",
+       false},
       // A port whose peer's node is lost before the event of the proxy it
       // left on the basic node came tells that proxy of the end at the
       // loss: waiting for that event instead leaves a side told by nobody
