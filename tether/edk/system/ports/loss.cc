@@ -1807,6 +1807,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
   PortRef proxy;
   bool self_taken_up = true;
   bool self_given_peer = false;
+  bool sent_and_forwarded = false;
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
@@ -1814,6 +1815,12 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
                   proxy.port()->history().basic_self_peer_port_name, 0};
     self_taken_up = proxy.port()->state != Port::kBuffering;
     self_given_peer = proxy.port()->history().self_given_peer_node_name != kInvalidNodeName;
+    // SelfDeadAheadOfPeerBeside, announced, not past what was forwarded.
+    const uint64_t first = proxy.port()->history().basic_self_first_sequence_num;
+    const uint64_t first_sent = std::max(proxy.port()->history().first_sequence_num_sent_here,
+                                         kInitialSequenceNum);
+    sent_and_forwarded = proxy.port()->next_sequence_num_to_send > first_sent && first != 0 &&
+                         proxy.port()->message_queue.next_sequence_num() != first;
   }
   // The self's peer, when here.
   PortRef selfs_peer_port;
@@ -1885,7 +1892,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
       delegate_->ForwardMessage(peer.peer_node_name,
                                 NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
     }
-    announce_peer_beside = self_beside;
+    announce_peer_beside = self_beside && !sent_and_forwarded;
     // SelfsPeerHearsSelfDead: pointing at the self, that peer ends with no
     // closing past what the self refused; not where the self was given a
     // peer it may have moved on to unseen.

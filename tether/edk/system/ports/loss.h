@@ -918,6 +918,12 @@ class Node;
 //   self waiting for what it counts; else behind every word this end sends,
 //   so that should this node be lost after the first of them, those it
 //   sends without the announcement get out as before.
+// - SelfDeadAheadOfPeerBeside, announced, not past what was forwarded: not
+//   where this port sent that peer something from here before it went and
+//   the proxy has forwarded its self something since: that peer reads what
+//   was sent from here, and the announcement, by the broker, may reach the
+//   self's node ahead of what the proxy forwarded and end the self short of
+//   it, where the word straight to that node comes behind it.
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has

@@ -8584,6 +8584,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q0 Q* d01 d10 P>2 Q>1 d12 T0 d01 d01 d21 T1 Q+ d12 Q+ d21 P>0 d20 d02 d12 T2 "
        "d12 d20 d12 d02 d20 d12 x1[0,0,0] d12 d20 d10 d20 d20 d20 d20 d20 d20 d20 Pr",
        false},
+      // Q moves n2 -> n1 -> the basic node (n4), beside P, having sent 1
+      // from n1, and n2 is lost after P's 1 went through it: Q's proxy on
+      // n1, which forwarded that 1 to Q, ends the pipe with a closing
+      // behind the word. P announced dead to every node too, the broker's
+      // word would reach n4 ahead of the 1 and end Q short of it
+      // (SelfDeadAheadOfPeerBeside, announced, not past what was
+      // forwarded), Q told by nobody (seed 810,000,181,022, P moving).
+      {"n5 b4 p4 q2 P+ d42 Q>1 d21 d12 T0 Q* d21 Q>4 d14 d41 x2[0,1,0,0,0] d14 d21 d41 d21",
+       false},
+      // Not where the proxy's port sent nothing from there: Q sends 1 from
+      // n1 and moves n1 -> n2 -> the basic node (n3), beside P, which sends
+      // 1, and n1 is lost with 289 companions as P moves on to n0 and Q back
+      // to n2. Q's proxy on n2 still announces P dead to every node, else P
+      // is told by nobody (seed 201,000,011,250, P moving, 64:300
+      // companions).
+      {"n4 b3 k289 p3 q1 Q+ Q>2 d12 T0 d21 P+ Q>3 d12 d23 d32 T1 d31 d12 d23 d33 x1[0,0,0,0] "
+       "d23 d13 d33 P>0 Q>2",
+       false},
       // Q moves n0 -> the basic node (n1) -> n3 -> n1 and P n2 -> n3, and
       // n2 is lost. P's self on n3, ended at the death of Q's first proxy on
       // n0, is handed the event of Q's proxy on n3 by Q on n1 and answers
