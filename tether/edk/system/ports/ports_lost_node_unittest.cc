@@ -8763,6 +8763,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q4 Q>2 d42 T0 P>3 Q>0 d20 d02 d24 d42 d03 d30 d03 d20 d00 d20 T1 d03 d00 d34 "
        "d03 P>0 d30 d03 x4[0,0,3,0,0] d30 d42 d42 d43",
        false},
+      // Still open: P moves the basic node (n4) -> n0 -> n2 and Q n2 -> n1
+      // -> n4, and n2 is lost. n0, whose port gone on to n2 passed there the
+      // event of P's proxy on n4, has that proxy send it again
+      // (BasicProxyAsksAgain), where telling it where the event went had
+      // that port announced dead, ending Q; Q is told by nobody (seed
+      // 810,000,181,022, P moving).
+      {"n5 b4 p4 q2 P+ d42 Q>1 d21 d12 T0 Q* d21 Q>4 d14 P>0 d41 d40 T2 d04 P>2 d40 d04 d40 "
+       "x2[0,1,0,0,0] d14 d20 T1 d41 d04 Qr",
+       true},
       // A port whose peer's node is lost before the event of the proxy it
       // left on the basic node came tells that proxy of the end at the
       // loss: waiting for that event instead leaves a side told by nobody
