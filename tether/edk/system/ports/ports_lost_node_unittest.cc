@@ -5654,7 +5654,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // it re-points it: P moves n1 -> the basic node (n3), Q n2 -> n3, and
       // n2 is lost; P's proxy on n1 announces P dead, which ends Q, and P
       // is told by nobody (seed 790,000,040,913, P moving, 64:300
-      // companions, failing as well with none).
+      // companions, failing as well with none; so too, the sides swapped,
+      // seed 810,000,120,865, P moving, with and without 64:300
+      // companions).
       {"n4 b3 p1 q2 P>3 d13 d31 d13 d32 Q>3 d23 T1 d32 d23 x2[0,0,0,0] d33", true},
       // Still open: the same where a proxy beside the one that ends passed
       // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
@@ -5670,6 +5672,42 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // companions, P moving.
       {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
        "d02 d12 d22 d20 d01 x1[0,0,1]",
+       true},
+      // Still open: so too where the word is the self's death: P moves n3 ->
+      // n1 -> the basic node (n0), Q n3 -> n2 -> n0 beside it, and n2 is
+      // lost once Q's self there moved on, its event out. Q's first proxy
+      // on n3, erased at the loss while it waited for its answer, hears P's
+      // answer and has n0 hear that self dead (AnsweredAfterEndTellsPeerDead,
+      // peer's node lost) ahead of the self's event re-pointing P at Q: P
+      // ends alone, and Q, pointing at P's first proxy on n3, is told by
+      // nobody (seed 810,000,147,567, P moving).
+      {"n4 b0 p3 q3 P>1 Q+ d31 T0 Q>2 d32 d23 d32 P>0 d23 T1 Q>0 d20 d02 d31 d13 d10 d20 d10 d01 "
+       "d03 d31 d10 d31 d31 T3 x2[0,0,0,0] d23 d03 d10 d10 d30 d30",
+       true},
+      // Still open: Q moves n0 -> n3 -> the basic node (n1), P n4 -> n1
+      // beside it, and n4 is lost: n1 sees the loss while Q's self there
+      // points at P's first self on n4 still, ends it alone and refuses
+      // P's 3, which Q's proxy on n3 forwards behind the event re-pointing
+      // the self at P; that proxy, its self's peer beside the self and the
+      // last message come from there, stays (PeerBesideSelfLostNothing),
+      // and the closing Q's first proxy on n0 makes at the loss, passed on,
+      // counts the 3, which Q waits for (seed 810,000,105,842, P moving).
+      // Ending the pipe at that proxy at the loss where it re-pointed its
+      // self past a peer on the lost node mends it, but in the row of Q
+      // come back to n2 from the basic node with 64 companions, where the
+      // self moved on unseen, P is then told by nobody.
+      {"n5 b1 p4 q0 Q+ d04 Q>3 d03 d30 d03 d34 T0 P* Q+ d34 d43 d34 d43 d34 d44 P+ P>1 d43 Qr "
+       "d43 d41 d14 d41 T1 d41 Q>1 d31 d41 P+ d13 d13 d31 d31 x4[0,0,0,0,0]",
+       true},
+      // Still open: P on n4 sends 1 carrying a port and moves to n0, Q
+      // moves n3 -> n2 -> back to the basic node (n3), and n4 is lost, then
+      // n2 before Q's proxy there heard from n3: n3 ends Q's first proxy
+      // there at n2's loss and announces it dead, which ends P on n0 alone,
+      // and Q, taken up on n3 pointing at P, is told by nobody: only n2 knew
+      // where Q went, and the basic node says nothing of it (seed
+      // 810,000,163,610, P moving, 64:300 companions, failing so with none).
+      {"n5 b3 p4 q3 P* P>0 d40 d04 Q>2 d43 d40 d32 d03 T1 d32 d23 d32 x4[0,0,0,0,0] d42 Q>3 d40 "
+       "x2[116,0,0,5,0] d23 d23 d23 d03 d23 d03 d23 T2",
        true},
       // Still open: P is on the basic node (n1), Q moves n0 -> n2 -> n1 ->
       // n0, and n2 is lost: n1 sees it while P points at Q's proxy on n2
@@ -6482,7 +6520,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // too seeds 786,000,087,867 (with 66 companions or more) and
       // 786,000,098,312 (62 or more), P moving, where Q comes back to n0
       // from the basic node (n1) and n2, P's or Q's first node, is lost;
-      // each ends well with that memory unbounded.
+      // each ends well with that memory unbounded. So too seed
+      // 810,000,048,152 (33 companions or more, P fixed on the basic node),
+      // Q moving n3 -> n0 -> n2 -> n0 and n3 lost.
       {"n3 b2 k64 p1 q1 Q>0 d10 T0 d01 d10 d01 P>2 d12 T1 d21 Q>2 d12 d02 d20 d20 d02 x1[0,0,0] "
        "d12 T2 d02 Q>0",
        true},
