@@ -2901,7 +2901,7 @@ int Node::OnRouteNodeAnswered(const PortRef& port_ref, const NodeName& source) {
 }
 
 // loss.h, the rules of this name.
-void Node::TellReferrerPeerGone(const LossAt&,
+void Node::TellReferrerPeerGone(const LossAt& loss,
                                 const NamedPort& entry,
                                 PeerLoss* out) {
   Port* port = entry.second.get();
@@ -2915,6 +2915,12 @@ void Node::TellReferrerPeerGone(const LossAt&,
     if (PeerReadsExtendedEvents(referrer.peer_node_name)) {
       out->lost_proxy_acks.emplace_back(referrer.peer_node_name, referrer.peer_port_name,
                                         kLostProxyAckPeerGone);
+    } else if (port->state == Port::kReceiving && loss.node_lost &&
+               port->peer_node_name == loss.node_name && !port->history().referrer_event_came &&
+               !port->history().came_ended &&
+               !UntouchedEndAnnounced(port)) {
+      // loss.h, ReferrerEndsAtPeersLoss, lost after.
+      port->mutable_history().referrer_ends_at_peers_loss = true;
     } else if (!port->history().referrer_ends_at_peers_loss) {
       out->basic_proxies.push_back({referrer.peer_node_name, referrer.peer_port_name,
                                     port->last_sequence_num_to_receive});

@@ -1218,6 +1218,15 @@ class Node;
 //   port still on its way there from the lost node pointing at it, which
 //   then hears of the end from nobody, where kept it goes by that event, or
 //   with this node's loss.
+// - ReferrerEndsAtPeersLoss, lost after: so too a port come open whose
+//   peer's node is lost before that proxy's own event came, and which is
+//   not an untouched end: told at the loss, the proxy goes ahead of a port
+//   on its way there from the lost node pointing at it. Not one come ended:
+//   its proxy, begun with a closing, sends no event, and a self pointing at
+//   that proxy would hear of the end only at this port's close; nor an
+//   untouched end (UntouchedEndAnnounced): announced at the loss all the
+//   same, its word would go ahead of its proxy's, which a loss of this node
+//   may then cut off from the broker.
 // - EndAtGapLeftByLoss, basic proxy: a proxy re-pointed past already that a
 //   loss ends in front of a gap is announced dead as it goes when it came
 //   from such a node, and ends such a peer in its node's stead: that peer

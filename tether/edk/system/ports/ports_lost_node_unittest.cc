@@ -4630,7 +4630,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost, then n1, whose death word for P's proxy on n2 and closing
       // both reach n2 but not the broker. Still open: Q, re-pointed at that
       // proxy, hears of the end from nobody, whether n1 sent the word once
-      // or twice.
+      // or twice; P's self on n1 is an untouched end, whose closing may not
+      // wait for that proxy's own event (ReferrerEndsAtPeersLoss, lost after).
       {"n4 b2 p2 q3 Q>2 d32 P>1 T0 d21 x3[0,0,0,0] d31 Q>0 x1[0,0,3,0]", true},
       // The pipe made on n2; Q moves to n0, the basic node, and P follows
       // in a message n0 takes in, which re-points Q at P's self there; n2,
@@ -4670,13 +4671,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // comes first and an event from n1 re-points it at such a proxy after
       // the words. Put off, the end leaves the proxy where no self comes
       // (the rows of a proxy left on the basic node): no word of n2 can
-      // wait for a self it never hears of.
+      // wait for a self it never hears of. The second now ends well: the
+      // closing waits for that proxy's own event (ReferrerEndsAtPeersLoss,
+      // lost after).
       {"n3 b0 k8 p1 q0 Q>2 d02 P* d20 P* P>0 x1[3,0,0] d12 x2[19,0,0] d20 d10 d10 d20 d20 d20 d20 "
        "d10 T1",
        true},
       {"n3 b0 k8 p0 q1 P>1 d01 d10 d01 d11 d10 Q>0 T0 P+ d10 T1 P+ d01 P* d11 d11 d10 P>0 Q* d01 "
        "Q* d10 d01 d10 Q>2 d10 d02 d10 d20 d10 T2 d01 x1[3,0,0] d12 x2[104,0,0] d20 d20 d20",
-       true},
+       false},
       // Q moves the basic node (n4) -> n3 -> n0 -> n2, P n0 -> n4 -> n0,
       // and n3 is lost with 160 companions. n4 erases Q's proxy there at the
       // loss before P comes to it pointing at that proxy, and P comes back
@@ -5768,15 +5771,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q1 Q>0 d10 d01 P>2 T0 Q>2 d10 d02 d32 d23 T1 d02 T2 d23 d32 x3[0,0,1,0] d30 d02 "
        "d02 Q>1 d32",
        true},
-      // Still open: the pipe made on n1 and the basic node (n0); Q sends 1
-      // carrying a port and moves to n2, P sends 2 and moves to n0, and n1
-      // is lost, then n2. n2 ends Q at n1's loss and announces it dead,
-      // which ends Q's proxy on n0 before P, come from n1 pointing at that
-      // proxy, is taken up there: n0 keeps no memory of the death, and at
-      // n2's loss nothing there points at n2, so nobody tells P (seed
-      // 785,000,075,232, P moving, 64:300 companions).
+      // The pipe made on n1 and the basic node (n0); Q sends 1 carrying a
+      // port and moves to n2, P sends 2 and moves to n0, and n1 is lost,
+      // then n2. Told at n1's loss, Q's proxy on n0 would go before P, come
+      // from n1 pointing at it, is taken up there, and n2's loss would find
+      // nothing on n0 pointing at n2: the end waits for that proxy's own
+      // event (ReferrerEndsAtPeersLoss, lost after), and then P hears of it.
+      // Still open, the second: that event came to Q before the loss, and
+      // the same words end the proxy ahead of P (seed 785,000,075,232, P
+      // moving, 64:300 companions); n2 cannot tell whether a port is still
+      // on its way there from the lost node.
       {"n3 b0 p1 q0 Q* Q>2 d01 d02 d20 P+ P+ P>0 x1[4,0,0] d10 d12 d10 d20 d20 d10 d20 d20 d20 "
        "d10 T1 x2[0,0,0]",
+       false},
+      {"n3 b0 p1 q0 Q* Q>2 d01 d02 d20 P+ P+ P>0 x1[4,0,0] d10 d02 d12 d10 d20 d20 d10 d20 d20 "
+       "d20 d10 T1 x2[0,0,0]",
        true},
       // P stays on the basic node (n3), Q moves n2 -> n0 -> n1 -> n4, and n1
       // is lost: the event of Q's first proxy, on n2, passed on by n1 before
@@ -8536,9 +8545,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n4 is lost, then n1, whose word and closing for Q's proxy on n2
       // reach only n2, before that proxy is re-pointed at P: P's self on
       // n3, sent pointing at it, is told by nobody, as only n2 knows it dead
-      // (seed 717,000,029,035, P moving).
+      // (seed 717,000,029,035, P moving). Q's self on n1 is an untouched
+      // end: put off to that proxy's own event, the closing would go behind
+      // that self's own word, which n1's loss may keep from the broker (the
+      // next row).
       {"n5 b2 p4 q2 P>2 d42 d24 d42 T0 P>3 Q>1 d21 x4[0,0,0,0,0] d12 d41 d12 d12 x1[0,0,0,0,0]",
        true},
+      {"n5 b2 p4 q2 P>2 d42 T0 P>3 Q>1 d21 x4[0,0,0,0,0] d12 d41 d21 d12 x1[1,0,1,0,0] d12", false},
       // Q moves n0 -> n2 -> n1 -> the basic node (n0) and P n1 -> n0 ->
       // n1; n2 is lost with P's 2, and Q's proxy on n1, not yet taken up
       // at n0, ends after P's 1, which it holds; n1 is lost with the 1. A
@@ -8812,10 +8825,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p4 q2 P+ d42 Q>1 d21 d12 T0 Q* d21 Q>4 d14 P>0 d41 d40 T2 d04 P>2 d40 d04 d40 "
        "x2[0,1,0,0,0] d14 d20 T1 d41 d04 Qr",
        true},
-      // A port whose peer's node is lost before the event of the proxy it
-      // left on the basic node came tells that proxy of the end at the
-      // loss: waiting for that event instead leaves a side told by nobody
-      // (seed 800,000,180,400, P moving, with 64:300 companions or none).
+      // A port come ended whose peer's node is lost before the event of the
+      // proxy it left on the basic node came tells that proxy of the end at
+      // the loss: that proxy, begun with a closing, sends no event, and
+      // waiting leaves a side told by nobody (seed 800,000,180,400, P
+      // moving, with 64:300 companions or none).
       {"n3 b2 p0 q2 P>1 d01 d10 d01 Q* T0 d12 d20 d20 d01 d10 d01 P>2 x1[0,0,1] d12 T1 d12 P* Q>0",
        false},
       // Still open: Q moves n0 -> n1 -> n0, P n3 -> n1 -> n4, and n3 is
