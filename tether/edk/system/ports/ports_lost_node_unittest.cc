@@ -5735,7 +5735,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // is lost, then n2. n2 ends Q at n1's loss and announces it dead,
       // which ends Q's proxy on n0 before P, come from n1 pointing at that
       // proxy, is taken up there: n0 keeps no memory of the death, and at
-      // n2's loss nothing there points at n2, so nobody tells P (seed
+      // n2's loss nothing there points at n2, so nobody tells P, n0 being
+      // the only node left; only n2, holding the word back until that
+      // proxy's own event, could have left it standing for P (seed
       // 785,000,075,232, P moving, 64:300 companions).
       {"n3 b0 p1 q0 Q* Q>2 d01 d02 d20 P+ P+ P>0 x1[4,0,0] d10 d12 d10 d20 d20 d10 d20 d20 d20 "
        "d10 T1 x2[0,0,0]",
@@ -8856,7 +8858,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n3 is lost: the events n3 passed on before, come out of turn,
       // re-point P on n2 at Q's proxy there only after n4 had it announced
       // dead and closed, and that node keeps no memory of the dead, so
-      // nothing tells P (seed 786,000,051,377, P moving).
+      // nothing tells P: that event, sent by n3 before the loss, passes no
+      // live node but n2 (seed 786,000,051,377, P moving).
       {"n5 b2 p3 q3 P+ Q>2 d32 P+ T0 P>2 d32 Q+ T1 Q>4 d23 d32 d23 d23 d32 d24 d42 d32 P* d32 d24 "
        "d24 P* d23 d32 d23 d23 d32 d24 d32 d43 d32 d32 d24 d32 d43 x3[0,0,4,0,0] d24 d24",
        true},
