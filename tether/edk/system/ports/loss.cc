@@ -3015,6 +3015,7 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
        IsDeadProxy(history.self_given_peer_node_name, history.self_given_peer_port_name))) {
     out->basic_peers_announced_after.push_back(
         {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
+    // AnnouncePeersGivenToLost, later: marked on that port, not kept here.
     if (history.self_given_peer_node_name == name_)
       out->given_to_lost_selves.push_back(history.self_given_peer_port_name);
   }
