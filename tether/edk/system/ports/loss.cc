@@ -2400,6 +2400,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         port->mutable_history().peer_announced_dead = true;
       if (loss.node_lost && was_open && UntouchedEndAnnounced(port))
         out.untouched_ends.push_back(entry.first);
+      // loss.h, AnnouncePeersGivenToLost, later.
+      if (was_open && port->state == Port::kReceiving && port->history().given_to_lost_self) {
+        port->mutable_history().given_to_lost_self = false;
+        out.basic_peers_announced_after.push_back({name_, entry.first, 0});
+      }
       if (port->state == Port::kReceiving) {
         TellReferrerPeerGone(loss, entry, &out);
         TellNamedSelfOfEnd(loss, entry, &out);
@@ -3028,6 +3033,9 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
        IsDeadProxy(history.self_given_peer_node_name, history.self_given_peer_port_name))) {
     out->basic_peers_announced_after.push_back(
         {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
+    // AnnouncePeersGivenToLost, later: marked on that port, not kept here.
+    if (history.self_given_peer_node_name == name_)
+      out->given_to_lost_selves.push_back(history.self_given_peer_port_name);
   }
   // Its event, unanswered, may re-point its sender on a node of the basic
   // forms at the lost self after that node saw the loss: keeping no memory
@@ -3205,6 +3213,10 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     if (peer.peer_node_name != name_ || GivenPeerEnded(name_, peer.peer_port_name))
       AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
   }
+  // AnnouncePeersGivenToLost, later: one here still open hears it as it
+  // ends alone.
+  for (const PortName& given : out->given_to_lost_selves)
+    MarkGivenToLostSelf(given);
   // The pipe ends at such a proxy, and whoever points at it ends; the self
   // hears its peer announced dead, straight, not a closing
   // (BasicSelfHearsPeerDead): ended alone already, it refused what came
@@ -3409,6 +3421,16 @@ void Node::AnnouncePeersGivenToLost(const NodeName& node_name) {
     if (GivenPeerEnded(std::get<1>(entry), std::get<2>(entry)))
       AnnounceDeadProxy(std::get<1>(entry), std::get<2>(entry));
   }
+}
+
+// loss.h, AnnouncePeersGivenToLost, later.
+void Node::MarkGivenToLostSelf(const PortName& port_name) {
+  PortRef here;
+  if (GetPort(port_name, &here) != OK)
+    return;
+  base::AutoLock lock(here.port()->lock);
+  if (here.port()->state == Port::kReceiving && !here.port()->peer_closed)
+    here.port()->mutable_history().given_to_lost_self = true;
 }
 
 bool Node::GivenPeerEnded(const NodeName& node_name, const PortName& port_name) {

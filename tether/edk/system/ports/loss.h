@@ -1657,6 +1657,10 @@ class Node;
 //   is remembered as it goes (TryRemoveProxy) to do so at the loss: the self
 //   may have moved on unseen to such a node, which ends it only at a later
 //   announcement.
+// - AnnouncePeersGivenToLost, later (History::given_to_lost_self): such a
+//   peer here still open at the loss is announced dead once it ends alone
+//   at its own peer's death or loss: the self, moved on unseen to such a
+//   node, points at it still, and the closing goes the way of the dead.
 //
 // Listed limits
 //

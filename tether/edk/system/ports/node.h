@@ -567,6 +567,7 @@ class Node {
   void AnnouncePeersGivenToLost(const NodeName& node_name);
   // Whether such a peer is a receiving port here whose pipe ended.
   bool GivenPeerEnded(const NodeName& node_name, const PortName& port_name);
+  void MarkGivenToLostSelf(const PortName& port_name);
   // Keeps, once, that |to|, a node of the basic forms, was passed a plain
   // event naming the self |node_name|:|port_name|.
   void RememberSelfPassed(const NodeName& to, const NodeName& node_name, const PortName& port_name);
@@ -998,6 +999,8 @@ class Node {
     // such proxies still waiting for their answer: announced again after
     // them.
     std::vector<PipeEnd> basic_peers_announced_after;
+    // Receiving ports here given to such a proxy's self, lost with it.
+    std::vector<PortName> given_to_lost_selves;
     // A self of the basic forms, the proxy it sent its event to, that
     // proxy's peer.
     struct BasicPointer {

@@ -222,6 +222,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // For a proxy, the node of the basic forms that passed it its new
     // self's own event, whose answer it holds (SelfsEventPassedBack).
     NodeName selfs_event_passed_from;
+    // Given as peer to a self lost with its node, not ended then: it is
+    // announced dead when it ends alone (AnnouncePeersGivenToLost, later).
+    bool given_to_lost_self = false;
   };
 
   Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);

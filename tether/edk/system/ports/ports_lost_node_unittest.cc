@@ -6432,16 +6432,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // just what P had read where n2, seeing the loss first, ended P alone
       // instead, which only n2 knows: n3's answer is the same either way.
       {"n5 b2 k138 p3 q4 P>2 Q* d32 d23 Q>2 d32 d24 d42 d24 T1 d42 x4[0,0,1,1,0] d41 d42", true},
-      // Still open: P on n2 sends 5 to Q on n0, which moves on to n2, n1
-      // and the basic node (n3), and n1 is lost with 269 companions (so too
-      // with none) once Q's carrier to n3 is out: Q's proxy on n2, its new
-      // self lost, ends P, and drops the 5 that Q's first proxy on n0
-      // forwards after; Q on n3 waits for them, and only n1 and n3 ever
-      // held Q's name there, n3 sending nothing at the loss (seed
-      // 780,000,183,930, P fixed, 64:300 companions).
+      // P on n2 sends 5 to Q on n0, which moves on to n2, n1 and the basic
+      // node (n3), and n1 is lost with 269 companions (so too with none)
+      // once Q's carrier to n3 is out: Q's proxy on n2, its new self lost,
+      // drops the 5 that Q's first proxy on n0 forwards after, and P, the
+      // peer that self was given, ends only at that first proxy's death;
+      // Q on n3, pointing at P, hears P announced dead as it ends
+      // (AnnouncePeersGivenToLost, later) (seed 780,000,183,930, P fixed,
+      // 64:300 companions).
       {"n4 b3 k269 p2 q0 P* d20 d02 d20 P+ d02 P+ P* Q* P* d20 d02 d22 d20 d20 d02 d20 d20 d02 "
        "d02 d20 Q>2 d02 T0 Q>1 d21 T1 Q>3 x1[0,0,1,2] d13 T2",
-       true},
+       false},
       // P sends 1 and moves n0 -> n1 -> n2, Q n2 -> the basic node (n3),
       // and n1 is lost with 68 companions: n0 announces P's first proxy
       // dead, which ends Q on n3 alone, pointing at it as it was sent; Q's
@@ -7251,8 +7252,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxies, re-pointing P at the one on n0, whose death ends P there;
       // P's closing goes to that dead proxy, and Q, beside P, is told by
       // nobody (seeds 210,200,094,765 and 784,000,035,646, P fixed, with
-      // and without 64:300 companions). Here the death reaches Q's first
-      // proxy, on n3, ahead of the event P passes back to it.
+      // and without 64:300 companions). Here the answer to the retry of Q's
+      // first proxy, on n3, takes it away ahead of the event P passes back
+      // to it, which then names neither P nor Q; the proxy on n0 gave Q's
+      // self P for its peer, but n2 ends P with no word out, and at the loss
+      // P may be settled beside Q's later self already, its answer on the
+      // way, so n0 cannot announce P then.
       {"n4 b2 p2 q3 Q>0 d30 T0 Q>1 d01 d10 T1 Q>2 d03 d12 d01 T2 d30 d01 x1[0,0,4,0]", true},
       // The same where the event P passes back, that of Q's proxy on n0,
       // comes to Q's first proxy ahead of that one's death: the first proxy
@@ -8941,7 +8946,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n3 is lost: the events n3 passed on before, come out of turn,
       // re-point P on n2 at Q's proxy there only after n4 had it announced
       // dead and closed, and that node keeps no memory of the dead, so
-      // nothing tells P (seed 786,000,051,377, P moving).
+      // nothing tells P: that event, sent by n3 before the loss, passes no
+      // live node but n2 (seed 786,000,051,377, P moving).
       {"n5 b2 p3 q3 P+ Q>2 d32 P+ T0 P>2 d32 Q+ T1 Q>4 d23 d32 d23 d23 d32 d24 d42 d32 P* d32 d24 "
        "d24 P* d23 d32 d23 d23 d32 d24 d32 d43 d32 d32 d24 d32 d43 x3[0,0,4,0,0] d24 d24",
        true},
