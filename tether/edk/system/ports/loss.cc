@@ -1709,6 +1709,15 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
         !LostRouteMayOwe(port) && !retry_peer_gone &&
         !(stopped_at_basic_peer && port->history().own_event_retry))
       return OK;
+    // loss.h, PlainEventAheadAnswers.
+    if (stopped_at_basic_peer && WaitsForAnswer(port) && !port->history().own_event_retry &&
+        !port->history().passed_event_to_self &&
+        port->history().self_given_peer_node_name != name_ &&
+        IsBasicPeer(port->history().self_given_peer_node_name) &&
+        !IsLost(port->history().self_given_peer_node_name) &&
+        !HasRoute(port, port->history().self_given_peer_node_name, LostRoute)) {
+      return OK;
+    }
     // loss.h, AnsweredProxyIgnoresStoppedRetry.
     if (stopped_at_basic_peer && RePointedPast(port) && !ProxyWaitsInVain(port))
       return OK;

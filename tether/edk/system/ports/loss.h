@@ -378,6 +378,14 @@ class Node;
 //   to such a peer, so its event stopped there, no other answer comes, and
 //   that peer, still pointing at the proxy, ends only once the proxy goes
 //   as a dead one does.
+// - PlainEventAheadAnswers (passed_event_to_self): a proxy still waiting for
+//   the answer to its own plain event, told that a retry stopped in front
+//   of a live peer of the basic forms, that has passed its new self no
+//   event and gave it a peer on a node of those forms neither known lost
+//   nor a lost route's, waits on: the plain event went the same way ahead
+//   of the retry and on from the self to that peer, which answers it, and
+//   ending would drop what the other side sends it straight meanwhile,
+//   which that side's closing then counts.
 // - AnsweredProxyIgnoresStoppedRetry (OnLostProxyAck): a proxy whose answer
 //   came already (RePointedPast), told that a retry it sent stopped in front
 //   of a peer of the basic forms, waits on while a live route can still send

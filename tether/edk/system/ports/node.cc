@@ -1064,7 +1064,7 @@ int Node::OnObserveProxy(const PortName& port_name,
             sends_to_it ? port->history().first_sequence_num_sent_here - 1 : kInvalidSequenceNum);
         break;
       }
-      case ObserveProxyStep::kPassOn:
+      case ObserveProxyStep::kPassOn: {
         // loss.h, EndedAtDeadPeerAnswersBasicSelfsEvent: its dead peer
         // answers nobody. Never re-pointed: a self it was re-pointed at
         // may feed the proxy. Announced: not lost with its node. Peer
@@ -1088,13 +1088,17 @@ int Node::OnObserveProxy(const PortName& port_name,
           gone_proxys_self = {event.proxy_to_node_name, event.proxy_to_port_name, 0};
           later_selfs_peer = {port->peer_node_name, port->peer_port_name, 0};
         }
-        if (PassObserveProxyOn(port_name, port, event, source, hops, way_on, named_dead_here,
-                               &out) &&
-            from_referrer) {
+        const bool passed_on = PassObserveProxyOn(port_name, port, event, source, hops, way_on,
+                                                  named_dead_here, &out);
+        // loss.h, PlainEventAheadAnswers.
+        if (passed_on && port->state != Port::kReceiving)
+          port->mutable_history().passed_event_to_self = true;
+        if (passed_on && from_referrer) {
           port->mutable_history().referrer_event_passed_to = port->peer_node_name;
           port->mutable_history().referrer_event_passed_to_self = port->state != Port::kReceiving;
         }
         break;
+      }
       case ObserveProxyStep::kRetryToProxyPeer:
         // Passed on as far as any goes, or past the proxy's peer already,
         // nobody pointing at the proxy: that peer hears of it as of one

@@ -121,6 +121,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
     bool referrer_event_came = false;
     // This proxy's own event went as a retry (OwnRetryStoppedEnds).
     bool own_event_retry = false;
+    // This proxy passed an event on to its new self (PlainEventAheadAnswers).
+    bool passed_event_to_self = false;
     // It told its earlier self, waiting here, that nothing more comes
     // (MovedSelfsLostEventWaitsAtProxy, told).
     bool told_earlier_self_nothing_more = false;

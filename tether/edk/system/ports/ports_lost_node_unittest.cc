@@ -5659,7 +5659,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // is told by nobody (seed 790,000,040,913, P moving, 64:300
       // companions, failing as well with none; so too, the sides swapped,
       // seed 810,000,120,865, P moving, with and without 64:300
-      // companions).
+      // companions). That proxy, its answer lost with n2, holds the same
+      // where the event of Q's proxy on n2 died with it and Q's self points
+      // at P unseen, which only P's death reaches; and a closing to P behind
+      // the word ends P short of what Q, beside it, may have sent it
+      // straight.
       {"n4 b3 p1 q2 P>3 d13 d31 d13 d32 Q>3 d23 T1 d32 d23 x2[0,0,0,0] d33", true},
       // Still open: the same where a proxy beside the one that ends passed
       // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
@@ -6510,8 +6514,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: Q moves n3 -> n4 -> n0 -> the basic node (n2) and P n1
       // -> n0 -> n2, and n3 is lost while Q is on n0: Q hears the pipe
       // ended from its old self on n0, but its third, sent from n2 to P's
-      // proxy on n0, never reaches P, which hears Q sent 3 and waits for it
-      // (seed 788,000,087,688, P moving, 116 companions; the same with none).
+      // proxy on n0 before Q there was re-pointed at P beside it, never
+      // reaches P: Q's proxy on n4, ended at the loss, has P's self on n2
+      // announced dead in place of a closing, and P's proxy on n0 ends at
+      // that word ahead of the 3, which Q's closing, passed on to P beside
+      // it, counts; P waits for it (seed 788,000,087,688, P moving, 116
+      // companions; the same with none).
       {"n5 b2 p1 q3 Q>4 d34 d43 d34 d41 P>0 d10 d01 d10 d04 T1 P>2 T0 d02 Q* d40 Q>0 d40 d20 d02 "
        "d04 d04 T3 d02 x3[0,0,0,0,0] d24 d31 d30 Q+ Q>2 d34 d40 d40 d40 d02 d02 T4 Q*",
        true},
@@ -8923,15 +8931,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P, re-pointed past n3 by the basic node's plain events, never ends
       // the pipe, and Q waits for 2 (seed 789,000,029,279, P fixed).
       {"n5 b1 p4 q3 Q>2 P* d32 T0 d23 Q>1 d21 T1 d12 d43 x3[0,0,3,0,2] P+ d32 d32", true},
-      // Still open: Q moves n1 -> the basic node (n3), P n2 -> n0 -> n3, and
-      // n1 is lost: P's proxy on n2, its own plain event passed on to Q
-      // there and answered later, ends at the answer to the retry the loss
-      // sent, stopped in front of P's self on n3, a lost route maybe owing
-      // it, and its closing counts none of the 1 Q sends it since; waiting
-      // for the plain event's answer instead leaves waiting a proxy whose
-      // plain event dies past such a node (seed 790,000,079,763, P moving).
+      // Q moves n1 -> the basic node (n3), P n2 -> n0 -> n3, and n1 is lost:
+      // P's proxy on n2, its own plain event passed on to Q there, hears
+      // that the retry the loss sent stopped in front of P's self on n3 and
+      // waits on for that event's answer, which counts the 1 Q sends it
+      // since (PlainEventAheadAnswers); ending there, a lost route maybe
+      // owing it, its closing would count none of the 1, dropped, and P
+      // would wait for the 1 Q's closing counts (seed 790,000,079,763, P
+      // moving). Not a proxy that passed its self an event since: the row of
+      // P moving n0 -> n2 -> the basic node (n0) with Q's 1 sent from n4.
       {"n4 b3 p2 q1 Q>3 d13 d31 T0 d13 d32 P>0 d20 T1 x1[0,0,0,0] d02 d12 P>3 d20 d20 d03 d30 Q+",
-       true},
+       false},
       // Still open: Q moves n1 -> the basic node (n0) -> n2 -> n0, P n2 ->
       // n0, and n1 is lost, then n2: P's proxy's event, passed on by n2,
       // re-points Q's later self on n0 at P beside it, while P points at
