@@ -6208,6 +6208,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 501,000,080,854, P moving, 64:300 companions, which shrinks to the
       // pipe on n1, Q moving n1 -> n2 -> n1 -> n0 and P n1 -> n0, n0
       // announcing P's proxy on n1 dead: it ends well with 63 companions.
+      // So too seeds 794,000,035,621 and 800,000,154,531, P moving, 64:300
+      // companions (shrunk, from 21 and 32 companions), the sides' parts
+      // swapped: Q leaves the basic node, P's first node is lost, Q's new
+      // node ends Q and announces Q's proxy on the basic node dead, and P,
+      // taken up there pointing at that proxy, moves on to the broker.
       // Each ends well with the new nodes' memory of the dead alone made
       // large: n1 keeps no mark of a death it was told of its own port and
       // cannot be asked, and no port of the pipe on n0 outlives the word,
