@@ -1013,7 +1013,9 @@ bool Node::AnyPortNaming_Locked(const NodeName& node_name,
 bool Node::PointedAtHere(const PortName& port_name) {
   base::AutoLock ports_lock(ports_lock_);
   return AnyPortNaming_Locked(name_, port_name, [&](const Port& port) {
+    // loss.h, PeerClosedSendsNoMore.
     return port.state != Port::kUninitialized && port.state != Port::kClosed &&
+           !(port.state == Port::kReceiving && port.peer_closed) &&
            port.peer_node_name == name_ && port.peer_port_name == port_name;
   });
 }

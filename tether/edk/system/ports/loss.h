@@ -125,6 +125,11 @@ class Node;
 // - LossAt::self_can_send: this node is such a route at a loss, and at a
 //   proxy's answer (ProxyWaitsInVain, this node), only while a port here
 //   points at the port; at the other events whatever points here.
+// - PeerClosedSendsNoMore (PointedAtHere): not a receiving port told its
+//   peer closed, which sends nothing more: a proxy it points at, told a
+//   last number past what it forwarded, would wait for one that went with
+//   a loss, and pass that number on to a self of the basic forms, which
+//   waits for it for ever.
 //
 // A route is spent (Route::spent), its node alive, once nothing more can
 // come by it; each kind in one place, routes of a kind (HasRoute) by

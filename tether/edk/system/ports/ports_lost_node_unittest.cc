@@ -8860,6 +8860,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p3 q3 P+ Q>2 d32 P+ T0 P>2 d32 Q+ T1 Q>4 d23 d32 d23 d23 d32 d24 d42 d32 P* d32 d24 "
        "d24 P* d23 d32 d23 d23 d32 d24 d32 d43 d32 d32 d24 d32 d43 x3[0,0,4,0,0] d24 d24",
        true},
+      // Q moves n2 -> the basic node (n0) -> n1 -> n0, P on n1 sends 1 to
+      // Q's first proxy on n2, and n2 is lost: P ends the pipe at its own
+      // lost 1, and Q's proxy beside it, which P points at, is told the 1
+      // though nothing here sends it more (PeerClosedSendsNoMore): it ends
+      // after what it forwarded, else Q waits for the 1 for ever.
+      {"n3 b0 p1 q2 Q>0 d20 T0 d02 Q>1 d01 x2[1,0,0] T1 d20 d10 d01 P+ Q>0 d01 d21 d11 d10 d01 "
+       "d10 d01 d11 T2 x1[7,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
