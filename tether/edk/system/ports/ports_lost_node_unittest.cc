@@ -8336,14 +8336,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 k64 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
        false},
-      // Still open: the same, the event P passes coming to n2 after that
-      // proxy went: nothing there says P points its way. Having n2 tell n0
-      // the port gone and the proxy named dead at any plain event from
-      // such a node for a port gone mends it, but such events come to
-      // ports gone in schedules with no loss too, whose pipes it ends.
+      // The same, the event P passes coming to n2 after that proxy went:
+      // nothing there says P points its way. Having n2 tell n0 the port
+      // gone and the proxy named dead at any plain event from such a node
+      // for a port gone mends it, but such events come to ports gone in
+      // schedules with no loss too, whose pipes it ends. Now ends well: that
+      // proxy, its retry finding the dead one gone, hears P's answer as one
+      // after the end (AnsweredAfterEndTellsPeerDead, retry found the peer
+      // gone).
       {"n5 b0 k4 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
-       true},
+       false},
       // P moves n0 -> n2 -> n1, Q n3 -> the basic node (n0) -> n1, and n2 is
       // lost with companions: Q passes the events of its proxies on to P's
       // proxy on n2, lost, and is then re-pointed at P beside it by that
@@ -8868,6 +8871,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 Q>0 d20 T0 d02 Q>1 d01 x2[1,0,0] T1 d20 d10 d01 P+ Q>0 d01 d21 d11 d10 d01 "
        "d10 d01 d11 T2 x1[7,0,0]",
        false},
+      // Q moves n4 -> n1 -> n0 -> n3 and P n4 -> the basic node (n2); n3
+      // is lost, then n4 with the event of Q's proxy on n1 still to reach
+      // P. That proxy's retry finds Q's proxy on n0 gone, and P, re-pointed
+      // at it after, answers: n2 hears it dead
+      // (AnsweredAfterEndTellsPeerDead, retry found the peer gone), or P
+      // waits.
+      {"n5 b2 p4 q4 Q>1 d41 d14 d41 P>2 T0 Q>0 d10 d14 T2 d01 d42 d10 Q>3 T1 d04 x3[0,0,0,0,1] "
+       "d42 x4[0,0,3,0,0] d41 d32 d31 P+ d21",
+       false},
+      // Still open: Q moves n2 -> the basic node (n0), P on n1 sends 1 to
+      // Q's proxy on n2 and moves to n0 too, and n2 is lost, then n1: only
+      // n1 knew the 1 went to n2, and all it sent on hearing of that loss
+      // went with it, so Q, re-pointed at P beside it, waits for the 1
+      // (seed 814,000,097,998, P moving).
+      {"n3 b0 p1 q2 Q* Q* d21 Q>0 d21 d12 d21 d20 d12 d21 T0 d12 d22 P* d02 d20 x2[0,2,0] d01 "
+       "d21 P>0 d10 T1 d01 d21 d10 d10 d10 x1[0,0,0]",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
