@@ -1742,8 +1742,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       try_remove_proxy = RePointedPast(port);
     }
     basic_referrer.last_sequence_num_sent = last_in_sequence;
-    // loss.h, AnsweredAfterEndTellsPeerDead, retry found the peer gone.
-    if (retry_peer_gone && port->state != Port::kReceiving && WaitsForAnswer(port)) {
+    // loss.h, AnsweredAfterEndTellsPeerDead, at a lost proxy's answer.
+    if (last_sequence_num == kInvalidSequenceNum && port->state != Port::kReceiving &&
+        WaitsForAnswer(port)) {
       Remember(&ended_unanswered_, port_name, port->peer_node_name, port->peer_port_name,
                port->message_queue.next_sequence_num() - 1);
     }

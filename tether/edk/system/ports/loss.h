@@ -419,10 +419,11 @@ class Node;
 //   may have gone on from that self before the loss and re-pointed such a
 //   sender at it after that node saw the loss, which those forms never
 //   look at again.
-// - AnsweredAfterEndTellsPeerDead, retry found the peer gone
-//   (RetryFindsPeerGone): so too a proxy ending as its retry found the port
-//   it forwards to gone while it still waited for its answer: its first
-//   event, on its way, may yet re-point such a sender at that port.
+// - AnsweredAfterEndTellsPeerDead, at a lost proxy's answer (OnLostProxyAck):
+//   so too a proxy that goes as a dead one does at such an answer saying
+//   nothing (its retry finding the port it forwards to gone, or a lost
+//   route owing) while it still waits for its own answer: its first event,
+//   on its way, may yet re-point such a sender at that port.
 // - OnObserveProxyAck, OnObserveClosure, end kept: a pipe ended already keeps
 //   its end when an answer or closing names a later one, at its receiver and
 //   at a proxy on its way: ended by a loss, more may have been sent than can

@@ -6486,8 +6486,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // knows it no longer holds it, and those forms cannot be asked. So
       // too seeds 786,000,087,867 (with 66 companions or more) and
       // 786,000,098,312 (62 or more), P moving, where Q comes back to n0
-      // from the basic node (n1) and n2, P's or Q's first node, is lost;
-      // each ends well with that memory unbounded.
+      // from the basic node (n1) and n2, P's or Q's first node, is lost,
+      // and seed 814,000,075,685 (32 or more), P moving, where Q comes back
+      // to n0 from the basic node (n3), its first, and P's first node is
+      // lost; each ends well with that memory unbounded.
       {"n3 b2 k64 p1 q1 Q>0 d10 T0 d01 d10 d01 P>2 d12 T1 d21 Q>2 d12 d02 d20 d20 d02 x1[0,0,0] "
        "d12 T2 d02 Q>0",
        true},
@@ -8342,8 +8344,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // for a port gone mends it, but such events come to ports gone in
       // schedules with no loss too, whose pipes it ends. Now ends well: that
       // proxy, its retry finding the dead one gone, hears P's answer as one
-      // after the end (AnsweredAfterEndTellsPeerDead, retry found the peer
-      // gone).
+      // after the end (AnsweredAfterEndTellsPeerDead, at a lost proxy's
+      // answer).
       {"n5 b0 k4 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
        false},
@@ -8873,12 +8875,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // Q moves n4 -> n1 -> n0 -> n3 and P n4 -> the basic node (n2); n3
       // is lost, then n4 with the event of Q's proxy on n1 still to reach
-      // P. That proxy's retry finds Q's proxy on n0 gone, and P, re-pointed
-      // at it after, answers: n2 hears it dead
-      // (AnsweredAfterEndTellsPeerDead, retry found the peer gone), or P
+      // P. That proxy's retry finds Q's proxy on n0 gone, or, P sending 1
+      // and 2 to it, n0's answer says nothing, and it goes; P, re-pointed
+      // at Q's proxy on n0 after, answers: n2 hears that proxy dead
+      // (AnsweredAfterEndTellsPeerDead, at a lost proxy's answer), or P
       // waits.
       {"n5 b2 p4 q4 Q>1 d41 d14 d41 P>2 T0 Q>0 d10 d14 T2 d01 d42 d10 Q>3 T1 d04 x3[0,0,0,0,1] "
        "d42 x4[0,0,3,0,0] d41 d32 d31 P+ d21",
+       false},
+      {"n5 b2 p4 q4 Q>1 d41 d14 d41 P>2 T0 Q>0 d10 d14 T2 d01 d42 d10 Q>3 T1 d04 x3[0,0,0,0,1] "
+       "d42 x4[0,0,3,0,0] d41 d32 d10 d31 P+ P+ d21 d21",
        false},
       // Still open: Q moves n2 -> the basic node (n0), P on n1 sends 1 to
       // Q's proxy on n2 and moves to n0 too, and n2 is lost, then n1: only
