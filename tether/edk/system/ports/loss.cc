@@ -1018,7 +1018,9 @@ bool Node::AnyPortNaming_Locked(const NodeName& node_name,
 bool Node::PointedAtHere(const PortName& port_name) {
   base::AutoLock ports_lock(ports_lock_);
   return AnyPortNaming_Locked(name_, port_name, [&](const Port& port) {
+    // loss.h, PeerClosedSendsNoMore.
     return port.state != Port::kUninitialized && port.state != Port::kClosed &&
+           !(port.state == Port::kReceiving && port.peer_closed) &&
            port.peer_node_name == name_ && port.peer_port_name == port_name;
   });
 }
@@ -1754,6 +1756,12 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       try_remove_proxy = RePointedPast(port);
     }
     basic_referrer.last_sequence_num_sent = last_in_sequence;
+    // loss.h, AnsweredAfterEndTellsPeerDead, at a lost proxy's answer.
+    if (last_sequence_num == kInvalidSequenceNum && port->state != Port::kReceiving &&
+        WaitsForAnswer(port)) {
+      Remember(&ended_unanswered_, port_name, port->peer_node_name, port->peer_port_name,
+               port->message_queue.next_sequence_num() - 1);
+    }
   }
   if (peer_node_name == kInvalidNodeName) {
     // A closing a loss made: a new self that named itself straight hears it.

@@ -125,6 +125,11 @@ class Node;
 // - LossAt::self_can_send: this node is such a route at a loss, and at a
 //   proxy's answer (ProxyWaitsInVain, this node), only while a port here
 //   points at the port; at the other events whatever points here.
+// - PeerClosedSendsNoMore (PointedAtHere): not a receiving port told its
+//   peer closed, which sends nothing more: a proxy it points at, told a
+//   last number past what it forwarded, would wait for one that went with
+//   a loss, and pass that number on to a self of the basic forms, which
+//   waits for it for ever.
 //
 // A route is spent (Route::spent), its node alive, once nothing more can
 // come by it; each kind in one place, routes of a kind (HasRoute) by
@@ -422,6 +427,11 @@ class Node;
 //   may have gone on from that self before the loss and re-pointed such a
 //   sender at it after that node saw the loss, which those forms never
 //   look at again.
+// - AnsweredAfterEndTellsPeerDead, at a lost proxy's answer (OnLostProxyAck):
+//   so too a proxy that goes as a dead one does at such an answer saying
+//   nothing (its retry finding the port it forwards to gone, or a lost
+//   route owing) while it still waits for its own answer: its first event,
+//   on its way, may yet re-point such a sender at that port.
 // - OnObserveProxyAck, OnObserveClosure, end kept: a pipe ended already keeps
 //   its end when an answer or closing names a later one, at its receiver and
 //   at a proxy on its way: ended by a loss, more may have been sent than can

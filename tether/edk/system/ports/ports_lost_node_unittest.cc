@@ -6259,6 +6259,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 501,000,080,854, P moving, 64:300 companions, which shrinks to the
       // pipe on n1, Q moving n1 -> n2 -> n1 -> n0 and P n1 -> n0, n0
       // announcing P's proxy on n1 dead: it ends well with 63 companions.
+      // So too seeds 794,000,035,621 and 800,000,154,531, P moving, 64:300
+      // companions (shrunk, from 21 and 32 companions), the sides' parts
+      // swapped: Q leaves the basic node, P's first node is lost, Q's new
+      // node ends Q and announces Q's proxy on the basic node dead, and P,
+      // taken up there pointing at that proxy, moves on to the broker.
       // Each ends well with the new nodes' memory of the dead alone made
       // large: n1 keeps no mark of a death it was told of its own port and
       // cannot be asked, and no port of the pipe on n0 outlives the word,
@@ -6537,8 +6542,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // knows it no longer holds it, and those forms cannot be asked. So
       // too seeds 786,000,087,867 (with 66 companions or more) and
       // 786,000,098,312 (62 or more), P moving, where Q comes back to n0
-      // from the basic node (n1) and n2, P's or Q's first node, is lost;
-      // each ends well with that memory unbounded. So too seed
+      // from the basic node (n1) and n2, P's or Q's first node, is lost,
+      // and seed 814,000,075,685 (32 or more), P moving, where Q comes back
+      // to n0 from the basic node (n3), its first, and P's first node is
+      // lost; each ends well with that memory unbounded. So too seed
       // 810,000,048,152 (33 companions or more, P fixed on the basic node),
       // Q moving n3 -> n0 -> n2 -> n0 and n3 lost.
       {"n3 b2 k64 p1 q1 Q>0 d10 T0 d01 d10 d01 P>2 d12 T1 d21 Q>2 d12 d02 d20 d20 d02 x1[0,0,0] "
@@ -8393,14 +8400,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 k64 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
        false},
-      // Still open: the same, the event P passes coming to n2 after that
-      // proxy went: nothing there says P points its way. Having n2 tell n0
-      // the port gone and the proxy named dead at any plain event from
-      // such a node for a port gone mends it, but such events come to
-      // ports gone in schedules with no loss too, whose pipes it ends.
+      // The same, the event P passes coming to n2 after that proxy went:
+      // nothing there says P points its way. Having n2 tell n0 the port
+      // gone and the proxy named dead at any plain event from such a node
+      // for a port gone mends it, but such events come to ports gone in
+      // schedules with no loss too, whose pipes it ends. Now ends well: that
+      // proxy, its retry finding the dead one gone, hears P's answer as one
+      // after the end (AnsweredAfterEndTellsPeerDead, at a lost proxy's
+      // answer).
       {"n5 b0 k4 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
-       true},
+       false},
       // P moves n0 -> n2 -> n1, Q n3 -> the basic node (n0) -> n1, and n2 is
       // lost with companions: Q passes the events of its proxies on to P's
       // proxy on n2, lost, and is then re-pointed at P beside it by that
@@ -8960,6 +8970,35 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // live node but n2 (seed 786,000,051,377, P moving).
       {"n5 b2 p3 q3 P+ Q>2 d32 P+ T0 P>2 d32 Q+ T1 Q>4 d23 d32 d23 d23 d32 d24 d42 d32 P* d32 d24 "
        "d24 P* d23 d32 d23 d23 d32 d24 d32 d43 d32 d32 d24 d32 d43 x3[0,0,4,0,0] d24 d24",
+       true},
+      // Q moves n2 -> the basic node (n0) -> n1 -> n0, P on n1 sends 1 to
+      // Q's first proxy on n2, and n2 is lost: P ends the pipe at its own
+      // lost 1, and Q's proxy beside it, which P points at, is told the 1
+      // though nothing here sends it more (PeerClosedSendsNoMore): it ends
+      // after what it forwarded, else Q waits for the 1 for ever.
+      {"n3 b0 p1 q2 Q>0 d20 T0 d02 Q>1 d01 x2[1,0,0] T1 d20 d10 d01 P+ Q>0 d01 d21 d11 d10 d01 "
+       "d10 d01 d11 T2 x1[7,0,0]",
+       false},
+      // Q moves n4 -> n1 -> n0 -> n3 and P n4 -> the basic node (n2); n3
+      // is lost, then n4 with the event of Q's proxy on n1 still to reach
+      // P. That proxy's retry finds Q's proxy on n0 gone, or, P sending 1
+      // and 2 to it, n0's answer says nothing, and it goes; P, re-pointed
+      // at Q's proxy on n0 after, answers: n2 hears that proxy dead
+      // (AnsweredAfterEndTellsPeerDead, at a lost proxy's answer), or P
+      // waits.
+      {"n5 b2 p4 q4 Q>1 d41 d14 d41 P>2 T0 Q>0 d10 d14 T2 d01 d42 d10 Q>3 T1 d04 x3[0,0,0,0,1] "
+       "d42 x4[0,0,3,0,0] d41 d32 d31 P+ d21",
+       false},
+      {"n5 b2 p4 q4 Q>1 d41 d14 d41 P>2 T0 Q>0 d10 d14 T2 d01 d42 d10 Q>3 T1 d04 x3[0,0,0,0,1] "
+       "d42 x4[0,0,3,0,0] d41 d32 d10 d31 P+ P+ d21 d21",
+       false},
+      // Still open: Q moves n2 -> the basic node (n0), P on n1 sends 1 to
+      // Q's proxy on n2 and moves to n0 too, and n2 is lost, then n1: only
+      // n1 knew the 1 went to n2, and all it sent on hearing of that loss
+      // went with it, so Q, re-pointed at P beside it, waits for the 1
+      // (seed 814,000,097,998, P moving).
+      {"n3 b0 p1 q2 Q* Q* d21 Q>0 d21 d12 d21 d20 d12 d21 T0 d12 d22 P* d02 d20 x2[0,2,0] d01 "
+       "d21 P>0 d10 T1 d01 d21 d10 d10 d10 x1[0,0,0]",
        true},
   };
   for (const auto& s : kScripts) {
