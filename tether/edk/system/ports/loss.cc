@@ -1905,12 +1905,11 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
         base::AutoLock lock(selfs_peer_port.port()->lock);
         const Port* port = selfs_peer_port.port();
         // DeadSelfsPeerClosesItsSide, later self beside the self.
-        NodeName last_from;
-        const bool came_by_lost = port->message_queue.GetLastInSequenceSource(&last_from) &&
-                                  last_from != kInvalidNodeName &&
-                                  HasRoute(port, last_from, LostRoute);
+        const bool came_from_lost =
+            std::any_of(port->routes.begin(), port->routes.end(),
+                        [](const Port::Route& route) { return route.forwarder && route.lost; });
         if (MovedOn(port) && !port->peer_closed && IsBasicPeer(port->peer_node_name) &&
-            !(port->peer_node_name == peer.peer_node_name && came_by_lost)) {
+            !(port->peer_node_name == peer.peer_node_name && came_from_lost)) {
           other_side.push_back(selfs_peer.peer_port_name);
           selfs_peer_closed_here = true;
         }

@@ -885,10 +885,10 @@ class Node;
 //   counting what it sent since, which the self, ended at the word,
 //   refused and would wait for.
 // - DeadSelfsPeerClosesItsSide, later self beside the self: nor from that
-//   peer moved on to be beside the self once the last it took in sequence
-//   came by a lost route: the self's side went by the lost node, where the
-//   self may have gone on, its node then ending that later self alone at
-//   the loss, refusing what the closing would count.
+//   peer moved on to be beside the self when it came from the lost node (a
+//   forwarder there): the self's side sent by the lost node, where the self
+//   may have gone on, its node then ending that later self alone at the
+//   loss, refusing what the closing would count.
 // - DeadSelfsPeerClosesItsSide, moved here: not where the self moved on to
 //   this node since (EndPipeAtProxy, moved here): its later self here
 //   points at that peer, and the closing would let the peer go from under

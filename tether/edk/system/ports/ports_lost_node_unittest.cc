@@ -8829,11 +8829,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the pipe, and Q waits for 2 (seed 789,000,029,279, P fixed).
       {"n5 b1 p4 q3 Q>2 P* d32 T0 d23 Q>1 d21 T1 d12 d43 x3[0,0,3,0,2] P+ d32 d32", true},
       // Q moves n1 -> the basic node (n0) -> n2, P n2 -> n1 -> n0 beside
-      // it, Q sends 1 by n2, and n2 is lost: Q's proxy on n1, having Q's
-      // self on n0 hear P's proxy on n1 dead, does not close that proxy
-      // toward P, which n0 ended alone at the loss before the 1 came.
+      // it, Q sends 1, and n2 is lost: Q's proxy on n1, having Q's self on
+      // n0 hear P's proxy on n1 dead, does not close that proxy, come from
+      // n2, toward P, which n0 ended alone at the loss before the 1 came;
+      // the 1 sent by n2, or straight to P on n1 (seed 791,000,036,064, P
+      // moving).
       {"n3 b0 p2 q1 Q>0 d10 d01 P>1 T0 d10 d21 d12 d02 d21 d11 Q+ d10 d02 T1 P>0 d10 d21 d10 Q>2 "
        "x2[0,1,0] d01 d21 d21",
+       false},
+      {"n3 b0 p2 q1 Q>0 d10 d01 P>1 T0 d10 d21 d12 d02 d21 d11 d10 Q+ d01 T1 P>0 d10 d21 d10 Q>2 "
+       "x2[0,1,0] d01 d21",
        false},
       // So too with Q sending 1-3, the 2 lost with n2: P's proxy on n1,
       // ending in front of that gap, has n0 hear Q's self dead in place of
@@ -8841,14 +8846,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 Q>0 d10 d01 P>1 T0 d10 d21 Q+ d12 d02 d02 d21 d11 Q+ d10 Q+ T1 P>0 d10 d21 d10 "
        "Q>2 x2[0,1,0] d20",
        false},
-      // Still open: so too with Q's 1 sent straight to P on n1, nothing by
-      // n2: P's proxy there closes toward P, as a later self moved on from
-      // beside the self needs, and the closing counts the 1 that n0,
-      // ending P alone at the loss, refused (seed 791,000,036,064, P
-      // moving).
-      {"n3 b0 p2 q1 Q>0 d10 d01 P>1 T0 d10 d21 d12 d02 d21 d11 d10 Q+ d01 T1 P>0 d10 d21 d10 Q>2 "
-       "x2[0,1,0] d01 d21",
-       true},
       // Still open: P and Q move to the basic node (n1), n2 is lost: n0,
       // ending P's proxy there, announces P's self on n1 dead so that a Q
       // re-pointed at it ends; but P there points at Q beside it already,
