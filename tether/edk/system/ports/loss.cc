@@ -1933,7 +1933,12 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
       if (selfs_peer_port.port() && selfs_peer.peer_port_name != proxy_name) {
         base::AutoLock lock(selfs_peer_port.port()->lock);
         const Port* port = selfs_peer_port.port();
-        if (MovedOn(port) && !port->peer_closed && IsBasicPeer(port->peer_node_name)) {
+        // DeadSelfsPeerClosesItsSide, later self beside the self.
+        const bool came_from_lost =
+            std::any_of(port->routes.begin(), port->routes.end(),
+                        [](const Port::Route& route) { return route.forwarder && route.lost; });
+        if (MovedOn(port) && !port->peer_closed && IsBasicPeer(port->peer_node_name) &&
+            !(port->peer_node_name == peer.peer_node_name && came_from_lost)) {
           other_side.push_back(selfs_peer.peer_port_name);
           selfs_peer_closed_here = true;
         }
@@ -2701,6 +2706,12 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
           out->basic_proxies.push_back(end);
         else
           out->ended.push_back(end);
+      } else if (loss.node_lost && IsBasicPeer(port->peer_node_name) &&
+                 port->history().basic_self_peer_node_name == port->peer_node_name &&
+                 port->history().basic_self_peer_port_name != kInvalidPortName) {
+        // loss.h, EndAtGapLeftByLoss, self's peer beside it: its node hears
+        // that peer dead in place of the closing.
+        out->basic_self_ended.push_back(entry.first);
       } else {
         // Going at once, it drops what it holds unforwarded: its closing
         // counts only what it forwarded (GoneProxyCountsForwarded).

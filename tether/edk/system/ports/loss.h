@@ -907,6 +907,11 @@ class Node;
 //   its later self there, ended by that closing, passes the self one
 //   counting what it sent since, which the self, ended at the word,
 //   refused and would wait for.
+// - DeadSelfsPeerClosesItsSide, later self beside the self: nor from that
+//   peer moved on to be beside the self when it came from the lost node (a
+//   forwarder there): the self's side sent by the lost node, where the self
+//   may have gone on, its node then ending that later self alone at the
+//   loss, refusing what the closing would count.
 // - DeadSelfsPeerClosesItsSide, moved here: not where the self moved on to
 //   this node since (EndPipeAtProxy, moved here): its later self here
 //   points at that peer, and the closing would let the peer go from under
@@ -1249,6 +1254,13 @@ class Node;
 //   loss ends in front of a gap is announced dead as it goes when it came
 //   from such a node, and ends such a peer in its node's stead: that peer
 //   passes the closing on and tells nobody behind it.
+// - EndAtGapLeftByLoss, self's peer beside it: a proxy not re-pointed past
+//   that a loss ends in front of a gap, forwarding to a self on such a node
+//   whose peer, as the events it passed the self left it, is beside the
+//   self, has that node hear the peer dead in place of the closing
+//   (BasicSelfHearsPeerDead): that peer may have gone on to the lost node,
+//   its node ending the self alone at the loss, refusing what the proxy
+//   forwarded after, which the closing would count.
 // - EndAtGapLeftByLoss, basic peer: a receiving port whose earlier self's
 //   proxy on such a node is announced dead, its peer on such a node too,
 //   ends after what came: that peer may have ended alone.

@@ -8941,6 +8941,30 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P, re-pointed past n3 by the basic node's plain events, never ends
       // the pipe, and Q waits for 2 (seed 789,000,029,279, P fixed).
       {"n5 b1 p4 q3 Q>2 P* d32 T0 d23 Q>1 d21 T1 d12 d43 x3[0,0,3,0,2] P+ d32 d32", true},
+      // Q moves n1 -> the basic node (n0) -> n2, P n2 -> n1 -> n0 beside
+      // it, Q sends 1, and n2 is lost: Q's proxy on n1, having Q's self on
+      // n0 hear P's proxy on n1 dead, does not close that proxy, come from
+      // n2, toward P, which n0 ended alone at the loss before the 1 came;
+      // the 1 sent by n2, or straight to P on n1 (seed 791,000,036,064, P
+      // moving).
+      {"n3 b0 p2 q1 Q>0 d10 d01 P>1 T0 d10 d21 d12 d02 d21 d11 Q+ d10 d02 T1 P>0 d10 d21 d10 Q>2 "
+       "x2[0,1,0] d01 d21 d21",
+       false},
+      {"n3 b0 p2 q1 Q>0 d10 d01 P>1 T0 d10 d21 d12 d02 d21 d11 d10 Q+ d01 T1 P>0 d10 d21 d10 Q>2 "
+       "x2[0,1,0] d01 d21",
+       false},
+      // So too with Q sending 1-3, the 2 lost with n2: P's proxy on n1,
+      // ending in front of that gap, has n0 hear Q's self dead in place of
+      // its closing.
+      {"n3 b0 p2 q1 Q>0 d10 d01 P>1 T0 d10 d21 Q+ d12 d02 d02 d21 d11 Q+ d10 Q+ T1 P>0 d10 d21 d10 "
+       "Q>2 x2[0,1,0] d20",
+       false},
+      // Still open: P and Q move to the basic node (n1), n2 is lost: n0,
+      // ending P's proxy there, announces P's self on n1 dead so that a Q
+      // re-pointed at it ends; but P there points at Q beside it already,
+      // a peer n0 never learned of, so Q ends and nothing tells P (seed
+      // 791,000,011,196, P moving).
+      {"n3 b1 p0 q2 P>1 d01 d10 Q>1 d01 d12 d21 d12 d21 T1 d21 x2[0,0,0] d11 d20", true},
       // Q moves n1 -> the basic node (n3), P n2 -> n0 -> n3, and n1 is lost:
       // P's proxy on n2, its own plain event passed on to Q there, hears
       // that the retry the loss sent stopped in front of P's self on n3 and
