@@ -1230,8 +1230,8 @@ class Node {
     bool passer_gone;
   };
   LossMemory<EventPassedOn> retries_passed_;
-  // Whether the port that passed it on is there and has moved on, to a new
-  // self on the node it passed the event to or not yet taken up.
+  // Whether the port that passed it on is there and has moved on, or is on
+  // its way, to a new self on the node it passed the event to.
   bool PasserMovedOn(const EventPassedOn& passed);
 
   bool limited_to_basic_forms_ = false;

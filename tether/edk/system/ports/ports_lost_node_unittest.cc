@@ -8839,6 +8839,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q4 Q>2 d42 T0 P>3 Q>0 d20 d02 d24 d42 d03 d30 d03 d20 d00 d20 T1 d03 d00 d34 "
        "d03 P>0 d30 d03 x4[0,0,3,0,0] d30 d42 d42 d43",
        false},
+      // P moves the basic node (n3) -> n0 -> n1 and Q n2 -> n1 -> n0 -> n3,
+      // and n2 is lost with the event of P's first proxy, which P passed
+      // there from n0, P on its way on to n1: n0 has that proxy send it
+      // again only where P is on its way to the lost node, else the event
+      // goes round P's proxy on n0, P and Q for ever (seed 830,000,076,089,
+      // P moving, also with 64:300 companions).
+      {"n4 b3 p3 q2 P>0 d30 Q>1 d21 d03 d12 d30 T1 d21 T0 d02 Q>0 d10 T2 P>1 d13 d01 Q>3 d01 "
+       "d30 d21 d01 x2[0,0,0,0]",
+       false},
       // Still open: P moves the basic node (n4) -> n0 -> n2 and Q n2 -> n1
       // -> n4, and n2 is lost. n0, whose port gone on to n2 passed there the
       // event of P's proxy on n4, has that proxy send it again
