@@ -6966,6 +6966,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // more comes, that proxy goes as a dead one does
       // (OwnRetryStoppedEnds), else Q, pointing at it, waits for ever.
       {"n5 b4 p2 q1 Q>4 d14 T0 Q* d41 d14 d42 d42 x1[0,0,0,0,0] P>3 d12 d23 d32 T1 P>0", false},
+      // Q moves n1 -> n3, beside P, -> n2 -> the basic node (n0), and n1 is
+      // lost, then n2: Q's proxy on n3 sent its own event to its self on n2
+      // as a retry, which stops there in front of Q on n0. Ending at that
+      // answer, the proxy has P beside it announced dead too
+      // (OwnRetryStoppedEnds, peer here): Q points at P, and hears of the
+      // end from nothing else.
+      {"n4 b0 p3 q1 Q>3 d13 d31 d13 d33 x1[0,0,0,1] d13 T0 Q>2 d32 T1 d33 Q>0 d23 d32 d20 T2 "
+       "x2[3,0,0,2]",
+       false},
       // P on the basic node (n4) sends 1 through Q's first proxy
       // on n3 as Q moves n3 -> n2 -> n4, beside P, and n3 is lost: Q's proxy
       // on n2 goes as a dead one does, which ends P alone before Q's 1 sent
