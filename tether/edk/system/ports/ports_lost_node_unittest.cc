@@ -8970,6 +8970,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p3 q3 P+ Q>2 d32 P+ T0 P>2 d32 Q+ T1 Q>4 d23 d32 d23 d23 d32 d24 d42 d32 P* d32 d24 "
        "d24 P* d23 d32 d23 d23 d32 d24 d32 d43 d32 d32 d24 d32 d43 x3[0,0,4,0,0] d24 d24",
        true},
+      // Still open: P moves n2 -> n4 -> the basic node (n3) and Q n4 -> n1
+      // -> n4, and n2 is lost, then n1: n4 passes P's self the event
+      // re-pointing it at Q's proxy on n1 unseen after that loss, and n3,
+      // hearing n1 lost, ends P alone after what P had read, none, though
+      // Q's 1 and 2 wait there: it refuses Q's 3, sent straight from n4,
+      // as past that end, and P, reading 1 and 2 past it, is never told
+      // (seed 830,000,088,254, P moving).
+      {"n5 b3 p2 q4 Q+ d42 P>4 d24 d42 d24 Q>1 T0 d24 P>3 d44 d41 d41 T1 Q>4 d43 d14 d14 T3 d34 "
+       "d41 d43 d41 d14 d14 x2[0,0,0,0,0] d23 d20 d21 x1[0,0,0,0,1] d44 Q+ Q+ d43 d44 d43",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
