@@ -1694,12 +1694,16 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   PortName peer_port_name;
   bool try_remove_proxy = false;
   bool held_behind_buffered = false;
+  PortName selfs_peer_here = kInvalidPortName;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
     if (port->state == Port::kClosed || port->state == Port::kUninitialized)
       return OK;
+    if (stopped_at_basic_peer && port->history().own_event_retry &&
+        port->history().self_given_peer_node_name == name_)
+      selfs_peer_here = port->history().self_given_peer_port_name;
     // loss.h, EndedAtBasicSelf, sent to a proxy.
     if (port->state == Port::kReceiving && last_sequence_num != kInvalidSequenceNum)
       port->mutable_history().peer_heard_pointing_here = true;
@@ -1776,6 +1780,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     ForwardObserveClosure(peer_node_name, peer_port_name, last_in_sequence,
                           kObserveClosureFlagMadeByLoss);
   }
+  // loss.h, OwnRetryStoppedEnds, peer here.
+  if (selfs_peer_here != kInvalidPortName)
+    AnnounceDeadProxy(name_, selfs_peer_here);
   EndBasicProxy(basic_referrer);
   // Nobody round the cycle pointed at the lost proxy: no port will re-point
   // past this one, and it goes as a dead proxy does.

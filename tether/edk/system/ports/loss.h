@@ -383,6 +383,10 @@ class Node;
 //   to such a peer, so its event stopped there, no other answer comes, and
 //   that peer, still pointing at the proxy, ends only once the proxy goes
 //   as a dead one does.
+// - OwnRetryStoppedEnds, peer here: so ending, a proxy whose self was
+//   given a peer on this node has that peer announced dead too: the self the
+//   retry stopped in front of, on a node of the basic forms, points at that
+//   peer, not at the proxy, and hears of the end from nothing else.
 // - PlainEventAheadAnswers (passed_event_to_self): a proxy still waiting for
 //   the answer to its own plain event, told that a retry stopped in front
 //   of a live peer of the basic forms, that has passed its new self no

@@ -6973,6 +6973,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // more comes, that proxy goes as a dead one does
       // (OwnRetryStoppedEnds), else Q, pointing at it, waits for ever.
       {"n5 b4 p2 q1 Q>4 d14 T0 Q* d41 d14 d42 d42 x1[0,0,0,0,0] P>3 d12 d23 d32 T1 P>0", false},
+      // Q moves n1 -> n3, beside P, -> n2 -> the basic node (n0), and n1 is
+      // lost, then n2: Q's proxy on n3 sent its own event to its self on n2
+      // as a retry, which stops there in front of Q on n0. Ending at that
+      // answer, the proxy has P beside it announced dead too
+      // (OwnRetryStoppedEnds, peer here): Q points at P, and hears of the
+      // end from nothing else.
+      {"n4 b0 p3 q1 Q>3 d13 d31 d13 d33 x1[0,0,0,1] d13 T0 Q>2 d32 T1 d33 Q>0 d23 d32 d20 T2 "
+       "x2[3,0,0,2]",
+       false},
       // P on the basic node (n4) sends 1 through Q's first proxy
       // on n3 as Q moves n3 -> n2 -> n4, beside P, and n3 is lost: Q's proxy
       // on n2 goes as a dead one does, which ends P alone before Q's 1 sent
@@ -9032,6 +9041,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (seed 814,000,097,998, P moving).
       {"n3 b0 p1 q2 Q* Q* d21 Q>0 d21 d12 d21 d20 d12 d21 T0 d12 d22 P* d02 d20 x2[0,2,0] d01 "
        "d21 P>0 d10 T1 d01 d21 d10 d10 d10 x1[0,0,0]",
+       true},
+      // Still open: P moves n2 -> n4 -> the basic node (n3) and Q n4 -> n1
+      // -> n4, and n2 is lost, then n1: n4 passes P's self the event
+      // re-pointing it at Q's proxy on n1 unseen after that loss, and n3,
+      // hearing n1 lost, ends P alone after what P had read, none, though
+      // Q's 1 and 2 wait there: it refuses Q's 3, sent straight from n4,
+      // as past that end, and P, reading 1 and 2 past it, is never told
+      // (seed 830,000,088,254, P moving).
+      {"n5 b3 p2 q4 Q+ d42 P>4 d24 d42 d24 Q>1 T0 d24 P>3 d44 d41 d41 T1 Q>4 d43 d14 d14 T3 d34 "
+       "d41 d43 d41 d14 d14 x2[0,0,0,0,0] d23 d20 d21 x1[0,0,0,0,1] d44 Q+ Q+ d43 d44 d43",
        true},
   };
   for (const auto& s : kScripts) {
