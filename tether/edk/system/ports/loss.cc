@@ -1756,9 +1756,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       try_remove_proxy = RePointedPast(port);
     }
     basic_referrer.last_sequence_num_sent = last_in_sequence;
-    // loss.h, AnsweredAfterEndTellsPeerDead, at a lost proxy's answer.
+    // loss.h, AnsweredAfterEndTellsPeerDead, at a lost proxy's answer; not
+    // where its own retry stopped (OwnRetryStoppedEnds): no answer comes.
     if (last_sequence_num == kInvalidSequenceNum && port->state != Port::kReceiving &&
-        WaitsForAnswer(port)) {
+        WaitsForAnswer(port) && !(stopped_at_basic_peer && port->history().own_event_retry)) {
       Remember(&ended_unanswered_, port_name, port->peer_node_name, port->peer_port_name,
                port->message_queue.next_sequence_num() - 1);
     }

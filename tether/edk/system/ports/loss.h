@@ -431,7 +431,10 @@ class Node;
 //   so too a proxy that goes as a dead one does at such an answer saying
 //   nothing (its retry finding the port it forwards to gone, or a lost
 //   route owing) while it still waits for its own answer: its first event,
-//   on its way, may yet re-point such a sender at that port.
+//   on its way, may yet re-point such a sender at that port. Not one whose
+//   own retry stopped in front of such a peer (OwnRetryStoppedEnds): no
+//   answer comes. It acts only while ended_unanswered_, a bounded memory,
+//   holds the proxy; past it the sender waits as before (a limit).
 // - OnObserveProxyAck, OnObserveClosure, end kept: a pipe ended already keeps
 //   its end when an answer or closing names a later one, at its receiver and
 //   at a proxy on its way: ended by a loss, more may have been sent than can
