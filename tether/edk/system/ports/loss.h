@@ -390,7 +390,11 @@ class Node;
 //   nor a lost route's, waits on: the plain event went the same way ahead
 //   of the retry and on from the self to that peer, which answers it, and
 //   ending would drop what the other side sends it straight meanwhile,
-//   which that side's closing then counts.
+//   which that side's closing then counts. It reads the bounded memory of
+//   lost nodes: once that memory has let one go (LostPastMemory), the
+//   proxy does not wait, as that peer's node may be lost past it and the
+//   answer never come (a limit: such a proxy may end a pipe that would
+//   have been answered).
 // - AnsweredProxyIgnoresStoppedRetry (OnLostProxyAck): a proxy whose answer
 //   came already (RePointedPast), told that a retry it sent stopped in front
 //   of a peer of the basic forms, waits on while a live route can still send
