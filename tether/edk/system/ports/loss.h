@@ -944,11 +944,13 @@ class Node;
 //   so that should this node be lost after the first of them, those it
 //   sends without the announcement get out as before.
 // - SelfDeadAheadOfPeerBeside, announced, not past what was forwarded: not
-//   where this port sent that peer something from here before it went and
-//   the proxy has forwarded its self something since: that peer reads what
-//   was sent from here, and the announcement, by the broker, may reach the
+//   where this port sent anything from here before it went and the proxy
+//   has forwarded its self something since: that peer may read what was
+//   sent from here, and the announcement, by the broker, may reach the
 //   self's node ahead of what the proxy forwarded and end the self short of
-//   it, where the word straight to that node comes behind it.
+//   it, where the word straight to that node comes behind it. There a later
+//   self the self moved on to unseen is not reached by the announcement (a
+//   limit).
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has
@@ -1686,6 +1688,7 @@ class Node;
 //   peer here still open at the loss is announced dead once it ends alone
 //   at its own peer's death or loss: the self, moved on unseen to such a
 //   node, points at it still, and the closing goes the way of the dead.
+//   The mark is not carried when the port moves on.
 //
 // Listed limits
 //
