@@ -2419,13 +2419,15 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         port->mutable_history().peer_announced_dead = true;
       if (loss.node_lost && was_open && UntouchedEndAnnounced(port))
         out.untouched_ends.push_back(entry.first);
-      // loss.h, AnnouncePeersGivenToLost, later.
-      if (was_open && port->state == Port::kReceiving && port->history().given_to_lost_self) {
-        port->mutable_history().given_to_lost_self = false;
-        out.basic_peers_announced_after.push_back({name_, entry.first, 0});
-      }
       if (port->state == Port::kReceiving) {
         TellReferrerPeerGone(loss, entry, &out);
+        // loss.h, AnnouncePeersGivenToLost, later: not where the telling
+        // waits (ReferrerEndsAtPeersLoss), its late announcement instead.
+        if (was_open && port->history().given_to_lost_self) {
+          port->mutable_history().given_to_lost_self = false;
+          if (!port->history().referrer_ends_at_peers_loss)
+            out.basic_peers_announced_after.push_back({name_, entry.first, 0});
+        }
         TellNamedSelfOfEnd(loss, entry, &out);
       } else {
         EndProxyWithLostPeer(loss, entry, &out);

@@ -1688,7 +1688,10 @@ class Node;
 //   peer here still open at the loss is announced dead once it ends alone
 //   at its own peer's death or loss: the self, moved on unseen to such a
 //   node, points at it still, and the closing goes the way of the dead.
-//   The mark is not carried when the port moves on.
+//   Not where its telling of the proxy it left on such a node waits
+//   (ReferrerEndsAtPeersLoss): announced then, that proxy would go ahead of
+//   a port on its way to it; the late announcement covers it. The mark is
+//   not carried when the port moves on.
 //
 // Listed limits
 //
