@@ -1722,6 +1722,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
         port->history().self_given_peer_node_name != name_ &&
         IsBasicPeer(port->history().self_given_peer_node_name) &&
         !IsLost(port->history().self_given_peer_node_name) &&
+        !LostPastMemory(port->history().self_given_peer_node_name) &&
         !HasRoute(port, port->history().self_given_peer_node_name, LostRoute)) {
       return OK;
     }
@@ -1761,9 +1762,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       try_remove_proxy = RePointedPast(port);
     }
     basic_referrer.last_sequence_num_sent = last_in_sequence;
-    // loss.h, AnsweredAfterEndTellsPeerDead, at a lost proxy's answer.
+    // loss.h, AnsweredAfterEndTellsPeerDead, at a lost proxy's answer; not
+    // where its own retry stopped (OwnRetryStoppedEnds): no answer comes.
     if (last_sequence_num == kInvalidSequenceNum && port->state != Port::kReceiving &&
-        WaitsForAnswer(port)) {
+        WaitsForAnswer(port) && !(stopped_at_basic_peer && port->history().own_event_retry)) {
       Remember(&ended_unanswered_, port_name, port->peer_node_name, port->peer_port_name,
                port->message_queue.next_sequence_num() - 1);
     }
@@ -2430,13 +2432,15 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         port->mutable_history().peer_announced_dead = true;
       if (loss.node_lost && was_open && UntouchedEndAnnounced(port))
         out.untouched_ends.push_back(entry.first);
-      // loss.h, AnnouncePeersGivenToLost, later.
-      if (was_open && port->state == Port::kReceiving && port->history().given_to_lost_self) {
-        port->mutable_history().given_to_lost_self = false;
-        out.basic_peers_announced_after.push_back({name_, entry.first, 0});
-      }
       if (port->state == Port::kReceiving) {
         TellReferrerPeerGone(loss, entry, &out);
+        // loss.h, AnnouncePeersGivenToLost, later: not where the telling
+        // waits (ReferrerEndsAtPeersLoss), its late announcement instead.
+        if (was_open && port->history().given_to_lost_self) {
+          port->mutable_history().given_to_lost_self = false;
+          if (!port->history().referrer_ends_at_peers_loss)
+            out.basic_peers_announced_after.push_back({name_, entry.first, 0});
+        }
         TellNamedSelfOfEnd(loss, entry, &out);
       } else {
         EndProxyWithLostPeer(loss, entry, &out);

@@ -394,7 +394,11 @@ class Node;
 //   nor a lost route's, waits on: the plain event went the same way ahead
 //   of the retry and on from the self to that peer, which answers it, and
 //   ending would drop what the other side sends it straight meanwhile,
-//   which that side's closing then counts.
+//   which that side's closing then counts. It reads the bounded memory of
+//   lost nodes: once that memory has let one go (LostPastMemory), the
+//   proxy does not wait, as that peer's node may be lost past it and the
+//   answer never come (a limit: such a proxy may end a pipe that would
+//   have been answered).
 // - AnsweredProxyIgnoresStoppedRetry (OnLostProxyAck): a proxy whose answer
 //   came already (RePointedPast), told that a retry it sent stopped in front
 //   of a peer of the basic forms, waits on while a live route can still send
@@ -435,7 +439,10 @@ class Node;
 //   so too a proxy that goes as a dead one does at such an answer saying
 //   nothing (its retry finding the port it forwards to gone, or a lost
 //   route owing) while it still waits for its own answer: its first event,
-//   on its way, may yet re-point such a sender at that port.
+//   on its way, may yet re-point such a sender at that port. Not one whose
+//   own retry stopped in front of such a peer (OwnRetryStoppedEnds): no
+//   answer comes. It acts only while ended_unanswered_, a bounded memory,
+//   holds the proxy; past it the sender waits as before (a limit).
 // - OnObserveProxyAck, OnObserveClosure, end kept: a pipe ended already keeps
 //   its end when an answer or closing names a later one, at its receiver and
 //   at a proxy on its way: ended by a loss, more may have been sent than can
@@ -949,11 +956,13 @@ class Node;
 //   so that should this node be lost after the first of them, those it
 //   sends without the announcement get out as before.
 // - SelfDeadAheadOfPeerBeside, announced, not past what was forwarded: not
-//   where this port sent that peer something from here before it went and
-//   the proxy has forwarded its self something since: that peer reads what
-//   was sent from here, and the announcement, by the broker, may reach the
+//   where this port sent anything from here before it went and the proxy
+//   has forwarded its self something since: that peer may read what was
+//   sent from here, and the announcement, by the broker, may reach the
 //   self's node ahead of what the proxy forwarded and end the self short of
-//   it, where the word straight to that node comes behind it.
+//   it, where the word straight to that node comes behind it. There a later
+//   self the self moved on to unseen is not reached by the announcement (a
+//   limit).
 // - LossClosingFromSelfsPeer: a proxy in front of a self on such a node,
 //   reached by a closing a loss made from the node of the self's peer
 //   (neither its own node nor the self's), all it counts forwarded, has
@@ -1698,6 +1707,10 @@ class Node;
 //   peer here still open at the loss is announced dead once it ends alone
 //   at its own peer's death or loss: the self, moved on unseen to such a
 //   node, points at it still, and the closing goes the way of the dead.
+//   Not where its telling of the proxy it left on such a node waits
+//   (ReferrerEndsAtPeersLoss): announced then, that proxy would go ahead of
+//   a port on its way to it; the late announcement covers it. The mark is
+//   not carried when the port moves on.
 //
 // Listed limits
 //
