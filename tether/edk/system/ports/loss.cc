@@ -848,9 +848,8 @@ bool Node::PasserMovedOn(const EventPassedOn& passed) {
     return false;
   base::AutoLock lock(passer.port()->lock);
   const Port* port = passer.port();
-  // BasicProxyAsksAgain, new self there, and on its way there: one gone or
-  // going elsewhere, its event sent again, may circle ports none of which
-  // is its target.
+  // BasicProxyAsksAgain, new self there: one gone or going elsewhere, its
+  // event sent again, may circle ports none of which is its target.
   if (port->state != Port::kProxying && port->state != Port::kBuffering)
     return false;
   return port->peer_node_name == passed.to;

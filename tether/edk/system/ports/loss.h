@@ -623,12 +623,9 @@ class Node;
 //   the proxy waits as before.
 // - BasicProxyAsksAgain, new self there (PasserMovedOn): only where the
 //   port that passed the event went on to its new self on the lost node, or
-//   is still on its way there: where it went on elsewhere, the event sent
-//   again can go round ports none of which is the proxy's target, each
-//   passing it on for ever.
-// - BasicProxyAsksAgain, on its way there (PasserMovedOn): one still on
-//   its way counts only when going to the lost node: on its way elsewhere,
-//   the event sent again goes round the same way.
+//   is still on its way there: where it went or is going elsewhere, the
+//   event sent again can go round ports none of which is the proxy's
+//   target, each passing it on for ever.
 // - BasicProxyAsksAgain, new self gone (OnObserveProxy): a plain event of a
 //   proxy on such a node for its new self gone from here, at a node that
 //   saw a death, tells that node straight that the self is dead: the proxy,
