@@ -9052,6 +9052,33 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q4 Q+ d42 P>4 d24 d42 d24 Q>1 T0 d24 P>3 d44 d41 d41 T1 Q>4 d43 d14 d14 T3 d34 "
        "d41 d43 d41 d14 d14 x2[0,0,0,0,0] d23 d20 d21 x1[0,0,0,0,1] d44 Q+ Q+ d43 d44 d43",
        true},
+      // Still open: P moves n1 -> the basic node (n0) and Q n1 -> n2 -> n1,
+      // and n1 is lost: n2 announces Q's proxy there dead, its self gone
+      // with n1, before the event of Q's first proxy, sent from n1 ahead of
+      // the loss, re-points P at it, and P, its peer no longer on n1, is
+      // never told (seed 812,000,024,814, P moving, 0 and 64:300 companions).
+      {"n3 b0 p1 q1 P* d11 d11 Q* P>0 d10 d01 d11 T0 d10 Q* P+ Qr d01 Q>2 d12 T1 d10 d11 d01 "
+       "d11 d21 d12 d11 Q>1 d21 d12 d12 d21 d11 d21 d11 d21 d11 d11 x1[8,0,0]",
+       true},
+      // Still open: P moves n1 -> n4 -> the basic node (n0) and Q n3 -> n1,
+      // and n3 is lost: n4 passes P's self the event re-pointing it at Q and
+      // a closing at 1, then announces P's proxy there dead, which ends Q
+      // after P's 1, while P on n0, its peer Q, is never told (seed
+      // 812,000,095,180, P moving).
+      {"n5 b0 p1 q3 P>4 d14 d41 d14 d43 T0 P+ d43 P>0 Q>1 d31 d40 d31 d04 d13 d14 T2 d31 "
+       "x3[0,1,0,0,0] d32 Q+",
+       true},
+      // Still open: P moves n2 -> the basic node (n3) and Q n1 -> n3 -> n0,
+      // and n2 is lost, then n1: Q's proxy on n1, hearing n2 lost after it
+      // passed Q's self on n3 the event re-pointing it past n2 at P, ends
+      // the pipe, as that self may have seen n2 lost first and ended alone
+      // (SelfFollowedPastLost, beside the self), and announces it dead
+      // (EndProxyAtItsClosing); n3, where P was re-pointed at it, now Q's
+      // proxy, ends P, and Q on n0 is never told (seed 815,000,064,237, P
+      // moving).
+      {"n4 b3 p2 q1 P>3 d23 d32 Q>3 d23 d13 d31 T1 d31 x2[0,0,0,0] d13 T0 d21 d13 x1[0,0,0,1] "
+       "Q>0 d33 d30",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
