@@ -9052,6 +9052,32 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q4 Q+ d42 P>4 d24 d42 d24 Q>1 T0 d24 P>3 d44 d41 d41 T1 Q>4 d43 d14 d14 T3 d34 "
        "d41 d43 d41 d14 d14 x2[0,0,0,0,0] d23 d20 d21 x1[0,0,0,0,1] d44 Q+ Q+ d43 d44 d43",
        true},
+      // Still open: P on the basic node (n3) sends 1 carrying a port as Q
+      // moves n2 -> n0 -> n3 -> n1, and n1 is lost, then n2: the 1 comes
+      // back to n3 behind Q and is dropped there with the carried port,
+      // whose peer beside it ends; the closing goes to that port's proxy on
+      // n2 and with it, and the proxy on n0, come from there, is left: its
+      // event to the dropped port on n3 is answered by nobody (seed
+      // 816,000,084,212, P moving).
+      {"n5 b3 p3 q2 Q>0 P* d20 d32 T0 d02 Q>3 d03 T1 d30 d20 d02 Q>1 d20 d20 d03 x1[0,0,0,0,0] "
+       "d13 d03 d14 d33 d33 d32 d20 d30 x2[0,0,0,0,0]",
+       true},
+      // Still open: P on the basic node (n1) sends 1 and moves to n2, Q
+      // moves n0 -> n2 -> n0 -> n1, and n2 is lost: n0 passes the 1 and a
+      // closing counting it to Q's self on n1, whose peer is P's proxy
+      // there, announced dead as it pointed at n2, and Q reads nothing and
+      // is never told (seed 816,000,091,893, P moving).
+      {"n3 b1 p1 q0 P+ P>2 Q>2 d10 d02 d20 T1 d02 d02 Q>0 d20 T2 Q>1 d01 d02 d10 x2[2,0,0] d20 "
+       "d21 d20 d20",
+       true},
+      // Still open: Q moves n0 -> n2 -> the basic node (n3), P n1 -> n0 and
+      // sends 1, and n1 is lost: n3 hears so ahead of the event re-pointing
+      // Q's self from P's proxy on n1 at P, and n2, ending Q's proxy there,
+      // announces that self dead; P is told, but Q, passed the 1 and a
+      // closing counting it, reads nothing and is never told (seed
+      // 816,000,144,512, P moving).
+      {"n4 b3 p1 q0 Q>2 d02 d20 d02 d21 P>0 d10 d10 T0 d01 T1 d10 Q>3 d23 d32 P+ x1[0,0,0,0] d02",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
