@@ -9063,18 +9063,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d13 d03 d14 d33 d33 d32 d20 d30 x2[0,0,0,0,0]",
        true},
       // Still open: P on the basic node (n1) sends 1 and moves to n2, Q
-      // moves n0 -> n2 -> n0 -> n1, and n2 is lost: n0 passes the 1 and a
-      // closing counting it to Q's self on n1, whose peer is P's proxy
-      // there, announced dead as it pointed at n2, and Q reads nothing and
-      // is never told (seed 816,000,091,893, P moving).
+      // moves n0 -> n2 -> n0 -> n1, and n2 is lost: n1 ends Q's self there
+      // alone at what it read, none, as P's proxy beside it, its peer,
+      // pointed at n2, and refuses the 1 Q's proxy on n0 forwards; that
+      // proxy, hearing P's proxy dead, passes on a closing that counts the
+      // 1, which Q waits for (seed 816,000,091,893, P moving).
       {"n3 b1 p1 q0 P+ P>2 Q>2 d10 d02 d20 T1 d02 d02 Q>0 d20 T2 Q>1 d01 d02 d10 x2[2,0,0] d20 "
        "d21 d20 d20",
        true},
-      // Still open: Q moves n0 -> n2 -> the basic node (n3), P n1 -> n0 and
-      // sends 1, and n1 is lost: n3 hears so ahead of the event re-pointing
-      // Q's self from P's proxy on n1 at P, and n2, ending Q's proxy there,
-      // announces that self dead; P is told, but Q, passed the 1 and a
-      // closing counting it, reads nothing and is never told (seed
+      // Still open: so too where Q moves n0 -> n2 -> the basic node (n3),
+      // P n1 -> n0 and sends 1, and n1 is lost: n3 ends Q's self alone at
+      // none read as it points at P's proxy on n1 still, and refuses the 1
+      // Q's proxy on n2 forwards behind the event re-pointing it at P; that
+      // proxy's closing counts the 1, which Q waits for (seed
       // 816,000,144,512, P moving).
       {"n4 b3 p1 q0 Q>2 d02 d20 d02 d21 P>0 d10 d10 T0 d01 T1 d10 Q>3 d23 d32 P+ x1[0,0,0,0] d02",
        true},
