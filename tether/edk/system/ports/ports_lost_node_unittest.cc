@@ -9067,7 +9067,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // alone at what it read, none, as P's proxy beside it, its peer,
       // pointed at n2, and refuses the 1 Q's proxy on n0 forwards; that
       // proxy, hearing P's proxy dead, passes on a closing that counts the
-      // 1, which Q waits for (seed 816,000,091,893, P moving).
+      // 1, which Q waits for (seed 816,000,091,893, P moving). Having the
+      // proxy at the loss tell n1 the word alone, past what it forwarded
+      // by the lost node, ends this and six open rows of a basic self, but
+      // a later self come back to a new node then hears nothing where the
+      // memory of the dead let go (the rows of SelfsPeerBesideIt, given,
+      // with 119 and 215 companions).
       {"n3 b1 p1 q0 P+ P>2 Q>2 d10 d02 d20 T1 d02 d02 Q>0 d20 T2 Q>1 d01 d02 d10 x2[2,0,0] d20 "
        "d21 d20 d20",
        true},
