@@ -9056,9 +9056,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // moves n2 -> n0 -> n3 -> n1, and n1 is lost, then n2: the 1 comes
       // back to n3 behind Q and is dropped there with the carried port,
       // whose peer beside it ends; the closing goes to that port's proxy on
-      // n2 and with it, and the proxy on n0, come from there, is left: its
-      // event to the dropped port on n3 is answered by nobody (seed
-      // 816,000,084,212, P moving).
+      // n2 and with it, and the proxy on n0, come from there, stays at
+      // n2's loss as its self would pass that proxy's event on to the
+      // self's peer (SelfsPeerAnswers): the self, dropped with its carrier,
+      // passes on nothing, and nobody answers (seed 816,000,084,212, P
+      // moving).
       {"n5 b3 p3 q2 Q>0 P* d20 d32 T0 d02 Q>3 d03 T1 d30 d20 d02 Q>1 d20 d20 d03 x1[0,0,0,0,0] "
        "d13 d03 d14 d33 d33 d32 d20 d30 x2[0,0,0,0,0]",
        true},
