@@ -9078,6 +9078,39 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // moving).
       {"n4 b3 p2 q1 P>3 d23 d32 Q>3 d23 d13 d31 T1 d31 x2[0,0,0,0] d13 T0 d21 d13 x1[0,0,0,1] "
        "Q>0 d33 d30",
+      // Still open: P on the basic node (n3) sends 1 carrying a port as Q
+      // moves n2 -> n0 -> n3 -> n1, and n1 is lost, then n2: the 1 comes
+      // back to n3 behind Q and is dropped there with the carried port,
+      // whose peer beside it ends; the closing goes to that port's proxy on
+      // n2 and with it, and the proxy on n0, come from there, stays at
+      // n2's loss as its self would pass that proxy's event on to the
+      // self's peer (SelfsPeerAnswers): the self, dropped with its carrier,
+      // passes on nothing, and nobody answers (seed 816,000,084,212, P
+      // moving).
+      {"n5 b3 p3 q2 Q>0 P* d20 d32 T0 d02 Q>3 d03 T1 d30 d20 d02 Q>1 d20 d20 d03 x1[0,0,0,0,0] "
+       "d13 d03 d14 d33 d33 d32 d20 d30 x2[0,0,0,0,0]",
+       true},
+      // Still open: P on the basic node (n1) sends 1 and moves to n2, Q
+      // moves n0 -> n2 -> n0 -> n1, and n2 is lost: n1 ends Q's self there
+      // alone at what it read, none, as P's proxy beside it, its peer,
+      // pointed at n2, and refuses the 1 Q's proxy on n0 forwards; that
+      // proxy, hearing P's proxy dead, passes on a closing that counts the
+      // 1, which Q waits for (seed 816,000,091,893, P moving). Having the
+      // proxy at the loss tell n1 the word alone, past what it forwarded
+      // by the lost node, ends this and six open rows of a basic self, but
+      // a later self come back to a new node then hears nothing where the
+      // memory of the dead let go (the rows of SelfsPeerBesideIt, given,
+      // with 119 and 215 companions).
+      {"n3 b1 p1 q0 P+ P>2 Q>2 d10 d02 d20 T1 d02 d02 Q>0 d20 T2 Q>1 d01 d02 d10 x2[2,0,0] d20 "
+       "d21 d20 d20",
+       true},
+      // Still open: so too where Q moves n0 -> n2 -> the basic node (n3),
+      // P n1 -> n0 and sends 1, and n1 is lost: n3 ends Q's self alone at
+      // none read as it points at P's proxy on n1 still, and refuses the 1
+      // Q's proxy on n2 forwards behind the event re-pointing it at P; that
+      // proxy's closing counts the 1, which Q waits for (seed
+      // 816,000,144,512, P moving).
+      {"n4 b3 p1 q0 Q>2 d02 d20 d02 d21 P>0 d10 d10 T0 d01 T1 d10 Q>3 d23 d32 P+ x1[0,0,0,0] d02",
        true},
   };
   for (const auto& s : kScripts) {
