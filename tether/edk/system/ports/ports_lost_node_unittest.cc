@@ -9052,14 +9052,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q4 Q+ d42 P>4 d24 d42 d24 Q>1 T0 d24 P>3 d44 d41 d41 T1 Q>4 d43 d14 d14 T3 d34 "
        "d41 d43 d41 d14 d14 x2[0,0,0,0,0] d23 d20 d21 x1[0,0,0,0,1] d44 Q+ Q+ d43 d44 d43",
        true},
-      // Still open: P moves n0 -> the basic node (n2), Q n3 -> n1 -> n2,
-      // and n3 is lost: P, re-pointed at Q's proxy on n1, waits, while n1
-      // ends that proxy at the loss and closes toward Q's self on n2 in P's
-      // stead, counting P's 1; Q ends at it and P is never told (seed
-      // 850,000,030,104, P moving).
+      // P moves n0 -> the basic node (n2), Q n3 -> n1 -> n2, and n3 is
+      // lost: Q's proxy on n1 passed its self on n2 the event of the proxy
+      // on n3, which re-points P there at it after n2 heard it announced
+      // dead; n1, ending it at the loss, closes toward Q and tells n2 of its
+      // death straight, behind that event, so that P ends too
+      // (DeadProxyToldBehindItsEvent, to the self).
       {"n4 b2 p0 q3 P>2 d02 T0 d20 d02 d23 d30 P* d23 Qr Q* Q+ Q>1 d31 d32 T1 Q>2 d12 d13 d32 d31 "
        "x3[0,0,1,0] d31",
-       true},
+       false},
       // Still open: Q moves n1 -> the basic node (n2), P n3 -> n0 -> n3, and
       // n1 is lost, then n3: P's 1 goes straight to Q, then n3 sends Q the
       // late event of P's first proxy there, re-pointing Q at P's proxy on
