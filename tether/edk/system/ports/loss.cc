@@ -2114,9 +2114,13 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
     {
       base::AutoLock lock(proxy.port()->lock);
       const Port::History& history = proxy.port()->history();
-      passed_its_event_there = !peer_announced && history.referrer_event_came &&
-                               !history.referrer_event_passed_to_self &&
-                               history.referrer_event_passed_to == peer.peer_node_name;
+      // Or to its self there, which passes it on to its own peer beside it
+      // (DeadProxyToldBehindItsEvent, to the self).
+      passed_its_event_there =
+          !peer_announced && history.referrer_event_came &&
+          (!history.referrer_event_passed_to_self ||
+           history.basic_self_peer_node_name == peer.peer_node_name) &&
+          history.referrer_event_passed_to == peer.peer_node_name;
     }
     EndProxyOfEndedPipe(proxy);
   } else {

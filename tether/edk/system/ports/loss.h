@@ -1532,6 +1532,9 @@ class Node;
 //   has that node hear its own death straight too: the broadcast, by the
 //   broker, may come there ahead of the event, and that peer, re-pointed at
 //   a proxy already announced, would wait for ever.
+// - DeadProxyToldBehindItsEvent, to the self: so too where it passed that
+//   event to its self, whose peer is beside it: the self passes it on to
+//   that peer, re-pointing it at the proxy the same way.
 // - DeadProxyLetsBasicSelfGo (EndProxyOfEndedPipe): a proxy going as a
 //   dead one does that holds the answer to its new self's event, the self
 //   on such a node, answers it with the last number it forwarded in place

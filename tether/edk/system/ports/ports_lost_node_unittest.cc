@@ -9112,6 +9112,32 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 816,000,144,512, P moving).
       {"n4 b3 p1 q0 Q>2 d02 d20 d02 d21 P>0 d10 d10 T0 d01 T1 d10 Q>3 d23 d32 P+ x1[0,0,0,0] d02",
        true},
+      // P moves n0 -> the basic node (n2), Q n3 -> n1 -> n2, and n3 is
+      // lost: Q's proxy on n1 passed its self on n2 the event of the proxy
+      // on n3, which re-points P there at it after n2 heard it announced
+      // dead; n1, ending it at the loss, closes toward Q and tells n2 of its
+      // death straight, behind that event, so that P ends too
+      // (DeadProxyToldBehindItsEvent, to the self).
+      {"n4 b2 p0 q3 P>2 d02 T0 d20 d02 d23 d30 P* d23 Qr Q* Q+ Q>1 d31 d32 T1 Q>2 d12 d13 d32 d31 "
+       "x3[0,0,1,0] d31",
+       false},
+      // Still open: Q moves n1 -> the basic node (n2), P n3 -> n0 -> n3, and
+      // n1 is lost, then n3: P's 1 goes straight to Q, then n3 sends Q the
+      // late event of P's first proxy there, re-pointing Q at P's proxy on
+      // n0, which n0 had announced dead to n2 before; Q, pointing at that
+      // dead proxy, is never told (seed 850,000,195,591, P moving).
+      {"n4 b2 p3 q1 Q>2 d12 T0 d21 d12 Q+ d23 d23 P>0 d30 d03 d30 x1[0,0,0,0] T1 Pr P>3 d03 T2 P+ "
+       "d13 d30 d30 d03 d30 d03 d03 d30 d32 d02 d32 x3[1,0,0,0]",
+       true},
+      // Still open: P moves n0 -> n1 -> n3, Q n3 -> n4 -> the basic node
+      // (n0), Q sending 1 carrying a port through P's proxy on n0, and n3 is
+      // lost, then n4: the carried port's proxy on n0, its previous and its
+      // peer on n4, passes on its previous's late event after n4's loss and
+      // is left, as no closing ever comes back to it (seed 850,000,076,537,
+      // P moving).
+      {"n5 b0 p0 q3 P>1 Q>4 d34 d43 T1 d34 Q* d40 d01 d01 T0 d10 P>3 d01 d40 d01 d04 d10 d01 "
+       "x3[0,0,0,0,0] d14 d31 d14 d10 Q>0 d10 d44 d04 d04 d40 d44 x4[3,0,0,0,0]",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
