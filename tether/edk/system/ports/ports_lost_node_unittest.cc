@@ -9052,6 +9052,27 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q4 Q+ d42 P>4 d24 d42 d24 Q>1 T0 d24 P>3 d44 d41 d41 T1 Q>4 d43 d14 d14 T3 d34 "
        "d41 d43 d41 d14 d14 x2[0,0,0,0,0] d23 d20 d21 x1[0,0,0,0,1] d44 Q+ Q+ d43 d44 d43",
        true},
+      // Still open: P on n2 sends 1 to Q on n3 and n2 is lost; Q, its peer
+      // ended counting the 1, which Q's proxy on n3 still holds, moves on by
+      // n1 to the basic node (n0), and n1 is lost before that proxy passes
+      // the 1 on: the self waits for it, and no live node knows where it
+      // went (seed 819,800,119,838, P fixed, 64:300 companions, failing so
+      // with none; so too seed 817,000,030,333, Q going by n4 and n3 to the
+      // basic node n1).
+      {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", true},
+      // Still open: Q moves n2 -> n1 -> the basic node (n0) -> n3 as P on
+      // n4 sends 1 and a 2 carrying a port, and n2 is lost with two
+      // companions or more: P ends at the loss after Q read both, and Q on
+      // n3 is never told; with one or none it ends well (seed
+      // 811,000,029,320, P fixed, 64:300 companions).
+      {"n5 b0 k2 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
+       "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d03 d34 x2[0,0,0,0,0] d24",
+       true},
+      // Still open: Q moves n2 -> n4 -> the basic node (n3), where P is, ->
+      // n0, and n2 is lost with 24 companions or more: n4 announces P dead,
+      // n3 ends it, and Q on n0, pointing at P, is never told; with 22 it
+      // ends well (seed 811,000,094,303, P fixed, 64:300 companions).
+      {"n5 b3 k24 p3 q2 Q>4 d24 d42 T0 d24 d43 x2[0,0,0,0,0] d23 Q>3 d43 d34 T1 Q>0", true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
