@@ -9062,9 +9062,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", true},
       // Still open: Q moves n2 -> n1 -> the basic node (n0) -> n3 as P on
       // n4 sends 1 and a 2 carrying a port, and n2 is lost with two
-      // companions or more: P ends at the loss after Q read both, and Q on
-      // n3 is never told; with one or none it ends well (seed
-      // 811,000,029,320, P fixed, 64:300 companions).
+      // companions or more: P ends at the loss after Q read both, its
+      // closing going to Q's proxy on n0, gone by then, and Q on n3 is
+      // never told; with one or none it ends well (seed 811,000,029,320,
+      // P fixed, 64:300 companions).
       {"n5 b0 k2 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
        "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d03 d34 x2[0,0,0,0,0] d24",
        true},
