@@ -9074,6 +9074,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n3 ends it, and Q on n0, pointing at P, is never told; with 22 it
       // ends well (seed 811,000,094,303, P fixed, 64:300 companions).
       {"n5 b3 k24 p3 q2 Q>4 d24 d42 T0 d24 d43 x2[0,0,0,0,0] d23 Q>3 d43 d34 T1 Q>0", true},
+      // Still open: Q moves n2 -> n0 -> the basic node (n1), where P is, and
+      // back to n0, and n2 is lost with 67 companions or more: P ends, and
+      // n0, the broker, takes Q in from n1 past its memory of the proxy it
+      // announced dead there, so Q is told by nobody; with 66 it ends well,
+      // so it rests on how much a node remembers (seed 865,000,042,915, P
+      // moving, 64:300 companions).
+      {"n3 b1 k67 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
