@@ -9071,8 +9071,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        true},
       // Still open: Q moves n2 -> n4 -> the basic node (n3), where P is, ->
       // n0, and n2 is lost with 24 companions or more: n4 announces P dead,
-      // n3 ends it, and Q on n0, pointing at P, is never told; with 22 it
-      // ends well (seed 811,000,094,303, P fixed, 64:300 companions).
+      // n3 ends it, and Q on n0 is never told; with 22 it ends well (seed
+      // 811,000,094,303, P fixed, 64:300 companions).
       {"n5 b3 k24 p3 q2 Q>4 d24 d42 T0 d24 d43 x2[0,0,0,0,0] d23 Q>3 d43 d34 T1 Q>0", true},
       // Still open: Q moves n2 -> n0 -> the basic node (n1), where P is, and
       // back to n0, and n2 is lost with 67 companions or more: P ends, and
