@@ -9138,6 +9138,35 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 P>1 Q>4 d34 d43 T1 d34 Q* d40 d01 d01 T0 d10 P>3 d01 d40 d01 d04 d10 d01 "
        "x3[0,0,0,0,0] d14 d31 d14 d10 Q>0 d10 d44 d04 d04 d40 d44 x4[3,0,0,0,0]",
        true},
+      // Still open: P on n2 sends 1 to Q on n3 and n2 is lost; Q, its peer
+      // ended counting the 1, which Q's proxy on n3 still holds, moves on by
+      // n1 to the basic node (n0), and n1 is lost before that proxy passes
+      // the 1 on: the self waits for it, and no live node knows where it
+      // went (seed 819,800,119,838, P fixed, 64:300 companions, failing so
+      // with none; so too seed 817,000,030,333, Q going by n4 and n3 to the
+      // basic node n1).
+      {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", true},
+      // Still open: Q moves n2 -> n1 -> the basic node (n0) -> n3 as P on
+      // n4 sends 1 and a 2 carrying a port, and n2 is lost with two
+      // companions or more: P ends at the loss after Q read both, its
+      // closing going to Q's proxy on n0, gone by then, and Q on n3 is
+      // never told; with one or none it ends well (seed 811,000,029,320,
+      // P fixed, 64:300 companions).
+      {"n5 b0 k2 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
+       "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d03 d34 x2[0,0,0,0,0] d24",
+       true},
+      // Still open: Q moves n2 -> n4 -> the basic node (n3), where P is, ->
+      // n0, and n2 is lost with 24 companions or more: n4 announces P dead,
+      // n3 ends it, and Q on n0 is never told; with 22 it ends well (seed
+      // 811,000,094,303, P fixed, 64:300 companions).
+      {"n5 b3 k24 p3 q2 Q>4 d24 d42 T0 d24 d43 x2[0,0,0,0,0] d23 Q>3 d43 d34 T1 Q>0", true},
+      // Still open: Q moves n2 -> n0 -> the basic node (n1), where P is, and
+      // back to n0, and n2 is lost with 67 companions or more: P ends, and
+      // n0, the broker, takes Q in from n1 past its memory of the proxy it
+      // announced dead there, so Q is told by nobody; with 66 it ends well,
+      // so it rests on how much a node remembers (seed 865,000,042,915, P
+      // moving, 64:300 companions).
+      {"n3 b1 k67 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
