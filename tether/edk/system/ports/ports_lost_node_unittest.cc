@@ -9078,6 +9078,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // moving).
       {"n4 b3 p2 q1 P>3 d23 d32 Q>3 d23 d13 d31 T1 d31 x2[0,0,0,0] d13 T0 d21 d13 x1[0,0,0,1] "
        "Q>0 d33 d30",
+       true},
       // Still open: P on the basic node (n3) sends 1 carrying a port as Q
       // moves n2 -> n0 -> n3 -> n1, and n1 is lost, then n2: the 1 comes
       // back to n3 behind Q and is dropped there with the carried port,
