@@ -1464,13 +1464,8 @@ bool Node::LostForwardersOweNothing(const Port* port, const NodeName& node_name)
     return false;
   }
   // Nothing came by them.
-  const MessageQueue& queue = port->message_queue;
-  if (queue.has_more_sources())
+  if (port->message_queue.MayHaveComeFrom(node_name))
     return false;
-  for (size_t i = 0; i < queue.num_sources(); ++i) {
-    if (queue.source(i) == node_name)
-      return false;
-  }
   // What they forward that peer sent ahead of the last message in
   // sequence, which came straight from its node.
   NodeName source;
@@ -1540,14 +1535,7 @@ bool Node::SelfsPeerStaysHere(const Port* port, const NodeName& node_name) {
   const Port::Route* route = LatestRouteBehindSelfsPeerHere(port, node_name);
   if (!route || route->node != name_ || route->lost || route->spent)
     return false;
-  const MessageQueue& queue = port->message_queue;
-  if (queue.has_more_sources())
-    return false;
-  for (size_t i = 0; i < queue.num_sources(); ++i) {
-    if (queue.source(i) == node_name)
-      return false;
-  }
-  return true;
+  return !port->message_queue.MayHaveComeFrom(node_name);
 }
 
 bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {

@@ -67,6 +67,16 @@ class MessageQueue {
   size_t num_sources() const { return num_sources_; }
   const NodeName& source(size_t i) const { return sources_[i]; }
   bool has_more_sources() const { return has_more_sources_; }
+  // Whether anything it holds or held may have come from |node|.
+  bool MayHaveComeFrom(const NodeName& node) const {
+    if (has_more_sources_)
+      return true;
+    for (uint8_t i = 0; i < num_sources_; ++i) {
+      if (sources_[i] == node)
+        return true;
+    }
+    return false;
+  }
 
   // Whether a message numbered |sequence_num| would wait behind a gap.
   bool IsBehindGap(uint64_t sequence_num) const {
