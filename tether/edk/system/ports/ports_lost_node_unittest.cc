@@ -9052,6 +9052,37 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q4 Q+ d42 P>4 d24 d42 d24 Q>1 T0 d24 P>3 d44 d41 d41 T1 Q>4 d43 d14 d14 T3 d34 "
        "d41 d43 d41 d14 d14 x2[0,0,0,0,0] d23 d20 d21 x1[0,0,0,0,1] d44 Q+ Q+ d43 d44 d43",
        true},
+      // Still open: Q moves n1 -> the basic node (n0) and P n3 -> n0, and
+      // n3 is lost once it passed Q's proxy's event on to P and P's own
+      // event on, which P passes to Q beside it: n0 re-points Q at P before
+      // it sees the loss, so Q does not end alone there, while Q's proxy on
+      // n1, ending the pipe at that loss, has P end at Q's death and can
+      // name nothing Q points at. Told at P's answer to end after what the
+      // proxy forwarded, Q would be told too low once it read what P sent
+      // it beside, which the proxy never sees (seed 818,000,033,281, P
+      // moving, with 0 and with 64:300 companions).
+      {"n4 b0 p3 q1 Q>0 d10 d01 d10 P>0 d30 T1 d03 d03 d30 d30 x3[0,0,0,0]", true},
+      // P moves n2 -> the basic node (n3) and Q n1 -> n3, Q re-pointed at P
+      // and sending it 1, which P reads, and n1 is lost: n3 ends P alone
+      // after the 1, its peer Q's proxy there, and Q at P's death. P's
+      // proxy on n2, answered by Q beside P, tells P nothing: a closing at
+      // what it forwarded, none, would undo P's end below what P read.
+      {"n4 b3 p2 q1 P>3 d23 T0 d32 d23 Q>3 d13 T1 d31 d13 Q+ Pr x1[0,0,0,0] Q>0 d10", false},
+      // Still open: Q moves n1 -> the basic node (n0) and P n2 -> n0, and
+      // n1 is lost: n0 ends P alone, its peer still Q's proxy there, and
+      // passes P's proxy's event on to that dead proxy, so Q, never
+      // re-pointed, points at P's proxy on n2, which Q's proxy's event
+      // re-pointed at Q and which stands unanswered (seed 818,000,006,627,
+      // P moving).
+      {"n4 b0 p2 q1 Q* Q>0 d10 T0 d01 P>0 d20 x1[2,0,1,0] Q+", true},
+      // Still open: Q moves n1 -> n0 -> n3 -> the basic node (n2), P n3 ->
+      // n0 -> n2, and n1 is lost: Q's 3 and 4, sent from n2 to P's old
+      // proxy on n3 and on to the one on n0, go with that proxy, which n0
+      // announces dead, though the closing P gets counts them: P waits
+      // for them (seed 819,800,245,238, P moving).
+      {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 Q* d03 Q>3 d03 Pr P+ P>0 d03 T1 d30 d30 d30 d30 d03 T2 "
+       "d03 P>2 d30 Q>2 d32 x1[0,0,0,0] d30 T4 Q+ Q+ d12 d02 d20 Q+ d23 d32 d10 d03 d02 d32",
+       true},
       // Still open: P moves n1 -> the basic node (n0) and Q n1 -> n2 -> n1,
       // and n1 is lost: n2 announces Q's proxy there dead, its self gone
       // with n1, before the event of Q's first proxy, sent from n1 ahead of
