@@ -5423,6 +5423,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 d12 d21 d10 d02 x2[0,1,0] d21 T0 Q* d10 Q>0 d10 T1 d01 d01 d10 "
        "x1[1,0,0] P+ d10",
        true, true},
+      // Still open: so too where n1 hears of n2's loss first: Q's proxy
+      // there, its self and that self's peer both on n0, ends nothing, and
+      // n0, where by then nothing points at n1, is left alone to handle the
+      // losses (seed 891,000,068,375, P fixed).
+      {"n3 b0 p0 q2 Q>1 d21 T0 P* d12 d02 d21 d10 d21 Qr Q>0 d10 T1 d01 x2[0,0,0] P+ d21 d10 d01 "
+       "x1[0,0,0]",
+       true},
       // P, on n2, sends Q a port; Q moves n1 -> n2 -> n0, the basic node,
       // and P n2 -> n4; n2 is lost. The event of P's proxy on n2, which P
       // passed on to Q's first proxy on n1, goes on through n2 and
