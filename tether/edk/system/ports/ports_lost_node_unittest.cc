@@ -9197,7 +9197,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: Q moves n2 -> n4 -> the basic node (n3), where P is, ->
       // n0, and n2 is lost with 24 companions or more: n4 announces P dead,
       // n3 ends it, and Q on n0 is never told; with 22 it ends well (seed
-      // 811,000,094,303, P fixed, 64:300 companions).
+      // 811,000,094,303, P fixed, 64:300 companions; so too, Q moving n2 ->
+      // n3 -> n0 as P comes to n3 from n1, and n1 lost with 24 companions or
+      // more, n2 announcing P dead; with 23 it ends well: seed
+      // 815,000,089,069, P moving).
       {"n5 b3 k24 p3 q2 Q>4 d24 d42 T0 d24 d43 x2[0,0,0,0,0] d23 Q>3 d43 d34 T1 Q>0", true},
       // Still open: Q moves n2 -> n0 -> the basic node (n1), where P is, and
       // back to n0, and n2 is lost with 67 companions or more: P ends, and
@@ -9206,6 +9209,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // so it rests on how much a node remembers (seed 865,000,042,915, P
       // moving, 64:300 companions).
       {"n3 b1 k67 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", true},
+      // Still open: Q moves n2 -> n4 -> the basic node (n0), P n4 -> n2 ->
+      // n0, and n4 is lost: P's proxy on n2, waiting for its answer, tells
+      // n0 that its self's peer, Q's proxy on n4, is dead in place of a
+      // closing, but Q's event re-pointed P at Q beside it before n0 saw
+      // the loss, so the word ends nothing, and P is told by nobody; a
+      // closing behind the word would end P short of what Q may have sent
+      // it straight (seed 816,500,013,800, P moving, so too with 64:300
+      // companions).
+      {"n5 b0 p4 q2 Q>4 d24 d42 T0 d24 d44 d42 P>2 d24 d42 d24 T1 d42 d24 P>0 d20 d02 Q>0 d20 "
+       "d04 d40 T3 d04 d40 d40 x4[0,0,0,0,0]",
+       true},
+      // Still open: P moves n2 -> the basic node (n0) -> n4, Q n3 -> n4 ->
+      // n2 -> n1 and sends 1, and n3 is lost with 3 companions or more: n2
+      // ends P's first proxy, where Q's 1 came, and announces P's proxy on
+      // n0 dead with no closing toward it, and P on n4, re-pointed at Q past
+      // both, is told by nobody, n0 keeping that proxy; with 2 it ends well
+      // (seed 815,000,091,047, P moving, 64:300 companions).
+      {"n5 b0 k3 p2 q3 Q>4 d34 d43 T0 d34 P>0 Q>2 d42 d20 d20 d02 T1 d42 d24 d20 P>4 d04 T2 Q>1 "
+       "d04 d21 d42 d42 d40 T4 Q+ d21 x3[0,0,0,0,0] d32 d12 d12 d04 d31",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
