@@ -9168,6 +9168,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // so it rests on how much a node remembers (seed 865,000,042,915, P
       // moving, 64:300 companions).
       {"n3 b1 k67 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", true},
+      // Q moves n1 -> n0 -> n3 as P moves n3 -> the basic node (n4), and n1
+      // is lost: Q sends 1 through P's proxy on n3 and 2 straight, and that
+      // proxy, ending the pipe at the loss, has n4 hear Q's proxy on n0 dead
+      // in place of a closing counting the 1 alone (SelfsPeerHere, come
+      // since), else P, having read both, waits (seed 895,000,093,239, P
+      // moving).
+      {"n5 b4 p3 q1 Q>0 P>4 d10 d34 d01 T0 d43 Q>3 d03 d34 d30 d03 d33 d10 d03 d34 T2 d41 Q* "
+       "d34 d33 T1 d10 d03 d34 x1[0,0,0,0,0] Q+ d34 P+ Pr",
+       false},
       // Still open: P moves from the basic node (n0) to n3 as Q, having sent
       // 1, 2 and 3, moves n2 -> n0, and n2 is lost, then n3: n3 ends P's self
       // at the loss and ends and announces P's proxy on n0 (EndBasicProxy),
