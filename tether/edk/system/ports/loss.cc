@@ -1851,6 +1851,28 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
                            port->peer_node_name == peer.peer_node_name &&
                            port->peer_port_name == peer.peer_port_name;
   }
+  // loss.h, SelfsPeerHere, come since.
+  if (!self_hears_peer_dead && IsBasicPeer(peer.peer_node_name) && proxy.port()) {
+    uint64_t forwarded;
+    {
+      base::AutoLock lock(proxy.port()->lock);
+      forwarded = proxy.port()->message_queue.next_sequence_num() - 1;
+    }
+    base::AutoLock ports_lock(ports_lock_);
+    for (const auto& entry :
+         PortsNamingPort_Locked(peer.peer_node_name, peer.peer_port_name, false)) {
+      if (entry.first == proxy_name)
+        continue;
+      base::AutoLock lock(entry.second->lock);
+      const Port* port = entry.second.get();
+      if (port->state == Port::kReceiving && port->peer_node_name == peer.peer_node_name &&
+          port->peer_port_name == peer.peer_port_name &&
+          port->next_sequence_num_to_send - 1 > forwarded) {
+        self_hears_peer_dead = true;
+        break;
+      }
+    }
+  }
   // The other side's proxies here whose new selves went beside the self
   // (OtherEndBesideSelf): the self may point at either, both ends on that
   // node sending each other straight what no proxy counts.

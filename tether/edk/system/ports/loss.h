@@ -1418,6 +1418,10 @@ class Node;
 //   the self: all that port sent the self went by this node, through the
 //   proxy or straight behind it, and a closing counting only what the proxy
 //   forwarded would end the self short of what it read.
+// - SelfsPeerHere, come since: so too where a receiving port here, come
+//   since, points at the self and has sent it past what the proxy
+//   forwarded: the rest went to the self straight from this node, and the
+//   closing, counting less, would leave the self waiting for it.
 // - SelfsPeerHere, announced: a self's peer here so told dead to the self's
 //   node, once it ends, is announced dead to every node too: the self may
 //   have moved on, its later self pointing at that port, which the word to

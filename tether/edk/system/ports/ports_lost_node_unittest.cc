@@ -9229,6 +9229,47 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 k3 p2 q3 Q>4 d34 d43 T0 d34 P>0 Q>2 d42 d20 d20 d02 T1 d42 d24 d20 P>4 d04 T2 Q>1 "
        "d04 d21 d42 d42 d40 T4 Q+ d21 x3[0,0,0,0,0] d32 d12 d12 d04 d31",
        true},
+      // Q moves n1 -> n0 -> n3 as P moves n3 -> the basic node (n4), and n1
+      // is lost: Q sends 1 through P's proxy on n3 and 2 straight, and that
+      // proxy, ending the pipe at the loss, has n4 hear Q's proxy on n0 dead
+      // in place of a closing counting the 1 alone (SelfsPeerHere, come
+      // since), else P, having read both, waits (seed 895,000,093,239, P
+      // moving).
+      {"n5 b4 p3 q1 Q>0 P>4 d10 d34 d01 T0 d43 Q>3 d03 d34 d30 d03 d33 d10 d03 d34 T2 d41 Q* "
+       "d34 d33 T1 d10 d03 d34 x1[0,0,0,0,0] Q+ d34 P+ Pr",
+       false},
+      // Still open: P moves from the basic node (n0) to n3 as Q, having sent
+      // 1, 2 and 3, moves n2 -> n0, and n2 is lost, then n3: n3 ends P's self
+      // at the loss and ends and announces P's proxy on n0 (EndBasicProxy),
+      // and Q's self, come from n2 after every word of n3's, is taken up on
+      // n0 pointing at that proxy and told by nobody: n0, of the basic forms,
+      // keeps no memory of the word, and nothing of n3's is bound to come
+      // after the self (seed 819,800,039,030, P moving, 64:300 companions,
+      // failing so with none).
+      {"n4 b0 p0 q2 Q+ P>3 Q+ Q+ d03 d20 Q>0 x2[3,0,0,0] d23 d20 d20 d30 d30 d30 d30 d30 d30 d20 "
+       "T1 Q+ x3[207,0,0,0]",
+       true},
+      // Still open: P moves n0 -> the basic node (n1), and Q n1 -> n2 -> n1
+      // -> n0, and n2 is lost: the event of Q's proxy on n2 that re-points P
+      // past it comes to P only after n1 saw the loss and ended P alone,
+      // P pointing at that proxy, and Q on n0 is told by nobody: n0, which
+      // passed P the event naming that proxy, tells n1 it is dead
+      // (TellSelfDeadWherePassed) but cannot know whether P was re-pointed
+      // past it first, where ending Q would end the pipe at one end alone
+      // (seed 862,000,030,008, P moving).
+      {"n3 b1 p0 q1 Q* P>1 d10 Q>2 d01 d10 d12 d21 T1 d12 d01 d10 d20 d01 d01 d01 d10 d01 d11 "
+       "d12 d20 d01 Q>1 d21 d12 T2 x2[0,1,0] d21 Q>0 d10 d01 d10 d01 d11",
+       true},
+      // Still open: P moves n2 -> the basic node (n3) and Q n2 -> n1, and n1
+      // is lost, then n2: P's proxy on n2 passes Q's proxy's event on to P
+      // before n2 hears of the loss, and n3, which saw n1 lost first,
+      // re-points P at Q's self there; n2's straight words of the deaths go
+      // with n2, and the one broadcast that gets out, by the broker, may
+      // come to P before or after that event, so no single word of n2's
+      // ends P both ways (seed 863,000,028,115, P moving).
+      {"n4 b3 p2 q2 P>3 Q* Q+ Q>1 d21 d23 d32 d23 d22 d23 d32 d12 d23 d32 d21 x1[0,0,1,0] d12 "
+       "d22 d12 T0 d20 x2[0,0,0,3]",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
