@@ -4527,6 +4527,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // event came first (seeds 300,000,057,347, P moving; 311,000,159,006,
       // P moving, 64:300 companions).
       {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 T1 d40 Q+ x1[0,0,0,3,0] d13", true},
+      // P moves n2 -> n0 -> the basic node (n1), Q sends 1 and 2 and moves
+      // n2 -> n0 beside P's proxy, sends 3, and n2 is lost: n1 sees it while
+      // P points at Q's proxy there and ends P alone, refusing what P's proxy
+      // on n0 forwards after. P's proxy had passed P the event re-pointing
+      // it past Q's lost proxy at Q, and Q's flagged event stops at it: n1
+      // hears Q dead in place of a closing counting the 3
+      // (SelfFollowedPastLost, at an event).
+      {"n3 b1 p2 q2 P>0 d20 T0 d02 d20 Q+ P>1 Q+ d01 Q>0 d02 d20 d10 d20 d20 d02 d20 d20 T2 Q+ "
+       "x2[0,0,0]",
+       false},
       // P moves n1 -> n0, the basic node, and Q n2 -> n1 -> n0 -> n1; n2
       // is lost. Q's proxy on n1, waiting for its answer, ends the pipe in
       // front of the one Q left on n0, after the 0 it forwarded, though
