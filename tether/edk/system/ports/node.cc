@@ -2145,8 +2145,7 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
         history.basic_self_peer_node_name == event.proxy_to_node_name &&
         history.basic_self_peer_port_name == event.proxy_to_port_name &&
         history.basic_self_peer_followed_from == event.proxy_node_name && self_basic_elsewhere &&
-        (history.basic_self_peer_node_name == name_ ||
-         history.referring_node_name == event.proxy_node_name)) {
+        history.basic_self_peer_node_name == name_) {
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
       return;
