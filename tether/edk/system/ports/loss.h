@@ -1500,6 +1500,12 @@ class Node;
 //   where it sends the self straight what no closing here counts, or, gone
 //   on again to the lost node, dies with it, ending the self alone short
 //   of what this proxy forwarded; a closing would miscount either.
+// - SelfFollowedPastLost, at an event (EndWhereStoppedAtBasicPeer): so too
+//   where a lost proxy's flagged event stops at such a proxy naming as its
+//   new self the peer, a port here, that the proxy re-pointed its self at
+//   past that lost proxy: the self's node may have seen the loss ahead of
+//   that event and ended the self alone, refusing what the proxy forwarded
+//   after, which the closing would count.
 // - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
 //   there) whose self's peer, as the events it passed the self left it, is
 //   on a third node, neither its own peer's nor this one, where the other

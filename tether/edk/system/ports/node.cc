@@ -2139,6 +2139,17 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
       return;
     }
+    // loss.h, SelfFollowedPastLost, at an event.
+    if ((event.flags & kObserveProxyFlagProxyLost) &&
+        !(event.flags & kObserveProxyFlagFromMovedSelf) &&
+        history.basic_self_peer_node_name == event.proxy_to_node_name &&
+        history.basic_self_peer_port_name == event.proxy_to_port_name &&
+        history.basic_self_peer_followed_from == event.proxy_node_name && self_basic_elsewhere &&
+        history.basic_self_peer_node_name == name_) {
+      out->selfs_peer_dead_to = port->peer_node_name;
+      out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
+      return;
+    }
     out->ended.push_back(
         {port->peer_node_name, port->peer_port_name, port->message_queue.next_sequence_num() - 1});
     return;

@@ -4527,6 +4527,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // event came first (seeds 300,000,057,347, P moving; 311,000,159,006,
       // P moving, 64:300 companions).
       {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 T1 d40 Q+ x1[0,0,0,3,0] d13", true},
+      // P moves n2 -> n0 -> the basic node (n1), Q sends 1 and 2 and moves
+      // n2 -> n0 beside P's proxy, sends 3, and n2 is lost: n1 sees it while
+      // P points at Q's proxy there and ends P alone, refusing what P's proxy
+      // on n0 forwards after. P's proxy had passed P the event re-pointing
+      // it past Q's lost proxy at Q, and Q's flagged event stops at it: n1
+      // hears Q dead in place of a closing counting the 3
+      // (SelfFollowedPastLost, at an event).
+      {"n3 b1 p2 q2 P>0 d20 T0 d02 d20 Q+ P>1 Q+ d01 Q>0 d02 d20 d10 d20 d20 d02 d20 d20 T2 Q+ "
+       "x2[0,0,0]",
+       false},
       // P moves n1 -> n0, the basic node, and Q n2 -> n1 -> n0 -> n1; n2
       // is lost. Q's proxy on n1, waiting for its answer, ends the pipe in
       // front of the one Q left on n0, after the 0 it forwarded, though
@@ -8873,6 +8883,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p4 q2 P+ d42 Q>1 d21 d12 T0 Q* d21 Q>4 d14 P>0 d41 d40 T2 d04 P>2 d40 d04 d40 "
        "x2[0,1,0,0,0] d14 d20 T1 d41 d04 Qr",
        true},
+      // Still open: Q moves n2 -> n3 beside P -> n0 -> the basic node (n1),
+      // n2 is lost, and P sends 1: told the retry of Q's proxy on n3 stopped
+      // in front of Q on its way there, that proxy ends and has P, the peer
+      // Q was given, announced dead (OwnRetryStoppedEnds, peer here); the
+      // broker passes that word to n1 ahead of the 1, which Q's proxy on n0
+      // forwards only once n1 takes Q in, so n1 ends Q at 0, refusing the 1
+      // that P's closing behind counts (seed 870,000,042,422, P fixed,
+      // 64:300 companions).
+      {"n4 b1 k25 p3 q2 Q>3 d23 d32 T0 d23 d33 x2[0,0,0,0] d20 d23 Q>0 d21 P+ d30 d03 d30 "
+       "d30 d03 d03 d30 d30 d30 d03 d03 d03 d10 d30 d03 d30 d30 d30 d30 d30 d03 d30 d10 d10 "
+       "d30 d10 d10 d30 d30 d03 d03 d30 d03 d30 d03 d30 d03 d30 d10 d10 d03 d30 d30 d03 d30 "
+       "d03 d30 d30 d03 d30 d03 T1 Q>1 d03 d03 d03",
+       true},
       // A port come ended whose peer's node is lost before the event of the
       // proxy it left on the basic node came tells that proxy of the end at
       // the loss: that proxy, begun with a closing, sends no event, and
@@ -8987,8 +9010,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: P and Q move to the basic node (n1), n2 is lost: n0,
       // ending P's proxy there, announces P's self on n1 dead so that a Q
       // re-pointed at it ends; but P there points at Q beside it already,
-      // a peer n0 never learned of, so Q ends and nothing tells P (seed
-      // 791,000,011,196, P moving).
+      // a peer n0 never learned of, so Q ends and nothing tells P (seeds
+      // 791,000,011,196, P moving; 870,000,089,933, P moving, 64:300
+      // companions, with P and Q the other way round).
       {"n3 b1 p0 q2 P>1 d01 d10 Q>1 d01 d12 d21 d12 d21 T1 d21 x2[0,0,0] d11 d20", true},
       // Q moves n1 -> the basic node (n3), P n2 -> n0 -> n3, and n1 is lost:
       // P's proxy on n2, its own plain event passed on to Q there, hears
