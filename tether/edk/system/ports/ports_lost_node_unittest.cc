@@ -9182,18 +9182,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // drop, so Q is told by nobody and its proxy on n1 waits (seed
       // 840,000,030,592, P moving, 64:300 companions).
       {"n5 b4 k24 p4 q1 P>2 d42 T0 P>3 x3[0,0,0,0,0] d30 d31 Q>0 d32", true},
-      // Still open: P moves n4 -> n3 -> the basic node (n1), Q n0 -> n3 ->
-      // n1 -> n2 after it, and n4 is lost with Q's 2: P's proxy on n3 tells
-      // Q's self on n2 the end counting P's 1, which went to Q's proxy on
-      // n0, and goes at Q's closing; n3 then ends Q's proxy there, not yet
-      // accepted, at its basic self's dead peer
-      // (EndProxyAtBasicSelfsDeadPeer) ahead of P's 1 coming through it,
-      // and Q waits for the 1. Kept instead, that proxy re-points Q at P on
-      // the basic node, Q's closing there counts the 2, and P waits (seed
+      // P moves n4 -> n3 -> the basic node (n1), Q n0 -> n3 -> n1 -> n2
+      // after it, and n4 is lost with Q's 2: P's proxy on n3 tells Q's self
+      // on n2 the end counting P's 1, which went to Q's proxy on n0, and
+      // goes at Q's closing; n3 then ends Q's proxy there, its self's peer
+      // gone, ahead of P's 1 coming through it. Its closing behind the word
+      // lowers Q's end to what came (BasicSelfsPeerGoneHere), else Q waits
+      // for the 1. Kept instead, that proxy re-points Q at P on the basic
+      // node, Q's closing there counts the 2, and P waits (seed
       // 850,000,136,972, P moving, 64:300 companions; the same with none).
       {"n5 b1 p4 q0 P>3 Q+ d43 T0 d34 Q+ d43 P+ d30 Q>3 d03 P>1 T1 d04 x4[0,0,0,1,0] d40 Q>1 "
        "d31 d31 T3 Q>2 d13",
-       true},
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
