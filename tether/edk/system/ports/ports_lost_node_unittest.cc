@@ -6532,6 +6532,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // told of P's end by nobody once the companions' dead proxies push out
       // of the memory of the dead the proxy on n1 that Q points at (seed
       // 787,000,086,499, P moving; it ends well with that memory unbounded).
+      // So too seed 840,000,068,524, P moving, 64:300 companions (from 36
+      // companions; 35 end well): Q moves n0 -> n2 -> the basic node (n1)
+      // -> n0 and P n1 -> n3, and n2 is lost.
       {"n4 b1 k64 p3 q2 Q>1 P>1 d31 d21 T0 d13 d31 d12 d21 d12 x2[0,2,0,0] d21 d23 d21 Q>0", true},
       // Still open: Q moves n3 -> n4 -> n0 -> the basic node (n2) and P n1
       // -> n0 -> n2, and n3 is lost while Q is on n0: Q hears the pipe
@@ -9231,7 +9234,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n0, the broker, takes Q in from n1 past its memory of the proxy it
       // announced dead there, so Q is told by nobody; with 66 it ends well,
       // so it rests on how much a node remembers (seed 865,000,042,915, P
-      // moving, 64:300 companions).
+      // moving, 64:300 companions). So too seed 850,000,137,050, P moving,
+      // 64:300 companions (from 64 companions; 63 end well): Q moves n0 ->
+      // the basic node (n2) -> n0 and P n1 -> n0 -> n2 beside it, n1 is
+      // lost, and n0 announces P there dead in n2's stead.
       {"n3 b1 k67 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", true},
       // Still open: Q moves n2 -> n4 -> the basic node (n0), P n4 -> n2 ->
       // n0, and n4 is lost: P's proxy on n2, waiting for its answer, tells
@@ -9294,6 +9300,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q2 P>3 Q* Q+ Q>1 d21 d23 d32 d23 d22 d23 d32 d12 d23 d32 d21 x1[0,0,1,0] d12 "
        "d22 d12 T0 d20 x2[0,0,0,3]",
        true},
+      // Still open: P moves the basic node (n4) -> n2 -> n3, Q n1 -> n0,
+      // and n3 is lost with 24 companions or more (23 end well) with P on
+      // its way there: n4 announces P's proxy there dead, n0 takes Q in
+      // after the companions' dead proxies have pushed that proxy out of its
+      // memory of the dead and passes Q's event on to it, which n4's forms
+      // drop, so Q is told by nobody and its proxy on n1 waits (seed
+      // 840,000,030,592, P moving, 64:300 companions).
+      {"n5 b4 k24 p4 q1 P>2 d42 T0 P>3 x3[0,0,0,0,0] d30 d31 Q>0 d32", true},
+      // P moves n4 -> n3 -> the basic node (n1), Q n0 -> n3 -> n1 -> n2
+      // after it, and n4 is lost with Q's 2: P's proxy on n3 tells Q's self
+      // on n2 the end counting P's 1, which went to Q's proxy on n0, and
+      // goes at Q's closing; n3 then ends Q's proxy there, its self's peer
+      // gone, ahead of P's 1 coming through it. Its closing behind the word
+      // lowers Q's end to what came (BasicSelfsPeerGoneHere), else Q waits
+      // for the 1. Kept instead, that proxy re-points Q at P on the basic
+      // node, Q's closing there counts the 2, and P waits (seed
+      // 850,000,136,972, P moving, 64:300 companions; the same with none).
+      {"n5 b1 p4 q0 P>3 Q+ d43 T0 d34 Q+ d43 P+ d30 Q>3 d03 P>1 T1 d04 x4[0,0,0,1,0] d40 Q>1 "
+       "d31 d31 T3 Q>2 d13",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
