@@ -1834,6 +1834,15 @@ class ChannelNetwork {
   }
   bool IsLost(const NodeName& node) const { return lost_.count(node) > 0; }
   size_t broadcasts() const { return broadcasts_; }
+  // The events of |type| on their way from |from| to |to|.
+  size_t Queued(const NodeName& from, const NodeName& to, EventType type) const {
+    auto it = channels_.find({from, to});
+    if (it == channels_.end())
+      return 0;
+    return std::count_if(it->second.begin(), it->second.end(), [type](const ScopedMessage& m) {
+      return GetEventHeader(*m)->type == type;
+    });
+  }
 
   void Post(const NodeName& from, const NodeName& to, ScopedMessage message) {
     if (basic_.count(to) && from != to) {
@@ -2736,6 +2745,43 @@ TEST(PortsLostNodeTest, AnEventALivePortPassedOnOutlivesThoseOfPipesDone) {
   // Lost, the node it went to is named to the proxy of that event.
   network.Lose(y->name());
   EXPECT_EQ(0u, n->node().GetEventsPassedOnForTesting(a.name()));
+  network.DeliverAll();
+}
+
+// Proxies on a node of the basic forms whose events a port here, gone on to
+// a node then lost, passed there are asked to send them again, however many
+// other pipes did so before the loss.
+TEST(PortsLostNodeTest, EveryBasicProxyWhoseEventWentToALostNodeAsksAgain) {
+  ChannelNetwork network;
+  ChannelNode* x = network.AddNode(0x1, /*basic=*/true);
+  ChannelNode* y = network.AddNode(0x2);
+  ChannelNode* n = network.AddNode(0x3);
+  ChannelNode* z = network.AddNode(0x4);
+  x->node().SetLimitedToBasicFormsForTesting();
+  PortRef xn, nx, nz, zn;
+  RemotePair(x, &xn, n, &nx);
+  RemotePair(n, &nz, z, &zn);
+  // Nothing gets past z: its loss takes every event it was passed.
+  network.Hold(z->name(), y->name(), true);
+  constexpr size_t kPipes = 100;
+  for (size_t i = 0; i < kPipes; ++i) {
+    PortRef a, b;
+    RemotePair(x, &a, y, &b);
+    // A goes on from n to z before the event of its proxy on x comes.
+    network.Hold(n->name(), x->name(), true);
+    ASSERT_EQ(OK, x->node().SendMessage(xn, NewUserMessage("port", {a.name()})));
+    network.DeliverAll();
+    ASSERT_TRUE(TakeCarriedPort(n->node(), nx, &a));
+    ASSERT_EQ(OK, n->node().SendMessage(nz, NewUserMessage("port", {a.name()})));
+    network.DeliverAll();
+    network.Hold(n->name(), x->name(), false);
+    network.DeliverAll();
+    ASSERT_TRUE(TakeCarriedPort(z->node(), zn, &a));
+  }
+  network.Hold(n->name(), x->name(), true);
+  network.Lose(z->name());
+  EXPECT_EQ(kPipes, network.Queued(n->name(), x->name(), EventType::kObserveProxyAck));
+  network.Hold(n->name(), x->name(), false);
   network.DeliverAll();
 }
 
