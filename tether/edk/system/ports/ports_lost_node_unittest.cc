@@ -3778,15 +3778,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "x1[0,0,1] Qr Q>0 d20 d10 d02 T2 d20 T1 d02 P>0 d20 d20 T3 d02 d02 d02 d02 d02 d00 d02 "
        "x2[8,0,0]",
        0, true},
-      // Still open: n4 of the basic forms. Q moves n0 -> n4 -> n1 -> n4 and
-      // P n3 -> n2 -> n4; n3 is lost. n2, ending P's proxy there, tells n4
-      // straight that Q's proxy on n1 is dead though it lives: n4 drops its
-      // own proxy of Q, which forwards to it, ahead of P's 1, which the
-      // closings count, so Q on n4 waits for it and the proxy on n1 stays.
+      // n4 of the basic forms. Q moves n0 -> n4 -> n1 -> n4 and P n3 -> n2
+      // -> n4; n3 is lost. n2 ends P's proxy there in front of its gap and
+      // announces P's self on n4 dead in that node's stead, ahead of the
+      // closing: the closing alone let that self go unannounced, and n2
+      // then told n4 straight that Q's proxy on n1 is dead though it lives,
+      // n4 dropping its own proxy of Q ahead of P's 1, which the closings
+      // count (SenderInFrontOfBasicPeerEnds; seed 751,000,187,266, P
+      // moving).
       {"a live proxy told dead to a node of the basic forms that forwards to it",
        "n5 b4 p3 q0 P>2 d32 d23 Q* T0 d32 Q>4 P* d04 P>4 d24 d42 d40 d04 d43 T1 d20 d04 Q>1 d41 "
        "T3 d14 d24 d32 x3[0,0,0,0,0] d41 Q>4 d12 d14 d41 d40 d32 d24 d20",
-       0, true},
+       0, false},
       // Still open: the honest race of the schedule with no death
       // (ComeBackPastGoneEndsSelf, no death), after n3, which holds nothing
       // of the pipe, is lost. n0, having seen a death, takes the event come
