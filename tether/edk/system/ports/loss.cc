@@ -2790,7 +2790,14 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
           end.last_sequence_num_sent =
               std::min(end.last_sequence_num_sent, port->message_queue.next_sequence_num() - 1);
         }
-        EndOrHoldBehindBuffered(port, end, &out->ended);
+        // loss.h, SenderInFrontOfBasicPeerEnds.
+        if (!sender_lost && port->peer_node_name != name_ &&
+            !PeerReadsExtendedEvents(port->peer_node_name)) {
+          if (!HoldClosingBehindBuffered(port, end.last_sequence_num_sent))
+            out->basic_proxies.push_back(end);
+        } else {
+          EndOrHoldBehindBuffered(port, end, &out->ended);
+        }
         if (sender_lost)
           out->proxies_gone.push_back(PortRef(entry.first, port));
       }

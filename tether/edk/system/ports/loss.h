@@ -1297,6 +1297,13 @@ class Node;
 //   went by a node lost since, which that peer, ended alone, would wait for.
 // - AcceptPort, basic: a port come from such a proxy after its announcement
 //   takes it as come now: that node does not act on its own port's.
+// - SenderInFrontOfBasicPeerEnds (NoteRouteOfEvent, EndAtGapLeftByLoss): a
+//   proxy not re-pointed past that a new self's own event or a loss ends in
+//   front of its gap, where what waits behind it did not come from the lost
+//   node, forwarding to a peer on such a node, ends that peer in its node's
+//   stead (EndBasicProxy): the closing lets that peer, maybe a proxy whose
+//   self went with the loss, go unannounced, and whoever sends by this
+//   proxy, staying, hears of the end from nobody else.
 // - EndsInFrontOfBasicPeer, EndPipeAtProxy: a proxy forwarding to such a
 //   peer, waiting for its answer when a node its messages came from is lost
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends

@@ -1655,9 +1655,17 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
       port->mutable_history().adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
     }
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true)) {
-      out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
+      const PipeEnd end = EndProxyInFrontOfGap(port, &out->unreadable_messages);
       // Re-pointed past already, it need wait no more.
       out->remove_proxy = RePointedPast(port);
+      // loss.h, SenderInFrontOfBasicPeerEnds.
+      if (!out->remove_proxy && end.peer_node_name != name_ &&
+          !PeerReadsExtendedEvents(end.peer_node_name) &&
+          out->basic_proxy.peer_node_name == kInvalidNodeName) {
+        out->basic_proxy = end;
+      } else {
+        out->ended.push_back(end);
+      }
     }
   } else {
     FollowLatestRoute(port_name, port, event, source);

@@ -3317,7 +3317,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // Still open: Q moves n2 -> n1 -> n2, P n0 -> n2 -> n0; n1 is lost with
       // 64 companions, and Q's self on n2, its peer's proxy on n1, is
       // announced dead as P moves: P, come to n0 pointing at it once n0 has
-      // let that death go, is never told its pipe ended.
+      // let that death go, is never told its pipe ended. (So too seed
+      // 813,000,001,391, P moving, 64:300 companions: Q, come to n0 pointing
+      // at P's proxy on the basic node n3, announced dead by that node at
+      // n1's loss, past what n0 remembers.)
       {"a port moved pointing at a self announced dead past what its node remembers",
        "n3 b2 k64 p0 q2 Q>1 d21 T0 Q>2 d12 d12 d21 d12 d21 d20 P>2 d02 d12 d20 d02 d20 d02 T2 "
        "x1[0,0,0] T1 d12 d02 P>0",
@@ -3775,15 +3778,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "x1[0,0,1] Qr Q>0 d20 d10 d02 T2 d20 T1 d02 P>0 d20 d20 T3 d02 d02 d02 d02 d02 d00 d02 "
        "x2[8,0,0]",
        0, true},
-      // Still open: n4 of the basic forms. Q moves n0 -> n4 -> n1 -> n4 and
-      // P n3 -> n2 -> n4; n3 is lost. n2, ending P's proxy there, tells n4
-      // straight that Q's proxy on n1 is dead though it lives: n4 drops its
-      // own proxy of Q, which forwards to it, ahead of P's 1, which the
-      // closings count, so Q on n4 waits for it and the proxy on n1 stays.
+      // n4 of the basic forms. Q moves n0 -> n4 -> n1 -> n4 and P n3 -> n2
+      // -> n4; n3 is lost. n2 ends P's proxy there in front of its gap and
+      // announces P's self on n4 dead in that node's stead, ahead of the
+      // closing: the closing alone let that self go unannounced, and n2
+      // then told n4 straight that Q's proxy on n1 is dead though it lives,
+      // n4 dropping its own proxy of Q ahead of P's 1, which the closings
+      // count (SenderInFrontOfBasicPeerEnds; seed 751,000,187,266, P
+      // moving).
       {"a live proxy told dead to a node of the basic forms that forwards to it",
        "n5 b4 p3 q0 P>2 d32 d23 Q* T0 d32 Q>4 P* d04 P>4 d24 d42 d40 d04 d43 T1 d20 d04 Q>1 d41 "
        "T3 d14 d24 d32 x3[0,0,0,0,0] d41 Q>4 d12 d14 d41 d40 d32 d24 d20",
-       0, true},
+       0, false},
       // Still open: the honest race of the schedule with no death
       // (ComeBackPastGoneEndsSelf, no death), after n3, which holds nothing
       // of the pipe, is lost. n0, having seen a death, takes the event come
@@ -4684,11 +4690,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // wait for a self it never hears of. The second now ends well: the
       // closing waits for that proxy's own event (ReferrerEndsAtPeersLoss,
       // lost after).
+      // (So too seed 813,000,038,202, P moving, 64:300 companions: Q, come
+      // from n1 before its loss to the basic node n0, points at P's proxy
+      // there, which n3 closed and announced at that loss.)
       {"n3 b0 k8 p1 q0 Q>2 d02 P* d20 P* P>0 x1[3,0,0] d12 x2[19,0,0] d20 d10 d10 d20 d20 d20 d20 "
        "d10 T1",
        true},
       {"n3 b0 k8 p0 q1 P>1 d01 d10 d01 d11 d10 Q>0 T0 P+ d10 T1 P+ d01 P* d11 d11 d10 P>0 Q* d01 "
        "Q* d10 d01 d10 Q>2 d10 d02 d10 d20 d10 T2 d01 x1[3,0,0] d12 x2[104,0,0] d20 d20 d20",
+       false},
+      // Q moves n2 -> n4 -> the basic node (n3) -> n2; P sends 1 towards Q's
+      // first port on n2 and moves n0 -> n1, and n2 is lost with the 1 and
+      // Q's last self. P's self passes its proxy's retry straight to Q's
+      // proxy on n4, which ends in front of the 1 and closes Q's proxy on
+      // n3: that one, announced in its node's stead, ends the proxy on n4,
+      // and P hears of the end (SenderInFrontOfBasicPeerEnds; seed
+      // 815,000,041,402, P moving).
+      {"n5 b3 p0 q2 Q>4 d24 d42 T0 Q>3 d43 d34 d24 d43 P+ d30 P>1 T1 d43 Q>2 d32 d30 d23 d01 d01 "
+       "x2[0,0,0,0,0] d20 d24 d10 d04 d01 d14 d43",
        false},
       // Q moves the basic node (n4) -> n3 -> n0 -> n2, P n0 -> n4 -> n0,
       // and n3 is lost with 160 companions. n4 erases Q's proxy there at the
