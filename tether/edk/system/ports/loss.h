@@ -1074,6 +1074,12 @@ class Node;
 //   the node of the proxy that one replaced is lost, a proxy waiting for its
 //   answer asking again, or, in front of such a peer, ending the pipe where
 //   it is (EndPipeAtProxy): that proxy says nothing of the loss.
+// - SelfFedFromLostBesidePeer (end_self_beside_peer): a proxy ending so
+//   whose new self's peer, as it passed it on, is beside the self on such
+//   a node tells that node the peer is dead, not a closing counting what it
+//   forwarded (EndPipeAtProxy, as BasicSelfHearsPeerDead): that node may
+//   have ended the self alone at the same loss, refusing what came after,
+//   and the closing would leave the self waiting for it.
 // - NoteBasicReferrerFedFrom, fed by the peer: so too once the node of the
 //   peer is lost that the port passed that proxy's own event on to: what
 //   the peer sent the proxy came from there, and so does the answer the

@@ -1828,10 +1828,13 @@ void Node::FedFromLost(const PortName& port_name,
   }
   if (!SpendForwarder(port, referrer_node_name))
     return;
-  if (EndsAtProxyFedFromLost(port))
+  if (EndsAtProxyFedFromLost(port)) {
     out->end_at_proxy = true;
-  else if (WaitsForAnswer(port))
+    // loss.h, SelfFedFromLostBesidePeer.
+    out->end_self_beside_peer = port->history().basic_self_peer_node_name == port->peer_node_name;
+  } else if (WaitsForAnswer(port)) {
     out->retries.push_back(RetryOf(LockedPort(port), port_name));
+  }
 }
 
 bool Node::EndsAtProxyFedFromLost(const Port* port) {
@@ -2281,7 +2284,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
   ForwardObserveProxies(out->retries);
   if (out->end_at_proxy)
-    EndPipeAtProxy(port_ref.name());
+    EndPipeAtProxy(port_ref.name(), out->end_self_beside_peer);
   if (out->peer_lost) {
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
     return;

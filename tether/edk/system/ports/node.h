@@ -794,6 +794,8 @@ class Node {
     // The port, a proxy in front of a peer of the basic forms that it cannot
     // ask again, ends the pipe where it is (EndPipeAtProxy).
     bool end_at_proxy = false;
+    // Its self's peer is beside the self there (SelfFedFromLostBesidePeer).
+    bool end_self_beside_peer = false;
     // The port, a proxy ended in front of its gap once re-pointed past, goes.
     bool remove_proxy = false;
   };

@@ -9168,6 +9168,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // so it rests on how much a node remembers (seed 865,000,042,915, P
       // moving, 64:300 companions).
       {"n3 b1 k67 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", true},
+      // P on the basic node (n0) sends 1 and moves to n1 as Q moves n1 ->
+      // n0 -> n2 -> n0, and n1 is lost with P's new self: n0 ends Q alone
+      // at the death of P's proxy beside it, refusing the 1 that Q's proxy
+      // on n2 forwards after; that proxy, ending as its referrer on n0 was
+      // fed from n1, tells n0 that P's proxy is dead rather than close
+      // counting the 1, which Q would wait for (SelfFedFromLostBesidePeer).
+      {"n3 b0 p0 q1 Q>0 P+ P>1 d10 T0 d01 d01 Q>2 d10 d02 d01 d20 d10 T2 Q>0 x1[1,0,0] d20",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
