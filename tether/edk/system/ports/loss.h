@@ -1657,6 +1657,11 @@ class Node;
 //   through the lost one, as it passes the event once it knows the loss,
 //   or at the loss: its own new self, answering that peer with all it sent,
 //   has it wait for what went with the lost node.
+// - TellSelfOfGivenPeerWhatWentThroughLost, followed (SelfFollowedFromLost):
+//   so too one that re-pointed that self, by an event it passed on, from a
+//   peer on a node since lost at a peer of such a node, as it passes that
+//   peer's event on, telling the last number it sent: all of it went that
+//   way, and the self answers with it, counting what went with the node.
 // - NoteBasicSelfPointsAtProxy (basic_pointers): a proxy that passed on a
 //   self's event sent straight from such a node and dies with its peer tells
 //   that self's node straight that the peer, the proxy, the peer again and

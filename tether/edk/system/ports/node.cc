@@ -1447,6 +1447,9 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   NoteBasicSelfPointsHere(port_name, port, event, source);
   NoteBasicSelfPointsAtProxy(port_name, port, event, source);
   NoteBasicReferrerFedFrom(port_name, port, event, out);
+  // loss.h, TellSelfOfGivenPeerWhatWentThroughLost, followed: as the self
+  // had it before this event.
+  const bool self_followed_from_lost = SelfFollowedFromLost(port, event);
   FollowBasicSelfsPeer(port_name, port, event);
   const ObserveProxyEventData passed = EventToPassOn(port_name, port, event, hops, way);
   TellPeerAgainAtOwnEnd(port, event, out);
@@ -1510,7 +1513,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
       port->mutable_history().basic_self_peer_written = true;
     }
     NoteRetryPassedOn(port_name, port, event, out);
-    TellSelfOfGivenPeerWhatWentThroughLost(port, event);
+    TellSelfOfGivenPeerWhatWentThroughLost(port, event, self_followed_from_lost);
     TakePeerNodeAsAnswerRoute(port_name, port, event, out);
     NotePlainEventPassedOn(port_name, port, event);
     // Ended, passing on the own event of the proxy it left on such a node
@@ -1974,8 +1977,26 @@ void Node::TakePeerNodeAsAnswerRoute(const PortName& port_name,
 }
 
 // loss.h, the rule of this name.
+bool Node::SelfFollowedFromLost(const Port* port, const ObserveProxyEventData& event) {
+  const Port::History& history = port->history();
+  return !limited_to_basic_forms_ && event.flags == 0 && port->state != Port::kReceiving &&
+         event.proxy_node_name == history.basic_self_peer_node_name &&
+         event.proxy_port_name == history.basic_self_peer_port_name &&
+         !PeerReadsExtendedEvents(event.proxy_node_name) &&
+         PeerReadsExtendedEvents(event.proxy_to_node_name) &&
+         history.basic_self_peer_followed_from != kInvalidNodeName &&
+         port->next_sequence_num_to_send > kInitialSequenceNum &&
+         IsLost(history.basic_self_peer_followed_from);
+}
+
 void Node::TellSelfOfGivenPeerWhatWentThroughLost(Port* port,
-                                                  const ObserveProxyEventData& event) {
+                                                  const ObserveProxyEventData& event,
+                                                  bool followed_from_lost) {
+  if (followed_from_lost) {
+    ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                        port->next_sequence_num_to_send - 1);
+    return;
+  }
   if (limited_to_basic_forms_ || event.flags != 0 || port->state == Port::kReceiving)
     return;
   const Port::History& history = port->history();

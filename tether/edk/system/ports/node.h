@@ -426,7 +426,12 @@ class Node {
                          Port* port,
                          const ObserveProxyEventData& event,
                          ObserveProxyOutcome* out);
-  void TellSelfOfGivenPeerWhatWentThroughLost(Port* port, const ObserveProxyEventData& event);
+  void TellSelfOfGivenPeerWhatWentThroughLost(Port* port,
+                                              const ObserveProxyEventData& event,
+                                              bool followed_from_lost);
+  // Whether |event| is of the peer of such a self that |port| re-pointed
+  // it at from a peer on a node since lost.
+  bool SelfFollowedFromLost(const Port* port, const ObserveProxyEventData& event);
   void TakePeerNodeAsAnswerRoute(const PortName& port_name,
                                  const Port* port,
                                  const ObserveProxyEventData& event,

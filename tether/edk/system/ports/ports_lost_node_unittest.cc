@@ -9165,18 +9165,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 k3 p4 q2 P+ Q>0 P+ d20 d42 d42 d02 d20 x2[2,0,0,0,0] T0 d23 Q>1 d01 T1 d20 d30 "
        "d10 Q>3 d20 d01 d13 d31",
        true},
-      // Still open: P on n2 sends 1 and 2 to Q's proxy on n1 and moves to
-      // the basic node (n0), as Q moves n1 -> n0 -> n2 -> n3, and n1 is lost
-      // with the 2: n0 ends P alone, its peer there, then P's proxy on n2
-      // passes it the events of Q's proxies on n1 and n0, and P, re-pointed,
-      // answers the one on n0 with last 2, which went with n1: that proxy
-      // waits for it, and Q is never told (seed 818,000,006,627, P moving).
+      // P on n2 sends 1 and 2 to Q's proxy on n1 and moves to the basic
+      // node (n0), as Q moves n1 -> n0 -> n2 -> n3, and n1 is lost with the
+      // 2: n0 ends P alone, then P's proxy on n2 passes it the events of Q's
+      // proxies on n1 and n0, and P, re-pointed, answers the one on n0 with
+      // last 2, which went with n1. Passing the second on, P's proxy tells
+      // Q's proxy on n2 it named the last number it sent, so that the pipe
+      // ends there short of the 2 (TellSelfOfGivenPeerWhatWentThroughLost,
+      // followed).
       {"n4 b0 p2 q1 Q* d12 Q+ Qr d21 Qr Qr Q>0 Pr d12 d12 d10 T0 P+ P+ Qr Q+ d21 d01 d21 d21 Pr "
        "Qr P>0 d20 Q+ T1 Qr d11 x1[2,0,1,0] d10 Pr Q* d10 d13 d02 d12 d10 d02 Q+ Q>2 d02 Pr P+ "
        "d02 d12 P+ Pr P+ Pr d20 d20 d00 d02 d02 Pr d02 d20 Pr d20 Pr T2 d20 d00 Pr d02 d20 Qr Qr "
        "d03 d02 Pr d20 Pr Qr d02 d00 d00 d20 d02 d20 Q>3 d02 d23 Pr T3 d20 d20 Qr Pr Qr d32 d32 "
        "Pr Qr d02 d23 d23 d32 d23 d32 d20 Pr d20 d00 d20 d00 Pr Qr",
-       true},
+       false},
       // Still open: Q moves n2 -> n4 -> the basic node (n3), where P is, ->
       // n0, and n2 is lost with 24 companions or more: n4 announces P dead,
       // n3 ends it, and Q on n0 is never told; with 22 it ends well (seed
