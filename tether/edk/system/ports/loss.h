@@ -1083,6 +1083,12 @@ class Node;
 //   the node of the proxy that one replaced is lost, a proxy waiting for its
 //   answer asking again, or, in front of such a peer, ending the pipe where
 //   it is (EndPipeAtProxy): that proxy says nothing of the loss.
+// - SelfFedFromLostBesidePeer (end_self_beside_peer): a proxy ending so
+//   whose new self's peer, as it passed it on, is beside the self on such
+//   a node tells that node the peer is dead, not a closing counting what it
+//   forwarded (EndPipeAtProxy, as BasicSelfHearsPeerDead): that node may
+//   have ended the self alone at the same loss, refusing what came after,
+//   and the closing would leave the self waiting for it.
 // - NoteBasicReferrerFedFrom, fed by the peer: so too once the node of the
 //   peer is lost that the port passed that proxy's own event on to: what
 //   the peer sent the proxy came from there, and so does the answer the
@@ -1677,6 +1683,11 @@ class Node;
 //   through the lost one, as it passes the event once it knows the loss,
 //   or at the loss: its own new self, answering that peer with all it sent,
 //   has it wait for what went with the lost node.
+// - TellSelfOfGivenPeerWhatWentThroughLost, followed (SelfFollowedFromLost):
+//   so too one that re-pointed that self, by an event it passed on, from a
+//   peer on a node since lost at a peer of such a node, as it passes that
+//   peer's event on, telling the last number it sent: all of it went that
+//   way, and the self answers with it, counting what went with the node.
 // - NoteBasicSelfPointsAtProxy (basic_pointers): a proxy that passed on a
 //   self's event sent straight from such a node and dies with its peer tells
 //   that self's node straight that the peer, the proxy, the peer again and

@@ -1447,6 +1447,9 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   NoteBasicSelfPointsHere(port_name, port, event, source);
   NoteBasicSelfPointsAtProxy(port_name, port, event, source);
   NoteBasicReferrerFedFrom(port_name, port, event, out);
+  // loss.h, TellSelfOfGivenPeerWhatWentThroughLost, followed: as the self
+  // had it before this event.
+  const bool self_followed_from_lost = SelfFollowedFromLost(port, event);
   FollowBasicSelfsPeer(port_name, port, event);
   const ObserveProxyEventData passed = EventToPassOn(port_name, port, event, hops, way);
   TellPeerAgainAtOwnEnd(port, event, out);
@@ -1510,7 +1513,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
       port->mutable_history().basic_self_peer_written = true;
     }
     NoteRetryPassedOn(port_name, port, event, out);
-    TellSelfOfGivenPeerWhatWentThroughLost(port, event);
+    TellSelfOfGivenPeerWhatWentThroughLost(port, event, self_followed_from_lost);
     TakePeerNodeAsAnswerRoute(port_name, port, event, out);
     NotePlainEventPassedOn(port_name, port, event);
     // Ended, passing on the own event of the proxy it left on such a node
@@ -1836,10 +1839,13 @@ void Node::FedFromLost(const PortName& port_name,
   }
   if (!SpendForwarder(port, referrer_node_name))
     return;
-  if (EndsAtProxyFedFromLost(port))
+  if (EndsAtProxyFedFromLost(port)) {
     out->end_at_proxy = true;
-  else if (WaitsForAnswer(port))
+    // loss.h, SelfFedFromLostBesidePeer.
+    out->end_self_beside_peer = port->history().basic_self_peer_node_name == port->peer_node_name;
+  } else if (WaitsForAnswer(port)) {
     out->retries.push_back(RetryOf(LockedPort(port), port_name));
+  }
 }
 
 bool Node::EndsAtProxyFedFromLost(const Port* port) {
@@ -1979,8 +1985,26 @@ void Node::TakePeerNodeAsAnswerRoute(const PortName& port_name,
 }
 
 // loss.h, the rule of this name.
+bool Node::SelfFollowedFromLost(const Port* port, const ObserveProxyEventData& event) {
+  const Port::History& history = port->history();
+  return !limited_to_basic_forms_ && event.flags == 0 && port->state != Port::kReceiving &&
+         event.proxy_node_name == history.basic_self_peer_node_name &&
+         event.proxy_port_name == history.basic_self_peer_port_name &&
+         !PeerReadsExtendedEvents(event.proxy_node_name) &&
+         PeerReadsExtendedEvents(event.proxy_to_node_name) &&
+         history.basic_self_peer_followed_from != kInvalidNodeName &&
+         port->next_sequence_num_to_send > kInitialSequenceNum &&
+         IsLost(history.basic_self_peer_followed_from);
+}
+
 void Node::TellSelfOfGivenPeerWhatWentThroughLost(Port* port,
-                                                  const ObserveProxyEventData& event) {
+                                                  const ObserveProxyEventData& event,
+                                                  bool followed_from_lost) {
+  if (followed_from_lost) {
+    ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                        port->next_sequence_num_to_send - 1);
+    return;
+  }
   if (limited_to_basic_forms_ || event.flags != 0 || port->state == Port::kReceiving)
     return;
   const Port::History& history = port->history();
@@ -2300,7 +2324,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
   ForwardObserveProxies(out->retries);
   if (out->end_at_proxy)
-    EndPipeAtProxy(port_ref.name());
+    EndPipeAtProxy(port_ref.name(), out->end_self_beside_peer);
   if (out->peer_lost) {
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
     return;

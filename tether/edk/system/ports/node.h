@@ -426,7 +426,12 @@ class Node {
                          Port* port,
                          const ObserveProxyEventData& event,
                          ObserveProxyOutcome* out);
-  void TellSelfOfGivenPeerWhatWentThroughLost(Port* port, const ObserveProxyEventData& event);
+  void TellSelfOfGivenPeerWhatWentThroughLost(Port* port,
+                                              const ObserveProxyEventData& event,
+                                              bool followed_from_lost);
+  // Whether |event| is of the peer of such a self that |port| re-pointed
+  // it at from a peer on a node since lost.
+  bool SelfFollowedFromLost(const Port* port, const ObserveProxyEventData& event);
   void TakePeerNodeAsAnswerRoute(const PortName& port_name,
                                  const Port* port,
                                  const ObserveProxyEventData& event,
@@ -794,6 +799,8 @@ class Node {
     // The port, a proxy in front of a peer of the basic forms that it cannot
     // ask again, ends the pipe where it is (EndPipeAtProxy).
     bool end_at_proxy = false;
+    // Its self's peer is beside the self there (SelfFedFromLostBesidePeer).
+    bool end_self_beside_peer = false;
     // The port, a proxy ended in front of its gap once re-pointed past, goes.
     bool remove_proxy = false;
   };

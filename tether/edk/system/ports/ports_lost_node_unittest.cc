@@ -9240,6 +9240,29 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 k2 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
        "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d03 d34 x2[0,0,0,0,0] d24",
        true},
+      // Still open: Q moves n2 -> n0 -> the basic node (n1) -> n3 as P on
+      // n4 sends 1 and 2, and n2 is lost with three companions or more: P
+      // ends at the loss, its closing going to Q's proxy on n1, which passes
+      // it on and goes before the event of Q's proxy on n0 comes; n1 drops
+      // that event, and the proxy on n0, answered by nobody, stays; with two
+      // it ends well (seed 819,000,009,572, P fixed, 64:300 companions).
+      {"n5 b1 k3 p4 q2 P+ Q>0 P+ d20 d42 d42 d02 d20 x2[2,0,0,0,0] T0 d23 Q>1 d01 T1 d20 d30 "
+       "d10 Q>3 d20 d01 d13 d31",
+       true},
+      // P on n2 sends 1 and 2 to Q's proxy on n1 and moves to the basic
+      // node (n0), as Q moves n1 -> n0 -> n2 -> n3, and n1 is lost with the
+      // 2: n0 ends P alone, then P's proxy on n2 passes it the events of Q's
+      // proxies on n1 and n0, and P, re-pointed, answers the one on n0 with
+      // last 2, which went with n1. Passing the second on, P's proxy tells
+      // Q's proxy on n2 it named the last number it sent, so that the pipe
+      // ends there short of the 2 (TellSelfOfGivenPeerWhatWentThroughLost,
+      // followed).
+      {"n4 b0 p2 q1 Q* d12 Q+ Qr d21 Qr Qr Q>0 Pr d12 d12 d10 T0 P+ P+ Qr Q+ d21 d01 d21 d21 Pr "
+       "Qr P>0 d20 Q+ T1 Qr d11 x1[2,0,1,0] d10 Pr Q* d10 d13 d02 d12 d10 d02 Q+ Q>2 d02 Pr P+ "
+       "d02 d12 P+ Pr P+ Pr d20 d20 d00 d02 d02 Pr d02 d20 Pr d20 Pr T2 d20 d00 Pr d02 d20 Qr Qr "
+       "d03 d02 Pr d20 Pr Qr d02 d00 d00 d20 d02 d20 Q>3 d02 d23 Pr T3 d20 d20 Qr Pr Qr d32 d32 "
+       "Pr Qr d02 d23 d23 d32 d23 d32 d20 Pr d20 d00 d20 d00 Pr Qr",
+       false},
       // Still open: Q moves n2 -> n4 -> the basic node (n3), where P is, ->
       // n0, and n2 is lost with 24 companions or more: n4 announces P dead,
       // n3 ends it, and Q on n0 is never told; with 22 it ends well (seed
@@ -9338,6 +9361,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 850,000,136,972, P moving, 64:300 companions; the same with none).
       {"n5 b1 p4 q0 P>3 Q+ d43 T0 d34 Q+ d43 P+ d30 Q>3 d03 P>1 T1 d04 x4[0,0,0,1,0] d40 Q>1 "
        "d31 d31 T3 Q>2 d13",
+       false},
+      // P on the basic node (n0) sends 1 and moves to n1 as Q moves n1 ->
+      // n0 -> n2 -> n0, and n1 is lost with P's new self: n0 ends Q alone
+      // at the death of P's proxy beside it, refusing the 1 that Q's proxy
+      // on n2 forwards after; that proxy, ending as its referrer on n0 was
+      // fed from n1, tells n0 that P's proxy is dead rather than close
+      // counting the 1, which Q would wait for (SelfFedFromLostBesidePeer).
+      {"n3 b0 p0 q1 Q>0 P+ P>1 d10 T0 d01 d01 Q>2 d10 d02 d01 d20 d10 T2 Q>0 x1[1,0,0] d20",
        false},
   };
   for (const auto& s : kScripts) {
