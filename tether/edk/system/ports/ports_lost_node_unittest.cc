@@ -9195,10 +9195,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p4 q3 Q>0 d30 T0 P* d43 d03 Q>2 d02 T1 d34 d20 d30 Q+ d02 Q+ Q+ d30 d02 d02 Q>3 "
        "d24 d23 d24 T2 d32 d23 d24 x2[0,0,0,0,2] d23 d24",
        true},
-      // Still open from 24 companions (23 end well): Q moves n3 -> n1 -> the
-      // basic node (n2), where P came from n4, -> n0, and n4 is lost: Q on
-      // n0 is never told (seed 910,000,056,136, P moving, 64:300
-      // companions).
+      // Still open from 24 companions (23 end well), the shape of the row of
+      // seed 811,000,094,303 with P's first node lost: Q moves n3 -> n1 ->
+      // the basic node (n2), where P came from n4, -> n0, and n4 is lost: Q
+      // on n0 is never told (seed 910,000,056,136, P moving, 64:300
+      // companions; so too seeds 899,000,025,476, Q's first node lost, and
+      // 899,000,007,273, from 28 companions).
       {"n5 b2 k24 p4 q3 Q>1 d31 d13 T0 d31 d14 P>2 d42 d24 d42 T1 Q>2 d21 d12 x4[0,0,0,0,0] d12 "
        "T2 d42 Q>0",
        true},
