@@ -9189,9 +9189,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        true},
       // Still open: Q moves n3 -> n0 -> n2 -> the basic node (n3), its self
       // on n2 sending straight to P on n4, and n2 is lost before its proxy
-      // there names the self: P ends with its peer's node, and Q on n3,
-      // pointing at P, hears of the end from nobody (seed 910,000,056,963,
-      // P moving).
+      // there names the self: P, re-pointed back at Q's proxy on n0 by the
+      // late event of Q's first proxy, ends when n0 announces that proxy
+      // dead at the loss, and Q on n3, pointing at P, hears of the end from
+      // nobody (seed 910,000,056,963, P moving).
       {"n5 b3 p4 q3 Q>0 d30 T0 P* d43 d03 Q>2 d02 T1 d34 d20 d30 Q+ d02 Q+ Q+ d30 d02 d02 Q>3 "
        "d24 d23 d24 T2 d32 d23 d24 x2[0,0,0,0,2] d23 d24",
        true},
