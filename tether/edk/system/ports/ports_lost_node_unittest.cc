@@ -9166,8 +9166,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n0, the broker, takes Q in from n1 past its memory of the proxy it
       // announced dead there, so Q is told by nobody; with 66 it ends well,
       // so it rests on how much a node remembers (seed 865,000,042,915, P
-      // moving, 64:300 companions; so too seed 900,000,020,240, P moving
-      // n0 -> n1 first, from 66 companions).
+      // moving, 64:300 companions; so too seeds 900,000,020,240, P moving
+      // n0 -> n1 first, from 66 companions, and 899,000,078,156, P n2 ->
+      // n1).
       {"n3 b1 k67 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", true},
       // Still open: Q moves n2 -> the basic node (n0) -> n1, P n1 -> n2 ->
       // n0 as Q sends 1 to P's proxy on n1, which passes it on, and n1 is
