@@ -9276,10 +9276,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n0, the broker, takes Q in from n1 past its memory of the proxy it
       // announced dead there, so Q is told by nobody; with 66 it ends well,
       // so it rests on how much a node remembers (seed 865,000,042,915, P
-      // moving, 64:300 companions). So too seed 850,000,137,050, P moving,
-      // 64:300 companions (from 64 companions; 63 end well): Q moves n0 ->
-      // the basic node (n2) -> n0 and P n1 -> n0 -> n2 beside it, n1 is
-      // lost, and n0 announces P there dead in n2's stead.
+      // moving, 64:300 companions; so too seeds 900,000,020,240, P moving
+      // n0 -> n1 first, from 66 companions, and 899,000,078,156, P n2 ->
+      // n1). So too seed 850,000,137,050, P moving, 64:300 companions
+      // (from 64 companions; 63 end well): Q moves n0 -> the basic node
+      // (n2) -> n0 and P n1 -> n0 -> n2 beside it, n1 is lost, and n0
+      // announces P there dead in n2's stead.
       {"n3 b1 k67 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", true},
       // Still open: Q moves n2 -> n4 -> the basic node (n0), P n4 -> n2 ->
       // n0, and n4 is lost: P's proxy on n2, waiting for its answer, tells
@@ -9370,6 +9372,56 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counting the 1, which Q would wait for (SelfFedFromLostBesidePeer).
       {"n3 b0 p0 q1 Q>0 P+ P>1 d10 T0 d01 d01 Q>2 d10 d02 d01 d20 d10 T2 Q>0 x1[1,0,0] d20",
        false},
+      // Still open: Q moves n2 -> the basic node (n0) -> n1, P n1 -> n2 ->
+      // n0 as Q sends 1 to P's proxy on n1, which passes it on, and n1 is
+      // lost: n0 ends P's self at 0 as Q's proxy there dies with the self
+      // it went to on n1, refuses the 1 that P's proxy on n2 forwards after,
+      // and takes that proxy's closing (last 1) as its end: P waits for the
+      // 1 for ever (seed 899,000,000,923, P moving, also with 64:300
+      // companions).
+      {"n3 b0 p1 q2 Q>0 d20 d02 d20 T0 P>2 d12 d01 d21 T1 d12 d12 d22 Q+ d20 Q>1 d01 P>0 d20 "
+       "x1[0,0,1] d12",
+       true},
+      // Still open, the same end from the other side: P moves n2 -> the
+      // basic node (n0), Q n3 -> n2 -> n1, and n3 is lost: n0 ends P at 0
+      // when n2 announces Q's proxy there dead, and Q's own closing (last 1,
+      // counting a 1 dropped at P's proxy on n2, ended at the loss) comes
+      // after: P waits for the 1 for ever (seed 900,000,117,875, P moving).
+      {"n4 b0 p2 q3 P+ Q>2 d23 d32 d23 T0 d32 Q>1 P>0 d20 d02 d32 d20 T2 d21 d21 d12 P* d12 T1 "
+       "d20 d03 Q* x3[0,0,1,0] d21 P+ d21 d02 d32 d30 d31 d21",
+       true},
+      // Still open: Q moves n3 -> n0 -> n2 -> the basic node (n3), its self
+      // on n2 sending straight to P on n4, and n2 is lost before its proxy
+      // there names the self: P, re-pointed back at Q's proxy on n0 by the
+      // late event of Q's first proxy, ends when n0 announces that proxy
+      // dead at the loss, and Q on n3, pointing at P, hears of the end from
+      // nobody (seed 910,000,056,963, P moving).
+      {"n5 b3 p4 q3 Q>0 d30 T0 P* d43 d03 Q>2 d02 T1 d34 d20 d30 Q+ d02 Q+ Q+ d30 d02 d02 Q>3 "
+       "d24 d23 d24 T2 d32 d23 d24 x2[0,0,0,0,2] d23 d24",
+       true},
+      // Still open from 24 companions (23 end well), the shape of the row of
+      // seed 811,000,094,303 with P's first node lost: Q moves n3 -> n1 ->
+      // the basic node (n2), where P came from n4, -> n0, and n4 is lost: Q
+      // on n0 is never told (seed 910,000,056,136, P moving, 64:300
+      // companions; so too seeds 899,000,025,476, Q's first node lost, and
+      // 899,000,007,273, from 28 companions).
+      {"n5 b2 k24 p4 q3 Q>1 d31 d13 T0 d31 d14 P>2 d42 d24 d42 T1 Q>2 d21 d12 x4[0,0,0,0,0] d12 "
+       "T2 d42 Q>0",
+       true},
+      // Still open from 64 companions (63 end well), resting on how much a
+      // node remembers: Q moves n2 -> n1 -> the basic node (n2) -> n0, P
+      // n1 -> n2, n1 is lost, and P goes on to n0 (seed 910,000,059,150, P
+      // moving, 64:300 companions).
+      {"n3 b2 k64 p1 q2 Q>1 d21 T0 d12 d21 d11 Q>2 d12 d12 d21 T1 P>2 Q+ d21 d12 Q>0 d12 d21 "
+       "d21 d12 d12 T2 d12 d22 x1[0,0,0] d12 P>0",
+       true},
+      // Still open from 64 companions (63 end well), resting on how much a
+      // node remembers: Q moves n1 -> the basic node (n0) -> n1, P n3 -> n2
+      // -> n3, and n2 is lost: Q is never told and a port is left on n0
+      // (seed 910,000,178,365, P moving, 64:300 companions).
+      {"n4 b0 k64 p3 q1 Q>0 P>2 d10 d32 T1 P* d23 P>3 d23 d32 d32 T0 d01 Q+ Q>1 d01 d23 d23 d21 "
+       "d31 d31 x2[0,0,0,0] d21 d20 d10",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
