@@ -2583,11 +2583,10 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
                port->history().basic_self_first_sequence_num != 0 &&
                port->message_queue.next_sequence_num() ==
                    port->history().basic_self_first_sequence_num &&
-               (port->history().basic_self_peer_node_name == port->peer_node_name ||
-                (loss.node_name == name_ && !port->has_lost_route)) &&
+               port->history().basic_self_peer_node_name == port->peer_node_name &&
                port->history().basic_self_peer_node_name == loss.node_name &&
                port->history().basic_self_peer_port_name == loss.port_name) {
-      // loss.h, BasicSelfsPeerDeadBesideIt; BasicSelfsPeerGoneHere.
+      // loss.h, BasicSelfsPeerDeadBesideIt.
       out->basic_self_ended_closing_too.push_back(entry.first);
     } else {
       out->basic_self_ended.push_back(entry.first);

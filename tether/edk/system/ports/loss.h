@@ -983,11 +983,6 @@ class Node;
 //   nothing whether that node ended the self alone or took it up after the
 //   death, and a self moved on since, pointing at the dead peer, hears of
 //   the end from that closing alone.
-// - BasicSelfsPeerGoneHere (EndProxyAtBasicSelfsDeadPeer): so too where
-//   that peer was a proxy here and no route of this proxy is lost: that
-//   peer may have told a later self an end counting what is still on its
-//   way through this proxy, which goes now, and only the closing, counting
-//   what the self took, lowers that end.
 // - BasicSelfsPeerDeadBesideIt, at an event: so too, for the same reason,
 //   where a lost proxy's event stops at the proxy with that peer beside the
 //   self (BasicSelfHearsPeerDead, peer beside it).

@@ -9356,9 +9356,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // after it, and n4 is lost with Q's 2: P's proxy on n3 tells Q's self
       // on n2 the end counting P's 1, which went to Q's proxy on n0, and
       // goes at Q's closing; n3 then ends Q's proxy there, its self's peer
-      // gone, ahead of P's 1 coming through it. Its closing behind the word
-      // lowers Q's end to what came (BasicSelfsPeerGoneHere), else Q waits
-      // for the 1. Kept instead, that proxy re-points Q at P on the basic
+      // gone, ahead of P's 1 coming through it, and Q would wait for the 1;
+      // P's proxy on n3, ending in front of its gap, ends P on n1 in that
+      // node's stead (SenderInFrontOfBasicPeerEnds). Kept instead, that proxy re-points Q at P on the basic
       // node, Q's closing there counts the 2, and P waits (seed
       // 850,000,136,972, P moving, 64:300 companions; the same with none).
       {"n5 b1 p4 q0 P>3 Q+ d43 T0 d34 Q+ d43 P+ d30 Q>3 d03 P>1 T1 d04 x4[0,0,0,1,0] d40 Q>1 "
