@@ -1445,9 +1445,9 @@ class Node;
 //   forwarded: the rest went to the self straight from this node, and the
 //   closing, counting less, would leave the self waiting for it. The self's
 //   node hears dead the peer the proxy last passed the self
-//   (basic_self_peer), not the port found, which sets off
+//   (basic_self_peer), not the port found, and the flag sets off
 //   SelfsPeerHearsSelfDead and DeadSelfsPeerClosesItsSide as for
-//   SelfsPeerHere; the port found is one come since, for that recorded
+//   SelfsPeerHere. The port found is one come since, for that recorded
 //   peer, here and pointing at the self, is caught by SelfsPeerHere first.
 // - SelfsPeerHere, announced: a self's peer here so told dead to the self's
 //   node, once it ends, is announced dead to every node too: the self may
