@@ -1896,7 +1896,8 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
                            port->peer_node_name == peer.peer_node_name &&
                            port->peer_port_name == peer.peer_port_name;
   }
-  // loss.h, SelfsPeerHere, come since.
+  // A port here come since, pointing at the self, sent it straight past
+  // what the proxy forwarded (SelfsPeerHere, come since).
   if (!self_hears_peer_dead && IsBasicPeer(peer.peer_node_name) && proxy.port()) {
     uint64_t forwarded;
     {

@@ -1438,7 +1438,12 @@ class Node;
 // - SelfsPeerHere, come since: so too where a receiving port here, come
 //   since, points at the self and has sent it past what the proxy
 //   forwarded: the rest went to the self straight from this node, and the
-//   closing, counting less, would leave the self waiting for it.
+//   closing, counting less, would leave the self waiting for it. The self's
+//   node hears dead the peer the proxy last passed the self
+//   (basic_self_peer), not the port found, and the flag sets off
+//   SelfsPeerHearsSelfDead and DeadSelfsPeerClosesItsSide as for
+//   SelfsPeerHere. The port found is one come since, for that recorded
+//   peer, here and pointing at the self, is caught by SelfsPeerHere first.
 // - SelfsPeerHere, announced: a self's peer here so told dead to the self's
 //   node, once it ends, is announced dead to every node too: the self may
 //   have moved on, its later self pointing at that port, which the word to
@@ -1518,11 +1523,17 @@ class Node;
 //   on again to the lost node, dies with it, ending the self alone short
 //   of what this proxy forwarded; a closing would miscount either.
 // - SelfFollowedPastLost, at an event (EndWhereStoppedAtBasicPeer): so too
-//   where a lost proxy's flagged event stops at such a proxy naming as its
+//   where a lost proxy's flagged event, not one from its moved self
+//   (kObserveProxyFlagFromMovedSelf), stops at such a proxy naming as its
 //   new self the peer, a port here, that the proxy re-pointed its self at
-//   past that lost proxy: the self's node may have seen the loss ahead of
-//   that event and ended the self alone, refusing what the proxy forwarded
-//   after, which the closing would count.
+//   past a peer on the lost node: the self's node may have seen the loss
+//   ahead of that event and ended the self alone, refusing what the proxy
+//   forwarded after, which the closing would count. Not a peer elsewhere:
+//   it may live on, and the self, moved on after hearing it dead, is never
+//   told. Limits: the word names that port as recorded, and a later self
+//   of it, moved on from here, is not reached by it; and a later port here
+//   that sent the self past what the proxy forwarded still has the closing
+//   go, counting less.
 // - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
 //   there) whose self's peer, as the events it passed the self left it, is
 //   on a third node, neither its own peer's nor this one, where the other

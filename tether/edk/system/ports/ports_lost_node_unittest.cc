@@ -4531,7 +4531,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Having n0 hear Q dead in its place, as the peer that proxy re-pointed
       // P at past the lost one, leaves a side never told where the plain
       // event came first (seeds 300,000,057,347, P moving; 311,000,159,006,
-      // P moving, 64:300 companions).
+      // P moving, 64:300 companions). SelfFollowedPastLost, at an event,
+      // does not reach this row: Q, the peer the proxy re-pointed P at, is
+      // not a port on the proxy's node.
       {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 T1 d40 Q+ x1[0,0,0,3,0] d13", true},
       // P moves n2 -> n0 -> the basic node (n1), Q sends 1 and 2 and moves
       // n2 -> n0 beside P's proxy, sends 3, and n2 is lost: n1 sees it while
@@ -4539,10 +4541,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n0 forwards after. P's proxy had passed P the event re-pointing
       // it past Q's lost proxy at Q, and Q's flagged event stops at it: n1
       // hears Q dead in place of a closing counting the 3
-      // (SelfFollowedPastLost, at an event).
+      // (SelfFollowedPastLost, at an event; seed 870,000,050,595, P moving).
       {"n3 b1 p2 q2 P>0 d20 T0 d02 d20 Q+ P>1 Q+ d01 Q>0 d02 d20 d10 d20 d20 d02 d20 d20 T2 Q+ "
        "x2[0,0,0]",
        false},
+      // P moves n4 -> n1 and Q n0 -> the basic node (n2); n4 is lost. Q's
+      // proxy on n0 had passed Q the event re-pointing it past P's lost
+      // proxy at P on n1, and that proxy's flagged event stops there: P is
+      // not a port on n0 and lives, and n2 hearing it dead would leave Q,
+      // moved on to n1, never told; the closing goes (SelfFollowedPastLost,
+      // at an event, only for a peer here; seeds 300,000,057,347, P moving;
+      // 311,000,159,006 and 391,000,004,470, P moving, 64:300 companions).
+      {"n5 b2 p4 q0 P>1 d41 d14 d41 x4[0,0,0,0,0] Q>2 T0 d10 d02 d02 d41 T1 Q>1 P+", false},
       // P moves n1 -> n0, the basic node, and Q n2 -> n1 -> n0 -> n1; n2
       // is lost. Q's proxy on n1, waiting for its answer, ends the pipe in
       // front of the one Q left on n0, after the 0 it forwarded, though
