@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <set>
 #include <tuple>
 #include <unordered_set>
 #include <utility>
@@ -1193,24 +1194,26 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   // that passed it gone already: the proxy asking hears nothing more comes.
   // A plain event's proxy hears where its event went, to ask again once
   // it knows of the loss: what was sent it from there may still come.
-  std::vector<std::pair<NodeName, PortName>> asked;
+  // A set: a loss may touch many pipes, and each is asked once.
+  std::set<std::pair<NodeName, PortName>> asked;
   for (const EventPassedOn& proxy : vanished_retries) {
     if (proxy.retry) {
       ForwardLostProxyAck(proxy.proxy_node_name, proxy.proxy_port_name, kInvalidSequenceNum);
     } else if (IsBasicPeer(proxy.proxy_node_name) && PasserMovedOn(proxy)) {
       AskBasicProxyAgain(proxy.proxy_node_name, proxy.proxy_port_name);
-      asked.emplace_back(proxy.proxy_node_name, proxy.proxy_port_name);
+      asked.emplace(proxy.proxy_node_name, proxy.proxy_port_name);
     } else {
       TellAnswerLostAt(proxy.proxy_node_name, proxy.proxy_port_name, node_name);
     }
   }
   // BasicProxyAsksAgain, on the port: so too for one this memory let go.
-  // A proxy on a lost node, this one or earlier, hears nothing.
+  // A proxy on a lost node, this one or earlier, hears nothing; one lost
+  // past what lost_nodes_ holds is asked all the same, harmless, as nothing
+  // reaches a dead node.
   for (const auto& proxy : BasicProxiesPassedTo(node_name)) {
     if (proxy.first != node_name && IsBasicPeer(proxy.first) && !IsLost(proxy.first) &&
-        std::find(asked.begin(), asked.end(), proxy) == asked.end()) {
+        asked.insert(proxy).second) {
       AskBasicProxyAgain(proxy.first, proxy.second);
-      asked.push_back(proxy);
     }
   }
   // Such a peer, re-pointed at a self there after it saw the loss, would

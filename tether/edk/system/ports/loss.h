@@ -1304,7 +1304,11 @@ class Node;
 //   node, forwarding to a peer on such a node, ends that peer in its node's
 //   stead (EndBasicProxy): the closing lets that peer, maybe a proxy whose
 //   self went with the loss, go unannounced, and whoever sends by this
-//   proxy, staying, hears of the end from nobody else.
+//   proxy, staying, hears of the end from nobody else. At a loss where the
+//   closing is held behind what is buffered (HoldClosingBehindBuffered),
+//   that peer is not ended in its node's stead: BeginProxying sends it a
+//   plain closing later. EndBasicProxy's "once" reads basic_proxies_ended_,
+//   a bounded memory: it only stops repeats.
 // - EndsInFrontOfBasicPeer, EndPipeAtProxy: a proxy forwarding to such a
 //   peer, waiting for its answer when a node its messages came from is lost
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends

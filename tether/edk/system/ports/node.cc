@@ -1661,12 +1661,15 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
       const PipeEnd end = EndProxyInFrontOfGap(port, &out->unreadable_messages);
       // Re-pointed past already, it need wait no more.
       out->remove_proxy = RePointedPast(port);
-      // loss.h, SenderInFrontOfBasicPeerEnds.
-      if (!out->remove_proxy && end.peer_node_name != name_ &&
-          !PeerReadsExtendedEvents(end.peer_node_name) &&
+      // loss.h, SenderInFrontOfBasicPeerEnds. This node reads the extended
+      // events, so a peer here is never taken for one of the basic forms.
+      if (!out->remove_proxy && !PeerReadsExtendedEvents(end.peer_node_name) &&
           out->basic_proxy.peer_node_name == kInvalidNodeName) {
         out->basic_proxy = end;
       } else {
+        // The outcome holds one such proxy: with it taken by another rule
+        // for this event, a plain closing still ends this peer's pipe; only
+        // the announcement in its node's stead is left out.
         out->ended.push_back(end);
       }
     }

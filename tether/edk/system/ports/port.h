@@ -229,7 +229,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
     bool given_to_lost_self = false;
     // The proxy on a node of the basic forms whose plain event this port
     // last passed on, and the node it went to: that node lost, the proxy is
-    // asked again (BasicProxyAsksAgain, on the port).
+    // asked again (BasicProxyAsksAgain, on the port). One entry per port,
+    // overwritten by the next such event, never grown: bounded.
     NodeName basic_event_passed_to;
     NodeName basic_event_proxy_node_name;
     PortName basic_event_proxy_port_name;

@@ -3781,10 +3781,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // n4 of the basic forms. Q moves n0 -> n4 -> n1 -> n4 and P n3 -> n2
       // -> n4; n3 is lost. n2 ends P's proxy there in front of its gap and
       // announces P's self on n4 dead in that node's stead, ahead of the
-      // closing: the closing alone let that self go unannounced, and n2
-      // then told n4 straight that Q's proxy on n1 is dead though it lives,
-      // n4 dropping its own proxy of Q ahead of P's 1, which the closings
-      // count (SenderInFrontOfBasicPeerEnds; seed 751,000,187,266, P
+      // closing (SenderInFrontOfBasicPeerEnds): the closing alone let that
+      // self go unannounced, and n2 then told n4 straight that Q's proxy on
+      // n1 is dead though it lives, n4 dropping its own proxy of Q ahead of
+      // P's 1, which the closings count. Q on n4 is still never told: the
+      // row passes as what the basic forms leave by themselves
+      // (LeftByBasicForms), that node's own limit (seed 751,000,187,266, P
       // moving).
       {"a live proxy told dead to a node of the basic forms that forwards to it",
        "n5 b4 p3 q0 P>2 d32 d23 Q* T0 d32 Q>4 P* d04 P>4 d24 d42 d40 d04 d43 T1 d20 d04 Q>1 d41 "
@@ -9366,11 +9368,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // after it, and n4 is lost with Q's 2: P's proxy on n3 tells Q's self
       // on n2 the end counting P's 1, which went to Q's proxy on n0, and
       // goes at Q's closing; n3 then ends Q's proxy there, its self's peer
-      // gone, ahead of P's 1 coming through it, and Q would wait for the 1;
-      // P's proxy on n3, ending in front of its gap, ends P on n1 in that
-      // node's stead (SenderInFrontOfBasicPeerEnds). Kept instead, that proxy re-points Q at P on the basic
-      // node, Q's closing there counts the 2, and P waits (seed
-      // 850,000,136,972, P moving, 64:300 companions; the same with none).
+      // gone, ahead of P's 1 coming through it, and Q would wait for the 1.
+      // P's proxy on n3, its gap at Q's 2 gone with n4, ends in front of it
+      // at the own event Q's new self on n2 sends it straight, and ends P
+      // on n1 in that node's stead: it announces P there dead, to the
+      // broker and to n1 straight, closes counting Q's 1, which P reads,
+      // and tells n1 again (SenderInFrontOfBasicPeerEnds). Kept instead,
+      // that proxy re-points Q at P on the basic node, Q's closing there
+      // counts the 2, and P waits (seed 850,000,136,972, P moving, 64:300
+      // companions; the same with none).
       {"n5 b1 p4 q0 P>3 Q+ d43 T0 d34 Q+ d43 P+ d30 Q>3 d03 P>1 T1 d04 x4[0,0,0,1,0] d40 Q>1 "
        "d31 d31 T3 Q>2 d13",
        false},

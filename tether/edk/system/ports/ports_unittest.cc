@@ -2764,9 +2764,11 @@ TEST(PortsLostNodeTest, EveryBasicProxyWhoseEventWentToALostNodeAsksAgain) {
   // Nothing gets past z: its loss takes every event it was passed.
   network.Hold(z->name(), y->name(), true);
   constexpr size_t kPipes = 100;
+  std::vector<PortRef> ends_on_y;
   for (size_t i = 0; i < kPipes; ++i) {
     PortRef a, b;
     RemotePair(x, &a, y, &b);
+    ends_on_y.push_back(b);
     // A goes on from n to z before the event of its proxy on x comes.
     network.Hold(n->name(), x->name(), true);
     ASSERT_EQ(OK, x->node().SendMessage(xn, NewUserMessage("port", {a.name()})));
@@ -2780,9 +2782,19 @@ TEST(PortsLostNodeTest, EveryBasicProxyWhoseEventWentToALostNodeAsksAgain) {
   }
   network.Hold(n->name(), x->name(), true);
   network.Lose(z->name());
+  // Every one asked, not only those the node's bounded memory of passed
+  // events still holds (in this fixture the pipes end either way).
   EXPECT_EQ(kPipes, network.Queued(n->name(), x->name(), EventType::kObserveProxyAck));
   network.Hold(n->name(), x->name(), false);
   network.DeliverAll();
+  // Each event sent again finds what is left of its pipe: every end on y
+  // is told, and no proxy of those pipes waits on x, xn alone left there.
+  for (const PortRef& b : ends_on_y) {
+    PortStatus status;
+    ASSERT_EQ(OK, y->node().GetStatus(b, &status));
+    EXPECT_TRUE(status.peer_closed);
+  }
+  EXPECT_EQ(1u, x->node().GetPortCount());
 }
 
 }  // namespace
