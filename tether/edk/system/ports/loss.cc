@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <set>
 #include <tuple>
 #include <unordered_set>
 #include <utility>
@@ -764,11 +763,9 @@ bool Node::RememberRetryPassed(const NodeName& to,
                                const ObserveProxyEventData& event,
                                const PortName& passer,
                                Port* passer_port) {
-  bool lost;
   {
     base::AutoLock lock(lost_nodes_lock_);
-    lost = lost_nodes_.Has(to);
-    if (!lost) {
+    if (!lost_nodes_.Has(to)) {
       // Full, one whose port here has gone makes room first: its pipe may
       // be done, where one still passing events goes on.
       retries_passed_.MakeRoom([](const EventPassedOn& e) { return e.passer_gone; });
@@ -776,17 +773,8 @@ bool Node::RememberRetryPassed(const NodeName& to,
                                              (event.flags & kObserveProxyFlagRetry) != 0, passer,
                                              false});
       passer_port->passed_on_remembered = true;
+      return false;
     }
-  }
-  if (!lost) {
-    // loss.h, BasicProxyAsksAgain, on the port.
-    if (!(event.flags & kObserveProxyFlagRetry) && IsBasicPeer(event.proxy_node_name)) {
-      Port::History& history = passer_port->mutable_history();
-      history.basic_event_passed_to = to;
-      history.basic_event_proxy_node_name = event.proxy_node_name;
-      history.basic_event_proxy_port_name = event.proxy_port_name;
-    }
-    return false;
   }
   // Known lost already, the node will not be lost again here; a proxy
   // elsewhere would wait on it for ever.
@@ -865,28 +853,6 @@ bool Node::PasserMovedOn(const EventPassedOn& passed) {
   if (port->state != Port::kProxying && port->state != Port::kBuffering)
     return false;
   return port->peer_node_name == passed.to;
-}
-
-// loss.h, BasicProxyAsksAgain, on the port.
-std::vector<std::pair<NodeName, PortName>> Node::BasicProxiesPassedTo(const NodeName& node_name) {
-  std::vector<std::pair<NodeName, PortName>> proxies;
-  base::AutoLock ports_lock(ports_lock_);
-  for (auto& entry : PortsNaming_Locked(node_name)) {
-    Port* port = entry.second.get();
-    base::AutoLock lock(port->lock);
-    if (port->history().basic_event_passed_to != node_name)
-      continue;
-    // Taken, as the memory's entry is: once a loss.
-    Port::History& history = port->mutable_history();
-    history.basic_event_passed_to = kInvalidNodeName;
-    // BasicProxyAsksAgain, new self there.
-    if (port->peer_node_name == node_name &&
-        (port->state == Port::kProxying || port->state == Port::kBuffering)) {
-      proxies.emplace_back(history.basic_event_proxy_node_name,
-                           history.basic_event_proxy_port_name);
-    }
-  }
-  return proxies;
 }
 
 // loss.h, BasicProxyAsksAgain.
@@ -1194,27 +1160,13 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   // that passed it gone already: the proxy asking hears nothing more comes.
   // A plain event's proxy hears where its event went, to ask again once
   // it knows of the loss: what was sent it from there may still come.
-  // A set: a loss may touch many pipes, and each is asked once.
-  std::set<std::pair<NodeName, PortName>> asked;
   for (const EventPassedOn& proxy : vanished_retries) {
-    if (proxy.retry) {
+    if (proxy.retry)
       ForwardLostProxyAck(proxy.proxy_node_name, proxy.proxy_port_name, kInvalidSequenceNum);
-    } else if (IsBasicPeer(proxy.proxy_node_name) && PasserMovedOn(proxy)) {
+    else if (IsBasicPeer(proxy.proxy_node_name) && PasserMovedOn(proxy))
       AskBasicProxyAgain(proxy.proxy_node_name, proxy.proxy_port_name);
-      asked.emplace(proxy.proxy_node_name, proxy.proxy_port_name);
-    } else {
+    else
       TellAnswerLostAt(proxy.proxy_node_name, proxy.proxy_port_name, node_name);
-    }
-  }
-  // BasicProxyAsksAgain, on the port: so too for one this memory let go.
-  // A proxy on a lost node, this one or earlier, hears nothing; one lost
-  // past what lost_nodes_ holds is asked all the same, harmless, as nothing
-  // reaches a dead node.
-  for (const auto& proxy : BasicProxiesPassedTo(node_name)) {
-    if (proxy.first != node_name && IsBasicPeer(proxy.first) && !IsLost(proxy.first) &&
-        asked.insert(proxy).second) {
-      AskBasicProxyAgain(proxy.first, proxy.second);
-    }
   }
   // Such a peer, re-pointed at a self there after it saw the loss, would
   // wait on it: the loss is that self's death.

@@ -618,13 +618,9 @@ class Node;
 //   answered as those forms ask a proxy to send its event again, as they
 //   cannot say where an answer went, and the event sent again finds what
 //   is left of the pipe; one an end here passed on is left to that end's
-//   own ending at the loss, as the event sent again came back past it.
-// - BasicProxyAsksAgain, on the port (BasicProxiesPassedTo): the port keeps
-//   the last such proxy whose plain event it passed on and the node it went
-//   to, taken at that node's loss, when that proxy is asked so too where
-//   retries_passed_, a bounded memory, let it go: however many pipes passed
-//   events before it. One the same port passed before that is asked only
-//   while the memory holds it (a limit).
+//   own ending at the loss, as the event sent again came back past it. It
+//   acts on what retries_passed_, a bounded memory, still holds: past it,
+//   the proxy waits as before.
 // - BasicProxyAsksAgain, new self there (PasserMovedOn): only where the
 //   port that passed the event went on to its new self on the lost node, or
 //   is still on its way there: where it went or is going elsewhere, the

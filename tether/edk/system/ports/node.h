@@ -1240,9 +1240,6 @@ class Node {
   // Whether the port that passed it on is there and has moved on, or is on
   // its way, to a new self on the node it passed the event to.
   bool PasserMovedOn(const EventPassedOn& passed);
-  // The proxies of the basic forms that ports here, moved on to |node_name|,
-  // last passed a plain event of there, to be asked again at its loss.
-  std::vector<std::pair<NodeName, PortName>> BasicProxiesPassedTo(const NodeName& node_name);
 
   bool limited_to_basic_forms_ = false;
   std::function<void()> port_checked_hook_for_testing_;

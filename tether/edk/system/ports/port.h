@@ -227,13 +227,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // Given as peer to a self lost with its node, not ended then: it is
     // announced dead when it ends alone (AnnouncePeersGivenToLost, later).
     bool given_to_lost_self = false;
-    // The proxy on a node of the basic forms whose plain event this port
-    // last passed on, and the node it went to: that node lost, the proxy is
-    // asked again (BasicProxyAsksAgain, on the port). One entry per port,
-    // overwritten by the next such event, never grown: bounded.
-    NodeName basic_event_passed_to;
-    NodeName basic_event_proxy_node_name;
-    PortName basic_event_proxy_port_name;
   };
 
   Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);
