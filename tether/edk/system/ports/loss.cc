@@ -1851,14 +1851,21 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
                            port->peer_node_name == peer.peer_node_name &&
                            port->peer_port_name == peer.peer_port_name;
   }
-  // A port here come since, pointing at the self, sent it straight past
-  // what the proxy forwarded (SelfsPeerHere, come since).
-  if (!self_hears_peer_dead && IsBasicPeer(peer.peer_node_name) && proxy.port()) {
-    uint64_t forwarded;
-    {
+  // The ports here naming the self, looked up once for two rules. One
+  // come since, pointing at the self, sent it straight past what the proxy
+  // forwarded (SelfsPeerHere, come since). The other side's proxies whose
+  // new selves went beside the self (OtherEndBesideSelf): the self may point
+  // at either, both ends on that node sending each other straight what no
+  // proxy counts.
+  std::vector<PipeEnd> other_ends;
+  if (IsBasicPeer(peer.peer_node_name)) {
+    const bool ask_come_since = !self_hears_peer_dead && proxy.port();
+    uint64_t forwarded = 0;
+    if (ask_come_since) {
       base::AutoLock lock(proxy.port()->lock);
       forwarded = proxy.port()->message_queue.next_sequence_num() - 1;
     }
+    bool come_since = false;
     base::AutoLock ports_lock(ports_lock_);
     for (const auto& entry :
          PortsNamingPort_Locked(peer.peer_node_name, peer.peer_port_name, false)) {
@@ -1866,26 +1873,12 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
         continue;
       base::AutoLock lock(entry.second->lock);
       const Port* port = entry.second.get();
-      if (port->state == Port::kReceiving && port->peer_node_name == peer.peer_node_name &&
+      if (ask_come_since && port->state == Port::kReceiving &&
+          port->peer_node_name == peer.peer_node_name &&
           port->peer_port_name == peer.peer_port_name &&
           port->next_sequence_num_to_send - 1 > forwarded) {
-        self_hears_peer_dead = true;
-        break;
+        come_since = true;
       }
-    }
-  }
-  // The other side's proxies here whose new selves went beside the self
-  // (OtherEndBesideSelf): the self may point at either, both ends on that
-  // node sending each other straight what no proxy counts.
-  std::vector<PipeEnd> other_ends;
-  if (IsBasicPeer(peer.peer_node_name)) {
-    base::AutoLock ports_lock(ports_lock_);
-    for (const auto& entry :
-         PortsNamingPort_Locked(peer.peer_node_name, peer.peer_port_name, false)) {
-      if (entry.first == proxy_name)
-        continue;
-      base::AutoLock lock(entry.second->lock);
-      const Port* port = entry.second.get();
       if (MovedOn(port) &&
           port->peer_node_name == peer.peer_node_name &&
           port->history().basic_self_peer_node_name == peer.peer_node_name &&
@@ -1894,6 +1887,8 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
         other_ends.push_back({port->peer_node_name, port->peer_port_name, 0});
       }
     }
+    if (come_since)
+      self_hears_peer_dead = true;
   }
   if (!other_ends.empty())
     self_hears_peer_dead = true;
