@@ -1482,7 +1482,12 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   const bool proxy_lost_at_basic_peer =
       to_basic_peer && event.flags == 0 && !to_itself && port->state == Port::kReceiving &&
       ProxyNodeLostElseWrittenTo(port_name, port, event.proxy_node_name);
-  out->sent_past_lost_proxy = proxy_lost_at_basic_peer && SentSinceItCame(port);
+  // loss.h, EndWhereStoppedAtBasicPeer, own proxy dead.
+  const bool own_proxy_dead_at_basic_peer =
+      to_basic_peer && event.flags == 0 && !to_itself && port->state == Port::kReceiving &&
+      event.proxy_node_name == name_ && !HoldsLive(event.proxy_port_name);
+  out->sent_past_lost_proxy =
+      (proxy_lost_at_basic_peer || own_proxy_dead_at_basic_peer) && SentSinceItCame(port);
   // Announced dead here: that peer, re-pointed at this port after the
   // broadcast, would hear of the end from nobody, so a plain event goes no
   // further (a flagged one stops below). The proxy it is for, whose peer

@@ -5472,14 +5472,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "x1[0,0,0]",
        true},
       // Q moves n1 -> n2 -> n0, the basic node where P is, and on to n1;
-      // n2 is lost. Still open: P, its peer still Q's first proxy on n1,
-      // ends alone at 0 when n1 announces that proxy dead, refusing what Q
-      // sent it from n1 after; Q, ending at the loss of P's port in flight,
-      // tells P a closing at 1, which P takes as its end and waits for
-      // (seed 896,000,059,856, P fixed).
+      // n2 is lost. P, its peer still Q's first proxy on n1, ends alone at
+      // 0 when n1 announces that proxy dead, refusing what Q sent it from
+      // n1 after. That proxy's event, come round to Q, ends Q: Q is
+      // announced dead in place of a closing at 1, which P would take as
+      // its end and wait for (EndWhereStoppedAtBasicPeer, own proxy dead).
       {"n3 b0 p0 q1 P+ d01 Q>2 d12 T0 d21 Q>0 d20 d02 d12 d20 d12 P* d00 T1 d20 Q>1 d01 d20 "
        "x2[0,0,0] d21 d01 d01 T2 Q+",
-       true},
+       false},
       // P, on n2, sends Q a port; Q moves n1 -> n2 -> n0, the basic node,
       // and P n2 -> n4; n2 is lost. The event of P's proxy on n2, which P
       // passed on to Q's first proxy on n1, goes on through n2 and
