@@ -3320,7 +3320,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // let that death go, is never told its pipe ended. (So too seed
       // 813,000,001,391, P moving, 64:300 companions: Q, come to n0 pointing
       // at P's proxy on the basic node n3, announced dead by that node at
-      // n1's loss, past what n0 remembers.)
+      // n1's loss, past what n0 remembers; and seed 931,000,030,305, P
+      // moving, 64:300 companions: Q, come to n0 from the basic node n2
+      // pointing at P there, announced dead by n2 at n1's loss, past what n0
+      // remembers.)
       {"a port moved pointing at a self announced dead past what its node remembers",
        "n3 b2 k64 p0 q2 Q>1 d21 T0 Q>2 d12 d12 d21 d12 d21 d20 P>2 d02 d12 d20 d02 d20 d02 T2 "
        "x1[0,0,0] T1 d12 d02 P>0",
