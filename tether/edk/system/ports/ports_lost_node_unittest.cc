@@ -9247,14 +9247,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 P>1 Q>4 d34 d43 T1 d34 Q* d40 d01 d01 T0 d10 P>3 d01 d40 d01 d04 d10 d01 "
        "x3[0,0,0,0,0] d14 d31 d14 d10 Q>0 d10 d44 d04 d04 d40 d44 x4[3,0,0,0,0]",
        true},
-      // Still open: P on n2 sends 1 to Q on n3 and n2 is lost; Q, its peer
-      // ended counting the 1, which Q's proxy on n3 still holds, moves on by
-      // n1 to the basic node (n0), and n1 is lost before that proxy passes
-      // the 1 on: the self waits for it, and no live node knows where it
-      // went (seed 819,800,119,838, P fixed, 64:300 companions, failing so
+      // P on n2 sends 1 to Q on n3 and n2 is lost; Q, its peer ended
+      // counting the 1, which Q's proxy on n3 still holds, moves on by n1
+      // to the basic node (n0), and n1 is lost before that proxy passes the
+      // 1 on (seed 819,800,119,838, P fixed, 64:300 companions, failing so
       // with none; so too seed 817,000,030,333, Q going by n4 and n3 to the
-      // basic node n1).
-      {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", true},
+      // basic node n1; and seed 897,000,006,635, P fixed, Q going by n2 to
+      // the basic node n4). Now ends well: Q goes on ended after what it
+      // read, the 1 dropped, and the self waits for nothing.
+      {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", false},
       // Still open: Q moves n2 -> n1 -> the basic node (n0) -> n3 as P on
       // n4 sends 1 and a 2 carrying a port, and n2 is lost with two
       // companions or more: P ends at the loss after Q read both, its
@@ -9449,6 +9450,27 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (seed 910,000,178,365, P moving, 64:300 companions).
       {"n4 b0 k64 p3 q1 Q>0 P>2 d10 d32 T1 P* d23 P>3 d23 d32 d32 T0 d01 Q+ Q>1 d01 d23 d23 d21 "
        "d31 d31 x2[0,0,0,0] d21 d20 d10",
+       true},
+      // Still open: Q moves n2 -> the basic node (n3) -> n0 -> n3 as P on
+      // n1 sends 1, 2 and 3, and n2 is lost (the companions only shift the
+      // deliveries; with none or one it ends well): Q's proxy on n0, come
+      // from the proxy on n3 whose event named the one on n2 it replaced,
+      // spends that forwarder at n2's loss (SpendBasicForwarderFedFromLost)
+      // though it passed that event on to P, which sends its 3 straight to
+      // the proxy on n3 since; it ends in front of the 3, and Q waits for
+      // it (seed 892,000,067,568, P fixed, 64:300 companions).
+      {"n4 b3 k2 p1 q2 Q>3 P+ d12 d23 T0 d32 Q>0 d23 d30 d23 d30 P+ T1 Q>3 d03 d01 P+ d03 d30 d12 "
+       "d13 d30 d03 d23 d31 d30 d03 x2[0,0,0,0] d20 d30",
+       true},
+      // Still open: P moves n3 -> n1, beside Q, and sends 1, n3 is lost, and
+      // Q moves n1 -> n0 -> the basic node (n2): Q there is sent the 1 and
+      // a closing counting it, yet never reads it and waits (seed
+      // 892,000,030,981, P moving, 64:300 companions; from 2 to 8
+      // companions in this form, 48 to 170 in the seed's, and the same with
+      // the memories of losses made large: it does not rest on how much a
+      // node remembers).
+      {"n4 b2 k8 p3 q1 P>1 d31 T0 d13 d31 d11 P+ x3[0,1,0,0] d30 d01 d31 d32 Q>0 d01 d20 d10 d20 "
+       "d10 d10 d01 d10 d10 d01 d10 d10 d01 d01 d10 d20 d20 d10 d20 T1 Q>2",
        true},
   };
   for (const auto& s : kScripts) {
