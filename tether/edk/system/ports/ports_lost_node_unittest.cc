@@ -9438,17 +9438,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 k64 p3 q1 Q>0 P>2 d10 d32 T1 P* d23 P>3 d23 d32 d32 T0 d01 Q+ Q>1 d01 d23 d23 d21 "
        "d31 d31 x2[0,0,0,0] d21 d20 d10",
        true},
-      // Still open: P moves n2 -> n0 -> the basic node (n1) and sends 1
-      // from n0, Q moves n1 -> n0 -> n1 and sends 1 to P's first proxy on
-      // n2, which forwards it, and n2 is lost: n0 ends Q's proxy there with
-      // a closing counting P's 1 and P's proxy with the word of its self's
-      // peer dead, but Q's self, re-pointed past that proxy at P's self
-      // beside it, answers the closing straight with one counting its own
-      // 2, which went to P's proxy after it went; P waits for it (seed
-      // 920,000,001,478, P moving).
+      // P moves n2 -> n0 -> the basic node (n1) and sends 1 from n0, Q
+      // moves n1 -> n0 -> n1 and sends 1 to P's first proxy on n2, which
+      // forwards it, and n2 is lost: n0 ends Q's proxy there and P's, whose
+      // self was given Q's proxy on n1 for its peer. A closing to Q's self,
+      // re-pointed past P's proxy at P's self beside it, would come back to
+      // P counting Q's 2, which went to P's proxy as it ended; n1 hears
+      // P's proxy and both selves dead in its place (OtherEndBesideSelf,
+      // earlier self; seed 920,000,001,478, P moving).
       {"n3 b1 p2 q1 P>0 d20 d02 d20 T0 P+ Q+ P>1 Q>0 d10 T2 Q>1 d01 d01 d01 d01 d10 d01 d01 d10 "
        "d12 x2[3,0,0] d01 d10 d10 T3 d11 d10 d10 d20 d20 Q*",
-       true},
+       false},
       // Still open from 22 companions (21 end well): P on n4 sends 1 to 4,
       // two carrying ports, as Q moves n2 -> n1 -> n4 and P n4 -> n2 -> n0,
       // and n4 is lost with Q's self: P on n0 is never told (seed
