@@ -1822,6 +1822,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
   bool self_taken_up = true;
   bool self_given_peer = false;
   bool sent_and_forwarded = false;
+  PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
@@ -1829,6 +1830,8 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
                   proxy.port()->history().basic_self_peer_port_name, 0};
     self_taken_up = proxy.port()->state != Port::kBuffering;
     self_given_peer = proxy.port()->history().self_given_peer_node_name != kInvalidNodeName;
+    referrer = {proxy.port()->history().referring_node_name,
+                proxy.port()->history().referring_port_name, 0};
     // SelfDeadAheadOfPeerBeside, announced, not past what was forwarded.
     const uint64_t first = proxy.port()->history().basic_self_first_sequence_num;
     const uint64_t first_sent = std::max(proxy.port()->history().first_sequence_num_sent_here,
@@ -1867,8 +1870,17 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
     }
     bool come_since = false;
     base::AutoLock ports_lock(ports_lock_);
-    for (const auto& entry :
-         PortsNamingPort_Locked(peer.peer_node_name, peer.peer_port_name, false)) {
+    std::vector<NamedPort> naming =
+        PortsNamingPort_Locked(peer.peer_node_name, peer.peer_port_name, false);
+    // And those naming the proxy this one came from there
+    // (OtherEndBesideSelf, earlier self).
+    if (referrer.peer_node_name == peer.peer_node_name) {
+      for (auto& entry : PortsNamingPort_Locked(referrer.peer_node_name, referrer.peer_port_name,
+                                                false)) {
+        naming.push_back(std::move(entry));
+      }
+    }
+    for (const auto& entry : naming) {
       if (entry.first == proxy_name)
         continue;
       base::AutoLock lock(entry.second->lock);
@@ -1879,10 +1891,16 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
           port->next_sequence_num_to_send - 1 > forwarded) {
         come_since = true;
       }
-      if (MovedOn(port) &&
-          port->peer_node_name == peer.peer_node_name &&
-          port->history().basic_self_peer_node_name == peer.peer_node_name &&
-          port->history().basic_self_peer_port_name == peer.peer_port_name) {
+      // OtherEndBesideSelf, earlier self: given the proxy this one came
+      // from on the self's node, that self sends ours through it.
+      const bool given_self = port->history().basic_self_peer_node_name == peer.peer_node_name &&
+                              port->history().basic_self_peer_port_name == peer.peer_port_name;
+      const bool given_earlier_self =
+          referrer.peer_node_name == peer.peer_node_name &&
+          port->history().basic_self_peer_node_name == referrer.peer_node_name &&
+          port->history().basic_self_peer_port_name == referrer.peer_port_name;
+      if (MovedOn(port) && port->peer_node_name == peer.peer_node_name &&
+          (given_self || given_earlier_self)) {
         other_ends.push_back({name_, entry.first, 0});
         other_ends.push_back({port->peer_node_name, port->peer_port_name, 0});
       }

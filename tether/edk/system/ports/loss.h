@@ -1461,6 +1461,11 @@ class Node;
 //   self's node, that node hearing that proxy and its self announced dead
 //   besides: both ends there send each other straight what no proxy counts,
 //   and the self may point at either.
+// - OtherEndBesideSelf, earlier self: so too where that self was given for
+//   its peer the proxy this one came from on the self's node: it sends the
+//   self through that proxy, and the self, re-pointed at it past the other
+//   side's proxy, would answer a closing straight with a number counting
+//   what went to that proxy as it ended.
 // - OtherEndBesideSelf, here (EndProxyOfEndedPipe): that proxy of the
 //   other side, once told dead to the self's node, goes here as a dead one
 //   does, ending only the ports here that name it, and is not told to that

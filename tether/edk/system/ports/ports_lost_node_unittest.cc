@@ -9472,6 +9472,35 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k8 p3 q1 P>1 d31 T0 d13 d31 d11 P+ x3[0,1,0,0] d30 d01 d31 d32 Q>0 d01 d20 d10 d20 "
        "d10 d10 d01 d10 d10 d01 d10 d10 d01 d01 d10 d20 d20 d10 d20 T1 Q>2",
        true},
+      // P moves n2 -> n0 -> the basic node (n1) and sends 1 from n0, Q
+      // moves n1 -> n0 -> n1 and sends 1 to P's first proxy on n2, which
+      // forwards it, and n2 is lost: n0 ends Q's proxy there and P's, whose
+      // self was given Q's proxy on n1 for its peer. A closing to Q's self,
+      // re-pointed past P's proxy at P's self beside it, would come back to
+      // P counting Q's 2, which went to P's proxy as it ended; n1 hears
+      // P's proxy and both selves dead in its place (OtherEndBesideSelf,
+      // earlier self; seed 920,000,001,478, P moving).
+      {"n3 b1 p2 q1 P>0 d20 d02 d20 T0 P+ Q+ P>1 Q>0 d10 T2 Q>1 d01 d01 d01 d01 d10 d01 d01 d10 "
+       "d12 x2[3,0,0] d01 d10 d10 T3 d11 d10 d10 d20 d20 Q*",
+       false},
+      // Still open from 22 companions (21 end well), resting on how much a
+      // node remembers: P on n4 sends 1 to 4, two carrying ports, as Q
+      // moves n2 -> n1 -> n4 and P n4 -> the basic node (n2) -> n0, and n4
+      // is lost with Q's self: n0 takes P's self in from n2 pointing at
+      // Q's proxy on n1, announced dead there more announcements earlier
+      // than n0 remembers, and P is never told (seed 920,000,007,113, P
+      // moving, 64:300 companions).
+      {"n5 b2 k22 p4 q2 P+ P* P+ P* d42 Q>1 P>2 d21 T0 Q>4 d42 x4[96,0,3,0,0] d41 d12 d21 d42 "
+       "d12 d42 d42 T1 d42 P>0",
+       true},
+      // Still open from 34 companions (33 end well), resting on how much a
+      // node remembers: Q moves n1 -> the basic node (n3) -> n0 as P moves
+      // n2 -> n3, and n2 is lost: n1 announces P dead, which ends P on n3,
+      // but n0 takes Q's self in from n3 pointing at P more announcements
+      // after that word than it remembers, and Q is never told (seed
+      // 920,000,174,253, P moving, 64:300 companions, where a port is left
+      // too).
+      {"n4 b3 k34 p2 q1 Q>3 d13 d31 P>3 T0 d23 d32 d23 T1 d31 x2[0,0,0,0] d13 d13 d23 Q>0", true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
