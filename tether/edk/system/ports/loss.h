@@ -454,6 +454,12 @@ class Node;
 //   receiving port in sequence (within an end it had) ends the pipe after
 //   what came: a closing a loss made counts only what passed its node, and
 //   an end below what the port read would leave it never told.
+// - HeldCountedInClosingToBasic (OnObserveClosure): a port buffering for its
+//   new self on such a node, not ended yet, told by a closing a loss made an
+//   end below what it holds in sequence, counts what it holds: that came by
+//   a later route, not with the lost node, and ended at the lower number
+//   ahead of it, the self refuses it and waits for ever at the closing that
+//   counts it.
 // - OnObserveClosure, no start: a port or proxy told its last number, nothing
 //   parked, waiting for messages whose route no start names, ends after what
 //   came when no route there can send them on a live node's word.

@@ -2600,6 +2600,12 @@ int Node::OnObserveClosure(const PortName& port_name,
     const uint64_t passed = port->message_queue.next_sequence_num() - 1;
     if (port->state != Port::kReceiving && last_sequence_num < passed && !limited_to_basic_forms_)
       last_sequence_num = passed;
+    // loss.h, HeldCountedInClosingToBasic.
+    if (port->state == Port::kBuffering && !port->peer_closed &&
+        (flags & kObserveClosureFlagMadeByLoss) && !limited_to_basic_forms_ &&
+        IsBasicPeer(port->peer_node_name)) {
+      last_sequence_num = std::max(last_sequence_num, port->message_queue.GetLastInSequenceNum());
+    }
     // A receiving port keeps what came in sequence within any end it had
     // (NoEndBelowWhatCame).
     if (port->state == Port::kReceiving && !limited_to_basic_forms_) {

@@ -4683,6 +4683,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 Q>2 d12 d21 P+ d01 T1 d21 d12 Q>1 d21 T2 d12 Q+ d21 "
        "x1[3,0,3] x2[0,0,0] d20",
        true, true},
+      // So too with the sides' parts swapped, Q moving n2 -> n1 -> n0 and P
+      // n1 -> n2, where it sends 1: n0 hears of n2's loss, then takes n1's
+      // event re-pointing Q at P's self on n2, and n1 is lost with the 1.
+      // The sweep counts it as a fault, the basic forms alone ending the
+      // pipe (seed 894,000,030,009, P moving).
+      {"n3 b0 p1 q2 Q>1 d21 d12 d21 P>2 T0 d12 d11 d21 d12 Q>0 T1 d22 d10 d12 T2 d21 d01 P+ "
+       "x2[0,3,0] d20 d10 d21 d21 d21 d10 x1[0,0,0]",
+       true},
       // P moves n1 -> the basic node (n3), Q n4 -> n1 -> n2 and on towards
       // n3, and n2 is lost: Q's proxy on n1, erased at the loss while its
       // event to Q's self on n2 was on its way, hears P's answer after, P
@@ -5624,6 +5632,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q0 P>2 d12 d21 d12 Q* d01 x1[1,0,1,0,0] d20 d10 T0 Q>4 P+ d14 d04 d10 P* T1 P+ "
        "d40 d04 Q* d42 Q>2 d20 d42 d04 T2 d04 Q>3",
        false},
+      // P moves n1 -> n0 -> the basic node (n3) as Q on n2 sends its 1 to
+      // P's self on n0 and n2 is lost. The closing P's first proxy on n1
+      // makes counts none, while n0 holds the 1 for the new self
+      // (HeldCountedInClosingToBasic): passed on ahead with 0, it ends P,
+      // which refuses the 1 after it, and the closing behind the 1 then
+      // leaves P waiting for it.
+      {"n4 b3 p1 q2 P>0 d10 d01 T0 d10 d02 Q* P>3 d20 x2[0,0,0,0] d21 d10", false},
+      // Still open: Q moves n3 -> n2 -> the basic node (n0) and P n0 -> n3,
+      // whence it sends 1 to Q's proxy on n2; n3 is lost. n0 ends Q at the
+      // loss after what it read, as Q's peer, P's proxy there, goes with n3,
+      // and refuses the 1 that proxy on n2 forwards after; its closing,
+      // counting the 1, then leaves Q waiting for it (seed 894,000,041,823,
+      // P moving).
+      {"n4 b0 p0 q3 Q>2 d32 T0 d23 Q>0 P>3 d32 d20 d02 d03 T2 P+ d32 x3[0,0,0,0]", true},
       // Q moves n4 -> n1 -> n0 and n1 is lost, then P n3 -> n0, n4 is lost,
       // Q sends 1 and both move on to the basic node (n2). P's proxy on n3
       // ends the pipe after the 1; Q's proxy on n0, told so, goes as a
