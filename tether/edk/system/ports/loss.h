@@ -1242,10 +1242,6 @@ class Node;
 //   and sending it on to such a node with this end would leave it waiting
 //   there should that node be lost with what this node's proxy forwards
 //   it.
-// - EndedGoesToBasicAfterRead, anywhere: so too to a node of the new
-//   forms, which cannot tell a loss ended it either: sent on from there to
-//   such a node before this node's proxy forwards it the rest, and lost,
-//   the port would wait there for the rest.
 // - WillSendPort (basic_referrers_going_): so too a port whose peer is a
 //   proxy on such a node that a proxy here, dead with its peer, came from:
 //   that proxy goes at the announcement, and such a node would take the port

@@ -3167,13 +3167,17 @@ void Node::WillSendPort(const LockedPort& port,
       ended->erase(ended->begin() + static_cast<std::ptrdiff_t>(first_end));
     }
   }
-  if (ended && port->peer_closed && PipeEndedByLoss(port.get()) &&
+  if ((to_basic || (ended && IsBasicPeer(port->peer_node_name) &&
+                    !HasRoute(port.get(), port->peer_node_name, LostRoute) &&
+                    !IsLost(port->peer_node_name))) &&
+      port->peer_closed && PipeEndedByLoss(port.get()) &&
       port->last_sequence_num_to_receive >= port->message_queue.next_sequence_num()) {
     // Ended by a loss, it goes ended after what it read
     // (EndedGoesToBasicAfterRead): should this node, whose proxy holds the
-    // rest, be lost too, a node of the basic forms waits for it, its port
-    // pointing at the lost peer. So too to a new node (anywhere), which
-    // cannot tell a loss ended it and may send it on to such a node.
+    // rest, be lost too, that node waits for it, its port pointing at the
+    // lost peer. So too anywhere with a peer of those forms, not lost: the
+    // node it goes to cannot tell a loss ended it (peer of the basic
+    // forms).
     port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
     port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive, unreadable);
   }

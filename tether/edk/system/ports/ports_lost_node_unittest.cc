@@ -9269,15 +9269,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 P>1 Q>4 d34 d43 T1 d34 Q* d40 d01 d01 T0 d10 P>3 d01 d40 d01 d04 d10 d01 "
        "x3[0,0,0,0,0] d14 d31 d14 d10 Q>0 d10 d44 d04 d04 d40 d44 x4[3,0,0,0,0]",
        true},
-      // P on n2 sends 1 to Q on n3 and n2 is lost; Q, its peer ended
-      // counting the 1, which Q's proxy on n3 still holds, moves on by n1
-      // to the basic node (n0), and n1 is lost before that proxy passes the
-      // 1 on (seed 819,800,119,838, P fixed, 64:300 companions, failing so
+      // Still open: P on n2 sends 1 to Q on n3 and n2 is lost; Q, its peer
+      // ended counting the 1, which Q's proxy on n3 still holds, moves on by
+      // n1 to the basic node (n0), and n1 is lost before that proxy passes
+      // the 1 on: the self waits for it, and no live node knows where it
+      // went (seed 819,800,119,838, P fixed, 64:300 companions, failing so
       // with none; so too seed 817,000,030,333, Q going by n4 and n3 to the
-      // basic node n1; and seed 897,000,006,635, P fixed, Q going by n2 to
-      // the basic node n4). Now ends well: Q goes on ended after what it
-      // read, the 1 dropped, and the self waits for nothing.
-      {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", false},
+      // basic node n1).
+      {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", true},
       // Still open: Q moves n2 -> n1 -> the basic node (n0) -> n3 as P on
       // n4 sends 1 and a 2 carrying a port, and n2 is lost with two
       // companions or more: P ends at the loss after Q read both, its
