@@ -815,10 +815,13 @@ class Node;
 //   one that sent since it came, or whose earlier selves sent, is announced
 //   dead in place of a closing (StoppedFlaggedAtBasicPeer): a closing would
 //   count what that peer, ended alone at the loss, refused.
-// - EndWhereStoppedAtBasicPeer, own proxy dead: so too for a plain one of
-//   a proxy of this node's own, gone or announced dead, at a port that sent
-//   since it came: that peer pointed at the proxy and may have ended alone
-//   at its announcement, refusing what the port sent it.
+// - EndWhereStoppedAtBasicPeer, own proxy dead (own_proxy_dead): so too,
+//   where such an event stops at a receiving port that sent since it came
+//   for another reason, for a plain one of a proxy of this node's own, not
+//   the port, that is gone or announced dead (or a name this node does not
+//   hold), looked up before the port's lock: that port is announced dead in
+//   place of a closing, as its peer pointed at the proxy and may have ended
+//   alone at its announcement, refusing what the port sent it.
 // - EndWhereStoppedAtBasicPeer, peer here (SelfsPeerHerePointsAtSelf): a
 //   lost proxy's event that stops at a proxy whose self's peer, as it
 //   followed it, is a live receiving port here pointing at the self ends

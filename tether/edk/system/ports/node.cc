@@ -983,6 +983,10 @@ int Node::OnObserveProxy(const PortName& port_name,
   ObserveProxyOutcome out;
   if (ProxyLost(event))
     out.selfs_peer_here_points_at_self = SelfsPeerHerePointsAtSelf(port_ref);
+  // Looked up before the port's lock too (EndWhereStoppedAtBasicPeer, own
+  // proxy dead).
+  out.own_proxy_dead = event.flags == 0 && event.proxy_node_name == name_ && !to_itself &&
+                       !HoldsLive(event.proxy_port_name);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1484,8 +1488,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
       ProxyNodeLostElseWrittenTo(port_name, port, event.proxy_node_name);
   // loss.h, EndWhereStoppedAtBasicPeer, own proxy dead.
   const bool own_proxy_dead_at_basic_peer =
-      to_basic_peer && event.flags == 0 && !to_itself && port->state == Port::kReceiving &&
-      event.proxy_node_name == name_ && !HoldsLive(event.proxy_port_name);
+      to_basic_peer && port->state == Port::kReceiving && out->own_proxy_dead;
   out->sent_past_lost_proxy =
       (proxy_lost_at_basic_peer || own_proxy_dead_at_basic_peer) && SentSinceItCame(port);
   // Announced dead here: that peer, re-pointed at this port after the
