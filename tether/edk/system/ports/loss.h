@@ -1305,6 +1305,12 @@ class Node;
 //   that peer is not ended in its node's stead: BeginProxying sends it a
 //   plain closing later. EndBasicProxy's "once" reads basic_proxies_ended_,
 //   a bounded memory: it only stops repeats.
+// - SenderInFrontOfBasicPeerEnds, self followed past lost: not where that
+//   proxy re-pointed its self past a peer on the lost node
+//   (basic_self_peer_followed_from): the self's node may have seen the loss
+//   first and ended the self alone, refusing what the proxy forwarded after,
+//   which the closing would count; that node hears the self's peer dead in
+//   its place (EndPipeAtProxy), as SelfFollowedPastLost says.
 // - EndsInFrontOfBasicPeer, EndPipeAtProxy: a proxy forwarding to such a
 //   peer, waiting for its answer when a node its messages came from is lost
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends

@@ -4547,6 +4547,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q2 P>0 d20 T0 d02 d20 Q+ P>1 Q+ d01 Q>0 d02 d20 d10 d20 d20 d02 d20 d20 T2 Q+ "
        "x2[0,0,0]",
        false},
+      // So too where that event came and went on before n2 is lost: n0, at
+      // the loss, ends P's proxy in front of its gap, what waits behind it
+      // not from n2, and would end P in n1's stead with a closing counting
+      // the 2 it forwarded, which P, ended alone after 0, refused. n1 hears
+      // Q dead in its place (SenderInFrontOfBasicPeerEnds, self followed
+      // past lost).
+      {"n3 b1 p2 q2 P>0 d20 T0 d02 d20 Q+ P>1 Q+ d01 Q>0 d02 d20 d20 d20 T2 Q+ d02 d20 d20 "
+       "x2[0,0,0]",
+       false},
       // P moves n4 -> n1 and Q n0 -> the basic node (n2); n4 is lost. Q's
       // proxy on n0 had passed Q the event re-pointing it past P's lost
       // proxy at P on n1, and that proxy's flagged event stops there: P is
