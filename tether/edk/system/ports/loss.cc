@@ -1503,7 +1503,9 @@ bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
   return !IsLost(selfs_peer) &&
          (history.referrer_event_passed_to == selfs_peer ||
           (history.referrer_event_passed_to_self &&
-           history.referrer_event_passed_to == port->peer_node_name) ||
+           history.referrer_event_passed_to == port->peer_node_name &&
+           // SelfsPeerAnswers, through the self, sent by there.
+           !port->message_queue.MayHaveComeFrom(node_name)) ||
           !LostRouteMayOwe(port) || LastCameBehindLostRoutes(port));
 }
 

@@ -1407,6 +1407,11 @@ class Node;
 //   too for one that passed that event on, a proxy already, to its self
 //   instead: the self passes it on to its peer ahead of this proxy's own
 //   event, re-pointing that peer the same way.
+// - SelfsPeerAnswers, through the self, sent by there: not where what the
+//   proxy forwarded may have come by the lost node: that peer pointed there
+//   and may have ended alone at the loss ahead of the event, its closing
+//   going to the self, which, moved on from its node, passes it on and goes,
+//   dropping this proxy's own event, so that nobody answers the proxy.
 // - SelfsPeerMovedOnFromHere: nor for one come from a proxy on the lost
 //   node, nothing else of it there, whose event it passed on to its self's
 //   peer here, which moved on and passed this proxy's own event on to its
