@@ -1503,7 +1503,9 @@ bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
   return !IsLost(selfs_peer) &&
          (history.referrer_event_passed_to == selfs_peer ||
           (history.referrer_event_passed_to_self &&
-           history.referrer_event_passed_to == port->peer_node_name) ||
+           history.referrer_event_passed_to == port->peer_node_name &&
+           // SelfsPeerAnswers, through the self, sent by there.
+           !port->message_queue.MayHaveComeFrom(node_name)) ||
           !LostRouteMayOwe(port) || LastCameBehindLostRoutes(port));
 }
 
@@ -2761,7 +2763,10 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
         // loss.h, SenderInFrontOfBasicPeerEnds.
         if (!sender_lost && port->peer_node_name != name_ &&
             !PeerReadsExtendedEvents(port->peer_node_name)) {
-          if (!HoldClosingBehindBuffered(port, end.last_sequence_num_sent))
+          // loss.h, SenderInFrontOfBasicPeerEnds, self followed past lost.
+          if (loss.node_lost && port->history().basic_self_peer_followed_from == loss.node_name)
+            out->basic_self_ended.push_back(entry.first);
+          else if (!HoldClosingBehindBuffered(port, end.last_sequence_num_sent))
             out->basic_proxies.push_back(end);
         } else {
           EndOrHoldBehindBuffered(port, end, &out->ended);

@@ -1318,6 +1318,12 @@ class Node;
 //   that peer is not ended in its node's stead: BeginProxying sends it a
 //   plain closing later. EndBasicProxy's "once" reads basic_proxies_ended_,
 //   a bounded memory: it only stops repeats.
+// - SenderInFrontOfBasicPeerEnds, self followed past lost: not where that
+//   proxy re-pointed its self past a peer on the lost node
+//   (basic_self_peer_followed_from): the self's node may have seen the loss
+//   first and ended the self alone, refusing what the proxy forwarded after,
+//   which the closing would count; that node hears the self's peer dead in
+//   its place (EndPipeAtProxy), as SelfFollowedPastLost says.
 // - EndsInFrontOfBasicPeer, EndPipeAtProxy: a proxy forwarding to such a
 //   peer, waiting for its answer when a node its messages came from is lost
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends
@@ -1414,6 +1420,11 @@ class Node;
 //   too for one that passed that event on, a proxy already, to its self
 //   instead: the self passes it on to its peer ahead of this proxy's own
 //   event, re-pointing that peer the same way.
+// - SelfsPeerAnswers, through the self, sent by there: not where what the
+//   proxy forwarded may have come by the lost node: that peer pointed there
+//   and may have ended alone at the loss ahead of the event, its closing
+//   going to the self, which, moved on from its node, passes it on and goes,
+//   dropping this proxy's own event, so that nobody answers the proxy.
 // - SelfsPeerMovedOnFromHere: nor for one come from a proxy on the lost
 //   node, nothing else of it there, whose event it passed on to its self's
 //   peer here, which moved on and passed this proxy's own event on to its

@@ -4550,6 +4550,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q2 P>0 d20 T0 d02 d20 Q+ P>1 Q+ d01 Q>0 d02 d20 d10 d20 d20 d02 d20 d20 T2 Q+ "
        "x2[0,0,0]",
        false},
+      // So too where that event came and went on before n2 is lost: n0, at
+      // the loss, ends P's proxy in front of its gap, what waits behind it
+      // not from n2, and would end P in n1's stead with a closing counting
+      // the 2 it forwarded, which P, ended alone after 0, refused. n1 hears
+      // Q dead in its place (SenderInFrontOfBasicPeerEnds, self followed
+      // past lost).
+      {"n3 b1 p2 q2 P>0 d20 T0 d02 d20 Q+ P>1 Q+ d01 Q>0 d02 d20 d20 d20 T2 Q+ d02 d20 d20 "
+       "x2[0,0,0]",
+       false},
       // P moves n4 -> n1 and Q n0 -> the basic node (n2); n4 is lost. Q's
       // proxy on n0 had passed Q the event re-pointing it past P's lost
       // proxy at P on n1, and that proxy's flagged event stops there: P is
@@ -9052,11 +9061,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (ClosingByBasicForwarderSpendsItsWord), or Q waits.
       {"n5 b1 p4 q3 Q>2 d32 T0 d23 Q>1 d21 T1 x3[0,0,3,0,2] Q>0 P+", false},
       {"n5 b1 p4 q3 Q>2 P* d32 T0 d23 Q>1 d21 T1 x3[0,0,3,0,2] Q>0", false},
-      // Still open: the same with Q staying on the basic node, P's 1
-      // carrying a port through n3 ahead of the loss and 2 going with it:
-      // P, re-pointed past n3 by the basic node's plain events, never ends
-      // the pipe, and Q waits for 2 (seed 789,000,029,279, P fixed).
-      {"n5 b1 p4 q3 Q>2 P* d32 T0 d23 Q>1 d21 T1 d12 d43 x3[0,0,3,0,2] P+ d32 d32", true},
+      // The same with Q staying on the basic node, P's 1 carrying a port
+      // through n3 ahead of the loss and 2 going with it: P, re-pointed past
+      // n3 by the basic node's plain events, never ends the pipe, and Q's
+      // proxy on n2, what it forwarded come by n3, ends it in front of Q
+      // (SelfsPeerAnswers, through the self, sent by there; seed
+      // 789,000,029,279, P fixed).
+      {"n5 b1 p4 q3 Q>2 P* d32 T0 d23 Q>1 d21 T1 d12 d43 x3[0,0,3,0,2] P+ d32 d32", false},
       // Q moves n1 -> the basic node (n0) -> n2, P n2 -> n1 -> n0 beside
       // it, Q sends 1, and n2 is lost: Q's proxy on n1, having Q's self on
       // n0 hear P's proxy on n1 dead, does not close that proxy, come from
@@ -9286,15 +9297,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 k2 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
        "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d03 d34 x2[0,0,0,0,0] d24",
        true},
-      // Still open: Q moves n2 -> n0 -> the basic node (n1) -> n3 as P on
-      // n4 sends 1 and 2, and n2 is lost with three companions or more: P
-      // ends at the loss, its closing going to Q's proxy on n1, which passes
-      // it on and goes before the event of Q's proxy on n0 comes; n1 drops
-      // that event, and the proxy on n0, answered by nobody, stays; with two
-      // it ends well (seed 819,000,009,572, P fixed, 64:300 companions).
+      // Q moves n2 -> n0 -> the basic node (n1) -> n3 as P on n4 sends 1
+      // and 2, and n2 is lost with three companions: P ends at the loss, its
+      // closing going to Q's proxy on n1, which passes it on and goes before
+      // the event of Q's proxy on n0 comes; n1 drops that event. What the
+      // proxy on n0 forwarded came by n2, so it does not wait for an answer
+      // (SelfsPeerAnswers, through the self, sent by there) and ends (seed
+      // 819,000,009,572, P fixed, 64:300 companions).
       {"n5 b1 k3 p4 q2 P+ Q>0 P+ d20 d42 d42 d02 d20 x2[2,0,0,0,0] T0 d23 Q>1 d01 T1 d20 d30 "
        "d10 Q>3 d20 d01 d13 d31",
-       true},
+       false},
       // P on n2 sends 1 and 2 to Q's proxy on n1 and moves to the basic
       // node (n0), as Q moves n1 -> n0 -> n2 -> n3, and n1 is lost with the
       // 2: n0 ends P alone, then P's proxy on n2 passes it the events of Q's
