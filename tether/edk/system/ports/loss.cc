@@ -2091,7 +2091,9 @@ void Node::EndLaterSelvesHere(const PipeEnd& self, const PipeEnd& selfs_peer) {
       // The self, a proxy there announced dead in its node's stead, goes
       // at a closing after what it forwarded: its own event, passed on to
       // that peer, finds the pipe ended and is never answered.
-      const PipeEnd self_proxy = BasicReferrerOf(later_self.port());
+      // LaterSelfHereEnds, what came: read or not.
+      PipeEnd self_proxy = BasicReferrerOf(later_self.port());
+      self_proxy.last_sequence_num_sent = later_self.port()->last_sequence_num_to_receive;
       if (self_proxy.peer_node_name != kInvalidNodeName)
         ended.push_back(self_proxy);
     }
