@@ -9461,7 +9461,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // pointing at Q's proxy on n0, which n0 ended at n2's loss before it
       // took P up: those forms drop what P sends to the missing port and
       // tell P nothing, and no node that reads the extended forms is left
-      // to (seed 898,000,013,571, P moving).
+      // to (seed 898,000,013,571, P moving; so too seed 932,000,047,566, P
+      // moving: Q, moved n2 -> n0, is taken up pointing at P's proxy there,
+      // which n0 ended when n3, seeing n2 lost, announced P's self dead).
       {"n4 b0 p0 q0 Q>2 P* P+ d02 d20 T0 d02 d20 Q* d02 P>1 d02 d01 T1 d20 x2[1,0,0,0] d10 d01 "
        "d01 P>0 d21 d20 d01 d20 d10 d10 x1[3,0,0,0] d10 T2 d10 P+",
        true},
