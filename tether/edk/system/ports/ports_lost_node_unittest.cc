@@ -9439,23 +9439,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d31 d31 x2[0,0,0,0] d21 d20 d10",
        true},
       // P moves n1 -> n0 and Q n0 -> the basic node (n2) -> n0; P sends 1
-      // straight to Q's self on n2, which forwards it to Q back on n0, P
-      // moves on to n3, and n1 is lost: Q on n0 ends with the 1 still
-      // unread, and its closing toward Q's proxy on n2 counts the 1, which
-      // that proxy forwarded and below which it would stay for ever
+      // to Q's self on n2, which forwards it to Q back on n0, P moves on
+      // to n3, and n1 is lost: Q on n0 ends with the 1 still unread, and
+      // its closing toward Q's proxy on n2 counts the 1, which that proxy
+      // forwarded and below which it would stay for ever
       // (LaterSelfHereEnds, what came; seed 892,000,079,484, P moving).
       {"n4 b2 p1 q0 P>0 d10 T0 Q>2 d02 d01 T1 d20 Q>0 d02 d10 P* x1[0,0,0,0] d02 d00 d20 d20 d02 "
        "d02 d20 P>3 d20 d20 d10 d20",
        false},
-      // Still open: so too where P sends 1 and 2 straight to Q's self on
-      // n2: Q on n0 ends after the 1, the 2 still on its way from there,
-      // and its closing toward that self, a proxy forwarding both, counts
-      // the 1; it goes only at a closing counting all it forwards, and what
-      // P sent it straight no port on n0 counts once P has moved on (seed
-      // 892,000,079,484, P moving).
+      // So too where P sends 1 and 2, which Q's proxy on n0 forwards to
+      // Q's self on n2: Q on n0 ends after the 1, the 2 still on its way
+      // back from there, and the closing toward that self counts the 2 the
+      // proxy forwarded it, not the 1 (LaterSelfHereEnds, what came).
       {"n4 b2 p1 q0 P>0 d10 T0 d01 Q>2 d02 d10 T1 d20 P* Q>0 d02 d02 P* d00 d20 x1[0,0,0,0] d02 "
        "d20 d20 d02 d02 d20 P>3 d20 d20 d10 d00 d00",
-       true},
+       false},
       // Still open: Q moves n0 -> n2 and P n0 -> n1 -> n0, the basic node
       // and the broker; n2 is lost, then n1, after it sent P's self on
       // pointing at Q's proxy on n0, which n0 ended at n2's loss before it
