@@ -815,13 +815,13 @@ class Node;
 //   one that sent since it came, or whose earlier selves sent, is announced
 //   dead in place of a closing (StoppedFlaggedAtBasicPeer): a closing would
 //   count what that peer, ended alone at the loss, refused.
-// - EndWhereStoppedAtBasicPeer, own proxy dead (own_proxy_dead): so too,
-//   where such an event stops at a receiving port that sent since it came
-//   for another reason, for a plain one of a proxy of this node's own, not
-//   the port, that is gone or announced dead (or a name this node does not
-//   hold), looked up before the port's lock: that port is announced dead in
-//   place of a closing, as its peer pointed at the proxy and may have ended
-//   alone at its announcement, refusing what the port sent it.
+// - EndWhereStoppedAtBasicPeer, own proxy dead (own_proxy_dead): so too
+//   where a plain event whose proxy is on this node and no longer held live
+//   here (gone, announced dead, or a name this node does not hold; looked
+//   up before the port's lock) stops, for another reason, at a receiving
+//   port that sent since it came: that port is announced dead in place of a
+//   closing, as its peer pointed at the proxy and may have ended alone at
+//   its announcement, refusing what the port sent it.
 // - EndWhereStoppedAtBasicPeer, peer here (SelfsPeerHerePointsAtSelf): a
 //   lost proxy's event that stops at a proxy whose self's peer, as it
 //   followed it, is a live receiving port here pointing at the self ends
@@ -1323,7 +1323,8 @@ class Node;
 //   (basic_self_peer_followed_from): the self's node may have seen the loss
 //   first and ended the self alone, refusing what the proxy forwarded after,
 //   which the closing would count; that node hears the self's peer dead in
-//   its place (EndPipeAtProxy), as SelfFollowedPastLost says.
+//   its place (EndPipeAtProxy), as SelfFollowedPastLost says, whatever the
+//   proxy still holds buffered (no closing is held behind it).
 // - EndsInFrontOfBasicPeer, EndPipeAtProxy: a proxy forwarding to such a
 //   peer, waiting for its answer when a node its messages came from is lost
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends
@@ -1424,7 +1425,9 @@ class Node;
 //   proxy forwarded may have come by the lost node: that peer pointed there
 //   and may have ended alone at the loss ahead of the event, its closing
 //   going to the self, which, moved on from its node, passes it on and goes,
-//   dropping this proxy's own event, so that nobody answers the proxy.
+//   dropping this proxy's own event, so that nobody answers the proxy. It
+//   reads the queue's bounded list of sources: past it, "may have" holds,
+//   and the proxy ends at the loss rather than waits (a limit, the safe way).
 // - SelfsPeerMovedOnFromHere: nor for one come from a proxy on the lost
 //   node, nothing else of it there, whose event it passed on to its self's
 //   peer here, which moved on and passed this proxy's own event on to its

@@ -9286,7 +9286,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the 1 on: the self waits for it, and no live node knows where it
       // went (seed 819,800,119,838, P fixed, 64:300 companions, failing so
       // with none; so too seed 817,000,030,333, Q going by n4 and n3 to the
-      // basic node n1).
+      // basic node n1, and seed 897,000,006,635, P fixed, 64:300 companions).
       {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", true},
       // Still open: Q moves n2 -> n1 -> the basic node (n0) -> n3 as P on
       // n4 sends 1 and a 2 carrying a port, and n2 is lost with two
