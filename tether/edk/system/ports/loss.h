@@ -457,9 +457,16 @@ class Node;
 // - HeldCountedInClosingToBasic (OnObserveClosure): a port buffering for its
 //   new self on such a node, not ended yet, told by a closing a loss made an
 //   end below what it holds in sequence, counts what it holds: that came by
-//   a later route, not with the lost node, and ended at the lower number
-//   ahead of it, the self refuses it and waits for ever at the closing that
-//   counts it.
+//   a later route, not with the lost node. Raised so, the closing meets
+//   ClosingBehindBufferedToBasic (HoldsClosingBehindBuffered) and goes
+//   behind what the port holds, sent as it begins to proxy. Passed on ahead
+//   at the lower number, it ends the self, which refuses what follows and
+//   waits for ever at the closing behind it that counts it. Only what is
+//   held as the closing comes is counted here; what comes in sequence
+//   after it, before the port begins to proxy, meets no such wait: the port,
+//   its end past what it forwarded, still takes it, and BeginProxying's
+//   closing counts all it forwards; holding nothing, the port is at its end
+//   and refuses it.
 // - OnObserveClosure, no start: a port or proxy told its last number, nothing
 //   parked, waiting for messages whose route no start names, ends after what
 //   came when no route there can send them on a live node's word.
@@ -1485,6 +1492,9 @@ class Node;
 //   self through that proxy, and the self, re-pointed at it past the other
 //   side's proxy, would answer a closing straight with a number counting
 //   what went to that proxy as it ended.
+//   Where this one came from is what the node that sent it here said, so a
+//   sender can only have this node look at ports naming a port name it
+//   picked, announcing none but ports that do name it.
 // - OtherEndBesideSelf, here (EndProxyOfEndedPipe): that proxy of the
 //   other side, once told dead to the self's node, goes here as a dead one
 //   does, ending only the ports here that name it, and is not told to that

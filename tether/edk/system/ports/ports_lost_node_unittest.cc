@@ -4695,8 +4695,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // So too with the sides' parts swapped, Q moving n2 -> n1 -> n0 and P
       // n1 -> n2, where it sends 1: n0 hears of n2's loss, then takes n1's
       // event re-pointing Q at P's self on n2, and n1 is lost with the 1.
-      // The sweep counts it as a fault, the basic forms alone ending the
-      // pipe (seed 894,000,030,009, P moving).
+      // Still open: n0 takes the event of Q's proxy on n1 before the one
+      // re-pointing Q, so it never writes to n2 after the re-point, where
+      // with every node basic that event comes after it, goes to n2 and the
+      // failed write ends Q (seed 894,000,030,009, P moving).
       {"n3 b0 p1 q2 Q>1 d21 d12 d21 P>2 T0 d12 d11 d21 d12 Q>0 T1 d22 d10 d12 T2 d21 d01 P+ "
        "x2[0,3,0] d20 d10 d21 d21 d21 d10 x1[0,0,0]",
        true},
@@ -5643,10 +5645,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // P moves n1 -> n0 -> the basic node (n3) as Q on n2 sends its 1 to
       // P's self on n0 and n2 is lost. The closing P's first proxy on n1
-      // makes counts none, while n0 holds the 1 for the new self
-      // (HeldCountedInClosingToBasic): passed on ahead with 0, it ends P,
-      // which refuses the 1 after it, and the closing behind the 1 then
-      // leaves P waiting for it.
+      // makes counts none, while n0 holds the 1 for the new self: counting
+      // the 1, it goes behind it (HeldCountedInClosingToBasic). Passed on
+      // ahead with 0, it would end P, which refuses the 1 after it and waits
+      // for ever at the closing behind it that counts it (seed
+      // 894,000,018,333, P moving).
       {"n4 b3 p1 q2 P>0 d10 d01 T0 d10 d02 Q* P>3 d20 x2[0,0,0,0] d21 d10", false},
       // Still open: Q moves n3 -> n2 -> the basic node (n0) and P n0 -> n3,
       // whence it sends 1 to Q's proxy on n2; n3 is lost. n0 ends Q at the
@@ -9512,7 +9515,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-pointed past P's proxy at P's self beside it, would come back to
       // P counting Q's 2, which went to P's proxy as it ended; n1 hears
       // P's proxy and both selves dead in its place (OtherEndBesideSelf,
-      // earlier self; seed 920,000,001,478, P moving).
+      // earlier self; seed 920,000,001,478, P moving). Both ends are told,
+      // P having read 0 of 2 and Q 0 of 1, what they had not read dropped.
       {"n3 b1 p2 q1 P>0 d20 d02 d20 T0 P+ Q+ P>1 Q>0 d10 T2 Q>1 d01 d01 d01 d01 d10 d01 d01 d10 "
        "d12 x2[3,0,0] d01 d10 d10 T3 d11 d10 d10 d20 d20 Q*",
        false},
@@ -9546,7 +9550,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // So too where P sends 1 and 2, which Q's proxy on n0 forwards to
       // Q's self on n2: Q on n0 ends after the 1, the 2 still on its way
       // back from there, and the closing toward that self counts the 2 the
-      // proxy forwarded it, not the 1 (LaterSelfHereEnds, what came).
+      // proxy forwarded it, not the 1 (LaterSelfHereEnds, what came; seed
+      // 892,000,079,484, P moving).
       {"n4 b2 p1 q0 P>0 d10 T0 d01 Q>2 d02 d10 T1 d20 P* Q>0 d02 d02 P* d00 d20 x1[0,0,0,0] d02 "
        "d20 d20 d02 d02 d20 P>3 d20 d20 d10 d00 d00",
        false},
