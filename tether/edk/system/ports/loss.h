@@ -1671,8 +1671,6 @@ class Node;
 //   ends after, read or not, or, when more, all the proxy ending in front
 //   of the self forwarded it: such a node's proxy goes only at a closing
 //   counting what it forwarded, and at one below that it stays for ever.
-//   The "read or not" half acts too where a gone proxy's event ends a later
-//   self here (GoneProxysEventEndsLaterSelf), where no proxy count is given.
 // - CloseProxiesInFrontOfBasicSelves: such a proxy whose peer is not yet
 //   taken up on such a node is closed ahead of all else at the loss: taken
 //   up after that node saw the loss, it would hear of the end from nobody.

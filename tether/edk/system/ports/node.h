@@ -932,9 +932,7 @@ class Node {
   // Whether a port here came from the proxy |port_name| on |node_name|.
   bool HasPortFrom(const NodeName& node_name, const PortName& port_name);
   // Ends after what came, telling their peer, the receiving ports here come
-  // from |self| that point at |selfs_peer| (LaterSelfHereEnds); the closing
-  // counts at least |forwarded_to_self|, what the proxy ending in front of
-  // the self forwarded it (0 where no proxy ends).
+  // from |self| that point at |selfs_peer| (LaterSelfHereEnds).
   void EndLaterSelvesHere(const PipeEnd& self,
                           const PipeEnd& selfs_peer,
                           uint64_t forwarded_to_self = 0);
