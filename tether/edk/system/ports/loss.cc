@@ -2761,8 +2761,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
               std::min(end.last_sequence_num_sent, port->message_queue.next_sequence_num() - 1);
         }
         // loss.h, SenderInFrontOfBasicPeerEnds.
-        if (!sender_lost && port->peer_node_name != name_ &&
-            !PeerReadsExtendedEvents(port->peer_node_name)) {
+        if (!sender_lost && !PeerReadsExtendedEvents(port->peer_node_name)) {
           // loss.h, SenderInFrontOfBasicPeerEnds, self followed past lost.
           if (loss.node_lost && port->history().basic_self_peer_followed_from == loss.node_name)
             out->basic_self_ended.push_back(entry.first);

@@ -791,8 +791,9 @@ class Node {
     // The self's peer, as followed, a live port here pointing at the self
     // (EndWhereStoppedAtBasicPeer, peer here).
     bool selfs_peer_here_points_at_self = false;
-    // A plain event's proxy here, not the port itself, is gone or announced
-    // dead (EndWhereStoppedAtBasicPeer, own proxy dead).
+    // A plain event's proxy is on this node and not held live here: gone,
+    // announced dead, or a name not held (EndWhereStoppedAtBasicPeer, own
+    // proxy dead).
     bool own_proxy_dead = false;
     bool stopped_at_proxy = false;
     // A proxy here whose retry went on to a node known lost.
