@@ -9559,6 +9559,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // which n0 ended when n3, seeing n2 lost, announced P's self dead).
       {"n4 b0 p0 q0 Q>2 P* P+ d02 d20 T0 d02 d20 Q* d02 P>1 d02 d01 T1 d20 x2[1,0,0,0] d10 d01 "
        "d01 P>0 d21 d20 d01 d20 d10 d10 x1[3,0,0,0] d10 T2 d10 P+",
+       true},      // Still open: Q moves n1 -> n2 -> the basic node (n0), beside P, and
+      // n1 is lost with Q's first proxy: Q's proxy on n2 ends and has n0
+      // hear Q dead, then P, the first reaching P still pointing at that
+      // proxy ahead of the event Q passes it, so n2, lost behind the
+      // second, leaves P never told (seed 970,000,138,132, P fixed).
+      {"n3 b0 p0 q1 Q>2 d12 d21 d12 d20 T0 Q>0 d20 d02 x1[0,0,0] d12 T1 d20 d20 x2[1,0,0]", true},
+      // Still open: Q moves n2 -> the basic node (n0) -> n1 -> n0 as P on n3
+      // sends 1 and 2, and n2 is lost: Q's last self on n0, taken up after
+      // the deaths n1 announces, is told its last is 2 and never reads the
+      // two (seed 960,000,193,061, P fixed).
+      {"n4 b0 p3 q2 Q>0 P+ P+ d32 d20 d02 T0 d20 d32 d20 d20 d03 x2[0,0,0,0] Q>1 d23 d01 d21 d10 "
+       "T1 Q>0 d10",
+       true},
+      // Still open: Q moves n0 -> n2 -> the basic node (n4), where P is, ->
+      // n1 as P sends 1 to 3, and n2 is lost: n4 ends P alone, pointing at
+      // Q's self on n2, then re-points it at Q's later selves by the events
+      // they pass it, and Q on n1, all read, is never told (seed
+      // 940,000,137,894, P fixed).
+      {"n5 b4 p4 q0 P+ Q>2 P+ P+ d02 d40 T0 d20 d40 d40 d02 Qr Q>4 d02 d02 d24 d42 d02 d24 T1 "
+       "d44 d24 Q>1 d41 x2[0,0,0,0,2] d24 d20 d01 d41 d04 d14",
        true},
   };
   for (const auto& s : kScripts) {
