@@ -7344,6 +7344,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 P>2 d02 T0 d12 T1 Q* Q+ Q* P+ Q>0 d10 d21 d10 d10 x2[0,1,0] d21 d01 "
        "d01 d10 d01 d21 d10 d10 d00 d10 d01",
        true},
+      // Still open: the same with Q not yet taken up on n0 when P's 1 comes:
+      // Q's proxy on n1, ending at n2's loss ahead of n0's announcement of
+      // P's proxy, sends its closing counting the 1 behind the word
+      // (SelfsPeerBesideIt, given), and Q, ended alone at that loss before
+      // the 1 came and so refusing it, takes the closing as its end and
+      // waits for it (seed 970,000,095,737, P moving).
+      {"n3 b0 p0 q2 Q>1 P+ d21 T0 Q>0 P>2 d12 d21 d02 d21 d10 d10 d01 x2[1,0,0]", true},
+      // Still open: so too with P sending 2 and many companions lost with n2
+      // (seed 970,000,095,737, P moving, 64:300 companions).
+      {"n3 b0 k219 p0 q2 Q>1 d21 T0 Q>0 P+ P+ P>2 d12 d21 d02 d10 d01 d21 x2[1,0,0] d21", true},
       // P on the basic node (n3); Q moves n2 -> n3 -> n1, and n1 is lost:
       // n3 ends Q alone and announces it dead while the event of Q's proxy
       // on n2, which Q passed on to P, is on its way, and it re-points P at
@@ -9579,6 +9589,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 940,000,137,894, P fixed).
       {"n5 b4 p4 q0 P+ Q>2 P+ P+ d02 d40 T0 d20 d40 d40 d02 Qr Q>4 d02 d02 d24 d42 d02 d24 T1 "
        "d44 d24 Q>1 d41 x2[0,0,0,0,2] d24 d20 d01 d41 d04 d14",
+       true},
+      // Still open: Q moves from the basic node (n0) to n3 and n3 is lost; P,
+      // whose node n2 never hears of that loss, moves to n0 after n0 saw it,
+      // and n2 is lost before P's proxy there has its answer: those forms
+      // take P up pointing at Q on the lost n3 unchecked, and no node that
+      // reads the extended forms is left that knows where P went (seed
+      // 936,000,035,546, P moving).
+      {"n5 b0 p2 q0 Q>3 d03 P* d30 d20 d03 d02 d20 d32 d20 d03 d03 d32 d22 d30 d03 "
+       "x3[0,0,1,0,0] d30 d02 P>0 d20 d20 d02 T1 x2[1,0,0,0,0]",
        true},
   };
   for (const auto& s : kScripts) {
