@@ -4695,10 +4695,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // So too with the sides' parts swapped, Q moving n2 -> n1 -> n0 and P
       // n1 -> n2, where it sends 1: n0 hears of n2's loss, then takes n1's
       // event re-pointing Q at P's self on n2, and n1 is lost with the 1.
-      // Still open: n0 takes the event of Q's proxy on n1 before the one
-      // re-pointing Q, so it never writes to n2 after the re-point, where
-      // with every node basic that event comes after it, goes to n2 and the
-      // failed write ends Q (seed 894,000,030,009, P moving).
+      // Still open as the basic forms' own: n0 takes the event of Q's proxy
+      // on n1 before the one re-pointing Q at P's self on n2, which it knows
+      // lost, so nothing writes to n2 after the re-point and no node that
+      // reads more is left to tell Q (seed 894,000,030,009, P moving). With
+      // every node basic this script brings those events the other way
+      // round, the failed write to n2 ending Q, only because n2's word that
+      // its proxy forwarded all (kObserveProxyFlagForwardedAll) takes the
+      // step of n2 -> n1 that brings the re-pointing event there; with the
+      // steps d21 d01 swapped, every node basic leaves Q waiting just so.
       {"n3 b0 p1 q2 Q>1 d21 d12 d21 P>2 T0 d12 d11 d21 d12 Q>0 T1 d22 d10 d12 T2 d21 d01 P+ "
        "x2[0,3,0] d20 d10 d21 d21 d21 d10 x1[0,0,0]",
        true},
@@ -5652,11 +5657,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 894,000,018,333, P moving).
       {"n4 b3 p1 q2 P>0 d10 d01 T0 d10 d02 Q* P>3 d20 x2[0,0,0,0] d21 d10", false},
       // Still open: Q moves n3 -> n2 -> the basic node (n0) and P n0 -> n3,
-      // whence it sends 1 to Q's proxy on n2; n3 is lost. n0 ends Q at the
-      // loss after what it read, as Q's peer, P's proxy there, goes with n3,
-      // and refuses the 1 that proxy on n2 forwards after; its closing,
-      // counting the 1, then leaves Q waiting for it (seed 894,000,041,823,
-      // P moving).
+      // whence it sends 1 to Q's proxy on n2; n3 is lost. n0 ends Q alone at
+      // the loss, its peer beside it, P's proxy, pointing at n3, and refuses
+      // the 1 that proxy on n2 forwards after; the proxy, ending in front of
+      // Q, has n0 hear P's proxy dead and sends its closing behind the word
+      // (SelfsPeerBesideIt, given), which n0 takes as Q's end, so Q waits
+      // for the 1 (seed 894,000,041,823, P moving). From n2 a Q that stayed
+      // and one moved on unseen look the same, and without that closing the
+      // later self of the rows of that rule is told only by a memory of the
+      // dead.
       {"n4 b0 p0 q3 Q>2 d32 T0 d23 Q>0 P>3 d32 d20 d02 d03 T2 P+ d32 x3[0,0,0,0]", true},
       // Q moves n4 -> n1 -> n0 and n1 is lost, then P n3 -> n0, n4 is lost,
       // Q sends 1 and both move on to the basic node (n2). P's proxy on n3
@@ -9509,9 +9518,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d13 d30 d03 d23 d31 d30 d03 x2[0,0,0,0] d20 d30",
        true},
       // Still open: P moves n3 -> n1, beside Q, and sends 1, n3 is lost, and
-      // Q moves n1 -> n0 -> the basic node (n2): Q there is sent the 1 and
-      // a closing counting it, yet never reads it and waits (seed
-      // 892,000,030,981, P moving, 64:300 companions; from 2 to 8
+      // Q moves n1 -> n0 -> the basic node (n2). Told the retry of Q's proxy
+      // on n1 stopped in front of Q, that proxy ends and has P announced
+      // dead (OwnRetryStoppedEnds, peer here); the broker passes that word
+      // to n2 ahead of the 1 and the closing, which Q's proxy on n0 holds
+      // until n2 takes Q in, so n2 ends Q at 0, refuses the 1, and takes the
+      // closing counting it as Q's end (seed 892,000,030,981, P moving,
+      // 64:300 companions; as seed 870,000,042,422 above; from 2 to 8
       // companions in this form, 48 to 170 in the seed's, and the same with
       // the memories of losses made large: it does not rest on how much a
       // node remembers).
@@ -9559,14 +9572,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p1 q0 P>0 d10 T0 Q>2 d02 d01 T1 d20 Q>0 d02 d10 P* x1[0,0,0,0] d02 d00 d20 d20 d02 "
        "d02 d20 P>3 d20 d20 d10 d20",
        true},
-      // Still open: Q moves n0 -> n2 and P n0 -> n1 -> n0, the basic node
-      // and the broker; n2 is lost, then n1, after it sent P's self on
-      // pointing at Q's proxy on n0, which n0 ended at n2's loss before it
-      // took P up: those forms drop what P sends to the missing port and
-      // tell P nothing, and no node that reads the extended forms is left
-      // to (seed 898,000,013,571, P moving; so too seed 932,000,047,566, P
-      // moving: Q, moved n2 -> n0, is taken up pointing at P's proxy there,
-      // which n0 ended when n3, seeing n2 lost, announced P's self dead).
+      // Still open as the basic forms' own: Q moves n0 -> n2 and P n0 -> n1
+      // -> n0, the basic node and the broker; n2 is lost, then n1, after it
+      // sent P's self on pointing at Q's proxy on n0, which n0 ended at n2's
+      // loss before it took P up: those forms drop what P sends to the
+      // missing port and tell P nothing. n1's word of that proxy's death
+      // comes only once the event naming Q's self on n2 reaches it, after
+      // the loss, and n1's own loss may cut its channel to n0 right behind
+      // P's carrier (x1[1,0,0,0] does the same), so no word can reach n0;
+      // with every node basic P is left so too (seed 898,000,013,571, P
+      // moving; so too seed 932,000,047,566, P moving: Q, moved n2 -> n0, is
+      // taken up pointing at P's proxy there, which n0 ended when n3, seeing
+      // n2 lost, announced P's self dead).
       {"n4 b0 p0 q0 Q>2 P* P+ d02 d20 T0 d02 d20 Q* d02 P>1 d02 d01 T1 d20 x2[1,0,0,0] d10 d01 "
        "d01 P>0 d21 d20 d01 d20 d10 d10 x1[3,0,0,0] d10 T2 d10 P+",
        true},      // Still open: Q moves n1 -> n2 -> the basic node (n0), beside P, and
