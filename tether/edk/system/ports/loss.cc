@@ -1763,6 +1763,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     // A closing a loss made: a new self that named itself straight hears it.
     OnObserveClosure(port_name, last_in_sequence, kInvalidNodeName, kObserveClosureFlagMadeByLoss);
     EndBasicProxy(basic_referrer);
+    // loss.h, BrokenChainEndsPointersHere.
+    if (last_sequence_num == kInvalidSequenceNum)
+      EndPortsPointingAtDeadProxy(name_, port_name);
     return OK;
   }
   if (try_remove_proxy)

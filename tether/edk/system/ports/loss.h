@@ -368,6 +368,11 @@ class Node;
 //   ends the pipe unless all of it came, and told nothing more comes
 //   (kInvalidSequenceNum) it ends after what came, a proxy going as a dead
 //   one does, its closing naming what it forwarded.
+// - BrokenChainEndsPointersHere (OnLostProxyAck): a receiving port told
+//   nothing more comes ends too the ports here that point at it: they are
+//   the other side's later selves, re-pointed at it by an event that never
+//   re-pointed it back, and its closing goes the way of its own peer, by
+//   the chain that said it sends nothing more.
 // - LostProxyAckAtWaitingProxy (OnLostProxyAck): a proxy still waiting for
 //   the answer to its own event, with no lost route that may owe it
 //   anything (LostRouteMayOwe: a later one is known to start at or before

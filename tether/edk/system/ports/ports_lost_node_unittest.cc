@@ -3804,6 +3804,37 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"an honest event come round for a port gone, at a node that saw another death",
        "n4 b1 p1 q1 x3[0,0,0,0] d30 P* Qr Q* Q>0 d10 T0 Q>1 d01 d10 d01 T1 d01 d10 d01 Q>0 d10",
        1, true},
+      // n0 of the basic forms. P moves n3 -> n0 -> n4 and Q n2 -> n4; n2 is
+      // lost with the events that would re-point Q past P's proxies, P, re-
+      // pointed at Q beside it, never reaching Q. Q, told by n3 that nothing
+      // more comes, ends and closes toward n3, whose proxy goes as a dead
+      // one does: P, pointing at Q, hears of the end only from Q
+      // (BrokenChainEndsPointersHere; seed 934,000,088,388, P moving).
+      {"a port pointing at a peer beside it told nothing more comes",
+       "n5 b0 p3 q2 Q+ Q* P>0 Q>4 d23 d30 T0 d24 d23 d03 d30 T1 P>4 d42 d30 d04 d40 d04 d30 T2 "
+       "P* d24 d43 d42 d30 d24 d04 d04 d04 d24 d04 x2[0,0,0,0,2] d24 d40 d43",
+       2, false},
+      // Still open: n2 of the basic forms. The pipe on n3; Q moves to n2, P
+      // to n4 and on to n2; n3 is lost. n4 ends P's proxy ahead of its
+      // self's taking up and tells n2 Q and the proxy dead, but the lost
+      // proxy's event naming that proxy, passed by P to its peer's proxy on
+      // n3, still comes from there and re-points Q at it after the word:
+      // that node keeps no memory of the dead, and a closing straight to Q
+      // would need a number this node cannot know (seed 935,000,035,459, P
+      // moving).
+      {"a peer of the basic forms re-pointed from the lost node at a proxy told dead",
+       "n5 b2 p3 q3 Q+ Q>2 d32 P>4 d34 d23 T1 d43 T0 d34 d32 P+ P+ P>2 d34 d23 d43 d42 d43 T2 "
+       "d34 P+ d23 d42 d23 d32 x3[0,0,3,0,0] d34 d42 d42 d42 d42",
+       0, true},
+      // Still open: n2 of the basic forms. P moves n3 -> n2 and Q n1 -> n2;
+      // n3 is lost with 159 companions, and Q moves on to n0. n1 announces
+      // P there dead, and more deaths than n0 remembers reach it before Q's
+      // new self arrives pointing at P; that node cannot be asked whether
+      // it holds P, so the self waits told by nobody (seed 936,000,023,505,
+      // P moving, 64-300 losses).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n5 b2 k159 p3 q1 Q>2 P>2 d32 d12 T0 d23 d32 d21 T1 d12 d21 d12 x3[0,0,0,0,0] d32 Q>0",
+       0, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
