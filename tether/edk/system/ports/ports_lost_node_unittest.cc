@@ -9493,8 +9493,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // from the proxy on n3 whose event named the one on n2 it replaced,
       // spends that forwarder at n2's loss (SpendBasicForwarderFedFromLost)
       // though it passed that event on to P, which sends its 3 straight to
-      // the proxy on n3 since; it ends in front of the 3, and Q waits for
-      // it (seed 892,000,067,568, P fixed, 64:300 companions).
+      // the proxy on n3 since; it ends in front of the 3, which that
+      // forwarder brings after and it refuses, and Q, ended at 2 on its
+      // node of the basic forms, takes P's own later closing, counting the
+      // 3, as its end and waits for it (seed 892,000,067,568, P fixed,
+      // 64:300 companions).
       {"n4 b3 k2 p1 q2 Q>3 P+ d12 d23 T0 d32 Q>0 d23 d30 d23 d30 P+ T1 Q>3 d03 d01 P+ d03 d30 d12 "
        "d13 d30 d03 d23 d31 d30 d03 x2[0,0,0,0] d20 d30",
        true},
