@@ -1828,9 +1828,11 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
   bool self_given_peer = false;
   bool sent_and_forwarded = false;
   PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  uint64_t proxy_forwarded = 0;
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
+    proxy_forwarded = proxy.port()->message_queue.next_sequence_num() - 1;
     selfs_peer = {proxy.port()->history().basic_self_peer_node_name,
                   proxy.port()->history().basic_self_peer_port_name, 0};
     self_taken_up = proxy.port()->state != Port::kBuffering;
@@ -1987,8 +1989,16 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
     // LaterSelfHereEnds: the self moved on here, and its later self here,
     // pointing at that peer too, hears nothing of a word sent to the self's
     // node alone.
-    if (basic_peer && PeerReadsExtendedEvents(selfs_peer.peer_node_name))
-      EndLaterSelvesHere(peer, selfs_peer);
+    if (basic_peer && PeerReadsExtendedEvents(selfs_peer.peer_node_name)) {
+      // LaterSelfHereEnds, peer gone to the self.
+      bool peer_went_to_self = false;
+      if (selfs_peer_port.port()) {
+        base::AutoLock lock(selfs_peer_port.port()->lock);
+        const Port* port = selfs_peer_port.port();
+        peer_went_to_self = MovedOn(port) && port->peer_node_name == peer.peer_node_name;
+      }
+      EndLaterSelvesHere(peer, selfs_peer, peer_went_to_self ? 0 : proxy_forwarded);
+    }
     for (const PipeEnd& end : other_ends) {
       if (end.peer_node_name != selfs_peer.peer_node_name ||
           end.peer_port_name != selfs_peer.peer_port_name) {
@@ -2087,7 +2097,9 @@ std::vector<PortName> Node::ProxiesHereFeeding(const PipeEnd& end,
   return proxies;
 }
 
-void Node::EndLaterSelvesHere(const PipeEnd& self, const PipeEnd& selfs_peer) {
+void Node::EndLaterSelvesHere(const PipeEnd& self,
+                              const PipeEnd& selfs_peer,
+                              uint64_t forwarded_to_self) {
   std::vector<PortRef> later_selves;
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -2114,7 +2126,11 @@ void Node::EndLaterSelvesHere(const PipeEnd& self, const PipeEnd& selfs_peer) {
       // The self, a proxy there announced dead in its node's stead, goes
       // at a closing after what it forwarded: its own event, passed on to
       // that peer, finds the pipe ended and is never answered.
-      const PipeEnd self_proxy = BasicReferrerOf(later_self.port());
+      // LaterSelfHereEnds, what came: read or not, or all this node's
+      // proxy forwarded it.
+      PipeEnd self_proxy = BasicReferrerOf(later_self.port());
+      self_proxy.last_sequence_num_sent =
+          std::max(later_self.port()->last_sequence_num_to_receive, forwarded_to_self);
       if (self_proxy.peer_node_name != kInvalidNodeName)
         ended.push_back(self_proxy);
     }

@@ -1672,6 +1672,14 @@ class Node;
 //   node, the port here hears of the end from nobody, and the self, its
 //   announcement one its node does not act on, waits for an answer to an
 //   event that finds the pipe ended.
+// - LaterSelfHereEnds, what came: that closing counts all the port here
+//   ends after, read or not, or, when more, all the proxy ending in front
+//   of the self forwarded it: such a node's proxy goes only at a closing
+//   counting what it forwarded, and at one below that it stays for ever.
+// - LaterSelfHereEnds, peer gone to the self: not the proxy's count where
+//   the self's peer, moved on from here, went to the self's node: that
+//   peer's new self there points at the self, which, gone at that count,
+//   drops its event, and that side hears of the end from nobody.
 // - CloseProxiesInFrontOfBasicSelves: such a proxy whose peer is not yet
 //   taken up on such a node is closed ahead of all else at the loss: taken
 //   up after that node saw the loss, it would hear of the end from nobody.

@@ -934,7 +934,9 @@ class Node {
   bool HasPortFrom(const NodeName& node_name, const PortName& port_name);
   // Ends after what came, telling their peer, the receiving ports here come
   // from |self| that point at |selfs_peer| (LaterSelfHereEnds).
-  void EndLaterSelvesHere(const PipeEnd& self, const PipeEnd& selfs_peer);
+  void EndLaterSelvesHere(const PipeEnd& self,
+                          const PipeEnd& selfs_peer,
+                          uint64_t forwarded_to_self = 0);
   // The peers beside |self|, a self of the basic forms on |node_name|, that
   // proxies here forwarding to it last passed it on (SelfsPeerPassedBeside).
   std::vector<PortName> PeersPassedBesideBasicSelf(const NodeName& node_name,

@@ -9543,8 +9543,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // from the proxy on n3 whose event named the one on n2 it replaced,
       // spends that forwarder at n2's loss (SpendBasicForwarderFedFromLost)
       // though it passed that event on to P, which sends its 3 straight to
-      // the proxy on n3 since; it ends in front of the 3, and Q waits for
-      // it (seed 892,000,067,568, P fixed, 64:300 companions).
+      // the proxy on n3 since; it ends in front of the 3, which that
+      // forwarder brings after and it refuses, and Q, ended at 2 on its
+      // node of the basic forms, takes P's own later closing, counting the
+      // 3, as its end and waits for it (seed 892,000,067,568, P fixed,
+      // 64:300 companions).
       {"n4 b3 k2 p1 q2 Q>3 P+ d12 d23 T0 d32 Q>0 d23 d30 d23 d30 P+ T1 Q>3 d03 d01 P+ d03 d30 d12 "
        "d13 d30 d03 d23 d31 d30 d03 x2[0,0,0,0] d20 d30",
        true},
@@ -9592,17 +9595,32 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 920,000,174,253, P moving, 64:300 companions, where a port is left
       // too).
       {"n4 b3 k34 p2 q1 Q>3 d13 d31 P>3 T0 d23 d32 d23 T1 d31 x2[0,0,0,0] d13 d13 d23 Q>0", true},
-      // Still open: P moves n1 -> n0 and Q n0 -> the basic node (n2) -> n0;
-      // P sends 1 to Q's self on n2, which forwards it to Q back on n0, P
-      // moves on to n3, and n1 is lost: Q on n0 ends with the 1 still
-      // unread, and its closing toward Q's proxy on n2 counts only what it
-      // read, below what that proxy forwarded, so the proxy stays for ever
-      // (seed 892,000,079,484, P moving). A closing counting what was read
-      // or not, or what that proxy forwarded, left seed 570,000,188,889 (P
-      // moving, 64:300 companions) with a side never told.
+      // P moves n1 -> n0 and Q n0 -> the basic node (n2) -> n0; P sends 1
+      // to Q's self on n2, which forwards it to Q back on n0, P moves on
+      // to n3, and n1 is lost: Q on n0 ends with the 1 still unread, and
+      // its closing toward Q's proxy on n2 counts the 1, which that proxy
+      // forwarded and below which it would stay for ever
+      // (LaterSelfHereEnds, what came; seed 892,000,079,484, P moving).
       {"n4 b2 p1 q0 P>0 d10 T0 Q>2 d02 d01 T1 d20 Q>0 d02 d10 P* x1[0,0,0,0] d02 d00 d20 d20 d02 "
        "d02 d20 P>3 d20 d20 d10 d20",
-       true},
+       false},
+      // So too where P sends 1 and 2, which Q's proxy on n0 forwards to
+      // Q's self on n2: Q on n0 ends after the 1, the 2 still on its way
+      // back from there, and the closing toward that self counts the 2 the
+      // proxy forwarded it, not the 1 (LaterSelfHereEnds, what came; seed
+      // 892,000,079,484, P moving).
+      {"n4 b2 p1 q0 P>0 d10 T0 d01 Q>2 d02 d10 T1 d20 P* Q>0 d02 d02 P* d00 d20 x1[0,0,0,0] d02 "
+       "d20 d20 d02 d02 d20 P>3 d20 d20 d10 d00 d00",
+       false},
+      // Not where P went on to the basic node too, pointing at Q's self
+      // there: P sends 1 to 3 from n0, Q moves n1 -> n0 -> n2 -> n0 and P
+      // n0 -> n2 -> n0, and n1 is lost; counting the 3 Q's proxy on n0
+      // forwarded, Q's self on n2 goes at the closing, drops the event of
+      // P's proxy there, and P is never told (LaterSelfHereEnds, what
+      // came; seed 570,000,188,889, P moving, 64:300 companions).
+      {"n3 b2 k64 p0 q1 Q>0 d10 P+ d01 P+ d01 T0 d10 P+ Q>2 d00 d02 d20 d01 d01 d10 P>2 T1 Q* d20 "
+       "d10 Q>0 d02 d10 d20 d20 d00 d02 d02 d02 d20 T2 d02 x1[0,0,0] d12 d02 d02 d02 d02 d02 P>0",
+       false},
       // Still open as the basic forms' own: Q moves n0 -> n2 and P n0 -> n1
       // -> n0, the basic node and the broker; n2 is lost, then n1, after it
       // sent P's self on pointing at Q's proxy on n0, which n0 ended at n2's
@@ -9617,7 +9635,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n2 lost, announced P's self dead).
       {"n4 b0 p0 q0 Q>2 P* P+ d02 d20 T0 d02 d20 Q* d02 P>1 d02 d01 T1 d20 x2[1,0,0,0] d10 d01 "
        "d01 P>0 d21 d20 d01 d20 d10 d10 x1[3,0,0,0] d10 T2 d10 P+",
-       true},      // Still open: Q moves n1 -> n2 -> the basic node (n0), beside P, and
+       true},
+      // Still open: Q moves n1 -> n2 -> the basic node (n0), beside P, and
       // n1 is lost with Q's first proxy: Q's proxy on n2 ends and has n0
       // hear Q dead, then P, the first reaching P still pointing at that
       // proxy ahead of the event Q passes it, so n2, lost behind the
