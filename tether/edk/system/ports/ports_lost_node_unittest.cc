@@ -9455,15 +9455,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p2 q3 P+ Q>2 d23 d32 d23 T0 d32 Q>1 P>0 d20 d02 d32 d20 T2 d21 d21 d12 P* d12 T1 "
        "d20 d03 Q* x3[0,0,1,0] d21 P+ d21 d02 d32 d30 d31 d21",
        true},
-      // Still open: Q moves n3 -> n0 -> n2 -> the basic node (n3), its self
-      // on n2 sending straight to P on n4, and n2 is lost before its proxy
-      // there names the self: P, re-pointed back at Q's proxy on n0 by the
-      // late event of Q's first proxy, ends when n0 announces that proxy
-      // dead at the loss, and Q on n3, pointing at P, hears of the end from
-      // nobody (seed 910,000,056,963, P moving).
+      // Q moves n3 -> n0 -> n2 -> the basic node (n3), its self on n2
+      // sending straight to P on n4, and n2 is lost before its proxy there
+      // names the self: P, re-pointed at Q's proxy on n0, dead, by the late
+      // event of Q's first proxy that n2 passed on, ends and is announced
+      // dead, so that Q on n3, pointing at P, ends too (EndRepointedAtLost,
+      // named from elsewhere; a shrink of seed 910,000,056,963, P moving).
       {"n5 b3 p4 q3 Q>0 d30 T0 P* d43 d03 Q>2 d02 T1 d34 d20 d30 Q+ d02 Q+ Q+ d30 d02 d02 Q>3 "
        "d24 d23 d24 T2 d32 d23 d24 x2[0,0,0,0,2] d23 d24",
-       true},
+       false},
       // Still open from 24 companions (23 end well), the shape of the row of
       // seed 811,000,094,303 with P's first node lost: Q moves n3 -> n1 ->
       // the basic node (n2), where P came from n4, -> n0, and n4 is lost: Q
