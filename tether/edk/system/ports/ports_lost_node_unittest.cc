@@ -9464,6 +9464,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p4 q3 Q>0 d30 T0 P* d43 d03 Q>2 d02 T1 d34 d20 d30 Q+ d02 Q+ Q+ d30 d02 d02 Q>3 "
        "d24 d23 d24 T2 d32 d23 d24 x2[0,0,0,0,2] d23 d24",
        false},
+      // Still open: so too where n4 takes P's re-pointing at Q's proxy on n0
+      // before that proxy is announced dead: P ends at the announcement,
+      // and Q on n3, moved there from n2 unseen, pointing at P, hears of the
+      // end from nobody; announcing dead every receiving port so re-pointed
+      // whose pipe ends with its peer ended two other rows' pipes untold
+      // (seed 910,000,056,963, P moving).
+      {"n5 b3 p4 q3 Q>0 d30 T0 P* d43 d03 Q>2 d02 T1 d34 d20 d43 d30 d30 d02 Q+ d30 d02 d02 Q>3 "
+       "d23 T2 d32 d23 d24 x2[0,0,0,0,2] d20 d04 d24 d24",
+       true},
       // Still open from 24 companions (23 end well), the shape of the row of
       // seed 811,000,094,303 with P's first node lost: Q moves n3 -> n1 ->
       // the basic node (n2), where P came from n4, -> n0, and n4 is lost: Q
