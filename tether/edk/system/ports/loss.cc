@@ -2348,7 +2348,10 @@ void Node::EndRepointedAtLost(const PortRef& port_ref,
                               const PortName& port_name,
                               const NodeName& source) {
   DestroyAllPortsWithPeer(node_name, port_name);
-  if (source == kInvalidNodeName || PeerReadsExtendedEvents(source))
+  // loss.h, EndRepointedAtLost, named from elsewhere.
+  const bool named_from_elsewhere = source != kInvalidNodeName && source != name_ &&
+                                    source != node_name;
+  if (source == kInvalidNodeName || (PeerReadsExtendedEvents(source) && !named_from_elsewhere))
     return;
   {
     Port* port = port_ref.port();
