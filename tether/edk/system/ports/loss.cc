@@ -692,8 +692,6 @@ bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
 void Node::OnAnswerAfterEnd(const PortName& port_name,
                             uint64_t last_sequence_num,
                             const NodeName& source) {
-  // loss.h, PeerBesideEndsAtAnswer.
-  EndAtAnswerPointingAtPeerBeside(port_name);
   std::tuple<PortName, NodeName, PortName, uint64_t> entry;
   if (!TakeRemembered(&ended_unanswered_, port_name, &entry))
     return;
@@ -1146,8 +1144,6 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
       forgot_a_loss_ = true;
     lost_nodes_.Remember(node_name);
   }
-  // loss.h, PeerBesideEndsAtAnswer, loss.
-  DropPeersBesideOnLostNode(node_name);
   const std::vector<std::pair<PortName, PipeEnd>> closed_ahead =
       CloseProxiesInFrontOfBasicSelves(node_name);
   const std::vector<PortName> gone_proxies = TakeProxiesClosedInto(node_name, kInvalidPortName);
@@ -1831,7 +1827,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
   bool self_taken_up = true;
   bool self_given_peer = false;
   bool sent_and_forwarded = false;
-  bool waits_for_answer = false;
   PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   uint64_t proxy_forwarded = 0;
   if (GetPort(proxy_name, &proxy) == OK) {
@@ -1842,7 +1837,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
                   proxy.port()->history().basic_self_peer_port_name, 0};
     self_taken_up = proxy.port()->state != Port::kBuffering;
     self_given_peer = proxy.port()->history().self_given_peer_node_name != kInvalidNodeName;
-    waits_for_answer = WaitsForAnswer(proxy.port());
     referrer = {proxy.port()->history().referring_node_name,
                 proxy.port()->history().referring_port_name, 0};
     // SelfDeadAheadOfPeerBeside, announced, not past what was forwarded.
@@ -2024,8 +2018,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
     if (closing_behind_word && announce_peer_beside) {
       announce_peer_beside = false;
       AnnounceDeadProxy(selfs_peer.peer_node_name, selfs_peer.peer_port_name);
-      if (waits_for_answer)
-        KeepPeerBesideForAnswer(proxy_name, selfs_peer.peer_node_name, selfs_peer.peer_port_name);
     }
     // SelfsPeerBesideIt, given: the closing follows the word, toward a self
     // that may have moved on unseen.
@@ -2066,54 +2058,8 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
       AnnounceDeadAndEndHere(name_, selfs_peer.peer_port_name);
   }
   // SelfDeadAheadOfPeerBeside, announced.
-  if (announce_peer_beside) {
+  if (announce_peer_beside)
     AnnounceDeadProxy(selfs_peer.peer_node_name, selfs_peer.peer_port_name);
-    if (waits_for_answer)
-      KeepPeerBesideForAnswer(proxy_name, selfs_peer.peer_node_name, selfs_peer.peer_port_name);
-  }
-}
-
-void Node::KeepPeerBesideForAnswer(const PortName& proxy_name,
-                                   const NodeName& peer_node_name,
-                                   const PortName& peer_port_name) {
-  if (peer_node_name == name_ || !IsBasicPeer(peer_node_name))
-    return;
-  base::AutoLock lock(lost_nodes_lock_);
-  if (peer_beside_at_answer_.emplace(proxy_name, std::make_pair(peer_node_name, peer_port_name))
-          .second) {
-    peers_beside_on_node_.emplace(peer_node_name, proxy_name);
-  }
-}
-
-std::pair<NodeName, PortName> Node::TakePeerBeside(const PortName& proxy_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  auto it = peer_beside_at_answer_.find(proxy_name);
-  if (it == peer_beside_at_answer_.end())
-    return {kInvalidNodeName, kInvalidPortName};
-  const std::pair<NodeName, PortName> peer = it->second;
-  peer_beside_at_answer_.erase(it);
-  auto range = peers_beside_on_node_.equal_range(peer.first);
-  for (auto at = range.first; at != range.second; ++at) {
-    if (at->second == proxy_name) {
-      peers_beside_on_node_.erase(at);
-      break;
-    }
-  }
-  return peer;
-}
-
-void Node::EndAtAnswerPointingAtPeerBeside(const PortName& proxy_name) {
-  const std::pair<NodeName, PortName> peer = TakePeerBeside(proxy_name);
-  if (peer.first != kInvalidNodeName)
-    EndPortsPointingAtDeadProxy(peer.first, peer.second);
-}
-
-void Node::DropPeersBesideOnLostNode(const NodeName& node_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  auto range = peers_beside_on_node_.equal_range(node_name);
-  for (auto at = range.first; at != range.second; ++at)
-    peer_beside_at_answer_.erase(at->second);
-  peers_beside_on_node_.erase(node_name);
 }
 
 std::vector<PortName> Node::PeersPassedBesideBasicSelf(const NodeName& node_name,

@@ -971,17 +971,7 @@ class Node;
 //   to the self's node, reaching it first, never ends. A later self that
 //   reaches a node after the announcement ends only while that node
 //   remembers the peer dead (dead_proxies_, a bounded memory): past it,
-//   this rule no longer acts, but for PeerBesideEndsAtAnswer.
-// - PeerBesideEndsAtAnswer (peer_beside_at_answer_): a proxy that so
-//   announces that peer while it waits for its answer keeps the peer's name
-//   until the answer, which ends the ports here pointing at that peer: the
-//   self may have moved on here before the word reached its node, its later
-//   self coming ahead of the answer that node sent behind it, and only the
-//   word, which this node may have let go, would end it. A later self that
-//   comes behind the answer still rests on dead_proxies_ (a limit).
-// - PeerBesideEndsAtAnswer, loss: the name goes at the loss of that peer's
-//   node, from which no answer then comes; one entry per such proxy, for
-//   one answer's time, not a memory of a bound.
+//   this rule no longer acts.
 // - SelfDeadAheadOfPeerBeside, announced, in order: the announcement goes
 //   ahead of a closing that follows the word, which, first, would leave the
 //   self waiting for what it counts; else behind every word this end sends,

@@ -120,9 +120,7 @@ Node::Node(const NodeName& name, NodeDelegate* delegate)
       delegate_(delegate),
       backlog_(new Backlog),
       ports_(0, KeyedNameHash{base::RandUint64()}),
-      kept_at_(0, KeyedNameHash{base::RandUint64()}),
-      peer_beside_at_answer_(0, KeyedNameHash{base::RandUint64()}),
-      peers_beside_on_node_(0, KeyedNameHash{base::RandUint64()}) {
+      kept_at_(0, KeyedNameHash{base::RandUint64()}) {
   ports_.max_load_factor(1.0f);
 }
 

@@ -849,13 +849,6 @@ class Node {
   void AnnounceDeadTellingItsNode(const NodeName& node_name, const PortName& port_name);
   // What a dead proxy's announcement does where it arrives: the ports here
   // that point at it end.
-  // loss.h, PeerBesideEndsAtAnswer.
-  void KeepPeerBesideForAnswer(const PortName& proxy_name,
-                               const NodeName& peer_node_name,
-                               const PortName& peer_port_name);
-  std::pair<NodeName, PortName> TakePeerBeside(const PortName& proxy_name);
-  void EndAtAnswerPointingAtPeerBeside(const PortName& proxy_name);
-  void DropPeersBesideOnLostNode(const NodeName& node_name);
   void EndPortsPointingAtDeadProxy(const NodeName& node_name,
                                    const PortName& port_name,
                                    bool told_by_its_node = false);
@@ -1274,11 +1267,6 @@ class Node {
   // Guarded by |ports_lock_|.
   std::list<PortName> kept_for_answer_;
   std::unordered_map<PortName, std::list<PortName>::iterator, KeyedNameHash> kept_at_;
-  // loss.h, PeerBesideEndsAtAnswer: by proxy, the peer it announced dead
-  // beside its self, until the proxy's answer or that peer's node's loss.
-  std::unordered_map<PortName, std::pair<NodeName, PortName>, KeyedNameHash>
-      peer_beside_at_answer_;
-  std::unordered_multimap<NodeName, PortName, KeyedNameHash> peers_beside_on_node_;
 };
 
 }  // namespace ports

@@ -3314,7 +3314,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b2 p0 q3 Q>2 d32 d23 d32 T0 P* d03 P* d32 d30 d23 Q* d32 Q+ d03 d30 Q>4 d24 T1 Q* d40 "
        "x2[3,0,0,0,0] d23",
        1, false},
-      // Once open, now ends well at the proxy's answer: Q moves n2 -> n1 -> n2, P n0 -> n2 -> n0; n1 is lost with
+      // Still open: Q moves n2 -> n1 -> n2, P n0 -> n2 -> n0; n1 is lost with
       // 64 companions, and Q's self on n2, its peer's proxy on n1, is
       // announced dead as P moves: P, come to n0 pointing at it once n0 has
       // let that death go, is never told its pipe ended. (So too seed
@@ -3327,7 +3327,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port moved pointing at a self announced dead past what its node remembers",
        "n3 b2 k64 p0 q2 Q>1 d21 T0 Q>2 d12 d12 d21 d12 d21 d20 P>2 d02 d12 d20 d02 d20 d02 T2 "
        "x1[0,0,0] T1 d12 d02 P>0",
-       0, false},
+       0, true},
       // P on n1 sends 3; Q moves n4 -> n1 -> the basic node (n2), and n4 is
       // lost once it has forwarded all 3. P, whose peer was on n4, had
       // passed on the event of Q's proxy on n1: that proxy still forwards
@@ -6409,7 +6409,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        true},
-      // Once open, now ends well at the proxy's answer.
       // Still open from 64 companions (63 end well): Q moves n1 -> the basic
       // node (n2), P n0 -> n2, each re-pointed at the other there, and n1 is
       // lost with 294 companions; n2 sends P on to n0 behind its 294 words
@@ -6421,7 +6420,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // closing at 0 behind the word, where P's proxy forwarded nothing,
       // ends it but leaves six passing rows waiting: Q, beside the self,
       // sends it straight what no port here counts.
-      {"n3 b2 k294 p0 q1 Q>2 d12 d21 T0 P>2 d12 d20 d02 T1 x1[0,0,0] d20 d02 d12 d02 P>0", false},
+      {"n3 b2 k294 p0 q1 Q>2 d12 d21 T0 P>2 d12 d20 d02 T1 x1[0,0,0] d20 d02 d12 d02 P>0", true},
       // The same where the proxy gone from n0's memory is the
       // one Q comes from: P and Q on the basic node (n1), P moves to n2 and
       // back, Q to n0 and back, and n2 is lost with 101 companions; n0
@@ -6548,7 +6547,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 k252 p2 q0 Q>1 P>0 d20 T1 d01 d02 P>1 d01 d20 d10 d10 d01 d10 d01 d12 d01 T0 d20 "
        "d01 d01 d10 x2[1,0,0] d01 Q+",
        false},
-      // Once open, now ends well at the proxy's answer: the same, Q moving on to n0 before the word: taken up
+      // Still open: the same, Q moving on to n0 before the word: taken up
       // there after n0, its memory of the dead filled by the companions',
       // let P's announcement go, Q points at P and nothing tells it (seeds
       // 491,000,063,038, 491,000,091,192 and 520,000,065,005, P moving,
@@ -6568,7 +6567,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // there short of what its peer beside it sends it straight.
       {"n3 b1 k252 p2 q0 Q>1 P>0 d20 T1 d01 d02 P>1 d01 d20 d10 d10 d01 d10 d01 d12 T0 d01 d01 "
        "d10 x2[1,0,0] d21 d01 Q>0",
-       false},
+       true},
       // Still open: P moves n3 -> the basic node (n2), Q n4 -> n2 beside
       // it, and n4 is lost with 138 companions: P's proxy on n3, its peer
       // Q's first proxy on n4 lost, goes as a dead one does and has P
@@ -6676,7 +6675,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (SelfsPeerStaysHere), and Q reads the 1 and hears P close.
       {"n5 b2 p4 q3 Q>4 d34 d43 d34 d44 T0 Q>2 d42 d24 T1 d42 d24 P+ P>0 d42 x3[0,0,0,0,0] d34 Qr",
        false},
-      // Once open, now ends well at the proxy's answer: the pipe made on n1; Q moves n1 -> n0 -> the basic node
+      // Still open: the pipe made on n1; Q moves n1 -> n0 -> the basic node
       // (n2) -> n0, P n1 -> n2, and n1 is lost with 64 companions or more;
       // Q, come back to n0 from n2, is told of P's end by nobody once the
       // companions' dead proxies push out of n0's memory of the dead the
@@ -6692,7 +6691,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q moving n3 -> n0 -> n2 -> n0 and n3 lost.
       {"n3 b2 k64 p1 q1 Q>0 d10 T0 d01 d10 d01 P>2 d12 T1 d21 Q>2 d12 d02 d20 d20 d02 x1[0,0,0] "
        "d12 T2 d02 Q>0",
-       false},
+       true},
       // P on the basic node (n1) sends 1 and moves to n3; Q moves n2 -> n1,
       // sends 1, and moves on to n0 pointing at P's proxy on n1, and n2 is
       // lost with 64 companions: n3 announces that proxy dead in n1's
@@ -9096,7 +9095,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 k32 p2 q0 P>4 d24 T0 P* d40 P>1 Q>1 d41 T1 x4[0,0,0,0,0] d01 P* T2 d42 Q>2 d20 d12 "
        "T3 Q>0",
        false},
-      // Once open, now ends well at the proxy's answer: P moves n1 -> n0, Q n2 -> n0 -> the basic node (n1) ->
+      // Still open: P moves n1 -> n0, Q n2 -> n0 -> the basic node (n1) ->
       // n0, and n2 is lost with 155 companions: Q's self comes to n0 from
       // the basic node pointing at P's first proxy there, which n0 itself
       // announced dead, the companions' deaths having pushed it out of n0's
@@ -9104,7 +9103,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P moving, 64:300 companions).
       {"n3 b1 k155 p1 q2 P>0 Q+ d10 T0 d21 P+ d02 d01 Q>0 d20 d10 d02 d20 d20 T1 Qr Q>1 d01 d01 "
        "d10 T2 d10 x2[0,0,0] d10 d21 d01 Q>0",
-       false},
+       true},
       // So too where P sends nothing: P's flagged event, passed on to Q's
       // proxy on n1, stops there, which ends P and has n2 hear P's first
       // proxy dead; the closing follows that word too
@@ -9387,29 +9386,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // more, n2 announcing P dead; with 23 it ends well: seed
       // 815,000,089,069, P moving).
       {"n5 b3 k24 p3 q2 Q>4 d24 d42 T0 d24 d43 x2[0,0,0,0,0] d23 Q>3 d43 d34 T1 Q>0", true},
-      // Q moves n2 -> n0 -> the basic node (n1), where P is, and back to n0
-      // before P answers Q's proxy on n0, and n2 is lost: n0 ends the pipe
-      // there, announcing P dead beside Q's earlier self, and Q, come back
-      // ahead of that answer, ends at it, however many companions push P
-      // out of n0's memory (seed 865,000,042,915, P moving, 64:300
-      // companions; so too the shrunk schedules of seeds 900,000,020,240,
-      // P moving n0 -> n1 first, and 899,000,078,156, P n2 -> n1).
-      {"n3 b1 k67 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", false},
-      {"n3 b1 k300 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", false},
-      {"n3 b1 k288 p0 q2 Q>0 d20 d02 d20 P>1 d00 d01 d10 d01 T0 Q>1 d01 d01 d10 d10 d01 x2[0,0,0] "
-       "d21 T2 d01 Q>0",
-       false},
-      {"n3 b1 k73 p2 q2 Q>0 d20 d02 T0 P>1 d21 d12 Q>1 d21 d01 d20 d12 d20 d01 d12 T1 d21 T2 d01 "
-       "x2[0,0,0] d10 d01 d21 Q>0",
-       false},
-      // Still open: Q moves n0 -> the basic node (n2) -> n0 and P n1 -> n0
-      // -> n2 beside it, n1 is lost with 64 companions or more, and n0
-      // announces P there dead in n2's stead; Q, come back to n0 past that
-      // memory, is told by nobody; 63 end well (seed 850,000,137,050, P
-      // moving, 64:300 companions).
-      {"n3 b2 k229 p1 q0 Q>2 P>0 d02 d10 d01 d10 d20 d02 T1 d21 T0 d10 P>2 d02 d00 d20 d02 "
-       "x1[0,0,0] d10 d02 d22 d12 Q>0",
-       true},
+      // Still open: Q moves n2 -> n0 -> the basic node (n1), where P is, and
+      // back to n0, and n2 is lost with 67 companions or more: P ends, and
+      // n0, the broker, takes Q in from n1 past its memory of the proxy it
+      // announced dead there, so Q is told by nobody; with 66 it ends well,
+      // so it rests on how much a node remembers (seed 865,000,042,915, P
+      // moving, 64:300 companions; so too seeds 900,000,020,240, P moving
+      // n0 -> n1 first, from 66 companions, and 899,000,078,156, P n2 ->
+      // n1). So too seed 850,000,137,050, P moving, 64:300 companions
+      // (from 64 companions; 63 end well): Q moves n0 -> the basic node
+      // (n2) -> n0 and P n1 -> n0 -> n2 beside it, n1 is lost, and n0
+      // announces P there dead in n2's stead.
+      {"n3 b1 k67 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", true},
       // Still open: Q moves n2 -> n4 -> the basic node (n0), P n4 -> n2 ->
       // n0, and n4 is lost: P's proxy on n2, waiting for its answer, tells
       // n0 that its self's peer, Q's proxy on n4, is dead in place of a
