@@ -3804,6 +3804,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"an honest event come round for a port gone, at a node that saw another death",
        "n4 b1 p1 q1 x3[0,0,0,0] d30 P* Qr Q* Q>0 d10 T0 Q>1 d01 d10 d01 T1 d01 d10 d01 Q>0 d10",
        1, true},
+      // n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and n4 is lost
+      // with 64 companions, past what n1 remembers. Q's first proxy, on n1,
+      // hears its event went to n4 and was lost, and its peer, Q's proxy on
+      // n2, is announced dead before P, re-pointed at that peer by an event
+      // from n4, answers: kept for the answer, the proxy has n0 hear the
+      // peer dead (DeadTargetToldAtAnswer, written past memory; seed
+      // 960,000,056,132, P fixed, 64:300 companions).
+      {"a proxy whose event was lost at a node past what its node remembers, its peer dead",
+       "n5 b0 k64 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 d24 P* Q>1 d41 T2 d01 "
+       "x4[2,0,0,0,0] d01 Q+",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
