@@ -762,6 +762,12 @@ class Node;
 //   message from the proxy it left on such a node tells it again, that
 //   number the last, announcing it dead the first time: a port beside it
 //   sends past the end too.
+// - OnUserMessage, past the told end (basic_referrer_told_end): so too a
+//   proxy that ended the proxy it left on such a node at a closing of a
+//   loss, counting what had come from it, and then takes from it a message
+//   past that number, which it tells it again as the last: that proxy had
+//   forwarded it already, and such a proxy goes only at a closing naming
+//   just what it forwarded.
 // - PastEndToldDeadItself (OnUserMessage, past the end): the first time,
 //   ahead of those words, the port tells that node straight that the port
 //   itself is dead: that proxy, pointing at it, then ends there and its node

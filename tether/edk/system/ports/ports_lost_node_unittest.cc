@@ -3811,6 +3811,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // from n4, answers: kept for the answer, the proxy has n0 hear the
       // peer dead (DeadTargetToldAtAnswer, written past memory; seed
       // 960,000,056,132, P fixed, 64:300 companions).
+      // n0 of the basic forms. P on n1 sends 3; Q moves n3 -> n0 -> n2 -> n1,
+      // and n3 is lost with 64 companions. Q's proxy on n2 hears the closing
+      // the loss made, counting 3, with the 2 alone come from Q's proxy on
+      // n0, and ends that proxy telling it 2; the 3 it had forwarded comes
+      // next, and the proxy on n0, told 2, would wait for ever: it is told
+      // 3 again (OnUserMessage, past the told end; seed 960,000,007,776, P
+      // fixed, 64:300 companions).
+      {"a proxy on a node of the basic forms told an end below what it had forwarded",
+       "n4 b0 k64 p1 q3 P+ P* d13 P+ Q>0 d13 d13 d30 d31 d03 T0 d13 Q>2 d30 d02 d30 d20 d03 T1 "
+       "d30 Q>1 d21 d30 d30 x3[1,0,0,0] d31",
+       0, false},
       {"a proxy whose event was lost at a node past what its node remembers, its peer dead",
        "n5 b0 k64 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 d24 P* Q>1 d41 T2 d01 "
        "x4[2,0,0,0,0] d01 Q+",
