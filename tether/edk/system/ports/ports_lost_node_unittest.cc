@@ -3811,6 +3811,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // from n4, answers: kept for the answer, the proxy has n0 hear the
       // peer dead (DeadTargetToldAtAnswer, written past memory; seed
       // 960,000,056,132, P fixed, 64:300 companions).
+      // Still open: n3 of the basic forms. P on n1 sends 1 to Q on n2, and n1
+      // is lost: Q ends told 1 as its last and moves on, the 1 still held
+      // by its proxy on n2, through n4 to n3; n4 is lost with the 1 not yet
+      // forwarded. n3 keeps Q, told its end with no loss, waiting for the 1,
+      // and nothing alive knows Q is there to tell it otherwise (seed
+      // 950,000,172,340, P fixed, 64:300 companions; so at 0 companions).
+      {"a self ended past a message its proxy holds, gone on to a node of the basic forms",
+       "n5 b3 p1 q2 P+ d12 x1[0,0,0,0,0] d12 Q>4 d24 T0 Q>3 x4[6,0,0,1,0] d43 T1", 0, true},
       // n0 of the basic forms. P on n1 sends 3; Q moves n3 -> n0 -> n2 -> n1,
       // and n3 is lost with 64 companions. Q's proxy on n2 hears the closing
       // the loss made, counting 3, with the 2 alone come from Q's proxy on
