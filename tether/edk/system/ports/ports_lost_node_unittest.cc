@@ -3834,6 +3834,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b0 k64 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 d24 P* Q>1 d41 T2 d01 "
        "x4[2,0,0,0,0] d01 Q+",
        0, false},
+      // So too, n2 lost first with Q's proxy there, then n4, with 32
+      // companions each: n1 ends Q's first proxy at n2's loss and keeps it
+      // among those ended unanswered, and P's answer, re-pointed at that
+      // proxy by an event from n4, has n0 hear it dead; the companions'
+      // proxies, whose answers can come from no live node, are not kept
+      // there too, where 64 of them pushed it out (AnsweredAfterEndTellsPeerDead,
+      // sender elsewhere; seed 960,000,056,132, P fixed, 64:300 companions).
+      {"a proxy ended at its peer's loss, answered after many losses at once",
+       "n5 b0 k32 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 x2[0,0,0,0,1] d24 P* Q>1 d41 T2 "
+       "x4[2,0,0,0,0] Q+",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
