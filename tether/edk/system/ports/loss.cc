@@ -885,6 +885,9 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     }
     const bool known_lost = IsLostElseWrittenTo(port, lost, port_ref.name());
     AddRoute(port, lost, kInvalidNodeName, known_lost);
+    // loss.h, DeadTargetToldAtAnswer, written past memory.
+    if (!known_lost && LostPastMemory(lost))
+      port->mutable_history().answer_lost_written = true;
     if (!port->remove_proxy_on_last_message && source == port->peer_node_name && source != name_)
       port->mutable_history().answer_lost_past_self = true;
     // The event went by there on its way to the sender, which sends from
@@ -3096,7 +3099,8 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   const bool basic_sender = sender && sender->node != name_ && IsBasicPeer(sender->node) &&
                             !IsLost(sender->node);
   if (basic_sender && sender->node != port->peer_node_name &&
-      sender->told_by == kInvalidNodeName && port->has_lost_route) {
+      sender->told_by == kInvalidNodeName &&
+      (port->has_lost_route || port->history().answer_lost_written)) {
     if (!kept_at_.count(entry.first)) {
       kept_at_[entry.first] = kept_for_answer_.insert(kept_for_answer_.end(), entry.first);
       out->kept_for_answer.push_back(entry.first);
@@ -3107,7 +3111,13 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // AnsweredAfterEndTellsPeerDead, peer's node lost: its event may have
   // gone on from that self, re-pointing the sender at it; only the answer
   // comes after, and it says nothing of what went before.
-  if (loss.node_lost && port->peer_node_name == loss.node_name && WaitsForAnswer(port)) {
+  // AnsweredAfterEndTellsPeerDead, sender elsewhere.
+  const bool sender_elsewhere =
+      std::any_of(port->routes.begin(), port->routes.end(), [&loss](const Port::Route& route) {
+        return PeerRoute(route) && !route.lost && !route.spent && route.node != loss.node_name;
+      });
+  if (loss.node_lost && port->peer_node_name == loss.node_name && WaitsForAnswer(port) &&
+      sender_elsewhere) {
     Remember(&ended_unanswered_, entry.first, port->peer_node_name, port->peer_port_name,
              kInvalidSequenceNum);
   }

@@ -621,6 +621,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     // The proxy left on a node of the basic forms that forwarded past the
     // end.
     std::vector<PipeEnd> past_end;
+    // That proxy, ended by this one, forwarding past the end it was told.
+    std::vector<PipeEnd> past_told_end;
     std::vector<ScopedMessage> unreadable_messages;
   };
   std::unique_ptr<Endings> endings;
@@ -692,6 +694,14 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
       if (can_accept) {
         message_accepted = true;
+        // loss.h, OnUserMessage, past the told end.
+        if (port->state != Port::kReceiving && port->history().basic_referrer_end_told &&
+            from == port->history().referring_node_name &&
+            sequence_num > port->history().basic_referrer_told_end) {
+          port->mutable_history().basic_referrer_told_end = sequence_num;
+          endings_now().past_told_end.push_back(
+              {from, port->history().referring_port_name, sequence_num});
+        }
         if (port->state == Port::kReceiving) {
           TakeRouteOfMessage(port_name, port.get(), from, sequence_num);
           // Kept only by a port that was sent here, so that one that never
@@ -745,6 +755,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     }
     if (!endings->ended.empty())
       TellPipesEnded(endings->ended);
+    if (!endings->past_told_end.empty())
+      TellPipesEnded(endings->past_told_end);
     // Whoever sends to that proxy sends past the end too: announced dead
     // once, then told again at each such message.
     for (const PipeEnd& proxy : endings->past_end) {
@@ -2697,6 +2709,10 @@ int Node::OnObserveClosure(const PortName& port_name,
       after_loss = port->has_lost_route;
       made_by_loss = (flags & kObserveClosureFlagMadeByLoss) != 0;
       basic_referrer = BasicReferrerOf(port);
+      if (basic_referrer.peer_node_name != kInvalidNodeName && (after_loss || made_by_loss)) {
+        port->mutable_history().basic_referrer_end_told = true;
+        port->mutable_history().basic_referrer_told_end = basic_referrer.last_sequence_num_sent;
+      }
       // loss.h, LossClosingFromSelfsPeer.
       self_hears_peer_dead = pass_on && made_by_loss && !limited_to_basic_forms_ &&
                              port->state == Port::kProxying && last_sequence_num == passed &&
