@@ -2351,10 +2351,7 @@ void Node::EndRepointedAtLost(const PortRef& port_ref,
                               const PortName& port_name,
                               const NodeName& source) {
   DestroyAllPortsWithPeer(node_name, port_name);
-  // loss.h, EndRepointedAtLost, named from elsewhere.
-  const bool named_from_elsewhere = source != kInvalidNodeName && source != name_ &&
-                                    source != node_name;
-  if (source == kInvalidNodeName || (PeerReadsExtendedEvents(source) && !named_from_elsewhere))
+  if (source == kInvalidNodeName || PeerReadsExtendedEvents(source))
     return;
   {
     Port* port = port_ref.port();

@@ -1142,10 +1142,6 @@ class Node;
 // - EndRepointedAtLost, basic: a port re-pointed by such a node at a peer
 //   already lost is announced dead besides: the port come from there never
 //   re-points it past the lost one.
-// - EndRepointedAtLost, named from elsewhere: so too one re-pointed at a
-//   dead or lost peer by an event a node other than that peer's passed on:
-//   the later self that passed it may have moved on unseen to such a node,
-//   where it points at this port and hears of the end from nobody.
 // - NoteBasicSelfPointsHere (basic_self_points_here): a receiving port that
 //   passed on a new self's event sent from such a node, or was re-pointed at
 //   such a self by its later self (not once its pipe ended), is announced

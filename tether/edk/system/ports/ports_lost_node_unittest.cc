@@ -5566,11 +5566,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: so too where n1 hears of n2's loss first: Q's proxy
       // there, its self and that self's peer both on n0, ends nothing, and
       // n0, where by then nothing points at n1, is left alone to handle the
-      // losses (seed 891,000,068,375, P fixed). The 2 goes with n1 behind
-      // the events n1 sent at n2's loss, which take the places n1's channel
-      // to n0 keeps: with every node basic those are not sent, the 2 is
-      // kept, and the replay shows nothing to set this apart as those
-      // forms' own limit, which it is once the channel keeps nothing.
+      // losses (seed 891,000,068,375, P fixed).
       {"n3 b0 p0 q2 Q>1 d21 T0 P* d12 d02 d21 d10 d21 Qr Q>0 d10 T1 d01 x2[0,0,0] P+ d21 d10 d01 "
        "x1[0,0,0]",
        true},
@@ -9552,30 +9548,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // when n2 announces Q's proxy there dead, and Q's own closing (last 1,
       // counting a 1 dropped at P's proxy on n2, ended at the loss) comes
       // after: P waits for the 1 for ever (seed 900,000,117,875, P moving).
-      // Q tells P that count twice: passing on n2's closing made by the
-      // loss, and again as the flagged event of its lost first proxy ends
-      // it (TellPipesEnded); counting only what Q sent before P's proxy at
-      // the first leaves the second.
       {"n4 b0 p2 q3 P+ Q>2 d23 d32 d23 T0 d32 Q>1 P>0 d20 d02 d32 d20 T2 d21 d21 d12 P* d12 T1 "
        "d20 d03 Q* x3[0,0,1,0] d21 P+ d21 d02 d32 d30 d31 d21",
        true},
-      // Q moves n3 -> n0 -> n2 -> the basic node (n3), its self on n2
-      // sending straight to P on n4, and n2 is lost before its proxy there
-      // names the self: P, re-pointed at Q's proxy on n0, dead, by the late
-      // event of Q's first proxy that n2 passed on, ends and is announced
-      // dead, so that Q on n3, pointing at P, ends too (EndRepointedAtLost,
-      // named from elsewhere; a shrink of seed 910,000,056,963, P moving).
+      // Still open: Q moves n3 -> n0 -> n2 -> the basic node (n3), its self
+      // on n2 sending straight to P on n4, and n2 is lost before its proxy
+      // there names the self: P, re-pointed back at Q's proxy on n0 by the
+      // late event of Q's first proxy, ends when n0 announces that proxy
+      // dead at the loss, and Q on n3, pointing at P, hears of the end from
+      // nobody (seed 910,000,056,963, P moving).
       {"n5 b3 p4 q3 Q>0 d30 T0 P* d43 d03 Q>2 d02 T1 d34 d20 d30 Q+ d02 Q+ Q+ d30 d02 d02 Q>3 "
        "d24 d23 d24 T2 d32 d23 d24 x2[0,0,0,0,2] d23 d24",
-       false},
-      // Still open: so too where n4 takes P's re-pointing at Q's proxy on n0
-      // before that proxy is announced dead: P ends at the announcement,
-      // and Q on n3, moved there from n2 unseen, pointing at P, hears of the
-      // end from nobody; announcing dead every receiving port so re-pointed
-      // whose pipe ends with its peer ended two other rows' pipes untold
-      // (seed 910,000,056,963, P moving).
-      {"n5 b3 p4 q3 Q>0 d30 T0 P* d43 d03 Q>2 d02 T1 d34 d20 d43 d30 d30 d02 Q+ d30 d02 d02 Q>3 "
-       "d23 T2 d32 d23 d24 x2[0,0,0,0,2] d20 d04 d24 d24",
        true},
       // Still open from 24 companions (23 end well), the shape of the row of
       // seed 811,000,094,303 with P's first node lost: Q moves n3 -> n1 ->
