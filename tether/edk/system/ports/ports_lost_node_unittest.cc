@@ -5566,7 +5566,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: so too where n1 hears of n2's loss first: Q's proxy
       // there, its self and that self's peer both on n0, ends nothing, and
       // n0, where by then nothing points at n1, is left alone to handle the
-      // losses (seed 891,000,068,375, P fixed).
+      // losses (seed 891,000,068,375, P fixed). The 2 goes with n1 behind
+      // the events n1 sent at n2's loss, which take the places n1's channel
+      // to n0 keeps: with every node basic those are not sent, the 2 is
+      // kept, and the replay shows nothing to set this apart as those
+      // forms' own limit, which it is once the channel keeps nothing.
       {"n3 b0 p0 q2 Q>1 d21 T0 P* d12 d02 d21 d10 d21 Qr Q>0 d10 T1 d01 x2[0,0,0] P+ d21 d10 d01 "
        "x1[0,0,0]",
        true},
@@ -9548,6 +9552,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // when n2 announces Q's proxy there dead, and Q's own closing (last 1,
       // counting a 1 dropped at P's proxy on n2, ended at the loss) comes
       // after: P waits for the 1 for ever (seed 900,000,117,875, P moving).
+      // Q tells P that count twice: passing on n2's closing made by the
+      // loss, and again as the flagged event of its lost first proxy ends
+      // it (TellPipesEnded); counting only what Q sent before P's proxy at
+      // the first leaves the second.
       {"n4 b0 p2 q3 P+ Q>2 d23 d32 d23 T0 d32 Q>1 P>0 d20 d02 d32 d20 T2 d21 d21 d12 P* d12 T1 "
        "d20 d03 Q* x3[0,0,1,0] d21 P+ d21 d02 d32 d30 d31 d21",
        true},
