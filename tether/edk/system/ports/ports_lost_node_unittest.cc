@@ -5738,10 +5738,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the 1 that proxy on n2 forwards after; the proxy, ending in front of
       // Q, has n0 hear P's proxy dead and sends its closing behind the word
       // (SelfsPeerBesideIt, given), which n0 takes as Q's end, so Q waits
-      // for the 1 (seed 894,000,041,823, P moving). From n2 a Q that stayed
-      // and one moved on unseen look the same, and without that closing the
-      // later self of the rows of that rule is told only by a memory of the
-      // dead.
+      // for the 1 (seed 894,000,041,823, P moving; so too seed
+      // 970,000,095,737). At n3's loss that proxy holds just what the proxy
+      // of the row of P staying on the basic node (n1) with 119 companions
+      // holds (its routes, what it forwarded since its self went, the peer
+      // it gave it), where its closing alone tells Q's later self: only n0
+      // knows whether P's proxy there pointed at n3 and whether Q took the 1
+      // before it saw the loss, and its forms say neither.
       {"n4 b0 p0 q3 Q>2 d32 T0 d23 Q>0 P>3 d32 d20 d02 d03 T2 P+ d32 x3[0,0,0,0]", true},
       // Q moves n4 -> n1 -> n0 and n1 is lost, then P n3 -> n0, n4 is lost,
       // Q sends 1 and both move on to the basic node (n2). P's proxy on n3
