@@ -1688,6 +1688,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   bool held_behind_buffered = false;
   PortName selfs_peer_here = kInvalidPortName;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  // loss.h, BrokenChainEndsPointersHere: its peer, once this ends it.
+  PipeEnd ended_here = {kInvalidNodeName, kInvalidPortName, 0};
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1736,6 +1738,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       // loss.h, EndedAtBasicSelf, peer found gone.
       if (last_sequence_num == kInvalidSequenceNum)
         port->mutable_history().peer_found_gone = true;
+      if (last_sequence_num == kInvalidSequenceNum && !port->peer_closed)
+        ended_here = {port->peer_node_name, port->peer_port_name, 0};
     } else {
       // A port that has moved on ends the pipe further on, but stays until
       // the port that sent this is re-pointed past it: were it gone, a
@@ -1767,8 +1771,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     OnObserveClosure(port_name, last_in_sequence, kInvalidNodeName, kObserveClosureFlagMadeByLoss);
     EndBasicProxy(basic_referrer);
     // loss.h, BrokenChainEndsPointersHere.
-    if (last_sequence_num == kInvalidSequenceNum)
-      EndPortsPointingAtDeadProxy(name_, port_name);
+    if (ended_here.peer_node_name != kInvalidNodeName) {
+      DestroyAllPortsWithPeer(name_, port_name, /*peer_stands=*/true,
+                              /*told_by_its_node=*/false, &ended_here);
+    }
     return OK;
   }
   if (try_remove_proxy)
@@ -2370,7 +2376,8 @@ void Node::EndRepointedAtLost(const PortRef& port_ref,
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
                                    const PortName& port_name,
                                    bool peer_stands,
-                                   bool told_by_its_node) {
+                                   bool told_by_its_node,
+                                   const PipeEnd* ended_here) {
   if (limited_to_basic_forms_) {
     DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
     return;
@@ -2393,9 +2400,22 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
     }
     // A dead proxy touches the ports naming it, and the proxies that may
     // ask again (AskAgainAtDeadPort), alone.
-    const std::vector<NamedPort> naming =
+    std::vector<NamedPort> naming =
         node_lost ? PortsNaming_Locked(node_name)
-                  : PortsNamingPort_Locked(node_name, port_name, true);
+                  : PortsNamingPort_Locked(node_name, port_name, !ended_here);
+    // loss.h, BrokenChainEndsPointersHere: the ports pointing at it alone.
+    if (ended_here) {
+      naming.erase(std::remove_if(naming.begin(), naming.end(),
+                                  [&](const NamedPort& entry) {
+                                    base::AutoLock lock(entry.second->lock);
+                                    const Port* port = entry.second.get();
+                                    return port->peer_node_name != node_name ||
+                                           port->peer_port_name != port_name ||
+                                           (ended_here->peer_node_name == name_ &&
+                                            ended_here->peer_port_name == entry.first);
+                                  }),
+                   naming.end());
+    }
     // Ports that a port here points at can still get messages from here;
     // that counts only for a gap.
     bool has_gap = false;

@@ -368,11 +368,17 @@ class Node;
 //   ends the pipe unless all of it came, and told nothing more comes
 //   (kInvalidSequenceNum) it ends after what came, a proxy going as a dead
 //   one does, its closing naming what it forwarded.
-// - BrokenChainEndsPointersHere (OnLostProxyAck): a receiving port told
-//   nothing more comes ends too the ports here that point at it: they are
-//   the other side's later selves, re-pointed at it by an event that never
-//   re-pointed it back, and its closing goes the way of its own peer, by
-//   the chain that said it sends nothing more.
+// - BrokenChainEndsPointersHere (OnLostProxyAck, DestroyAllPortsWithPeer's
+//   ended_here): a receiving port whose peer had not closed, ended by being
+//   told nothing more comes, ends the ports here whose peer it is, but its
+//   own peer, as at its death: they are the other side's later selves,
+//   re-pointed at it by its earlier self's event while the events that
+//   would re-point it at them never came, and its closing goes to its own
+//   peer alone. The lookup leaves out the proxies that may ask again, and
+//   the port counts as a peer that stands (StandingPeerPassesTheAnswer):
+//   it is not gone. A death, not its closing: such a port, re-pointed by a
+//   lost node's word, ends after what came either way, and only a death
+//   tells its earlier self's proxy, which would wait for ever.
 // - LostProxyAckAtWaitingProxy (OnLostProxyAck): a proxy still waiting for
 //   the answer to its own event, with no lost route that may owe it
 //   anything (LostRouteMayOwe: a later one is known to start at or before

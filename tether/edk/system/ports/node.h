@@ -975,10 +975,13 @@ class Node {
   // |peer_stands|: the dead proxy is a live peer of the basic forms this
   // node announces in its node's stead, told its end already.
   // |told_by_its_node|: the dead proxy's own node sent the announcement.
+  // |ended_here|: the dead one is a receiving port here whose peer that
+  // is, ended by a broken chain (BrokenChainEndsPointersHere).
   void DestroyAllPortsWithPeer(const NodeName& node_name,
                                const PortName& port_name,
                                bool peer_stands = false,
-                               bool told_by_its_node = false);
+                               bool told_by_its_node = false,
+                               const PipeEnd* ended_here = nullptr);
   // What a peer's loss leaves to do once the locks are let go.
   struct PeerLoss {
     // Receiving ports whose pipe ended.

@@ -3804,12 +3804,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"an honest event come round for a port gone, at a node that saw another death",
        "n4 b1 p1 q1 x3[0,0,0,0] d30 P* Qr Q* Q>0 d10 T0 Q>1 d01 d10 d01 T1 d01 d10 d01 Q>0 d10",
        1, true},
-      // n0 of the basic forms. P moves n3 -> n0 -> n4 and Q n2 -> n4; n2 is
-      // lost with the events that would re-point Q past P's proxies, P, re-
-      // pointed at Q beside it, never reaching Q. Q, told by n3 that nothing
-      // more comes, ends and closes toward n3, whose proxy goes as a dead
-      // one does: P, pointing at Q, hears of the end only from Q
-      // (BrokenChainEndsPointersHere; seed 934,000,088,388, P moving).
+      // n0 of the basic forms. P moves n3 -> n0 -> n4 and Q n2 -> n4; Q's
+      // earlier self's event re-points P at Q beside it, and n2 is lost
+      // with the events that would re-point Q past P's proxies, which never
+      // reach Q. Q, told by n3 that nothing more comes, ends and closes
+      // toward n3, whose proxy goes as a dead one does: P, pointing at Q,
+      // hears of the end only from Q (BrokenChainEndsPointersHere; seed
+      // 934,000,088,388, P moving).
       {"a port pointing at a peer beside it told nothing more comes",
        "n5 b0 p3 q2 Q+ Q* P>0 Q>4 d23 d30 T0 d24 d23 d03 d30 T1 P>4 d42 d30 d04 d40 d04 d30 T2 "
        "P* d24 d43 d42 d30 d24 d04 d04 d04 d24 d04 x2[0,0,0,0,2] d24 d40 d43",
