@@ -885,9 +885,6 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     }
     const bool known_lost = IsLostElseWrittenTo(port, lost, port_ref.name());
     AddRoute(port, lost, kInvalidNodeName, known_lost);
-    // loss.h, DeadTargetToldAtAnswer, written past memory.
-    if (!known_lost && LostPastMemory(lost))
-      port->mutable_history().answer_lost_written = true;
     if (!port->remove_proxy_on_last_message && source == port->peer_node_name && source != name_)
       port->mutable_history().answer_lost_past_self = true;
     // The event went by there on its way to the sender, which sends from
@@ -3077,8 +3074,7 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   const bool basic_sender = sender && sender->node != name_ && IsBasicPeer(sender->node) &&
                             !IsLost(sender->node);
   if (basic_sender && sender->node != port->peer_node_name &&
-      sender->told_by == kInvalidNodeName &&
-      (port->has_lost_route || port->history().answer_lost_written)) {
+      sender->told_by == kInvalidNodeName && port->has_lost_route) {
     if (!kept_at_.count(entry.first)) {
       kept_at_[entry.first] = kept_for_answer_.insert(kept_for_answer_.end(), entry.first);
       out->kept_for_answer.push_back(entry.first);

@@ -1095,12 +1095,6 @@ class Node;
 //   route by another node's event, nor where the peer is on the sender's
 //   node, nor where no route of the proxy is lost (the peer then died of no
 //   loss its event went by): the event may end at the dead peer, unanswered.
-// - DeadTargetToldAtAnswer, written past memory (answer_lost_written): a
-//   route where its event was said lost, at a node this node wrote as it
-//   took it (RouteAtForgottenLossIsWrittenTo), counts as lost: that node
-//   may be lost past what this node remembers, the kept proxy then going
-//   at that loss told again, and the answer, should it come first, must
-//   tell the sender the peer is dead.
 // - DeadTargetToldAtAnswer, here: a port here pointing at such a kept proxy
 //   ends at the keeping, as at the proxy's death: the answer comes from the
 //   sender's node, or never, the event gone by the dead peer, and only the

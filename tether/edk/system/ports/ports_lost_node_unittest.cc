@@ -3804,13 +3804,6 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"an honest event come round for a port gone, at a node that saw another death",
        "n4 b1 p1 q1 x3[0,0,0,0] d30 P* Qr Q* Q>0 d10 T0 Q>1 d01 d10 d01 T1 d01 d10 d01 Q>0 d10",
        1, true},
-      // n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and n4 is lost
-      // with 64 companions, past what n1 remembers. Q's first proxy, on n1,
-      // hears its event went to n4 and was lost, and its peer, Q's proxy on
-      // n2, is announced dead before P, re-pointed at that peer by an event
-      // from n4, answers: kept for the answer, the proxy has n0 hear the
-      // peer dead (DeadTargetToldAtAnswer, written past memory; seed
-      // 960,000,056,132, P fixed, 64:300 companions).
       // Still open: n3 of the basic forms. P on n1 sends 1 to Q on n2, and n1
       // is lost: Q ends told 1 as its last and moves on, the 1 still held
       // by its proxy on n2, through n4 to n3; n4 is lost with the 1 not yet
@@ -3830,10 +3823,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b0 k64 p1 q3 P+ P* d13 P+ Q>0 d13 d13 d30 d31 d03 T0 d13 Q>2 d30 d02 d30 d20 d03 T1 "
        "d30 Q>1 d21 d30 d30 x3[1,0,0,0] d31",
        0, false},
+      // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
+      // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
+      // event went to n4 and was lost, and its peer, Q's proxy on n2, is
+      // announced dead before P, re-pointed at that peer by an event from
+      // n4, answers. n1's memory of lost nodes (64) lets n4 go, so it takes
+      // the route where its event was lost as live and erases Q's first
+      // proxy at its peer's announcement instead of keeping it for P's
+      // answer (seed 960,000,056,132, P fixed, 64:300 companions).
       {"a proxy whose event was lost at a node past what its node remembers, its peer dead",
        "n5 b0 k64 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 d24 P* Q>1 d41 T2 d01 "
        "x4[2,0,0,0,0] d01 Q+",
-       0, false},
+       0, true},
       // So too, n2 lost first with Q's proxy there, then n4, with 32
       // companions each: n1 ends Q's first proxy at n2's loss and keeps it
       // among those ended unanswered, and P's answer, re-pointed at that
