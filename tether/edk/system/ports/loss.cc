@@ -3085,13 +3085,7 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // AnsweredAfterEndTellsPeerDead, peer's node lost: its event may have
   // gone on from that self, re-pointing the sender at it; only the answer
   // comes after, and it says nothing of what went before.
-  // AnsweredAfterEndTellsPeerDead, sender elsewhere.
-  const bool sender_elsewhere =
-      std::any_of(port->routes.begin(), port->routes.end(), [&loss](const Port::Route& route) {
-        return PeerRoute(route) && !route.lost && !route.spent && route.node != loss.node_name;
-      });
-  if (loss.node_lost && port->peer_node_name == loss.node_name && WaitsForAnswer(port) &&
-      sender_elsewhere) {
+  if (loss.node_lost && port->peer_node_name == loss.node_name && WaitsForAnswer(port)) {
     Remember(&ended_unanswered_, entry.first, port->peer_node_name, port->peer_port_name,
              kInvalidSequenceNum);
   }

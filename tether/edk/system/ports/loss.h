@@ -435,10 +435,6 @@ class Node;
 //   may have gone on from that self before the loss and re-pointed such a
 //   sender at it after that node saw the loss, which those forms never
 //   look at again.
-// - AnsweredAfterEndTellsPeerDead, sender elsewhere: not where every route
-//   in that still sends is at the lost node: no sender elsewhere can answer,
-//   and the entry would push out of that bounded memory one whose answer
-//   can come, as many losses at once would.
 // - AnsweredAfterEndTellsPeerDead, at a lost proxy's answer (OnLostProxyAck):
 //   so too a proxy that goes as a dead one does at such an answer saying
 //   nothing (its retry finding the port it forwards to gone, or a lost
