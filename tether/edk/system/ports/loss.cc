@@ -234,6 +234,9 @@ bool ForwardingRoute(const Port::Route& route) {
 bool PeerRoute(const Port::Route& route) {
   return !route.forwarder;
 }
+bool LivePeerRoute(const Port::Route& route) {
+  return !route.forwarder && !route.lost && !route.spent;
+}
 
 bool NamedHereWithNoStart(const Port::Route& route) {
   return !route.forwarder && route.first_sequence_num == 0 && route.told_by == kInvalidNodeName;
@@ -3430,14 +3433,18 @@ void Node::EndOrHoldBehindBuffered(Port* port, const PipeEnd& end, std::vector<P
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {
-  if (proxy.peer_node_name == kInvalidNodeName)
-    return;
+  if (proxy.peer_node_name != kInvalidNodeName && ClaimBasicProxyEnd(proxy))
+    EndClaimedBasicProxy(proxy);
+}
+
+bool Node::ClaimBasicProxyEnd(const PipeEnd& proxy) {
   // Once here: the announcement comes back round, and the ports it ends
   // here would end the proxy again.
-  if (!RememberOnce(&basic_proxies_ended_,
-                    std::make_pair(proxy.peer_node_name, proxy.peer_port_name))) {
-    return;
-  }
+  return RememberOnce(&basic_proxies_ended_,
+                      std::make_pair(proxy.peer_node_name, proxy.peer_port_name));
+}
+
+void Node::EndClaimedBasicProxy(const PipeEnd& proxy) {
   // Its node would not announce it: whoever still points at it ends too.
   // First, so that the closing, which lets it go, comes to it no sooner, at
   // its node straight too.

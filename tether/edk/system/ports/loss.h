@@ -763,11 +763,14 @@ class Node;
 //   number the last, announcing it dead the first time: a port beside it
 //   sends past the end too.
 // - OnUserMessage, past the told end (basic_referrer_told_end): so too a
-//   proxy that ended the proxy it left on such a node at a closing of a
-//   loss, counting what had come from it, and then takes from it a message
+//   proxy that ended the proxy it left on such a node at a closing a loss
+//   made or with a route lost, counting what had come from it, and then
+//   takes from that node, where no live route of its peer is, a message
 //   past that number, which it tells it again as the last: that proxy had
 //   forwarded it already, and such a proxy goes only at a closing naming
-//   just what it forwarded.
+//   just what it forwarded. The number is kept only where that closing is
+//   sent, not where EndBasicProxy's "once" sends none; a message from a
+//   sender at a live route there comes straight, not forwarded.
 // - PastEndToldDeadItself (OnUserMessage, past the end): the first time,
 //   ahead of those words, the port tells that node straight that the port
 //   itself is dead: that proxy, pointing at it, then ends there and its node
@@ -1884,12 +1887,14 @@ bool SpendForwarder(Port* port, const NodeName& node);
 bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy);
 
 // Kinds of route, for HasRoute: any; lost; a proxy of the port's earlier
-// self; one that still forwards (not spent); one where the peer sent from.
+// self; one that still forwards (not spent); one where the peer sent from;
+// such a one neither lost nor spent.
 bool AnyRoute(const Port::Route& route);
 bool LostRoute(const Port::Route& route);
 bool ForwarderRoute(const Port::Route& route);
 bool ForwardingRoute(const Port::Route& route);
 bool PeerRoute(const Port::Route& route);
+bool LivePeerRoute(const Port::Route& route);
 // A peer route this node named with no start: it says only where something
 // came from.
 bool NamedHereWithNoStart(const Port::Route& route);
