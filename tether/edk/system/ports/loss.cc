@@ -234,6 +234,9 @@ bool ForwardingRoute(const Port::Route& route) {
 bool PeerRoute(const Port::Route& route) {
   return !route.forwarder;
 }
+bool LivePeerRoute(const Port::Route& route) {
+  return !route.forwarder && !route.lost && !route.spent;
+}
 
 bool NamedHereWithNoStart(const Port::Route& route) {
   return !route.forwarder && route.first_sequence_num == 0 && route.told_by == kInvalidNodeName;
@@ -885,9 +888,6 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     }
     const bool known_lost = IsLostElseWrittenTo(port, lost, port_ref.name());
     AddRoute(port, lost, kInvalidNodeName, known_lost);
-    // loss.h, DeadTargetToldAtAnswer, written past memory.
-    if (!known_lost && LostPastMemory(lost))
-      port->mutable_history().answer_lost_written = true;
     if (!port->remove_proxy_on_last_message && source == port->peer_node_name && source != name_)
       port->mutable_history().answer_lost_past_self = true;
     // The event went by there on its way to the sender, which sends from
@@ -3116,8 +3116,7 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   const bool basic_sender = sender && sender->node != name_ && IsBasicPeer(sender->node) &&
                             !IsLost(sender->node);
   if (basic_sender && sender->node != port->peer_node_name &&
-      sender->told_by == kInvalidNodeName &&
-      (port->has_lost_route || port->history().answer_lost_written)) {
+      sender->told_by == kInvalidNodeName && port->has_lost_route) {
     if (!kept_at_.count(entry.first)) {
       kept_at_[entry.first] = kept_for_answer_.insert(kept_for_answer_.end(), entry.first);
       out->kept_for_answer.push_back(entry.first);
@@ -3128,13 +3127,7 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // AnsweredAfterEndTellsPeerDead, peer's node lost: its event may have
   // gone on from that self, re-pointing the sender at it; only the answer
   // comes after, and it says nothing of what went before.
-  // AnsweredAfterEndTellsPeerDead, sender elsewhere.
-  const bool sender_elsewhere =
-      std::any_of(port->routes.begin(), port->routes.end(), [&loss](const Port::Route& route) {
-        return PeerRoute(route) && !route.lost && !route.spent && route.node != loss.node_name;
-      });
-  if (loss.node_lost && port->peer_node_name == loss.node_name && WaitsForAnswer(port) &&
-      sender_elsewhere) {
+  if (loss.node_lost && port->peer_node_name == loss.node_name && WaitsForAnswer(port)) {
     Remember(&ended_unanswered_, entry.first, port->peer_node_name, port->peer_port_name,
              kInvalidSequenceNum);
   }
@@ -3479,14 +3472,18 @@ void Node::EndOrHoldBehindBuffered(Port* port, const PipeEnd& end, std::vector<P
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {
-  if (proxy.peer_node_name == kInvalidNodeName)
-    return;
+  if (proxy.peer_node_name != kInvalidNodeName && ClaimBasicProxyEnd(proxy))
+    EndClaimedBasicProxy(proxy);
+}
+
+bool Node::ClaimBasicProxyEnd(const PipeEnd& proxy) {
   // Once here: the announcement comes back round, and the ports it ends
   // here would end the proxy again.
-  if (!RememberOnce(&basic_proxies_ended_,
-                    std::make_pair(proxy.peer_node_name, proxy.peer_port_name))) {
-    return;
-  }
+  return RememberOnce(&basic_proxies_ended_,
+                      std::make_pair(proxy.peer_node_name, proxy.peer_port_name));
+}
+
+void Node::EndClaimedBasicProxy(const PipeEnd& proxy) {
   // Its node would not announce it: whoever still points at it ends too.
   // First, so that the closing, which lets it go, comes to it no sooner, at
   // its node straight too.

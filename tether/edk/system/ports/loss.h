@@ -446,10 +446,6 @@ class Node;
 //   may have gone on from that self before the loss and re-pointed such a
 //   sender at it after that node saw the loss, which those forms never
 //   look at again.
-// - AnsweredAfterEndTellsPeerDead, sender elsewhere: not where every route
-//   in that still sends is at the lost node: no sender elsewhere can answer,
-//   and the entry would push out of that bounded memory one whose answer
-//   can come, as many losses at once would.
 // - AnsweredAfterEndTellsPeerDead, at a lost proxy's answer (OnLostProxyAck):
 //   so too a proxy that goes as a dead one does at such an answer saying
 //   nothing (its retry finding the port it forwards to gone, or a lost
@@ -778,11 +774,14 @@ class Node;
 //   number the last, announcing it dead the first time: a port beside it
 //   sends past the end too.
 // - OnUserMessage, past the told end (basic_referrer_told_end): so too a
-//   proxy that ended the proxy it left on such a node at a closing of a
-//   loss, counting what had come from it, and then takes from it a message
+//   proxy that ended the proxy it left on such a node at a closing a loss
+//   made or with a route lost, counting what had come from it, and then
+//   takes from that node, where no live route of its peer is, a message
 //   past that number, which it tells it again as the last: that proxy had
 //   forwarded it already, and such a proxy goes only at a closing naming
-//   just what it forwarded.
+//   just what it forwarded. The number is kept only where that closing is
+//   sent, not where EndBasicProxy's "once" sends none; a message from a
+//   sender at a live route there comes straight, not forwarded.
 // - PastEndToldDeadItself (OnUserMessage, past the end): the first time,
 //   ahead of those words, the port tells that node straight that the port
 //   itself is dead: that proxy, pointing at it, then ends there and its node
@@ -1106,12 +1105,6 @@ class Node;
 //   route by another node's event, nor where the peer is on the sender's
 //   node, nor where no route of the proxy is lost (the peer then died of no
 //   loss its event went by): the event may end at the dead peer, unanswered.
-// - DeadTargetToldAtAnswer, written past memory (answer_lost_written): a
-//   route where its event was said lost, at a node this node wrote as it
-//   took it (RouteAtForgottenLossIsWrittenTo), counts as lost: that node
-//   may be lost past what this node remembers, the kept proxy then going
-//   at that loss told again, and the answer, should it come first, must
-//   tell the sender the peer is dead.
 // - DeadTargetToldAtAnswer, here: a port here pointing at such a kept proxy
 //   ends at the keeping, as at the proxy's death: the answer comes from the
 //   sender's node, or never, the event gone by the dead peer, and only the
@@ -1913,12 +1906,14 @@ bool SpendForwarder(Port* port, const NodeName& node);
 bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy);
 
 // Kinds of route, for HasRoute: any; lost; a proxy of the port's earlier
-// self; one that still forwards (not spent); one where the peer sent from.
+// self; one that still forwards (not spent); one where the peer sent from;
+// such a one neither lost nor spent.
 bool AnyRoute(const Port::Route& route);
 bool LostRoute(const Port::Route& route);
 bool ForwarderRoute(const Port::Route& route);
 bool ForwardingRoute(const Port::Route& route);
 bool PeerRoute(const Port::Route& route);
+bool LivePeerRoute(const Port::Route& route);
 // A peer route this node named with no start: it says only where something
 // came from.
 bool NamedHereWithNoStart(const Port::Route& route);

@@ -697,7 +697,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
         // loss.h, OnUserMessage, past the told end.
         if (port->state != Port::kReceiving && port->history().basic_referrer_end_told &&
             from == port->history().referring_node_name &&
-            sequence_num > port->history().basic_referrer_told_end) {
+            sequence_num > port->history().basic_referrer_told_end &&
+            !HasRoute(port.get(), from, LivePeerRoute)) {
           port->mutable_history().basic_referrer_told_end = sequence_num;
           endings_now().past_told_end.push_back(
               {from, port->history().referring_port_name, sequence_num});
@@ -2557,6 +2558,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   NodeName peer_node_name;
   PortName peer_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  bool basic_referrer_claimed = false;
   PipeEnd referrer_ended_short = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
   bool dead_to_peer_node = false;
@@ -2709,7 +2711,12 @@ int Node::OnObserveClosure(const PortName& port_name,
       after_loss = port->has_lost_route;
       made_by_loss = (flags & kObserveClosureFlagMadeByLoss) != 0;
       basic_referrer = BasicReferrerOf(port);
-      if (basic_referrer.peer_node_name != kInvalidNodeName && (after_loss || made_by_loss)) {
+      // Only a loss leaves that proxy waiting: without one its answer came,
+      // or the closing passed it on its way here. Claimed here, so that the
+      // end it is told is kept only where it is sent.
+      if (basic_referrer.peer_node_name != kInvalidNodeName && (after_loss || made_by_loss) &&
+          ClaimBasicProxyEnd(basic_referrer)) {
+        basic_referrer_claimed = true;
         port->mutable_history().basic_referrer_end_told = true;
         port->mutable_history().basic_referrer_told_end = basic_referrer.last_sequence_num_sent;
       }
@@ -2763,10 +2770,8 @@ int Node::OnObserveClosure(const PortName& port_name,
     ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
                           made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
   }
-  // Only a loss leaves that proxy waiting: without one its answer came,
-  // or the closing passed it on its way here.
-  if (basic_referrer.peer_node_name != kInvalidNodeName && (after_loss || made_by_loss))
-    EndBasicProxy(basic_referrer);
+  if (basic_referrer_claimed)
+    EndClaimedBasicProxy(basic_referrer);
   EndBasicProxy(referrer_ended_short);
   if (basic_end_again.peer_node_name != kInvalidNodeName)
     TellPipesEnded({basic_end_again});

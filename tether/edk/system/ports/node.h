@@ -826,6 +826,10 @@ class Node {
   // ended, as of a closing, and announces it dead in its node's stead; an
   // end naming none is left.
   void EndBasicProxy(const PipeEnd& proxy);
+  // EndBasicProxy in two steps: whether |proxy| is ended here for the first
+  // time, marking it so; then its ending.
+  bool ClaimBasicProxyEnd(const PipeEnd& proxy);
+  void EndClaimedBasicProxy(const PipeEnd& proxy);
   // Whether |port|, closing, is announced dead for the proxy it left,
   // which waits to forward messages that may never come.
   bool LeavesReferrerWaiting(const Port* port);

@@ -134,10 +134,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // Told, waiting for its answer, that its event went on from its new
     // self's node to a lost one (SelfDiesWithAnswerLost).
     bool answer_lost_past_self = false;
-    // Told its event went to a node and was lost there, that node neither
-    // known lost nor marked once this node forgot a loss, and written to
-    // (DeadTargetToldAtAnswer, written past memory).
-    bool answer_lost_written = false;
     // This proxy ended the proxy it left on a node of the basic forms at a
     // loss, telling it this last number (OnUserMessage, past the told end).
     bool basic_referrer_end_told = false;

@@ -3855,28 +3855,29 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b0 k64 p1 q3 P+ P* d13 P+ Q>0 d13 d13 d30 d31 d03 T0 d13 Q>2 d30 d02 d30 d20 d03 T1 "
        "d30 Q>1 d21 d30 d30 x3[1,0,0,0] d31",
        0, false},
-      // n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and n4 is lost
-      // with 64 companions, past what n1 remembers. Q's first proxy, on n1,
-      // hears its event went to n4 and was lost, and its peer, Q's proxy on
-      // n2, is announced dead before P, re-pointed at that peer by an event
-      // from n4, answers: kept for the answer, the proxy has n0 hear the
-      // peer dead (DeadTargetToldAtAnswer, written past memory; seed
-      // 960,000,056,132, P fixed, 64:300 companions).
+      // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
+      // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
+      // event went to n4 and was lost, and its peer, Q's proxy on n2, is
+      // announced dead before P, re-pointed at that peer by an event from
+      // n4, answers. n1's memory of lost nodes (64) lets n4 go, so it takes
+      // the route where its event was lost as live and erases Q's first
+      // proxy at its peer's announcement instead of keeping it for P's
+      // answer (seed 960,000,056,132, P fixed, 64:300 companions).
       {"a proxy whose event was lost at a node past what its node remembers, its peer dead",
        "n5 b0 k64 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 d24 P* Q>1 d41 T2 d01 "
        "x4[2,0,0,0,0] d01 Q+",
-       0, false},
-      // So too, n2 lost first with Q's proxy there, then n4, with 32
-      // companions each: n1 ends Q's first proxy at n2's loss and keeps it
-      // among those ended unanswered, and P's answer, re-pointed at that
-      // proxy by an event from n4, has n0 hear it dead; the companions'
-      // proxies, whose answers can come from no live node, are not kept
-      // there too, where 64 of them pushed it out (AnsweredAfterEndTellsPeerDead,
-      // sender elsewhere; seed 960,000,056,132, P fixed, 64:300 companions).
+       0, true},
+      // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1; n2
+      // is lost with Q's proxy there, then n4, with 32 companions each. n1
+      // ends Q's first proxy at n2's loss and keeps it among those ended
+      // unanswered for P's answer, re-pointed at that proxy by an event from
+      // n4. The bounded list of proxies ended unanswered (ended_unanswered_,
+      // 64) lets the entry P's answer needs go (seed 960,000,056,132, P
+      // fixed, 64:300 companions).
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b0 k32 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 x2[0,0,0,0,1] d24 P* Q>1 d41 T2 "
        "x4[2,0,0,0,0] Q+",
-       0, false},
+       0, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -6479,21 +6480,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 k101 p1 q1 P>2 d12 T0 Q>0 d21 d12 P>1 d10 d21 d21 d12 d01 T2 d21 d10 T1 d11 d01 "
        "Q>1 d01 d10 d10 d10 T3 d01 x2[0,0,0] d01 d21 Q>0",
        false},
-      // P on the basic node (n0) is re-pointed at Q's self on
+      // Still open: P on the basic node (n0) is re-pointed at Q's self on
       // n2 by an event n2 sent before it was lost with 64 companions, and
       // moves to n1 and back; n1, which has let n2's loss go, writes to n2
       // to hear it again, but P leaves before that answer and n1 is lost,
       // and n0, which keeps no memory of losses, takes P up pointing at n2,
       // told by nobody (seed 331,000,166,349, P moving, 64:300 companions).
-      // Now ends well: the companions' proxies no longer push Q's proxy on
-      // n1 out of those ended unanswered (AnsweredAfterEndTellsPeerDead,
-      // sender elsewhere).
       {"n3 b0 k64 p0 q1 Q>2 d12 d21 T0 d12 P+ Q+ P* x2[3,0,0] d20 d21 P>1 d20 d01 d10 d20 "
        "d01 d10 d01 d10 d01 d10 T1 P>0 d10 d10 d10 d10 d10 d10 d10 x1[61,0,0] d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T2",
-       false},
+       true},
       // Still open: P on n3 sends 1 and n3 is lost with 64 companions or
       // more, the 1 reaching Q on n4; Q moves n4 -> n2 -> the basic node
       // (n1). n2, which has let n3's loss go, takes Q in pointing at P and
@@ -6669,17 +6667,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead, filled by the companions', let Q's announcement go, and
       // nothing of the pipe there tells it.
       {"n5 b3 k267 p2 q1 P>3 Q>3 d23 d32 d23 d31 d13 d31 T0 d13 x2[0,0,0,0,0] d23 P>0", true},
-      // P, on the basic node (n3), re-pointed at Q's self on n2
+      // Still open: P, on the basic node (n3), re-pointed at Q's self on n2
       // after n3 saw n2 lost (AnsweredAfterEndTellsPeerDead, peer's node
       // lost), with 64 companions: their proxies, erased with their peers'
       // nodes, push Q's proxy on n1 out of n1's memory before P's answer
       // comes (seed 755,000,094,336, P moving), and the answer names nothing
-      // to tell n3. Now ends well: the companions' proxies, answered from
-      // no live node, are not kept there (AnsweredAfterEndTellsPeerDead,
-      // sender elsewhere).
+      // to tell n3.
       {"n5 b3 k64 p1 q4 P* d14 Q>1 P>3 d13 d41 d31 d13 d14 d34 d41 d41 T0 d14 d41 d41 d41 Qr "
        "Q>2 d12 T2 d21 Q>3 d12 x2[0,0,0,2,0] d23",
-       false},
+       true},
       // Still open: Q moves n4 -> n3 -> n1 -> n0 and P n3 -> n1, and n4 is
       // lost with 28 companions or more; Q, come to n0 from n1, is told of
       // the end by nobody once the companions' dead proxies push out of
