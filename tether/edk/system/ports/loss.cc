@@ -2000,13 +2000,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
     // node alone.
     if (basic_peer && PeerReadsExtendedEvents(selfs_peer.peer_node_name)) {
       // LaterSelfHereEnds, peer gone to the self.
-      bool peer_went_to_self = false;
-      if (selfs_peer_port.port()) {
-        base::AutoLock lock(selfs_peer_port.port()->lock);
-        const Port* port = selfs_peer_port.port();
-        peer_went_to_self = MovedOn(port) && port->peer_node_name == peer.peer_node_name;
-      }
-      EndLaterSelvesHere(peer, selfs_peer, peer_went_to_self ? 0 : proxy_forwarded);
+      EndLaterSelvesHere(peer, selfs_peer, other_ends.empty() ? proxy_forwarded : 0);
     }
     for (const PipeEnd& end : other_ends) {
       if (end.peer_node_name != selfs_peer.peer_node_name ||
@@ -2135,11 +2129,11 @@ void Node::EndLaterSelvesHere(const PipeEnd& self,
       // The self, a proxy there announced dead in its node's stead, goes
       // at a closing after what it forwarded: its own event, passed on to
       // that peer, finds the pipe ended and is never answered.
-      // LaterSelfHereEnds, what came: read or not, or all this node's
-      // proxy forwarded it.
+      // LaterSelfHereEnds, what came: what it read, or all the proxy here
+      // forwarded the self, when more.
       PipeEnd self_proxy = BasicReferrerOf(later_self.port());
       self_proxy.last_sequence_num_sent =
-          std::max(later_self.port()->last_sequence_num_to_receive, forwarded_to_self);
+          std::max(self_proxy.last_sequence_num_sent, forwarded_to_self);
       if (self_proxy.peer_node_name != kInvalidNodeName)
         ended.push_back(self_proxy);
     }

@@ -1687,14 +1687,20 @@ class Node;
 //   node, the port here hears of the end from nobody, and the self, its
 //   announcement one its node does not act on, waits for an answer to an
 //   event that finds the pipe ended.
-// - LaterSelfHereEnds, what came: that closing counts all the port here
-//   ends after, read or not, or, when more, all the proxy ending in front
-//   of the self forwarded it: such a node's proxy goes only at a closing
-//   counting what it forwarded, and at one below that it stays for ever.
+// - LaterSelfHereEnds, what came: that closing counts what the port here
+//   read, or, when more, all the proxy ending in front of the self
+//   forwarded it: such a node's proxy goes only at a closing counting what
+//   it forwarded, and at one below that it stays for ever. Limit: that
+//   count is read as the proxy's ending begins, and the proxy is not held
+//   at it; what it forwards before its own closing the count leaves out.
 // - LaterSelfHereEnds, peer gone to the self: not the proxy's count where
-//   the self's peer, moved on from here, went to the self's node: that
-//   peer's new self there points at the self, which, gone at that count,
-//   drops its event, and that side hears of the end from nobody.
+//   a proxy here of the other side sent its new self beside the self
+//   (OtherEndBesideSelf): that new self may point at the self, which, gone
+//   at that count, drops its event, and that side hears of the end from
+//   nobody. The self goes then behind that proxy's end here
+//   (OtherEndBesideSelf, here): the loss ends the port here and announces
+//   it dead, and the self's node, hearing that, erases the self and
+//   broadcasts its death.
 // - CloseProxiesInFrontOfBasicSelves: such a proxy whose peer is not yet
 //   taken up on such a node is closed ahead of all else at the loss: taken
 //   up after that node saw the loss, it would hear of the end from nobody.

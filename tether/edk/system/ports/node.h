@@ -937,7 +937,9 @@ class Node {
   // Whether a port here came from the proxy |port_name| on |node_name|.
   bool HasPortFrom(const NodeName& node_name, const PortName& port_name);
   // Ends after what came, telling their peer, the receiving ports here come
-  // from |self| that point at |selfs_peer| (LaterSelfHereEnds).
+  // from |self| that point at |selfs_peer|; the closing toward |self|
+  // counts what each read, or |forwarded_to_self| when more
+  // (LaterSelfHereEnds).
   void EndLaterSelvesHere(const PipeEnd& self,
                           const PipeEnd& selfs_peer,
                           uint64_t forwarded_to_self = 0);

@@ -9649,20 +9649,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 920,000,174,253, P moving, 64:300 companions, where a port is left
       // too).
       {"n4 b3 k34 p2 q1 Q>3 d13 d31 P>3 T0 d23 d32 d23 T1 d31 x2[0,0,0,0] d13 d13 d23 Q>0", true},
-      // P moves n1 -> n0 and Q n0 -> the basic node (n2) -> n0; P sends 1
-      // to Q's self on n2, which forwards it to Q back on n0, P moves on
-      // to n3, and n1 is lost: Q on n0 ends with the 1 still unread, and
-      // its closing toward Q's proxy on n2 counts the 1, which that proxy
-      // forwarded and below which it would stay for ever
-      // (LaterSelfHereEnds, what came; seed 892,000,079,484, P moving).
+      // P moves n1 -> n0 and Q n0 -> the basic node (n2) -> n0; P sends 1,
+      // which goes by Q's proxy on n0 to Q's self on n2 and on to Q back
+      // on n0, P moves on to n3, and n1 is lost: Q on n0 ends with the 1
+      // still unread, and its closing toward Q's self on n2 counts the 1,
+      // which Q's proxy on n0 forwarded it and below which that self would
+      // stay for ever (LaterSelfHereEnds, what came; seed 892,000,079,484,
+      // P moving).
       {"n4 b2 p1 q0 P>0 d10 T0 Q>2 d02 d01 T1 d20 Q>0 d02 d10 P* x1[0,0,0,0] d02 d00 d20 d20 d02 "
        "d02 d20 P>3 d20 d20 d10 d20",
        false},
       // So too where P sends 1 and 2, which Q's proxy on n0 forwards to
       // Q's self on n2: Q on n0 ends after the 1, the 2 still on its way
       // back from there, and the closing toward that self counts the 2 the
-      // proxy forwarded it, not the 1 (LaterSelfHereEnds, what came; seed
-      // 892,000,079,484, P moving).
+      // proxy forwarded it, not the 1 (LaterSelfHereEnds, what came; a
+      // variant of seed 892,000,079,484, P moving).
       {"n4 b2 p1 q0 P>0 d10 T0 d01 Q>2 d02 d10 T1 d20 P* Q>0 d02 d02 P* d00 d20 x1[0,0,0,0] d02 "
        "d20 d20 d02 d02 d20 P>3 d20 d20 d10 d00 d00",
        false},
@@ -9670,8 +9671,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // there: P sends 1 to 3 from n0, Q moves n1 -> n0 -> n2 -> n0 and P
       // n0 -> n2 -> n0, and n1 is lost; counting the 3 Q's proxy on n0
       // forwarded, Q's self on n2 goes at the closing, drops the event of
-      // P's proxy there, and P is never told (LaterSelfHereEnds, what
-      // came; seed 570,000,188,889, P moving, 64:300 companions).
+      // P's proxy there, and P is never told (LaterSelfHereEnds, peer gone
+      // to the self; seed 570,000,188,889, P moving, 64:300 companions).
       {"n3 b2 k64 p0 q1 Q>0 d10 P+ d01 P+ d01 T0 d10 P+ Q>2 d00 d02 d20 d01 d01 d10 P>2 T1 Q* d20 "
        "d10 Q>0 d02 d10 d20 d20 d00 d02 d02 d02 d20 T2 d02 x1[0,0,0] d12 d02 d02 d02 d02 d02 P>0",
        false},
