@@ -9560,6 +9560,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p0 q0 Q>2 P* P+ d02 d20 T0 d02 d20 Q* d02 P>1 d02 d01 T1 d20 x2[1,0,0,0] d10 d01 "
        "d01 P>0 d21 d20 d01 d20 d10 d10 x1[3,0,0,0] d10 T2 d10 P+",
        true},
+      // Q moves n2 -> the basic node (n0) -> n1 -> n0 as P on n3 sends 1
+      // and 2, and n2 is lost: n3 ends P and announces it dead, which ends
+      // Q's last self on n0 at 0, refusing the 1 and 2 that come after; P,
+      // re-pointed at that self, announces itself dead again in place of a
+      // closing counting the 2 (EndedAtBasicSelf, announced dead; seed
+      // 960,000,193,061, P fixed).
+      {"n4 b0 p3 q2 Q>0 P+ P+ d32 d20 d02 T0 d20 d32 d20 d20 d03 x2[0,0,0,0] Q>1 d23 d01 d21 d10 "
+       "T1 Q>0 d10",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
