@@ -9569,6 +9569,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p3 q2 Q>0 P+ P+ d32 d20 d02 T0 d20 d32 d20 d20 d03 x2[0,0,0,0] Q>1 d23 d01 d21 d10 "
        "T1 Q>0 d10",
        false},
+      // Still open: Q moves n0 -> n2 -> the basic node (n4) -> n1 as P on
+      // n4 sends 1 to 3, and n2 is lost: Q's self on n1 passes P the event
+      // of Q's proxy on n2 before n1 hears of the loss, n4 sees the loss
+      // first and ends P alone while it points at that proxy, and Q on n1,
+      // having read all three, is never told (seed 940,000,137,894, P
+      // fixed).
+      {"n5 b4 p4 q0 P+ Q>2 P+ P+ d02 d40 T0 d20 d40 d40 d02 Qr Q>4 d02 d02 d24 d42 d02 d24 T1 d44 "
+       "d24 Q>1 d41 x2[0,0,0,0,2] d24 d20 d01 d41 d04 d14",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
