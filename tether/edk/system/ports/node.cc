@@ -1303,6 +1303,11 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   const bool sent_before_came_ended =
       !adopt && port->history().came_ended &&
       port->history().first_sequence_num_sent_here > kInitialSequenceNum;
+  // Or announced dead after it sent something: a self there pointing at it
+  // as the broadcast came ended at what it had taken (EndedAtBasicSelf,
+  // announced dead).
+  const bool sent_before_announced_dead =
+      port->history().announced_dead && port->next_sequence_num_to_send > 1;
   // loss.h, NoteBasicReferrerFedFrom, followed: read off the peer it is
   // re-pointed past, once for each re-pointing. Only a receiving port is
   // re-pointed, so FedFromLost spends the route and sends nothing.
@@ -1426,7 +1431,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   const bool announce_to_basic_self =
       pipe_ended && port->state == Port::kReceiving &&
       (sent_to_lost_proxy || sent_to_dead_peer || sent_before_came_ended ||
-       (sent_to_proxy && port->has_lost_route)) &&
+       sent_before_announced_dead || (sent_to_proxy && port->has_lost_route)) &&
       (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
       port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name);

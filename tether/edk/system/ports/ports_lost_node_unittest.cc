@@ -9697,20 +9697,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy ahead of the event Q passes it, so n2, lost behind the
       // second, leaves P never told (seed 970,000,138,132, P fixed).
       {"n3 b0 p0 q1 Q>2 d12 d21 d12 d20 T0 Q>0 d20 d02 x1[0,0,0] d12 T1 d20 d20 x2[1,0,0]", true},
-      // Still open: Q moves n2 -> the basic node (n0) -> n1 -> n0 as P on n3
-      // sends 1 and 2, and n2 is lost: Q's last self on n0, taken up after
-      // the deaths n1 announces, is told its last is 2 and never reads the
-      // two (seed 960,000,193,061, P fixed).
+      // Q moves n2 -> the basic node (n0) -> n1 -> n0 as P on n3 sends 1
+      // and 2, and n2 is lost: n3 ends P and announces it dead, which ends
+      // Q's last self on n0 at 0, refusing the 1 and 2 that come after; P,
+      // re-pointed at that self, announces itself dead again in place of a
+      // closing counting the 2 (EndedAtBasicSelf, announced dead; seed
+      // 960,000,193,061, P fixed).
       {"n4 b0 p3 q2 Q>0 P+ P+ d32 d20 d02 T0 d20 d32 d20 d20 d03 x2[0,0,0,0] Q>1 d23 d01 d21 d10 "
        "T1 Q>0 d10",
-       true},
-      // Still open: Q moves n0 -> n2 -> the basic node (n4), where P is, ->
-      // n1 as P sends 1 to 3, and n2 is lost: n4 ends P alone, pointing at
-      // Q's self on n2, then re-points it at Q's later selves by the events
-      // they pass it, and Q on n1, all read, is never told (seed
-      // 940,000,137,894, P fixed).
-      {"n5 b4 p4 q0 P+ Q>2 P+ P+ d02 d40 T0 d20 d40 d40 d02 Qr Q>4 d02 d02 d24 d42 d02 d24 T1 "
-       "d44 d24 Q>1 d41 x2[0,0,0,0,2] d24 d20 d01 d41 d04 d14",
+       false},
+      // Still open: Q moves n0 -> n2 -> the basic node (n4) -> n1 as P on
+      // n4 sends 1 to 3, and n2 is lost: Q's self on n1 passes P the event
+      // of Q's proxy on n2 before n1 hears of the loss, n4 sees the loss
+      // first and ends P alone while it points at that proxy, and Q on n1,
+      // having read all three, is never told (seed 940,000,137,894, P
+      // fixed).
+      {"n5 b4 p4 q0 P+ Q>2 P+ P+ d02 d40 T0 d20 d40 d40 d02 Qr Q>4 d02 d02 d24 d42 d02 d24 T1 d44 "
+       "d24 Q>1 d41 x2[0,0,0,0,2] d24 d20 d01 d41 d04 d14",
        true},
       // Still open: Q moves from the basic node (n0) to n3 and n3 is lost; P,
       // whose node n2 never hears of that loss, moves to n0 after n0 saw it,
