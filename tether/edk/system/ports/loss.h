@@ -829,10 +829,12 @@ class Node;
 //   arrived with its pipe ended and a self before it sent something: that
 //   self may have seen the peer die, the end and what it sent gone with it,
 //   and a closing counting that would leave the self waiting.
-// - EndedAtBasicSelf, announced dead (announced_dead): so too past any
-//   peer once the port was announced dead, having sent something: a self
-//   there that pointed at it as the broadcast came ended at what it had
-//   taken, and a closing counting more would leave it waiting.
+// - EndedAtBasicSelf, announced dead (announced_dead): so too, by an event
+//   straight from the self's node, not a port taken up, once the port was
+//   announced dead, having sent something: a self there that pointed at it
+//   as the broadcast came ended at what it had taken, and a closing
+//   counting more would leave it waiting. That node alone hears it dead
+//   again, not every node: the others heard the broadcast.
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if

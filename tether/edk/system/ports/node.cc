@@ -1307,7 +1307,8 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // as the broadcast came ended at what it had taken (EndedAtBasicSelf,
   // announced dead).
   const bool sent_before_announced_dead =
-      port->history().announced_dead && port->next_sequence_num_to_send > 1;
+      !adopt && from == event.proxy_to_node_name && port->history().announced_dead &&
+      port->next_sequence_num_to_send > kInitialSequenceNum;
   // loss.h, NoteBasicReferrerFedFrom, followed: read off the peer it is
   // re-pointed past, once for each re-pointing. Only a receiving port is
   // re-pointed, so FedFromLost spends the route and sends nothing.
@@ -1435,7 +1436,14 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
       port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name);
-  if (announce_to_basic_self)
+  // Announced dead already, it tells that self's node alone again: every
+  // other node heard the broadcast.
+  const bool announced_before_only =
+      sent_before_announced_dead && !sent_to_lost_proxy && !sent_to_dead_peer &&
+      !sent_before_came_ended && !(sent_to_proxy && port->has_lost_route);
+  if (announce_to_basic_self && announced_before_only)
+    out->dead_told_to = port->peer_node_name;
+  else if (announce_to_basic_self)
     out->announce_dead = true;
   if (pipe_ended && !announce_to_basic_self) {
     // Past a proxy on a node of the basic forms, which waits on this node
