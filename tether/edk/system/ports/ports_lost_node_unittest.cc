@@ -5890,6 +5890,31 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p4 q0 Q+ d04 Q>3 d03 d30 d03 d34 T0 P* Q+ d34 d43 d34 d43 d34 d44 P+ P>1 d43 Qr "
        "d43 d41 d14 d41 T1 d41 Q>1 d31 d41 P+ d13 d13 d31 d31 x4[0,0,0,0,0]",
        true},
+      // Still open: the same knot with the other side's self beside it. Q
+      // sends 1-3 from n1 and moves to the basic node (n0), P reads 1 and
+      // moves n3 -> n0, and n1 is lost: n0 sees the loss while P's self
+      // there points at Q's proxy on n1, ends it alone at what it read,
+      // none of the 2 and 3 it holds, and refuses Q's 4, which P's proxy on
+      // n3 forwards behind the event that re-points the self at Q. That
+      // proxy stays (PeerBesideSelfLostNothing), waiting for
+      // the answer to its own event, which the self passed on to the lost
+      // node; Q, pointing at that proxy, is told by nobody (seed
+      // 1,000,000,175,364, P moving, with 0 and with 64:300 companions).
+      // Ending the pipe there, as above, fails the row below.
+      {"n5 b0 p3 q1 Q* d13 d31 d13 d31 d11 Q* d13 Pr Q+ Q>0 d13 P>0 d10 T0 d13 d01 d30 d10 d03 "
+       "d30 Q+ d30 d03 d30 d03 x1[0,0,0,0,0]",
+       true},
+      // P sends 1, Q moves n0 -> the basic node (n2), P n1 -> n2 beside it
+      // and sends 2, and n1 is lost with 64 companions after n2 re-pointed
+      // Q's self at P: nothing of the pipe was lost. Q's proxy on n0 sees what P's proxy
+      // on n3 sees in the row above, and stays, answered by P. Ended there,
+      // it has the broker announce P dead; Q's self moves on to n0 and
+      // arrives pointing at P once the companions' deaths pushed P out of
+      // what n0 remembers, told by nobody (shrunk from seed
+      // 520,000,173,874, P moving, 64:300 companions).
+      {"n4 b2 k64 p1 q0 P+ d10 Q>2 d02 d20 d02 P>2 T0 d12 d02 d21 d21 d12 d20 T1 d02 P* d12 d20 "
+       "x1[0,0,0,0] d12 Q>0",
+       false},
       // Still open: P on n4 sends 1 carrying a port and moves to n0, Q
       // moves n3 -> n2 -> back to the basic node (n3), and n4 is lost, then
       // n2 before Q's proxy there heard from n3: n3 ends Q's first proxy
@@ -9281,6 +9306,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy on n2, answered by Q beside P, tells P nothing: a closing at
       // what it forwarded, none, would undo P's end below what P read.
       {"n4 b3 p2 q1 P>3 d23 T0 d32 d23 Q>3 d13 T1 d31 d13 Q+ Pr x1[0,0,0,0] Q>0 d10", false},
+      // Still open: Q moves n0 -> n2 -> the basic node (n3), P n1 -> n3
+      // beside it, and n1 is lost once the events P's proxy there passed on
+      // reach n3, re-pointing P at Q and Q at P: nothing of the pipe was
+      // lost. Q's proxy on n2, its answer still out and its self's peer as
+      // it passed it P's proxy on n1, ends the pipe at the loss
+      // (SelfEndedAloneWithLoss): n3 hears that proxy dead, which ends
+      // nothing, and then Q, which ends P alone; Q is told by nobody (seed
+      // 1,000,000,014,380, P moving). The row above is the same to that
+      // proxy but for what the lost node got out: n3 saw the loss first and
+      // ended the self alone, and the other side beside it, re-pointed at
+      // the self, hears of the end from the self's announcement alone
+      // (without it, that row fails). Nor can a closing join the word: at
+      // what the proxy forwarded, it ends that row's self below what it
+      // read, and the answer that tells the two apart comes once the proxy
+      // went.
+      {"n4 b3 p1 q0 Q>2 d02 d20 d02 T0 d21 Q>3 d23 d32 P>3 d23 d13 d31 T2 d31 x1[0,0,2,2] d13 d13 "
+       "d33",
+       true},
       // Still open: Q moves n1 -> the basic node (n0) and P n2 -> n0, and
       // n1 is lost: n0 ends P alone, its peer still Q's proxy there, and
       // passes P's proxy's event on to that dead proxy, so Q, never
