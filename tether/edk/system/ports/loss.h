@@ -1853,6 +1853,16 @@ class Node;
 //   one passed could stop it.
 // - At a self on such a node, which cannot say whether it holds it, what
 //   this node remembers dead stands in for AskPeerHeld.
+// - A port on such a node re-pointed, by an event come by a node then lost,
+//   at a proxy announced dead before the event came is told by nobody: its
+//   node keeps no memory of the word and, until the port sends, writes
+//   after the event only its answer, to the proxy whose event it was, on
+//   the lost node or gone there as a dead one, the answer naming neither
+//   the port nor the proxy it now points at and coming only if the lost
+//   node's channel kept the event, so that only a memory kept for an answer
+//   that may never come could tell it; and a closing straight to the port
+//   would need the number it read up to of what came by the lost node,
+//   which those forms never say.
 // - The memories of What is left are bounded (64 entries; kMaxRoutes routes
 //   and previous peers a port), as is a flagged event's hop count
 //   (kMaxFlaggedObserveProxyHops): past the bound the oldest entry gives

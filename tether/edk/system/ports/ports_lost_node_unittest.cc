@@ -3836,6 +3836,21 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b2 k159 p3 q1 Q>2 P>2 d32 d12 T0 d23 d32 d21 T1 d12 d21 d12 x3[0,0,0,0,0] d32 Q>0",
        0, true},
+      // Still open, the same memory: n1 of the basic forms. P moves n2 ->
+      // n0 -> n1, Q n0 -> n1, and n2 is lost with 64 companions; Q moves on
+      // to n0 as n1 learns of it. n0 ends P's proxy there, come from n2,
+      // and announces P dead after it (EndProxyAtItsClosing) and Q's self
+      // beside P (SelfDeadAheadOfPeerBeside, announced), which ends P; Q,
+      // moved on before the words came, is ended by none, and its new self
+      // reaches n0 pointing at P once the companions' deaths pushed P out
+      // of what n0 remembers dead (at 63 it ends). n1 cannot be asked
+      // whether it holds P, and a closing through Q's old self would need
+      // a number of P's n0 cannot know (seed 1,000,000,106,375, P moving,
+      // 64-300 losses; it passes from 0 to 63 companions).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 Q>1 d01 d10 d01 P>1 T1 d10 d01 d01 d10 d01 d11 "
+       "x2[1,0,0] d21 Q>0",
+       0, true},
       // Still open: n3 of the basic forms. P on n1 sends 1 to Q on n2, and n1
       // is lost: Q ends told 1 as its last and moves on, the 1 still held
       // by its proxy on n2, through n4 to n3; n4 is lost with the 1 not yet
@@ -5978,6 +5993,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n1, and n3 is lost: Q's proxy on n0 ends the pipe and is announced
       // dead, and the event re-pointing P at it, held on the way from n3,
       // comes after: n2 keeps no memory of the death, and nobody tells P.
+      // No live node can (a limit of the basic forms, listed): after the
+      // event n2 writes only P's answer, to Q's first proxy on n1, gone
+      // there as a dead one at its new self's announcement; the answer
+      // names neither P nor the proxy P now points at, and comes only if
+      // n3's channel kept the event, so only a memory kept for an answer
+      // that may never come could have n1 tell n2 that proxy dead again. A
+      // closing straight to P would need the number P read up to.
       // So too seeds 640,000,008,126 (also with 64:300 companions) and
       // 640,000,116,347, P moving, and 751,000,180,840, P fixed, 64:300
       // companions, the port dead being Q's self, announced by its node.
@@ -9019,7 +9041,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the dead proxy on the basic node itself and the node the event came
       // by lost after, seed 471,000,113,841, and, two nodes lost, seed
       // 640,000,116,347, P fixed, where the dead one is Q's self beside P,
-      // announced by the node of its proxy).
+      // announced by the node of its proxy). After the event n1 writes only
+      // its answer, to the lost n2, then P's closing: no live node can
+      // follow the event with a word (a limit of the basic forms, listed;
+      // in 640,000,116,347 the answer reaches a live node, for a proxy
+      // gone there as a dead one, and names nothing that could tell P).
       {"n3 b1 p2 q2 P* Q+ d22 Q* d22 Q* d22 P* d22 Q* d22 d22 Qr d22 d22 d22 d22 d22 P>1 d21 T0 "
        "d22 d22 Q>0 d20 d02 d12 d20 T1 d22 d02 Q>2 d21 d21 d21 d21 d21 x2[0,3,0] d21 d20 d01",
        true},
