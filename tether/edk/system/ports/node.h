@@ -519,7 +519,8 @@ class Node {
   // Handles |message| for AcceptMessage.
   int AcceptEvent(ScopedMessage message);
   // Whether |node_name| names another node, one that reads the basic forms
-  // only.
+  // only: the test of what a peer is. A lost node, unmarked before its loss
+  // is handled, reads as one too; the wire asks PeerReadsExtendedEvents.
   bool IsBasicPeer(const NodeName& node_name) {
     return node_name != kInvalidNodeName && !PeerReadsExtendedEvents(node_name);
   }
