@@ -2045,10 +2045,12 @@ void Node::TellSelfOfGivenPeerWhatWentThroughLost(Port* port,
   if (limited_to_basic_forms_ || event.flags != 0 || port->state == Port::kReceiving)
     return;
   const Port::History& history = port->history();
+  // Goes on only toward a self on a node that reads the extended events:
+  // no name is no such node, and nothing is sent toward it.
   if (history.previous_peers.empty() || event.proxy_node_name != history.self_given_peer_node_name ||
       event.proxy_port_name != history.self_given_peer_port_name ||
       PeerReadsExtendedEvents(event.proxy_node_name) ||
-      IsBasicPeer(event.proxy_to_node_name)) {
+      !PeerReadsExtendedEvents(event.proxy_to_node_name)) {
     return;
   }
   // Kept for a loss still to come.

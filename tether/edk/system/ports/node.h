@@ -520,7 +520,9 @@ class Node {
   int AcceptEvent(ScopedMessage message);
   // Whether |node_name| names another node, one that reads the basic forms
   // only: the test of what a peer is. A lost node, unmarked before its loss
-  // is handled, reads as one too; the wire asks PeerReadsExtendedEvents.
+  // is handled, reads as one too. The wire, and a step that goes on only
+  // toward a node that reads the extended events, ask
+  // PeerReadsExtendedEvents.
   bool IsBasicPeer(const NodeName& node_name) {
     return node_name != kInvalidNodeName && !PeerReadsExtendedEvents(node_name);
   }
