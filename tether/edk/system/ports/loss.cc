@@ -919,7 +919,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
              port->history().basic_self_peer_followed_from != kInvalidNodeName);
       }
     } else if (known_lost && PipeEndedByLoss(port) && port->peer_node_name != lost &&
-               !PeerReadsExtendedEvents(port->peer_node_name)) {
+               IsBasicPeer(port->peer_node_name)) {
       // Ended by the loss already, it stayed for its senders to be
       // re-pointed past it by that event, gone there, and cannot ask that
       // peer again: nobody else tells them (AnswerLostPastEnd).
@@ -969,7 +969,7 @@ void Node::NoteRouteThrough(const PortName& port_name,
   if (first_sequence_num == 0 &&
       (via == name_ || limited_to_basic_forms_ ||
        HasRoute(port, via, [](const Port::Route& route) { return !route.forwarder || !route.spent; }) ||
-       (HasRoute(port, via) && !PeerReadsExtendedEvents(via))))
+       (HasRoute(port, via) && IsBasicPeer(via))))
     return;
   AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, false,
            first_sequence_num);
@@ -1360,7 +1360,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       // something straight and so points here, is not announced: the
       // closing, behind what it sent, tells that peer, and the broadcast
       // could overtake it.
-      if (port->state == Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name) &&
+      if (port->state == Port::kReceiving && IsBasicPeer(port->peer_node_name) &&
           port->peer_closed && FirstSentToPeer(port) == 1 &&
           port->history().peer_sent_straight_from == port->peer_node_name) {
         continue;
@@ -1372,7 +1372,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       // number may count what went with the lost node: the peer ends alone
       // at the loss while it points there, and after what came at the
       // announcement once re-pointed here.
-      if (port->state == Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
+      if (port->state == Port::kReceiving && IsBasicPeer(port->peer_node_name)) {
         std::vector<PipeEnd> own;
         EndAfterInSequence(port, &own, &unreadable_messages);
         // loss.h, CameFromLostToBasicPeer, nothing sent.
@@ -1453,7 +1453,7 @@ bool Node::EndsInFrontOfBasicPeer(const Port* port,
   // ends.
   return MovedOn(port) &&
          !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
-         !PeerReadsExtendedEvents(port->peer_node_name) && HasRoute(port, node_name, route);
+         IsBasicPeer(port->peer_node_name) && HasRoute(port, node_name, route);
 }
 
 bool Node::LostForwardersOweNothing(const Port* port, const NodeName& node_name) {
@@ -1495,7 +1495,7 @@ bool Node::SelfsPeerAnswers(const Port* port, const NodeName& node_name) {
   // forwarders that forwarded all: the loss took nothing, and the peer
   // sends the self straight past this proxy (SelfsPeerAnswers, beside the
   // self).
-  if (!PeerReadsExtendedEvents(selfs_peer)) {
+  if (IsBasicPeer(selfs_peer)) {
     return selfs_peer == port->peer_node_name && history.referrer_event_passed_to == selfs_peer &&
            history.basic_self_peer_followed_from != node_name &&
            !HasRoute(port, node_name, ForwardingRoute) &&
@@ -1889,11 +1889,15 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
     std::vector<NamedPort> naming =
         PortsNamingPort_Locked(peer.peer_node_name, peer.peer_port_name, false);
     // And those naming the proxy this one came from there
-    // (OtherEndBesideSelf, earlier self).
+    // (OtherEndBesideSelf, earlier self), each port once: one naming both
+    // would add its ends twice.
     if (referrer.peer_node_name == peer.peer_node_name) {
+      const size_t first_list = naming.size();
+      const auto by_name = [](const NamedPort& a, const NamedPort& b) { return a.first < b.first; };
       for (auto& entry : PortsNamingPort_Locked(referrer.peer_node_name, referrer.peer_port_name,
                                                 false)) {
-        naming.push_back(std::move(entry));
+        if (!std::binary_search(naming.begin(), naming.begin() + first_list, entry, by_name))
+          naming.push_back(std::move(entry));
       }
     }
     for (const auto& entry : naming) {
@@ -2397,26 +2401,25 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
     std::vector<NamedPort> naming =
         node_lost ? PortsNaming_Locked(node_name)
                   : PortsNamingPort_Locked(node_name, port_name, !ended_here);
-    // loss.h, BrokenChainEndsPointersHere: the ports pointing at it alone.
-    if (ended_here) {
-      naming.erase(std::remove_if(naming.begin(), naming.end(),
-                                  [&](const NamedPort& entry) {
-                                    base::AutoLock lock(entry.second->lock);
-                                    const Port* port = entry.second.get();
-                                    return port->peer_node_name != node_name ||
-                                           port->peer_port_name != port_name ||
-                                           (ended_here->peer_node_name == name_ &&
-                                            ended_here->peer_port_name == entry.first);
-                                  }),
-                   naming.end());
-    }
     // Ports that a port here points at can still get messages from here;
-    // that counts only for a gap.
+    // that counts only for a gap. loss.h, BrokenChainEndsPointersHere: the
+    // ports pointing at it alone, told under the same lock.
     bool has_gap = false;
-    for (const auto& entry : naming) {
-      base::AutoLock lock(entry.second->lock);
-      has_gap |= MayMissMessages(entry.second.get());
-    }
+    naming.erase(std::remove_if(naming.begin(), naming.end(),
+                                [&](const NamedPort& entry) {
+                                  base::AutoLock lock(entry.second->lock);
+                                  const Port* port = entry.second.get();
+                                  if (ended_here &&
+                                      (port->peer_node_name != node_name ||
+                                       port->peer_port_name != port_name ||
+                                       (ended_here->peer_node_name == name_ &&
+                                        ended_here->peer_port_name == entry.first))) {
+                                    return true;
+                                  }
+                                  has_gap |= MayMissMessages(port);
+                                  return false;
+                                }),
+                 naming.end());
     const std::unordered_set<PortName, KeyedNameHash> pointed_at =
         has_gap ? LocalPeersAmong_Locked(naming)
                 : std::unordered_set<PortName, KeyedNameHash>(0, ports_.hash_function());
@@ -2440,7 +2443,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       }
       // loss.h, ClosingBehindBufferedToBasic, self's peer dead here.
       if (!node_lost && node_name == name_ && port->state == Port::kBuffering &&
-          port->peer_closed && !PeerReadsExtendedEvents(port->peer_node_name) &&
+          port->peer_closed && IsBasicPeer(port->peer_node_name) &&
           port->history().basic_self_peer_node_name == node_name &&
           port->history().basic_self_peer_port_name == port_name) {
         port->last_sequence_num_to_receive = std::min(
@@ -2624,7 +2627,7 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
       !port->history().previous_peers.empty() &&
       loss.Takes(port->history().previous_peers.back().node_name,
                  port->history().previous_peers.back().port_name) &&
-      !PeerReadsExtendedEvents(port->peer_node_name)) {
+      IsBasicPeer(port->peer_node_name)) {
     // That peer would wait for the last number sent, and what went
     // through the proxy may have gone with it, or, moved on, it passes the
     // closing on ahead of what it holds of what this port sent it straight:
@@ -2665,7 +2668,7 @@ void Node::TellNewPeerWhatWentThroughLost(const LossAt& loss,
   const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
   if (loss.node_lost && port->state == Port::kReceiving && !port->peer_closed &&
       previous.size() >= 2 && previous[previous.size() - 2].node_name == loss.node_name &&
-      !PeerReadsExtendedEvents(previous.back().node_name) &&
+      IsBasicPeer(previous.back().node_name) &&
       PeerReadsExtendedEvents(port->peer_node_name)) {
     out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                       previous[previous.size() - 2].last_sequence_num);
@@ -2736,14 +2739,14 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
   // it tells this port nothing. The pipe ends after what came.
   const bool basic_sender_may_have_ended =
       port->state == Port::kReceiving && !port->peer_closed && dead_basic_referrer &&
-      !PeerReadsExtendedEvents(port->peer_node_name);
+      IsBasicPeer(port->peer_node_name);
   // Ended already at a closing that proxy passed on, which may have been
   // a loss's it could not mark, and kept from the peer on its node: that
   // peer, told nothing, would wait. Its node hears this port announced
   // dead, which ends no end it has.
   if (port->state == Port::kReceiving && port->peer_closed && dead_basic_referrer &&
       port->history().closing_kept_from_basic_peer &&
-      port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+      port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name)) {
     out->deaths_told_straight.push_back({port->peer_node_name, name_, entry.first});
     return;
   }
@@ -2758,7 +2761,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
       // of it: it hears this port announced dead in place of the closing
       // (EarlierSelvesSentToBasicPeer), and its node straight.
       const bool announce = !port->peer_closed && port->peer_node_name != name_ &&
-                            !PeerReadsExtendedEvents(port->peer_node_name) &&
+                            IsBasicPeer(port->peer_node_name) &&
                             port->history().first_sequence_num_sent_here > 1;
       EndAnnouncedInPlaceOfClosing(entry, announce, out);
     } else {
@@ -2779,7 +2782,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
         // Whoever was re-pointed past it points at a peer of the basic
         // forms, which passes the closing on and tells nobody behind
         // it: that peer is ended in its node's stead.
-        if (!PeerReadsExtendedEvents(port->peer_node_name))
+        if (IsBasicPeer(port->peer_node_name))
           out->basic_proxies.push_back(end);
         else
           out->ended.push_back(end);
@@ -2797,7 +2800,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
               std::min(end.last_sequence_num_sent, port->message_queue.next_sequence_num() - 1);
         }
         // loss.h, SenderInFrontOfBasicPeerEnds.
-        if (!sender_lost && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        if (!sender_lost && IsBasicPeer(port->peer_node_name)) {
           // loss.h, SenderInFrontOfBasicPeerEnds, self followed past lost.
           if (loss.node_lost && port->history().basic_self_peer_followed_from == loss.node_name)
             out->basic_self_ended.push_back(entry.first);
@@ -2812,7 +2815,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
     }
   } else if (port->state == Port::kReceiving && (WaitsForMore(port) || MayMissMessages(port)) &&
              !loss.node_lost &&
-             port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+             port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name)) {
     // Its gap waits on its peer's node, which is not marked: lost past what
     // this node remembers, it is lost again as it is written to
     // (UnmarkedPeerNodeIsWrittenTo).
@@ -3132,7 +3135,7 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // it ahead of the announcement, may re-point the proxy's sender at it
   // after the announcement came, and that node ends the sender only at one
   // that comes after (this proxy's own misses it, re-pointed past).
-  if (!loss.node_lost && WaitsForAnswer(port) && !PeerReadsExtendedEvents(port->peer_node_name) &&
+  if (!loss.node_lost && WaitsForAnswer(port) && IsBasicPeer(port->peer_node_name) &&
       Recalls(basic_proxies_ended_, std::make_pair(port->peer_node_name, port->peer_port_name))) {
     out->basic_peers_announced_after.push_back(PipeEndOf(port));
   }

@@ -686,7 +686,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       }
       if (!can_accept && !refused && port->peer_closed && from != kInvalidNodeName &&
           from != name_ && from == port->history().referring_node_name &&
-          !limited_to_basic_forms_ && !PeerReadsExtendedEvents(from) &&
+          !limited_to_basic_forms_ && IsBasicPeer(from) &&
           sequence_num > port->last_sequence_num_to_receive) {
         endings_now().past_end.push_back(
             {from, port->history().referring_port_name, sequence_num});
@@ -780,7 +780,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     // memory of its own dead (OwnDeadKeptByPort).
     const NodeName& from = message->source_node();
     if (!port && from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
-        !PeerReadsExtendedEvents(from)) {
+        IsBasicPeer(from)) {
       delegate_->ForwardMessage(from, NewDeadProxyEvent(name_, port_name));
     }
     // Past the closing of a proxy that ended here in front of a new self
@@ -925,14 +925,14 @@ int Node::OnObserveProxy(const PortName& port_name,
       }
     } else if (!limited_to_basic_forms_ && source != kInvalidNodeName && source != name_ &&
                event.proxy_node_name == source && event.proxy_to_node_name == name_ &&
-               event.proxy_to_port_name == port_name && !PeerReadsExtendedEvents(source) &&
+               event.proxy_to_port_name == port_name && IsBasicPeer(source) &&
                ClosingMayNotReachBasicProxy(port_name)) {
       // A proxy of the basic forms whose new self here is gone, its
       // closing lost on the way, waits for an answer nobody gives.
       EndBasicProxy({source, event.proxy_port_name, 0});
     } else if (!limited_to_basic_forms_ && event.flags == 0 && source != kInvalidNodeName &&
                source != name_ && event.proxy_node_name == source &&
-               event.proxy_to_node_name == name_ && !PeerReadsExtendedEvents(source)) {
+               event.proxy_to_node_name == name_ && IsBasicPeer(source)) {
       if (event.proxy_to_port_name == port_name) {
         // loss.h, BasicProxyAsksAgain, new self gone: the proxy it asks for
         // waits on a self that went, its answer maybe lost.
@@ -1101,7 +1101,7 @@ int Node::OnObserveProxy(const PortName& port_name,
         // that end from nothing but this node's memory of the dead.
         if (proxy_gone_here && port->state == Port::kReceiving && !port->peer_closed &&
             CameFrom(port, event.proxy_to_node_name, event.proxy_to_port_name) &&
-            port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+            port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name)) {
           gone_proxys_self = {event.proxy_to_node_name, event.proxy_to_port_name, 0};
           later_selfs_peer = {port->peer_node_name, port->peer_port_name, 0};
         }
@@ -1280,7 +1280,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   const NodeName& from = source == kInvalidNodeName ? name_ : source;
   const bool basic_self_moved_on =
       port->state == Port::kReceiving && !port->peer_closed && !limited_to_basic_forms_ &&
-      !adopt && !PeerReadsExtendedEvents(event.proxy_to_node_name) &&
+      !adopt && IsBasicPeer(event.proxy_to_node_name) &&
       from != event.proxy_to_node_name && !HasRoute(port, from, ForwarderRoute);
   // Sent the proxy something, on a node since lost: what reached the new
   // self is not known here.
@@ -1375,7 +1375,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // loss.h, PeerSentByBasicReferrer.
   if (!adopt && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
       event.flags == 0 && from != event.proxy_node_name && from != event.proxy_to_node_name &&
-      from == port->history().referring_node_name && !PeerReadsExtendedEvents(from) &&
+      from == port->history().referring_node_name && IsBasicPeer(from) &&
       HasRoute(port, from, ForwarderRoute)) {
     SpendRoutes(port, event.proxy_node_name, PeerRoute, named);
   }
@@ -1435,7 +1435,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
        sent_before_announced_dead || (sent_to_proxy && port->has_lost_route)) &&
       (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
       port->peer_node_name != name_ &&
-      !PeerReadsExtendedEvents(port->peer_node_name);
+      IsBasicPeer(port->peer_node_name);
   // Announced dead already, it tells that self's node alone again: every
   // other node heard the broadcast.
   const bool announced_before_only =
@@ -1502,7 +1502,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // have (WrittenPastMemoryActsAsLost).
   const bool to_itself = NamesItself(event, name_, port_name);
   const bool to_basic_peer = !limited_to_basic_forms_ && port->peer_node_name != name_ &&
-                             !PeerReadsExtendedEvents(port->peer_node_name);
+                             IsBasicPeer(port->peer_node_name);
   const bool to_lost_at_basic_peer =
       to_basic_peer &&
       ((event.flags == 0 ? IsLostElseWrittenTo(port, event.proxy_to_node_name, port_name)
@@ -1522,7 +1522,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // further (a flagged one stops below). The proxy it is for, whose peer
   // this port is, goes at that broadcast, which ends whoever points at it.
   if (!limited_to_basic_forms_ && event.flags == 0 && to_itself &&
-      port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
+      port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name) &&
       port->history().announced_dead) {
     return false;
   }
@@ -1533,7 +1533,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
     // That peer, re-pointed at the self, may have heard of its death
     // before the event came, and keeps no memory of it.
     if (!limited_to_basic_forms_ && event.flags == 0 && !to_itself &&
-        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name)) {
       RememberSelfPassed(port->peer_node_name, event.proxy_to_node_name, event.proxy_to_port_name);
     }
     // The self's node may see that loss first and end the self alone
@@ -1556,8 +1556,8 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
     if (!limited_to_basic_forms_ && event.flags == 0 && to_itself &&
         port->state == Port::kReceiving && port->peer_closed &&
         IsReferrer(port, event.proxy_node_name, event.proxy_port_name) &&
-        event.proxy_node_name != name_ && !PeerReadsExtendedEvents(event.proxy_node_name) &&
-        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
+        event.proxy_node_name != name_ && IsBasicPeer(event.proxy_node_name) &&
+        port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name) &&
         out->basic_proxy.peer_node_name == kInvalidNodeName) {
       out->basic_proxy = {event.proxy_node_name, event.proxy_port_name,
                           port->last_sequence_num_to_receive};
@@ -1697,7 +1697,7 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
       out->remove_proxy = RePointedPast(port);
       // loss.h, SenderInFrontOfBasicPeerEnds. This node reads the extended
       // events, so a peer here is never taken for one of the basic forms.
-      if (!out->remove_proxy && !PeerReadsExtendedEvents(end.peer_node_name) &&
+      if (!out->remove_proxy && IsBasicPeer(end.peer_node_name) &&
           out->basic_proxy.peer_node_name == kInvalidNodeName) {
         out->basic_proxy = end;
       } else {
@@ -1793,7 +1793,7 @@ void Node::NoteBasicSelfPointsHere(const PortName& port_name,
   // this port's earlier self: its peer is this port, or that proxy, whose
   // own event re-points it here.
   if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
-      source != kInvalidNodeName && !PeerReadsExtendedEvents(event.proxy_to_node_name) &&
+      source != kInvalidNodeName && IsBasicPeer(event.proxy_to_node_name) &&
       (source == event.proxy_to_node_name || HasRoute(port, source, ForwarderRoute))) {
     Port::History& history = port->mutable_history();
     // loss.h, BasicSelfToldByProxyHere: one such self only.
@@ -1820,7 +1820,7 @@ void Node::NoteBasicSelfPointsAtProxy(const PortName& port_name,
   // beside the self, which may point at that one.
   if (port->state != Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
       source != kInvalidNodeName && source == event.proxy_to_node_name &&
-      source != port->peer_node_name && !PeerReadsExtendedEvents(source)) {
+      source != port->peer_node_name && IsBasicPeer(source)) {
     port->mutable_history().basic_pointer_node_name = event.proxy_to_node_name;
     port->mutable_history().basic_pointer_port_name = event.proxy_to_port_name;
   }
@@ -1838,7 +1838,7 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
   if (event.flags == 0 && !limited_to_basic_forms_ && event.proxy_to_port_name == port_name &&
       event.proxy_to_node_name == name_ &&
       IsReferrer(port, event.proxy_node_name, event.proxy_port_name) &&
-      port->peer_node_name != name_ && !PeerReadsExtendedEvents(event.proxy_node_name) &&
+      port->peer_node_name != name_ && IsBasicPeer(event.proxy_node_name) &&
       port->history().basic_referrer_fed_from == kInvalidNodeName) {
     port->mutable_history().basic_referrer_fed_from = port->peer_node_name;
     UpdatePortsByNode(port_name, port);
@@ -1851,7 +1851,7 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
   if (event.flags == 0 && !limited_to_basic_forms_ &&
       IsReferrer(port, event.proxy_to_node_name, event.proxy_to_port_name) &&
       event.proxy_node_name != event.proxy_to_node_name &&
-      !PeerReadsExtendedEvents(event.proxy_to_node_name)) {
+      IsBasicPeer(event.proxy_to_node_name)) {
     port->mutable_history().basic_referrer_fed_from = event.proxy_node_name;
     UpdatePortsByNode(port_name, port);
     FedFromLost(port_name, port, event.proxy_node_name, event.proxy_to_node_name, out);
@@ -1890,7 +1890,7 @@ bool Node::EndsAtProxyFedFromLost(const Port* port) {
   // front of a peer of the basic forms, which it cannot ask again and which
   // may have ended alone, it ends the pipe where it is.
   return port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
-         !PeerReadsExtendedEvents(port->peer_node_name);
+         IsBasicPeer(port->peer_node_name);
 }
 
 // loss.h, EndProxyAtBasicSelfsDeadPeer: the peer that self has.
@@ -1955,14 +1955,14 @@ void Node::TellPeerAgainAtOwnEnd(const Port* port,
   // Not a peer of the basic forms it was announced dead to instead: that
   // stands for the closing, whose count the peer may have refused.
   if (!FromMovedSelfsOwnEnd(event) || port->state != Port::kReceiving || !port->peer_closed ||
-      (port->history().announced_dead && !PeerReadsExtendedEvents(port->peer_node_name))) {
+      (port->history().announced_dead && IsBasicPeer(port->peer_node_name))) {
     return;
   }
   // What its earlier selves sent such a peer went by other nodes, maybe
   // lost, and the peer may have ended alone short of it: it hears this
   // port announced dead, its node straight, in place of the repeat
   // (EarlierSelvesSentToBasicPeer, own end).
-  if (port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
+  if (port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name) &&
       port->history().first_sequence_num_sent_here > 1) {
     out->announce_dead = true;
     out->dead_told_to = port->peer_node_name;
@@ -2027,7 +2027,7 @@ bool Node::SelfFollowedFromLost(const Port* port, const ObserveProxyEventData& e
   return !limited_to_basic_forms_ && event.flags == 0 && port->state != Port::kReceiving &&
          event.proxy_node_name == history.basic_self_peer_node_name &&
          event.proxy_port_name == history.basic_self_peer_port_name &&
-         !PeerReadsExtendedEvents(event.proxy_node_name) &&
+         IsBasicPeer(event.proxy_node_name) &&
          PeerReadsExtendedEvents(event.proxy_to_node_name) &&
          history.basic_self_peer_followed_from != kInvalidNodeName &&
          port->next_sequence_num_to_send > kInitialSequenceNum &&
@@ -2045,6 +2045,8 @@ void Node::TellSelfOfGivenPeerWhatWentThroughLost(Port* port,
   if (limited_to_basic_forms_ || event.flags != 0 || port->state == Port::kReceiving)
     return;
   const Port::History& history = port->history();
+  // Goes on only toward a self on a node that reads the extended events:
+  // no name is no such node, and nothing is sent toward it.
   if (history.previous_peers.empty() || event.proxy_node_name != history.self_given_peer_node_name ||
       event.proxy_port_name != history.self_given_peer_port_name ||
       PeerReadsExtendedEvents(event.proxy_node_name) ||
@@ -2152,7 +2154,7 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     const NodeName& named_node = flagged ? event.proxy_node_name : event.proxy_to_node_name;
     const PortName& named_port = flagged ? event.proxy_port_name : event.proxy_to_port_name;
     const bool self_basic_elsewhere =
-        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name);
+        port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name);
     // A lost proxy's event of the other side, not from a moved self, naming
     // as that proxy's new self another port than the self's peer.
     const bool lost_proxys_event =
@@ -2424,7 +2426,7 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
                 !history.previous_peers.empty() &&
                 history.previous_peers.back().node_name == event.proxy_node_name &&
                 history.previous_peers.back().port_name == event.proxy_port_name &&
-                !PeerReadsExtendedEvents(port->peer_node_name);
+                IsBasicPeer(port->peer_node_name);
     // Only the node of the peer speaks for it, and only while the port
     // still points at it, or, moved on to a node of the basic forms since
     // it asked, its self does, as this proxy passed it on
@@ -2495,7 +2497,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     // at the new self, which went on to the lost node and dies with it,
     // maybe announced there ahead of this answer.
     if (port->history().answer_lost_past_self && source != kInvalidNodeName && source != name_ &&
-        !PeerReadsExtendedEvents(source)) {
+        IsBasicPeer(source)) {
       dead_self = PipeEndOf(port);
       // SelfDiesWithAnswerLost, self told: it may live, re-pointed past
       // the lost node in time.
@@ -2612,7 +2614,7 @@ int Node::OnObserveClosure(const PortName& port_name,
     // forms.
     const bool from_basic_referrer = source != kInvalidNodeName && source != name_ &&
                                      source == port->history().referring_node_name &&
-                                     !PeerReadsExtendedEvents(source);
+                                     IsBasicPeer(source);
     // A pipe already ended by a loss keeps its end, at its receiver and at
     // a proxy on its way: more may have been sent than can come.
     if (port->peer_closed && port->last_sequence_num_to_receive < last_sequence_num &&
@@ -2650,7 +2652,7 @@ int Node::OnObserveClosure(const PortName& port_name,
     const bool ended_ahead = port->state != Port::kReceiving && source != kInvalidNodeName &&
                              source == port->peer_node_name &&
                              source != port->history().referring_node_name &&
-                             !PeerReadsExtendedEvents(source) && !limited_to_basic_forms_;
+                             IsBasicPeer(source) && !limited_to_basic_forms_;
     if (ended_ahead && port->has_lost_route)
       last_sequence_num = passed;
     // Not back to a peer of the basic forms it came from straight
@@ -2660,7 +2662,7 @@ int Node::OnObserveClosure(const PortName& port_name,
     // may have come from a proxy there, and that peer hear of the end from
     // nobody else.
     if (port->state == Port::kReceiving && source != kInvalidNodeName && source != name_ &&
-        source == port->peer_node_name && !PeerReadsExtendedEvents(source) &&
+        source == port->peer_node_name && IsBasicPeer(source) &&
         !limited_to_basic_forms_) {
       if (pass_on)
         port->mutable_history().closing_kept_from_basic_peer = true;
@@ -3244,7 +3246,7 @@ void Node::WillSendPort(const LockedPort& port,
     history.basic_self_first_sequence_num = port->message_queue.next_sequence_num();
   }
   if (!limited_to_basic_forms_ && to_node_name != name_ && !port->peer_closed &&
-      (port->peer_node_name == name_ || !PeerReadsExtendedEvents(port->peer_node_name))) {
+      (port->peer_node_name == name_ || IsBasicPeer(port->peer_node_name))) {
     Port::History& history = port->mutable_history();
     history.self_given_peer_node_name = port->peer_node_name;
     history.self_given_peer_port_name = port->peer_port_name;
@@ -3311,7 +3313,7 @@ int Node::AcceptPort(const PortName& port_name,
   history.awaits_basic_referrer_closing =
       port_descriptor.peer_closed && !limited_to_basic_forms_ &&
       port_descriptor.referring_node_name != name_ &&
-      !PeerReadsExtendedEvents(port_descriptor.referring_node_name);
+      IsBasicPeer(port_descriptor.referring_node_name);
   // loss.h, ReferrerEndsAtPeersLoss.
   history.referrer_ends_at_peers_loss =
       peer_node_lost && !limited_to_basic_forms_ && !port_descriptor.peer_closed &&
@@ -3493,7 +3495,7 @@ int Node::BeginProxying(PortRef port_ref) {
       // basic forms waiting for it, and gone on to such a node, whose new
       // self closes unannounced: it ends here after what it forwarded.
       if (!limited_to_basic_forms_ && LeavesReferrerWaiting(port) &&
-          !PeerReadsExtendedEvents(peer_node_name)) {
+          IsBasicPeer(peer_node_name)) {
         port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
         data.last_sequence_num = port->last_sequence_num_to_receive;
         announce_dead = true;

@@ -519,7 +519,10 @@ class Node {
   // Handles |message| for AcceptMessage.
   int AcceptEvent(ScopedMessage message);
   // Whether |node_name| names another node, one that reads the basic forms
-  // only.
+  // only: the test of what a peer is. A lost node, unmarked before its loss
+  // is handled, reads as one too. The wire, and a step that goes on only
+  // toward a node that reads the extended events, ask
+  // PeerReadsExtendedEvents.
   bool IsBasicPeer(const NodeName& node_name) {
     return node_name != kInvalidNodeName && !PeerReadsExtendedEvents(node_name);
   }
