@@ -407,6 +407,9 @@ class Node {
   void FollowBasicSelfsPeer(const PortName& port_name,
                             Port* port,
                             const ObserveProxyEventData& event);
+  // Keeps |asker_node_name|, where a port pointing at the proxy
+  // |port_name| asked whether this node holds it (AskerAnswersFromLost).
+  void NoteAskerOfProxy(const PortName& port_name, const NodeName& asker_node_name);
   // |event| as this port passes it on, |hops| made, marked |way|.
   ObserveProxyEventData EventToPassOn(const PortName& port_name,
                                       const Port* port,
