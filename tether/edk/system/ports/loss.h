@@ -1803,7 +1803,7 @@ class Node;
 //   answer never comes.
 // - AskerAnswersFromLost (asker_node_name): so too, the self told the
 //   closing, a proxy sent on such a self, still waiting, at the loss of the
-//   node of a port that asked it whether this node holds it
+//   node of the last port that asked it whether this node holds it
 //   (kObserveProxyFlagAskHeld): that port points at the proxy and answers
 //   it from there, behind the ask, and no retry reaches such a self.
 // - SelfFollowedFromWritten (FollowedBasicSelfsPeerFrom,

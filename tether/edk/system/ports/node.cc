@@ -1033,7 +1033,7 @@ int Node::OnObserveProxy(const PortName& port_name,
                    << " at itself";
         break;
       case ObserveProxyStep::kRePoint:
-        RePointAtProxyTarget(port_name, port, event, source, &out);
+        RePointAtProxyTarget(port_name, port, event, source, way, &out);
         break;
       case ObserveProxyStep::kLostProxyOnItsWay:
         // No proxy is left to start again; this port's own move re-points
@@ -1272,6 +1272,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
                                 Port* port,
                                 const ObserveProxyEventData& event,
                                 const NodeName& source,
+                                uint32_t way,
                                 ObserveProxyOutcome* out) {
   const bool proxy_lost = ProxyLost(event);
   // Taken up by a pipe that ended with its peer's loss, not its peer.
@@ -1377,10 +1378,11 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     SpendRoutes(port, event.proxy_node_name, PeerRoute, named);
   }
   // loss.h, PeerSentByBasicReferrer, and its unmarked case where that node
-  // reads more.
+  // reads more (|way| holds the marks |event| came with).
   if (!adopt && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
       event.flags == 0 && from != event.proxy_node_name && from != event.proxy_to_node_name &&
-      from == port->history().referring_node_name && HasRoute(port, from, ForwarderRoute)) {
+      from == port->history().referring_node_name &&
+      (!PeerReadsExtendedEvents(from) || way == 0) && HasRoute(port, from, ForwarderRoute)) {
     SpendRoutes(port, event.proxy_node_name, PeerRoute, named);
   }
   UpdatePortsByNode(port_name, port);
