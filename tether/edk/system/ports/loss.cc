@@ -2564,6 +2564,13 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
                                         const NamedPort& entry,
                                         PeerLoss* out) {
   Port* port = entry.second.get();
+  // loss.h, AskerAnswersFromLost.
+  if (loss.node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
+      port->history().asker_node_name == loss.node_name &&
+      !PeerReadsExtendedEvents(port->peer_node_name)) {
+    out->basic_self_closed.push_back(entry.first);
+    return true;
+  }
   // A proxy still waiting for its answer whose new self, on a node of the
   // basic forms, has the dead one, or one on the lost node, for its peer:
   // that node ends the self alone, or, re-pointing it there after it saw

@@ -1135,6 +1135,9 @@ class Node;
 //   node spends its peer routes at the peer's node in front of the new one:
 //   the new self passes the event on to the peer it was sent with, so the
 //   peer pointed at that proxy as it moved and sent it all through it.
+// - PeerSentByBasicReferrer, unmarked: so too where that proxy's node reads
+//   more and the event came unmarked: an end passing it marks its way, so
+//   that proxy passed it, and the peer pointed behind this port as it moved.
 // - NoteBasicReferrerFedFrom, followed: so too, beside that proxy or not,
 //   once re-pointed past the peer it passed that event on to at a self on
 //   another node, when that node is lost: the peer, moved on, passed the
@@ -1798,6 +1801,11 @@ class Node;
 //   announced dead or its node lost, the self hearing that peer announced
 //   dead (BasicSelfHearsPeerDead): that node ends the self alone, and the
 //   answer never comes.
+// - AskerAnswersFromLost (asker_node_name): so too, the self told the
+//   closing, a proxy sent on such a self, still waiting, at the loss of the
+//   node of the last port that asked it whether this node holds it
+//   (kObserveProxyFlagAskHeld): that port points at the proxy and answers
+//   it from there, behind the ask, and no retry reaches such a self.
 // - SelfFollowedFromWritten (FollowedBasicSelfsPeerFrom,
 //   basic_self_peer_written): so too one that re-pointed that self at a
 //   peer on a node it wrote as it did (SelfPastMemoryIsWrittenTo), and past

@@ -896,6 +896,10 @@ int Node::OnObserveProxy(const PortName& port_name,
       answer.proxy_to_port_name = event.proxy_port_name;
       answer.flags = kObserveProxyFlagNotHeld;
       ForwardObserveProxy(source, event.proxy_port_name, answer);
+    } else if (!limited_to_basic_forms_ && source != kInvalidNodeName && source != name_ &&
+               event.proxy_node_name == source && event.proxy_to_node_name == name_ &&
+               event.proxy_to_port_name == port_name) {
+      NoteAskerOfProxy(port_name, source);
     }
     return OK;
   }
@@ -1029,7 +1033,7 @@ int Node::OnObserveProxy(const PortName& port_name,
                    << " at itself";
         break;
       case ObserveProxyStep::kRePoint:
-        RePointAtProxyTarget(port_name, port, event, source, &out);
+        RePointAtProxyTarget(port_name, port, event, source, way, &out);
         break;
       case ObserveProxyStep::kLostProxyOnItsWay:
         // No proxy is left to start again; this port's own move re-points
@@ -1268,6 +1272,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
                                 Port* port,
                                 const ObserveProxyEventData& event,
                                 const NodeName& source,
+                                uint32_t way,
                                 ObserveProxyOutcome* out) {
   const bool proxy_lost = ProxyLost(event);
   // Taken up by a pipe that ended with its peer's loss, not its peer.
@@ -1372,10 +1377,11 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       event.proxy_to_node_name == name_ && event.proxy_node_name != name_ && event.hops == 1u) {
     SpendRoutes(port, event.proxy_node_name, PeerRoute, named);
   }
-  // loss.h, PeerSentByBasicReferrer.
+  // loss.h, PeerSentByBasicReferrer, and its unmarked case where that node
+  // reads more (|way| holds the marks |event| came with).
   if (!adopt && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
       event.flags == 0 && from != event.proxy_node_name && from != event.proxy_to_node_name &&
-      from == port->history().referring_node_name && IsBasicPeer(from) &&
+      from == port->history().referring_node_name && (IsBasicPeer(from) || way == 0) &&
       HasRoute(port, from, ForwarderRoute)) {
     SpendRoutes(port, event.proxy_node_name, PeerRoute, named);
   }
@@ -1909,6 +1915,22 @@ void Node::FollowBasicSelfsPeer(const PortName& port_name,
     history.basic_self_peer_written = false;
     UpdatePortsByNode(port_name, port);
   }
+}
+
+// loss.h, AskerAnswersFromLost.
+void Node::NoteAskerOfProxy(const PortName& port_name, const NodeName& asker_node_name) {
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return;
+  Port* port = port_ref.port();
+  base::AutoLock lock(port->lock);
+  if (port->state != Port::kProxying || port->remove_proxy_on_last_message ||
+      port->history().announced_dead || PeerReadsExtendedEvents(port->peer_node_name) ||
+      port->history().asker_node_name == asker_node_name) {
+    return;
+  }
+  port->mutable_history().asker_node_name = asker_node_name;
+  UpdatePortsByNode(port_name, port);
 }
 
 // loss.h, FirstSentToPeer, and kPassedAnEnd (kObserveProxyFlagPassedAnEnd).
@@ -2938,6 +2960,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
     add(previous.node_name, previous.port_name);
   add(history.basic_referrer_fed_from, kInvalidPortName);
   add(history.node_written_past_memory, kInvalidPortName);
+  add(history.asker_node_name, kInvalidPortName);
   for (const Port::Route& route : port->routes) {
     add(route.node, kInvalidPortName);
     add(route.told_by, kInvalidPortName);

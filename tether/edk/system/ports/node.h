@@ -337,10 +337,12 @@ class Node {
   // A retry come round to a port that is not the proxy's peer; false, and
   // nothing done, when it is.
   bool OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event);
+  // |event| came |way|, its way marks taken off.
   void RePointAtProxyTarget(const PortName& port_name,
                             Port* port,
                             const ObserveProxyEventData& event,
                             const NodeName& source,
+                            uint32_t way,
                             ObserveProxyOutcome* out);
   // Whether it went on to the port's peer.
   // |named_dead_here|: the new self it names, another port here, is gone
@@ -407,6 +409,9 @@ class Node {
   void FollowBasicSelfsPeer(const PortName& port_name,
                             Port* port,
                             const ObserveProxyEventData& event);
+  // Keeps |asker_node_name|, where a port pointing at the proxy
+  // |port_name| asked whether this node holds it (AskerAnswersFromLost).
+  void NoteAskerOfProxy(const PortName& port_name, const NodeName& asker_node_name);
   // |event| as this port passes it on, |hops| made, marked |way|.
   ObserveProxyEventData EventToPassOn(const PortName& port_name,
                                       const Port* port,

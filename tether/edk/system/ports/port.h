@@ -231,6 +231,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // Given as peer to a self lost with its node, not ended then: it is
     // announced dead when it ends alone (AnnouncePeersGivenToLost, later).
     bool given_to_lost_self = false;
+    // For a proxy waiting for its answer, its new self of the basic forms:
+    // the node of the last port pointing at it that asked whether this node
+    // holds it, which answers from there (AskerAnswersFromLost).
+    NodeName asker_node_name;
   };
 
   Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);

@@ -6249,6 +6249,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d30 d30 d01 T2 d01 d13 T3 d10 P* d01 d01 d32 d13 d31 d32 Q>1 d13 x2[0,0,0,3] d13 d31 "
        "d20 d23 d01 T4 d13 d13 Q+ d23 d23 d31 d23",
        false},
+      // P moves n0 -> the basic node (n2), Q n4 -> n2 -> n3; n4 is lost,
+      // then n3, which keeps only Q's ask whether n0 holds P's proxy, and
+      // not the answer behind it. The proxy, whose retry at n4's loss never
+      // reached its self there, waited for ever; it ends the pipe at n3's
+      // loss, P told the closing (AskerAnswersFromLost: seed
+      // 550,000,199,693, P moving).
+      {"n5 b2 p0 q4 P>2 Q>2 d02 d42 d24 d42 d20 T1 d02 d24 d20 Q+ d20 x4[0,0,1,0,0] Q>3 d43 "
+       "d42 d23 d32 d23 d23 d02 d32 x3[1,0,0,0,0]",
+       false},
       // Q moves n0 -> n3 -> the basic node (n2) -> n0, P stays on n2, and n1
       // is lost with a companion: a companion's proxy on n2 announced dead
       // has Q's first proxy ask again, behind its own event, and the retry
@@ -7775,6 +7784,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // with every node basic.
       {"n5 b2 p2 q1 Q>4 P>0 d14 d41 T0 d20 d02 d20 d14 d42 d01 Q* d14 Q>3 d43 d20 x4[0,0,0,0,0]",
        true, true},
+      // P moves n3 -> the basic node (n1) -> n0, sending 1 from n1, and Q
+      // n0 -> n2; n1 is lost with the 1. Q, re-pointed past P's first self
+      // on n3 by its event, passed on unmarked by Q's proxy on n0, took n3
+      // as a route that could still send the 1 and waited
+      // (PeerSentByBasicReferrer, unmarked: seed 980,000,088,062, P
+      // moving).
+      {"n5 b1 p3 q0 P>1 Q>2 d31 d13 d31 d02 d10 d02 T0 d20 d02 d21 d10 P* P>0 d10 "
+       "x1[0,0,0,0,0] d10 d02",
+       false},
       // Still open: P moves n2 -> the basic node (n0), Q sends 1 and moves
       // n1 -> n0 as n1 is lost with the event of Q's proxy there: n0 ends P
       // alone, its peer still Q's first self on n1, and Q, on n0, moves to
