@@ -4614,6 +4614,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // does not reach this row: Q, the peer the proxy re-pointed P at, is
       // not a port on the proxy's node.
       {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 T1 d40 Q+ x1[0,0,0,3,0] d13", true},
+      // Still open: so too with the sides swapped, the peer the proxy
+      // re-pointed the self at past the lost one on a third node: P moves
+      // n0 -> n1, sends 1 and moves on to n3, Q n0 -> the basic node (n2)
+      // pointing at P's proxy on n1, and n1 is lost. Q's proxy on n0 passes
+      // Q the event re-pointing it past that proxy at P on n3, n2 sees the
+      // loss ahead of it and ends Q alone after 0, refusing the 1 the proxy
+      // forwards after; P's flagged event stops at the proxy, whose closing
+      // counts the 1 (seed 590,000,179,434, P moving). n2 hearing P dead in
+      // its place is what leaves Q, moved on, never told in the row of P
+      // moving n4 -> n1 below, and no number fits both orders of the loss
+      // and the 1 at n2, which only n2 sees.
+      {"n5 b2 p0 q0 P>1 d01 T0 d10 P+ d10 d01 d10 Q>2 d02 P>3 d13 d20 d31 d13 x1[0,0,0,0,0] d13 "
+       "d30 d30",
+       true},
       // P moves n2 -> n0 -> the basic node (n1), Q sends 1 and 2 and moves
       // n2 -> n0 beside P's proxy, sends 3, and n2 is lost: n1 sees it while
       // P points at Q's proxy there and ends P alone, refusing what P's proxy
@@ -7632,6 +7646,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p3 q1 P>1 Q>2 d31 T0 d12 T1 d21 Q>0 x3[0,0,1,0] d20 d30 P>0 d02 d02 d21 "
        "x2[2,1,0,0]",
        false},
+      // P moves from the basic node (n2) to n1, Q n3 -> n2 -> n0, and n3 is
+      // lost: n1 ends P alone and ends P's proxy on n2, announcing it dead,
+      // and is lost with only its words to n2 out. The closing let that
+      // proxy go unannounced and Q, gone on to n0 pointing at it, heard of
+      // the end from nobody; told straight that P is dead in place of that
+      // proxy's own death, n2 ends the proxy and announces it
+      // (TellReferrerPeerGone, basic, told dead first; seed 820,000,181,308,
+      // P moving).
+      {"n4 b2 p2 q3 Q>2 d32 P>1 T0 d21 x3[0,0,0,0] d31 Q>0 x1[0,0,3,0]", false},
       // Q moves n1 -> the basic node (n2), beside P, and n1 is lost; n2 ends
       // P alone ahead of the event re-pointing it at Q and of Q's 1, and P
       // moves to n3 and Q, pointing at P, to n0. P's proxy on n2 forwards
