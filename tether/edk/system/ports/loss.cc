@@ -3051,8 +3051,17 @@ void Node::TellReferrerPeerGone(const LossAt& loss,
       // loss.h, ReferrerEndsAtPeersLoss, lost after.
       port->mutable_history().referrer_ends_at_peers_loss = true;
     } else if (!port->history().referrer_ends_at_peers_loss) {
-      out->basic_proxies.push_back({referrer.peer_node_name, referrer.peer_port_name,
-                                    port->last_sequence_num_to_receive});
+      const PipeEnd end = {referrer.peer_node_name, referrer.peer_port_name,
+                           port->last_sequence_num_to_receive};
+      // loss.h, TellReferrerPeerGone, basic, told dead first: the proxy,
+      // ended at the word, drops what it holds, so only where the port
+      // lacks nothing the closing would have it forward.
+      if (!port->history().announced_dead &&
+          port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum()) {
+        out->basic_proxies_of_dead.push_back({end, entry.first});
+      } else {
+        out->basic_proxies.push_back(end);
+      }
       // It may forward more than it is told is the last, which this
       // port, once moved on or closed, no longer refuses. Once: the
       // ports the announcement ends may end this one again.
@@ -3275,6 +3284,10 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   }
   for (const PipeEnd& proxy : out->basic_proxies)
     EndBasicProxy(proxy);
+  for (const PeerLoss::BasicProxyOfDead& end : out->basic_proxies_of_dead) {
+    if (ClaimBasicProxyEnd(end.proxy))
+      EndClaimedBasicProxy(end.proxy, end.port);
+  }
   for (const auto& ack : out->lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PeerLoss::PeerToAsk& ask : out->peers_to_ask)
@@ -3487,11 +3500,19 @@ bool Node::ClaimBasicProxyEnd(const PipeEnd& proxy) {
                       std::make_pair(proxy.peer_node_name, proxy.peer_port_name));
 }
 
-void Node::EndClaimedBasicProxy(const PipeEnd& proxy) {
+void Node::EndClaimedBasicProxy(const PipeEnd& proxy, const PortName& dead_here) {
   // Its node would not announce it: whoever still points at it ends too.
   // First, so that the closing, which lets it go, comes to it no sooner, at
   // its node straight too.
-  AnnounceDeadTellingItsNode(proxy.peer_node_name, proxy.peer_port_name);
+  if (dead_here == kInvalidPortName) {
+    AnnounceDeadTellingItsNode(proxy.peer_node_name, proxy.peer_port_name);
+  } else {
+    // loss.h, TellReferrerPeerGone, basic, told dead first: there the word
+    // ends the proxy, and its node announces it and ends whoever points at
+    // it.
+    AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
+    delegate_->ForwardMessage(proxy.peer_node_name, NewDeadProxyEvent(name_, dead_here));
+  }
   TellPipesEnded({proxy});
   // DeadToldAgainBehindClosing: a port pointing at it there since the
   // first word hears of the end from nobody else.

@@ -1302,6 +1302,16 @@ class Node;
 //   lost node ends as if closed where it is, the proxy it left on such a
 //   node hearing a closing instead, and is announced dead once: that proxy
 //   may forward more than the closing said, and goes once its peer is.
+// - TellReferrerPeerGone, basic, told dead first (basic_proxies_of_dead):
+//   a port a loss ends (its peer's, a lost route's, or that of a proxy it
+//   was re-pointed past), lacking nothing up to the last number the proxy
+//   it left on such a node is told, has that node hear straight that the
+//   port is dead, in place of the proxy's own death ahead of the closing
+//   (EndClaimedBasicProxy), so that the node drops the proxy as at a dead
+//   peer and announces it itself: the closing lets it go unannounced, and
+//   this node's broadcast, on another channel, may go with this node while
+//   the straight words come, leaving a port gone on from there that points
+//   at the proxy told by nobody.
 // - ReferrerEndsAtPeersLoss (referrer_ends_at_peers_loss): a port come with
 //   its peer on a node known lost tells the proxy it left on such a node of
 //   the end, and is announced dead, only as that proxy's own event comes,

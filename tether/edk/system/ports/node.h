@@ -837,7 +837,9 @@ class Node {
   // EndBasicProxy in two steps: whether |proxy| is ended here for the first
   // time, marking it so; then its ending.
   bool ClaimBasicProxyEnd(const PipeEnd& proxy);
-  void EndClaimedBasicProxy(const PipeEnd& proxy);
+  // |dead_here|, when named: the port here |proxy| forwards to, whose death
+  // its node hears straight in place of the proxy's own.
+  void EndClaimedBasicProxy(const PipeEnd& proxy, const PortName& dead_here = kInvalidPortName);
   // Whether |port|, closing, is announced dead for the proxy it left,
   // which waits to forward messages that may never come.
   bool LeavesReferrerWaiting(const Port* port);
@@ -1005,6 +1007,14 @@ class Node {
     // Proxies on nodes of the basic forms ended in their node's stead
     // (EndBasicProxy).
     std::vector<PipeEnd> basic_proxies;
+    // The same, their node hearing straight that the port here they forward
+    // to is dead in place of their own death (TellReferrerPeerGone, basic,
+    // told dead first).
+    struct BasicProxyOfDead {
+      PipeEnd proxy;
+      PortName port;
+    };
+    std::vector<BasicProxyOfDead> basic_proxies_of_dead;
     // To a port on a node: the last number sent, or kLostProxyAckPeerGone.
     std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
     // A port gone on with a self that named itself to it, that self, and

@@ -4629,6 +4629,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // does not reach this row: Q, the peer the proxy re-pointed P at, is
       // not a port on the proxy's node.
       {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 T1 d40 Q+ x1[0,0,0,3,0] d13", true},
+      // Still open: so too with the sides swapped, the peer the proxy
+      // re-pointed the self at past the lost one on a third node: P moves
+      // n0 -> n1, sends 1 and moves on to n3, Q n0 -> the basic node (n2)
+      // pointing at P's proxy on n1, and n1 is lost. Q's proxy on n0 passes
+      // Q the event re-pointing it past that proxy at P on n3, n2 sees the
+      // loss ahead of it and ends Q alone after 0, refusing the 1 the proxy
+      // forwards after; P's flagged event stops at the proxy, whose closing
+      // counts the 1 (seed 590,000,179,434, P moving). n2 hearing P dead in
+      // its place is what leaves Q, moved on, never told in the row of P
+      // moving n4 -> n1 below, and no number fits both orders of the loss
+      // and the 1 at n2, which only n2 sees.
+      {"n5 b2 p0 q0 P>1 d01 T0 d10 P+ d10 d01 d10 Q>2 d02 P>3 d13 d20 d31 d13 x1[0,0,0,0,0] d13 "
+       "d30 d30",
+       true},
       // P moves n2 -> n0 -> the basic node (n1), Q sends 1 and 2 and moves
       // n2 -> n0 beside P's proxy, sends 3, and n2 is lost: n1 sees it while
       // P points at Q's proxy there and ends P alone, refusing what P's proxy
@@ -4755,13 +4769,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q2 P+ Q>0 d20 P* d02 T0 d20 d22 P>0 d20 d20 d22 d20 T1 d02 d20 d02 d20 x2[2,0,0] "
        "Qr Q>1 d21 d01 d10 d10 d10 d01 x1[2,0,0]",
        false},
-      // Q moves n3 -> the basic node (n2) -> n0 and P n2 -> n1; n3 is
-      // lost, then n1, whose death word for P's proxy on n2 and closing
-      // both reach n2 but not the broker. Still open: Q, re-pointed at that
-      // proxy, hears of the end from nobody, whether n1 sent the word once
-      // or twice; P's self on n1 is an untouched end, whose closing may not
-      // wait for that proxy's own event (ReferrerEndsAtPeersLoss, lost after).
-      {"n4 b2 p2 q3 Q>2 d32 P>1 T0 d21 x3[0,0,0,0] d31 Q>0 x1[0,0,3,0]", true},
       // The pipe made on n2; Q moves to n0, the basic node, and P follows
       // in a message n0 takes in, which re-points Q at P's self there; n2,
       // the only other node the pipe touched, is lost before the message is
@@ -6742,14 +6749,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d31 d13 T2 d41 d31 Q>0",
        true},
       // Still open: the same where Q moves n2 -> the basic node (n1) -> n3
-      // -> n0 and P n1 -> n4, and n2 is lost with 29 companions or more: Q,
+      // -> n0 and P n1 -> n4, and n2 is lost with 28 companions or more: Q,
       // come to n0 from n3, is told of P's end by nobody once the
-      // companions' dead proxies fill the memory of the dead (seed
-      // 785,000,080,810, P moving, 64:300 companions; it ends well with
-      // that memory unbounded).
-      {"n5 b1 k64 p1 q2 Q>1 P>4 d14 T1 P* d41 d21 T0 d12 d21 d11 d14 d42 d14 d21 x2[0,0,0,0,0] "
+      // companions' dead proxies fill the memory of the dead, and ports are
+      // left on n1 and n3 (it ends well with that memory unbounded). In the
+      // order of seed 785,000,080,810 (P moving, 64:300 companions), n1
+      // delivering to n2 ahead of n2 to n1, it ends well: n4 has n1 hear P
+      // dead in place of the death of P's proxy there, which n1 announces
+      // (TellReferrerPeerGone, basic, told dead first); in this one it does
+      // not.
+      {"n5 b1 k64 p1 q2 Q>1 P>4 d14 T1 P* d41 d21 T0 d21 d12 d11 d14 d42 d14 d21 x2[0,0,0,0,0] "
        "Q>3 d23 d13 T2 Q>0",
        true},
+      {"n5 b1 k64 p1 q2 Q>1 P>4 d14 T1 P* d41 d21 T0 d12 d21 d11 d14 d42 d14 d21 x2[0,0,0,0,0] "
+       "Q>3 d23 d13 T2 Q>0",
+       false},
       // Still open: Q moves n2 -> the basic node (n1) -> n0 and P n3 -> n1,
       // and n2 is lost with 35 companions or more: Q, come to n0 from n1, is
       // told of P's end by nobody once the companions' dead proxies push out
@@ -7688,6 +7702,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p3 q1 P>1 Q>2 d31 T0 d12 T1 d21 Q>0 x3[0,0,1,0] d20 d30 P>0 d02 d02 d21 "
        "x2[2,1,0,0]",
        false},
+      // P moves from the basic node (n2) to n1, Q n3 -> n2 -> n0, and n3 is
+      // lost: n1 ends P alone and ends P's proxy on n2, announcing it dead,
+      // and is lost with only its words to n2 out. The closing let that
+      // proxy go unannounced and Q, gone on to n0 pointing at it, heard of
+      // the end from nobody; told straight that P is dead in place of that
+      // proxy's own death, n2 ends the proxy and announces it
+      // (TellReferrerPeerGone, basic, told dead first; seed 820,000,181,308,
+      // P moving).
+      {"n4 b2 p2 q3 Q>2 d32 P>1 T0 d21 x3[0,0,0,0] d31 Q>0 x1[0,0,3,0]", false},
       // Q moves n1 -> the basic node (n2), beside P, and n1 is lost; n2 ends
       // P alone ahead of the event re-pointing it at Q and of Q's 1, and P
       // moves to n3 and Q, pointing at P, to n0. P's proxy on n2 forwards
@@ -8534,18 +8557,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        true},
       // Still open: P moves n0 -> n3 -> the basic node (n1), Q n1 -> n2,
       // and n3 is lost with P's proxy there. Q on n2 ends at the death of
-      // P's proxy on n0 and has n1 hear Q's proxy there dead ahead of P
-      // coming there pointing at it, and n2 is lost with all but the closing
-      // that lets that proxy go, so nothing ends P. P's proxy on n0, its
-      // self lost and its answer not come, could announce the peer its self
-      // was given dead after itself, but cannot tell this from a pipe whose
-      // ends settled beside each other on such a node, which that would end
-      // at one end alone (310000010274, 350000012551).
-      // So too seed 420,000,196,042, P moving, which now ends well by the
-      // death told again behind the closing (DeadToldAgainBehindClosing).
+      // P's proxy on n0, and n2 is lost with all but its words to n1: told
+      // that Q is dead in place of the death of Q's proxy there, n1 drops
+      // that proxy and announces it itself (TellReferrerPeerGone, basic,
+      // told dead first), which ends P if P is taken up there pointing at
+      // it before the broker's copy comes back, as in the second row, and
+      // else nothing does, as here. P's proxy on n0, its self lost and its
+      // answer not come, could announce the peer its self was given dead
+      // after itself, but cannot tell this from a pipe whose ends settled
+      // beside each other on such a node, which that would end at one end
+      // alone (310000010274, 350000012551). So too seed 420,000,196,042, P
+      // moving, which now ends well by the death told again behind the
+      // closing (DeadToldAgainBehindClosing).
+      {"n4 b1 p0 q1 P>3 d03 T0 d30 Q>2 P>1 x3[0,1,0,0] d30 d12 d02 d21 d21 x2[0,1,0,0] d21 d01 "
+       "d01 d01 d21 d10 d01 d01 d31 T2 P+",
+       true},
       {"n4 b1 p0 q1 P>3 d03 T0 d30 Q>2 P>1 x3[0,1,0,0] d30 d12 d02 d21 d21 d31 T2 x2[0,1,0,0] "
        "d21 P+",
-       true},
+       false},
       // The pipe on n0; P moves to the basic node (n1) and on to n3, Q to n1
       // and on to n2, and n3 is lost with P: Q's first proxy on n0 ends the
       // pipe in front of Q's self on n1, which hears P's first proxy on n0
@@ -8835,16 +8864,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q4 Q>0 d40 d04 d40 d02 d24 P>1 T0 d21 T1 d12 d21 Q>4 d10 d04 T2 d40 P+ d04 P>2 "
        "d12 Q>3 d21 d12 d20 d04 d43 x4[0,0,0,1,0] T4 x2[0,0,0,0,0]",
        false},
-      // Still open: P moves n4 -> the basic node (n2) -> n3 and Q n2 -> n1;
-      // n4 is lost, then n1, whose word and closing for Q's proxy on n2
-      // reach only n2, before that proxy is re-pointed at P: P's self on
-      // n3, sent pointing at it, is told by nobody, as only n2 knows it dead
-      // (seed 717,000,029,035, P moving). Q's self on n1 is an untouched
-      // end: put off to that proxy's own event, the closing would go behind
-      // that self's own word, which n1's loss may keep from the broker (the
-      // next row).
+      // P moves n4 -> the basic node (n2) -> n3 and Q n2 -> n1; n4 is lost,
+      // then n1, whose words and closing for Q's proxy on n2 reach only n2,
+      // before that proxy is re-pointed at P: told that Q is dead in place
+      // of that proxy's death, n2 drops the proxy and announces it itself,
+      // which reaches P's self on n3, sent pointing at it
+      // (TellReferrerPeerGone, basic, told dead first; seed 717,000,029,035,
+      // P moving). Q's self on n1 is an untouched end: put off to that
+      // proxy's own event, the closing would go behind that self's own word,
+      // which n1's loss may keep from the broker (the next row).
       {"n5 b2 p4 q2 P>2 d42 d24 d42 T0 P>3 Q>1 d21 x4[0,0,0,0,0] d12 d41 d12 d12 x1[0,0,0,0,0]",
-       true},
+       false},
       {"n5 b2 p4 q2 P>2 d42 T0 P>3 Q>1 d21 x4[0,0,0,0,0] d12 d41 d21 d12 x1[1,0,1,0,0] d12", false},
       // Q moves n0 -> n2 -> n1 -> the basic node (n0) and P n1 -> n0 ->
       // n1; n2 is lost with P's 2, and Q's proxy on n1, not yet taken up
@@ -9040,14 +9070,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // too, a closing counting what the self ended alone refused, seeds
       // 490,000,040,753, 520,000,068,587 and 690,000,029,776, P moving).
       {"n3 b0 p1 q0 P>2 d12 Q+ T0 d01 d21 Q>1 P+ P>0 d12 d20 d20 d12 x1[0,0,0]", true},
-      // Still open: Q moves n2 -> n1 -> the basic node (n3), where P is, P
-      // moves n3 -> n2, and n1 is lost, then n2: n2 announces P's proxy on
-      // n3 dead to n3 before Q's self comes there from n1 pointing at it,
-      // and every node that knew is lost, so only n3 holds what would tell
-      // Q (seed 452,000,099,286, P moving).
+      // Q moves n2 -> n1 -> the basic node (n3), where P is, P moves n3 ->
+      // n2, and n1 is lost, then n2: every node that knew of P's end is
+      // lost, and n3 holds what would tell Q's self, come there from n1
+      // pointing at P's proxy. Told by n2 that P is dead in place of that
+      // proxy's death, n3 drops the proxy as at a dead peer, ending Q there
+      // (TellReferrerPeerGone, basic, told dead first; seed 452,000,099,286,
+      // P moving).
       {"n4 b3 p3 q2 Q>1 d21 T0 Q+ Q>3 d13 x1[0,0,0,1] P>2 d32 d23 d12 d23 d32 d23 x2[0,0,0,2] "
        "d23 d13 T1 d23 Q+",
-       true},
+       false},
       // Still open: P and Q on n2 send each other ports and messages, P
       // moves to the basic node (n1) and Q n2 -> n0 -> n2, and n2 is lost,
       // its channel to n1 keeping the event of Q's first proxy: n0
@@ -9210,15 +9242,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 k32 p2 q0 P>4 d24 T0 P* d40 P>1 Q>1 d41 T1 x4[0,0,0,0,0] d01 P* T2 d42 Q>2 d20 d12 "
        "T3 Q>0",
        false},
-      // Still open: P moves n1 -> n0, Q n2 -> n0 -> the basic node (n1) ->
-      // n0, and n2 is lost with 155 companions: Q's self comes to n0 from
-      // the basic node pointing at P's first proxy there, which n0 itself
-      // announced dead, the companions' deaths having pushed it out of n0's
-      // memory of the dead since, and only n1 knows (seed 751,000,063,806,
-      // P moving, 64:300 companions).
+      // P moves n1 -> n0, Q n2 -> n0 -> the basic node (n1) -> n0, and n2
+      // is lost with 155 companions: Q's self comes to n0 from the basic
+      // node pointing at P's first proxy there, which n0 itself announced
+      // dead, the companions' deaths having pushed it out of n0's memory of
+      // the dead since. n0 has n1 hear P dead in place of that proxy's own
+      // death, and n1, dropping the proxy, announces it itself, after Q's
+      // self left pointing at it (TellReferrerPeerGone, basic, told dead
+      // first; seed 751,000,063,806, P moving, 64:300 companions).
       {"n3 b1 k155 p1 q2 P>0 Q+ d10 T0 d21 P+ d02 d01 Q>0 d20 d10 d02 d20 d20 T1 Qr Q>1 d01 d01 "
        "d10 T2 d10 x2[0,0,0] d10 d21 d01 Q>0",
-       true},
+       false},
       // So too where P sends nothing: P's flagged event, passed on to Q's
       // proxy on n1, stops there, which ends P and has n2 hear P's first
       // proxy dead; the closing follows that word too
@@ -9286,15 +9320,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 Q>0 d10 d01 d10 P* T0 P+ Q+ d21 d21 d02 x1[2,0,1] P>0 d12 d02 Q+ d20 d02 Q>2 "
        "d02 d12 d02 d10 T2 Q>0 d20 d20 T1 d20 d20 d02 d20 d02 d00 d02 d20 d20 x2[1,0,0] T3",
        true},
-      // Still open: P and Q move n3 -> the basic node (n2), Q on to n4, and
-      // n3 is lost: the events n3 passed on before, come out of turn,
-      // re-point P on n2 at Q's proxy there only after n4 had it announced
-      // dead and closed, and that node keeps no memory of the dead, so
-      // nothing tells P: that event, sent by n3 before the loss, passes no
-      // live node but n2 (seed 786,000,051,377, P moving).
+      // P and Q move n3 -> the basic node (n2), Q on to n4, and n3 is lost:
+      // the events n3 passed on before, come out of turn, re-point P on n2
+      // at Q's proxy there only after n4 had it announced dead and closed,
+      // and that node keeps no memory of the dead; Q, re-pointed at P past
+      // P's proxy on n3, ends at the loss (EndRepointedPastAtBasicPeer), and
+      // n2, told that Q is dead in place of its proxy's death, drops that
+      // proxy as at a dead peer, ending P there (TellReferrerPeerGone,
+      // basic, told dead first; seed 786,000,051,377, P moving).
       {"n5 b2 p3 q3 P+ Q>2 d32 P+ T0 P>2 d32 Q+ T1 Q>4 d23 d32 d23 d23 d32 d24 d42 d32 P* d32 d24 "
        "d24 P* d23 d32 d23 d23 d32 d24 d32 d43 d32 d32 d24 d32 d43 x3[0,0,4,0,0] d24 d24",
-       true},
+       false},
       // Q moves n2 -> the basic node (n0) -> n1 -> n0, P on n1 sends 1 to
       // Q's first proxy on n2, and n2 is lost: P ends the pipe at its own
       // lost 1, and Q's proxy beside it, which P points at, is told the 1
@@ -9664,13 +9700,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 k24 p4 q3 Q>1 d31 d13 T0 d31 d14 P>2 d42 d24 d42 T1 Q>2 d21 d12 x4[0,0,0,0,0] d12 "
        "T2 d42 Q>0",
        true},
-      // Still open from 64 companions (63 end well), resting on how much a
-      // node remembers: Q moves n2 -> n1 -> the basic node (n2) -> n0, P
-      // n1 -> n2, n1 is lost, and P goes on to n0 (seed 910,000,059,150, P
-      // moving, 64:300 companions).
+      // Q moves n2 -> n1 -> the basic node (n2) -> n0, P n1 -> n2, n1 is
+      // lost with 64 companions, and P goes on to n0: n0, its memory of n1
+      // written past, ends Q's self there as if its peer were lost
+      // (WrittenPastMemoryActsAsLost, re-pointed, passed), and has n2 hear
+      // that self dead in place of its proxy's death, so that n2 drops the
+      // proxy and announces it (TellReferrerPeerGone, basic, told dead first;
+      // seed 910,000,059,150, P moving, 64:300 companions; with 63 the loss
+      // is remembered and it ends well without).
       {"n3 b2 k64 p1 q2 Q>1 d21 T0 d12 d21 d11 Q>2 d12 d12 d21 T1 P>2 Q+ d21 d12 Q>0 d12 d21 "
        "d21 d12 d12 T2 d12 d22 x1[0,0,0] d12 P>0",
-       true},
+       false},
       // Still open from 64 companions (63 end well), resting on how much a
       // node remembers: Q moves n1 -> the basic node (n0) -> n1, P n3 -> n2
       // -> n3, and n2 is lost: Q is never told and a port is left on n0
