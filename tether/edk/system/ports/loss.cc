@@ -269,7 +269,8 @@ bool SendsPastProxyStraight(const Port* port, const NodeName& lost_node) {
 
 // loss.h, LostRouteOwedNothing: each route at |node| is followed by a
 // live one on a node other than |here|, named by a live node, starting no
-// later than it or than the next number to come; one here sends only
+// later than it or than the next number to come (than that alone for one
+// with no start: LostRouteOwedNothing, no start); one here sends only
 // through this port. Not where the other side went on past the self's
 // peer to the self's node (LostRouteOwedNothing, moved past).
 bool RoutesAtOweNothing(const Port* port,
@@ -282,7 +283,7 @@ bool RoutesAtOweNothing(const Port* port,
     const Port::Route& route = port->routes[i];
     if (route.node != node)
       continue;
-    if (route.forwarder || route.first_sequence_num == 0)
+    if (route.forwarder)
       return false;
     any = true;
     bool covered = false;

@@ -1623,6 +1623,12 @@ class Node;
 //   self may have ended alone and refused what came after; that peer is
 //   announced dead to every node too, as the self may have moved on, its
 //   later self pointing at that peer where the word to its node never goes.
+// - LostRouteOwedNothing, no start: so too where such a route there has no
+//   known start (where the other side was as the port came, say), the live
+//   one behind it starting no later than what came: routes run in the
+//   order their numbers do, so all the lost one could send came, and a
+//   closing counting what the proxy forwarded would end the self short of
+//   what that side then sent it straight.
 // - LostRouteOwedNothing, moved past: not one whose newest route of the
 //   other side away from here is at the self's node, not at its self's
 //   peer's: the other side went on past that peer to the self's node, and
