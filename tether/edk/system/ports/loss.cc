@@ -269,20 +269,25 @@ bool SendsPastProxyStraight(const Port* port, const NodeName& lost_node) {
 
 // loss.h, LostRouteOwedNothing: each route at |node| is followed by a
 // live one on a node other than |here|, named by a live node, starting no
-// later than it or than the next number to come; one here sends only
+// later than it or than the next number to come (than that alone for one
+// with no start: LostRouteOwedNothing, no start); one here sends only
 // through this port. Not where the other side went on past the self's
-// peer to the self's node (LostRouteOwedNothing, moved past).
+// peer to the self's node (LostRouteOwedNothing, moved past), nor at the
+// routes' bound (LostRouteOwedNothing, at the bound).
 bool RoutesAtOweNothing(const Port* port,
                         const NodeName& node,
                         const NodeName& here,
                         const NodeName& selfs_peer_node) {
+  // One there may have given way (LostRouteOwedNothing, at the bound).
+  if (port->routes.size() >= Port::kMaxRoutes)
+    return false;
   const uint64_t next = port->message_queue.next_sequence_num();
   bool any = false;
   for (size_t i = 0; i < port->routes.size(); ++i) {
     const Port::Route& route = port->routes[i];
     if (route.node != node)
       continue;
-    if (route.forwarder || route.first_sequence_num == 0)
+    if (route.forwarder)
       return false;
     any = true;
     bool covered = false;

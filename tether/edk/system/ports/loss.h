@@ -1636,6 +1636,16 @@ class Node;
 //   self may have ended alone and refused what came after; that peer is
 //   announced dead to every node too, as the self may have moved on, its
 //   later self pointing at that peer where the word to its node never goes.
+// - LostRouteOwedNothing, no start: so too where such a route there has no
+//   known start (where the other side was as the port came, say), the live
+//   one behind it starting no later than what came: the other side sent
+//   from there before it sent from that one, so all the lost one could
+//   send is numbered below that start and came, and a closing would
+//   miscount the self as above, short of what that side sent it straight
+//   or past what it refused, ended alone.
+// - LostRouteOwedNothing, at the bound: not once the port's routes reach
+//   their bound: the oldest gave way, a forwarder there say, by which more
+//   may still come, and those left cannot tell.
 // - LostRouteOwedNothing, moved past: not one whose newest route of the
 //   other side away from here is at the self's node, not at its self's
 //   peer's: the other side went on past that peer to the self's node, and

@@ -3827,6 +3827,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b2 p3 q3 Q+ Q>2 d32 P>4 d34 d23 T1 d43 T0 d34 d32 P+ P+ P>2 d34 d23 d43 d42 d43 T2 "
        "d34 P+ d23 d42 d23 d32 x3[0,0,3,0,0] d34 d42 d42 d42 d42",
        0, true},
+      // Still open: n0 of the basic forms. P moves n2 -> n1 -> n0 and Q n1
+      // -> n0 -> n2; n1 is lost, then n2. n2, seeing n1 lost, ends Q there
+      // and announces it dead, which ends Q's proxy on n0; P's new self and
+      // the event of Q's first proxy re-pointing it at that proxy come
+      // after, from the lost n1. n0 keeps no memory of the proxy it ended,
+      // and no node that reads more is left to tell P (seed 820,000,162,378,
+      // P moving, 64:300 companions; the shrunk form fails so with none).
+      {"a port of the basic forms re-pointed from the lost node at a proxy beside it ended",
+       "n3 b0 p2 q1 P>1 d21 Q>0 d10 T0 T1 d12 d21 d11 Q* d10 Q>2 d01 P* d10 d02 d21 d02 d02 d20 "
+       "P>0 d21 d02 d21 x1[5,0,0] d12 d20 x2[62,0,0] d20 d10 d10 T3",
+       0, true},
       // Still open: n2 of the basic forms. P moves n3 -> n2 and Q n1 -> n2;
       // n3 is lost with 159 companions, and Q moves on to n0. n1 announces
       // P there dead, and more deaths than n0 remembers reach it before Q's
@@ -3850,6 +3861,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 Q>1 d01 d10 d01 P>1 T1 d10 d01 d01 d10 d01 d11 "
        "x2[1,0,0] d21 Q>0",
+       0, true},
+      // Still open from 64 companions (63 end well): n2 of the basic forms.
+      // The pipe on n0; Q moves to n1 and on to n2, P to n2 beside it; n1
+      // is lost with 64 companions and Q goes on to n0. P's proxy on n0 ends
+      // the pipe, n2 hearing Q dead and then P announced dead
+      // (SelfFollowedPastLost, beside the self); Q's new self comes to n0
+      // pointing at P after more deaths than n0 remembers, and n2, which
+      // re-points the ended P at it without a word, cannot be asked (seed
+      // 980,000,120,026, P moving, 64:300 companions).
+      {"a port come from a basic node with a peer there announced dead past memory",
+       "n3 b2 k64 p0 q0 Q>1 d01 d10 T0 P>2 d01 d10 d02 Q>2 d02 d20 d12 d20 d02 d21 d12 d20 T2 d02 "
+       "d21 d12 x1[0,0,0] d12 Q>0",
        0, true},
       // Still open: n3 of the basic forms. P on n1 sends 1 to Q on n2, and n1
       // is lost: Q ends told 1 as its last and moves on, the 1 still held
@@ -8159,6 +8182,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p4 q1 P>3 d43 Q>2 d34 d12 d43 d21 d31 T0 P+ d12 d12 T1 P+ d24 d43 P+ d32 d31 d31 "
        "x4[0,0,0,0,0] d12 d41 d12 Qr",
        false},
+      // P moves n1 -> n0 -> the basic node (n1), Q n4 -> n3 -> n2, sending 1
+      // to 3 from n3 through P's proxy on n0, which passed P the event
+      // re-pointing it at Q there, and 4 from n2 straight to P; n4 is lost.
+      // The proxy's route at n4, where Q was as P came, has no start, but
+      // the one at n3 behind it starts at 1: n4 owed it nothing, and n1
+      // hears P's peer there, Q's proxy on n3, dead in place of a closing
+      // counting the 3, which came to P after it read the 4 and left it
+      // waiting (LostRouteOwedNothing, no start; seed 550,000,012,797, P
+      // moving, 64:300 companions, the shrunk form failing so with none).
+      {"n5 b1 p1 q4 P>0 d10 d01 d10 d04 T0 P>1 d01 Q>3 d10 d43 T2 d34 d43 d30 d01 d14 Q+ Q* Q* "
+       "d43 d30 d30 d01 Q>2 x4[0,0,0,0,0] T1 d30 d01 d32 T3 Q+ d40 d01 d21 d01 d23 Pr d02",
+       false},
       // P moves n2 -> n4 -> the basic node (n3), sending 1 and 2 through
       // Q's proxy on n1, Q n1 -> n3 beside it, and n4 is lost. n2 tells n3
       // straight that P's first proxy there is dead, which ends Q alone
@@ -9472,13 +9507,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p1 q0 P+ P>2 Q>2 d10 d02 d20 T1 d02 d02 Q>0 d20 T2 Q>1 d01 d02 d10 x2[2,0,0] d20 "
        "d21 d20 d20",
        true},
-      // Still open: so too where Q moves n0 -> n2 -> the basic node (n3),
-      // P n1 -> n0 and sends 1, and n1 is lost: n3 ends Q's self alone at
-      // none read as it points at P's proxy on n1 still, and refuses the 1
-      // Q's proxy on n2 forwards behind the event re-pointing it at P; that
-      // proxy's closing counts the 1, which Q waits for (seed
-      // 816,000,144,512, P moving).
+      // So too where Q moves n0 -> n2 -> the basic node (n3), P n1 -> n0
+      // and sends 1, and n1 is lost: n3 ends Q's self alone at none read as
+      // it points at P's proxy on n1 still, and refuses the 1 Q's proxy on
+      // n2 forwards behind the event re-pointing it at P. That proxy's
+      // route at n1, where P was as Q came, has no start, but the one at n0
+      // behind it starts within what came: n1 owed it nothing, and n3 hears
+      // P dead in place of the closing counting the 1, which Q waited for
+      // (LostRouteOwedNothing, no start; shrunk from seed 816,000,144,512,
+      // P moving).
       {"n4 b3 p1 q0 Q>2 d02 d20 d02 d21 P>0 d10 d10 T0 d01 T1 d10 Q>3 d23 d32 P+ x1[0,0,0,0] d02",
+       false},
+      // Still open, untraced: that seed itself fails by another schedule,
+      // the same with the rule as without it (seed 816,000,144,512, P
+      // moving).
+      {"n4 b3 p1 q0 Q>2 d02 d20 d02 d21 P>0 d10 d10 T0 d01 Q* T1 Q+ d10 d02 d02 Q>3 d23 T2 Q+ d32 "
+       "P+ P+ d23 x1[0,0,0,0]",
        true},
       // P moves n0 -> the basic node (n2), Q n3 -> n1 -> n2, and n3 is
       // lost: Q's proxy on n1 passed its self on n2 the event of the proxy
@@ -9711,13 +9755,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b2 k64 p1 q2 Q>1 d21 T0 d12 d21 d11 Q>2 d12 d12 d21 T1 P>2 Q+ d21 d12 Q>0 d12 d21 "
        "d21 d12 d12 T2 d12 d22 x1[0,0,0] d12 P>0",
        false},
-      // Still open from 64 companions (63 end well), resting on how much a
-      // node remembers: Q moves n1 -> the basic node (n0) -> n1, P n3 -> n2
-      // -> n3, and n2 is lost: Q is never told and a port is left on n0
-      // (seed 910,000,178,365, P moving, 64:300 companions).
+      // Q moves n1 -> the basic node (n0) -> n1, P n3 -> n2 -> n3, and n2
+      // is lost with 64 companions. Q's proxy on n1, in front of Q's self on
+      // n0, ends the pipe; its route at n2, where P was as Q came, has no
+      // start, but the one behind it starts within what came: n2 owed it
+      // nothing, and n0 hears the peer of Q's self dead in place of the
+      // closing (LostRouteOwedNothing, no start). By the closing, Q's end
+      // rested on the memory of lost nodes, passed from 64 companions: Q was
+      // never told and a port was left on n0 (seed 910,000,178,365, P
+      // moving, 64:300 companions). It passes by the death told at once,
+      // ahead of the companions' deaths; a closing's rest on that memory
+      // stays open in the rows past memory.
       {"n4 b0 k64 p3 q1 Q>0 P>2 d10 d32 T1 P* d23 P>3 d23 d32 d32 T0 d01 Q+ Q>1 d01 d23 d23 d21 "
        "d31 d31 x2[0,0,0,0] d21 d20 d10",
-       true},
+       false},
       // Still open: Q moves n2 -> the basic node (n3) -> n0 -> n3 as P on
       // n1 sends 1, 2 and 3, and n2 is lost (the companions only shift the
       // deliveries; with none or one it ends well): Q's proxy on n0, come
