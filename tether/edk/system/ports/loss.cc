@@ -1556,6 +1556,12 @@ bool Node::FromBasicSelfsPeerNode(const Port* port, const NodeName& source) cons
          source == port->history().basic_self_peer_node_name;
 }
 
+// loss.h, LossClosingFromSelfsPeer, peer's node lost.
+bool Node::BasicSelfsPeerNodeNamedLost(const Port* port) const {
+  const NodeName& lost = port->history().lost_node_named_by_moved_self;
+  return lost != kInvalidNodeName && lost == port->history().basic_self_peer_node_name;
+}
+
 bool Node::FollowedBasicSelfsPeerFrom(const Port* port, const NodeName& node_name) {
   // SelfFollowedFromWritten: the self's node may have seen the loss while
   // the self pointed there, ending it alone ahead of the event that
@@ -2371,7 +2377,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
                                    const PortName& port_name,
                                    bool peer_stands,
                                    bool told_by_its_node,
-                                   const PipeEnd* ended_here) {
+                                   const PipeEnd* ended_here,
+                                   bool announced) {
   if (limited_to_basic_forms_) {
     DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
     return;
@@ -2495,8 +2502,12 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       // loss.h, EndedAtDeadPeerAnswersBasicSelfsEvent, announced.
       if (!node_lost)
         port->mutable_history().peer_announced_dead = true;
-      if (loss.node_lost && was_open && UntouchedEndAnnounced(port))
+      // UntouchedEndAnnounced, and at a death of a peer elsewhere.
+      if (was_open && ((loss.node_lost && UntouchedEndAnnounced(port)) ||
+                       (announced && !loss.peer_stands && node_name != name_ &&
+                        EndsAtWhatCame(port)))) {
         out.untouched_ends.push_back(entry.first);
+      }
       if (port->state == Port::kReceiving) {
         TellReferrerPeerGone(loss, entry, &out);
         // loss.h, AnnouncePeersGivenToLost, later: not where the telling
@@ -3362,6 +3373,12 @@ bool Node::UntouchedEndAnnounced(const Port* port) {
          port->last_sequence_num_to_receive < port->message_queue.next_sequence_num();
 }
 
+// loss.h, UntouchedEndAnnounced, at a death.
+bool Node::EndsAtWhatCame(const Port* port) {
+  return port->state == Port::kReceiving &&
+         port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum();
+}
+
 Node::PipeEnd Node::LiveRemoteReferrerOf(const Port* port) {
   const NodeName& node = port->history().referring_node_name;
   if (node == kInvalidNodeName || node == name_ || IsLost(node))
@@ -3609,7 +3626,8 @@ void Node::SpendRoutesBehindDeadProxy(const PortName& proxy_name,
 void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name,
                                        const PortName& port_name,
                                        bool told_by_its_node) {
-  DestroyAllPortsWithPeer(node_name, port_name, false, told_by_its_node);
+  DestroyAllPortsWithPeer(node_name, port_name, false, told_by_its_node, nullptr,
+                          /*announced=*/true);
 }
 
 bool Node::PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortName& port_name) {

@@ -844,6 +844,9 @@ class Node {
   // A port ended at its peer's node's loss that neither sent nor took
   // anything (UntouchedEndAnnounced).
   bool UntouchedEndAnnounced(const Port* port);
+  // A receiving port whose end is at what came in sequence
+  // (UntouchedEndAnnounced, at a death).
+  bool EndsAtWhatCame(const Port* port);
   // Announces it, and ends the ports here that point at it: the broker hears
   // nothing of its own broadcast.
   void AnnounceDeadAndEndHere(const NodeName& node_name, const PortName& port_name);
@@ -925,6 +928,9 @@ class Node {
   bool WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name);
   // Whether |source|, another node, is the node of |port|'s self's peer.
   bool FromBasicSelfsPeerNode(const Port* port, const NodeName& source) const;
+  // Whether the node of |port|'s self's peer is the lost one a moved self's
+  // event named (LossClosingFromSelfsPeer, peer's node lost).
+  bool BasicSelfsPeerNodeNamedLost(const Port* port) const;
   // The same, its self re-pointed, by an event it passed, past a peer on
   // |node_name|, that node written as it was (SelfFollowedFromWritten).
   bool FollowedBasicSelfsPeerFrom(const Port* port, const NodeName& node_name);
@@ -983,11 +989,14 @@ class Node {
   // |told_by_its_node|: the dead proxy's own node sent the announcement.
   // |ended_here|: the dead one is a receiving port here whose peer that
   // is, ended by a broken chain (BrokenChainEndsPointersHere).
+  // |announced|: the dead one was announced dead (UntouchedEndAnnounced, at
+  // a death).
   void DestroyAllPortsWithPeer(const NodeName& node_name,
                                const PortName& port_name,
                                bool peer_stands = false,
                                bool told_by_its_node = false,
-                               const PipeEnd* ended_here = nullptr);
+                               const PipeEnd* ended_here = nullptr,
+                               bool announced = false);
   // What a peer's loss leaves to do once the locks are let go.
   struct PeerLoss {
     // Receiving ports whose pipe ended.
