@@ -2377,8 +2377,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
                                    const PortName& port_name,
                                    bool peer_stands,
                                    bool told_by_its_node,
-                                   const PipeEnd* ended_here,
-                                   bool announced) {
+                                   const PipeEnd* ended_here) {
   if (limited_to_basic_forms_) {
     DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
     return;
@@ -2502,12 +2501,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       // loss.h, EndedAtDeadPeerAnswersBasicSelfsEvent, announced.
       if (!node_lost)
         port->mutable_history().peer_announced_dead = true;
-      // UntouchedEndAnnounced, and at a death of a peer elsewhere.
-      if (was_open && ((loss.node_lost && UntouchedEndAnnounced(port)) ||
-                       (announced && !loss.peer_stands && node_name != name_ &&
-                        EndsAtWhatCame(port)))) {
+      if (loss.node_lost && was_open && UntouchedEndAnnounced(port))
         out.untouched_ends.push_back(entry.first);
-      }
       if (port->state == Port::kReceiving) {
         TellReferrerPeerGone(loss, entry, &out);
         // loss.h, AnnouncePeersGivenToLost, later: not where the telling
@@ -3373,12 +3368,6 @@ bool Node::UntouchedEndAnnounced(const Port* port) {
          port->last_sequence_num_to_receive < port->message_queue.next_sequence_num();
 }
 
-// loss.h, UntouchedEndAnnounced, at a death.
-bool Node::EndsAtWhatCame(const Port* port) {
-  return port->state == Port::kReceiving &&
-         port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum();
-}
-
 Node::PipeEnd Node::LiveRemoteReferrerOf(const Port* port) {
   const NodeName& node = port->history().referring_node_name;
   if (node == kInvalidNodeName || node == name_ || IsLost(node))
@@ -3626,8 +3615,7 @@ void Node::SpendRoutesBehindDeadProxy(const PortName& proxy_name,
 void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name,
                                        const PortName& port_name,
                                        bool told_by_its_node) {
-  DestroyAllPortsWithPeer(node_name, port_name, false, told_by_its_node, nullptr,
-                          /*announced=*/true);
+  DestroyAllPortsWithPeer(node_name, port_name, false, told_by_its_node);
 }
 
 bool Node::PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortName& port_name) {

@@ -230,15 +230,6 @@ class Node;
 //   later self or proxies pointing at the port hear of the end from nobody
 //   else; with nothing sent the word overtakes nothing a proxy forwards,
 //   and with nothing owed it refuses nothing.
-// - UntouchedEndAnnounced, at a death (EndsAtWhatCame): so too, sent or
-//   not, a receiving port ended alone at the death announced of its peer on
-//   another node, its end at what came in sequence: the dead one's later
-//   selves, moved on unseen before they re-pointed it, still point at the
-//   port, and one on a node of the basic forms re-points nobody and hears
-//   of the end from nobody else; the pipe has ended at the port already,
-//   and the word ends those selves after what they took. Not for a peer
-//   here, whose moves this node saw: one given to a self on a lost node
-//   marks the port (AnnouncePeersGivenToLost, later).
 // - DeadPeerBehindLocalProxy (SpendRoutesBehindDeadProxy): a local proxy
 //   dying with a dead peer on another node spends the peer routes at that
 //   node of the receiving ports pointing at it: that peer was the other
@@ -1022,9 +1013,8 @@ class Node;
 //   (BasicSelfHearsPeerDead): that node may be lost next, ending the self
 //   alone short of what the proxy forwarded, which the closing would count.
 // - LossClosingFromSelfsPeer, peer's node lost (BasicSelfsPeerNodeNamedLost):
-//   so too from any node, once a moved self's lost proxy event, stopping
-//   here ending nothing (MovedSelfsLostEventWaitsAtProxy), named a proxy on
-//   the node of the self's peer: that node is lost, and the self's node,
+//   so too from any node, once a moved self's lost proxy event, stopped
+//   here ending nothing, named a proxy on the node of the self's peer: that node is lost, and the self's node,
 //   ending the self alone at that loss, refuses what came after, which the
 //   closing would count.
 // - BasicSelfTakenUpAfterDeath: a proxy still waiting to hear its self

@@ -844,9 +844,6 @@ class Node {
   // A port ended at its peer's node's loss that neither sent nor took
   // anything (UntouchedEndAnnounced).
   bool UntouchedEndAnnounced(const Port* port);
-  // A receiving port whose end is at what came in sequence
-  // (UntouchedEndAnnounced, at a death).
-  bool EndsAtWhatCame(const Port* port);
   // Announces it, and ends the ports here that point at it: the broker hears
   // nothing of its own broadcast.
   void AnnounceDeadAndEndHere(const NodeName& node_name, const PortName& port_name);
@@ -989,14 +986,11 @@ class Node {
   // |told_by_its_node|: the dead proxy's own node sent the announcement.
   // |ended_here|: the dead one is a receiving port here whose peer that
   // is, ended by a broken chain (BrokenChainEndsPointersHere).
-  // |announced|: the dead one was announced dead (UntouchedEndAnnounced, at
-  // a death).
   void DestroyAllPortsWithPeer(const NodeName& node_name,
                                const PortName& port_name,
                                bool peer_stands = false,
                                bool told_by_its_node = false,
-                               const PipeEnd* ended_here = nullptr,
-                               bool announced = false);
+                               const PipeEnd* ended_here = nullptr);
   // What a peer's loss leaves to do once the locks are let go.
   struct PeerLoss {
     // Receiving ports whose pipe ended.

@@ -7540,21 +7540,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q1 P+ Q>3 P+ d21 d13 P* d21 d31 P+ d21 d12 T0 d13 d13 d21 d21 d13 d13 d32 d13 d13 "
        "Q>0 d30 T1 Q>3 d32 d03 d22 d30 d30 d30 d30 d03 d30 x1[0,0,0,0] d30",
        false},
-      // Q moves n1 -> n4 -> n3 -> the basic node (n2), and n1 is lost, then
-      // n3: re-pointed at Q's proxy on n4 by the flagged event of Q's first
-      // proxy, P on n0 ends alone as that proxy, its new self lost, is
-      // announced dead; Q on n2, sent with P for its peer and never
-      // re-pointed, hears of the end from nobody. P is announced dead,
-      // which ends it (UntouchedEndAnnounced, at a death), whether it had
-      // taken Q's 1 sent straight from n2 or sent a 1 that went with n3
-      // (seed 980,000,066,720, P fixed, 64:300 companions; so from 4).
-      {"n5 b2 p0 q1 Q>4 x1[0,0,0,0,1] d14 d14 T0 Q>3 d40 d43 T1 Q>2 d32 T2 x3[1,0,0,0,1]", false},
+      // Still open: Q moves n1 -> n4 -> n3 -> the basic node (n2), and n1 is
+      // lost, then n3: re-pointed at Q's proxy on n4 by the flagged event of
+      // Q's first proxy, P on n0 ends alone as that proxy, its new self
+      // lost, is announced dead; Q on n2, sent with P for its peer and never
+      // re-pointed, hears of the end from nobody, whether P had taken Q's 1
+      // sent straight from n2 or sent a 1 that went with n3. Announcing P
+      // dead would end Q, but fires as often where no later self can be on
+      // such a node, ending pipes that lost nothing (seed 980,000,066,720, P
+      // fixed, 64:300 companions; so from 4).
+      {"n5 b2 p0 q1 Q>4 x1[0,0,0,0,1] d14 d14 T0 Q>3 d40 d43 T1 Q>2 d32 T2 x3[1,0,0,0,1]", true},
       {"n5 b2 p0 q1 Q>4 d14 d41 d14 d40 x1[0,0,0,0,1] d14 T0 Q>3 d43 T1 Q>2 d32 T2 "
        "x3[71,0,0,0,1] Q+",
-       false},
+       true},
       {"n5 b2 p0 q1 Q>4 d14 d41 d14 d40 x1[0,0,0,0,1] d14 P+ T0 Q>3 d43 T1 Q>2 d32 T2 "
        "x3[71,0,0,0,1]",
-       false},
+       true},
       // P on n2 sends 1 to 5 as Q moves n4 -> n2 -> n3 -> the basic node
       // (n0), and n4 is lost: the flagged event of Q's first proxy, from
       // Q's moved self on n2, stops at Q's proxy on n3, still waiting for
@@ -7638,11 +7639,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // P on n2 sends 1 and 2 as Q moves n2 -> n1 -> n3 -> the basic node
       // (n0), and n2 is lost: the flagged event of Q's first proxy, from
-      // Q's moved self on n1, stops at Q's proxy on n3 ending nothing
-      // (MovedSelfsLostEventWaitsAtProxy), and n1's closing made by the
-      // loss, counting 2, follows the 1 and 2 there. n0, seeing n2 lost
-      // first, ended Q alone at 0 and refused them; told the closing it
-      // would wait for them. The event named a proxy on P's node, so n0
+      // Q's moved self on n1, stops at Q's proxy on n3 ending nothing, and
+      // n1's closing made by the loss, counting 2, follows the 1 and 2
+      // there. n0, seeing n2 lost first, ended Q alone at 0 and refused
+      // them; told the closing it would wait for them. The event named a proxy on P's node, so n0
       // hears P dead in its place (LossClosingFromSelfsPeer, peer's node
       // lost; seed 550,000,171,357, P fixed).
       {"n4 b0 p2 q2 P+ P+ Q>1 d21 T0 d12 Q>3 d13 d21 T1 Q>0 d21 d30 d03 x2[0,0,0,0] d21 d13 d30 "
@@ -9418,16 +9418,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // with none; so too seed 817,000,030,333, Q going by n4 and n3 to the
       // basic node n1, and seed 897,000,006,635, P fixed, 64:300 companions).
       {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", true},
-      // Q moves n2 -> n1 -> the basic node (n0) -> n3 as P on n4 sends 1
-      // and a 2 carrying a port, and n2 is lost with two companions or
-      // more: P ends after Q read both, its closing going to Q's proxy on
-      // n0, gone by then, and Q on n3 would be never told; with one or
-      // none it ends well (seed 811,000,029,320, P fixed, 64:300
-      // companions). P, ended at a death announced, is announced dead,
-      // which ends Q (UntouchedEndAnnounced, at a death).
+      // Still open: Q moves n2 -> n1 -> the basic node (n0) -> n3 as P on
+      // n4 sends 1 and a 2 carrying a port, and n2 is lost with two
+      // companions or more: P ends at the loss after Q read both, its
+      // closing going to Q's proxy on n0, gone by then, and Q on n3 is
+      // never told; with one or none it ends well (seed 811,000,029,320,
+      // P fixed, 64:300 companions).
       {"n5 b0 k2 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
        "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d03 d34 x2[0,0,0,0,0] d24",
-       false},
+       true},
       // Q moves n2 -> n0 -> the basic node (n1) -> n3 as P on n4 sends 1
       // and 2, and n2 is lost with three companions: P ends at the loss, its
       // closing going to Q's proxy on n1, which passes it on and goes before
