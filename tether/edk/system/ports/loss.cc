@@ -1561,6 +1561,12 @@ bool Node::FromBasicSelfsPeerNode(const Port* port, const NodeName& source) cons
          source == port->history().basic_self_peer_node_name;
 }
 
+// loss.h, LossClosingFromSelfsPeer, peer's node lost.
+bool Node::BasicSelfsPeerNodeNamedLost(const Port* port) const {
+  const NodeName& lost = port->history().lost_node_named_by_moved_self;
+  return lost != kInvalidNodeName && lost == port->history().basic_self_peer_node_name;
+}
+
 bool Node::FollowedBasicSelfsPeerFrom(const Port* port, const NodeName& node_name) {
   // SelfFollowedFromWritten: the self's node may have seen the loss while
   // the self pointed there, ending it alone ahead of the event that

@@ -1012,6 +1012,11 @@ class Node;
 //   that peer announced dead to the self's node in place of passing it on
 //   (BasicSelfHearsPeerDead): that node may be lost next, ending the self
 //   alone short of what the proxy forwarded, which the closing would count.
+// - LossClosingFromSelfsPeer, peer's node lost (BasicSelfsPeerNodeNamedLost):
+//   so too from any node, once a moved self's lost proxy event, stopped
+//   here ending nothing, named a proxy on the node of the self's peer: that node is lost, and the self's node,
+//   ending the self alone at that loss, refuses what came after, which the
+//   closing would count.
 // - BasicSelfTakenUpAfterDeath: a proxy still waiting to hear its self
 //   taken up on that peer's node, when that node itself announces the peer
 //   dead, tells the self the closing instead: per-channel order says the

@@ -2155,6 +2155,8 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     if (ProxyLost(event) && (event.flags & kObserveProxyFlagFromMovedSelf) &&
         port->state != Port::kReceiving) {
       port->mutable_history().told_earlier_self_nothing_more = true;
+      // loss.h, LossClosingFromSelfsPeer, peer's node lost.
+      port->mutable_history().lost_node_named_by_moved_self = event.proxy_node_name;
     }
     return;
   }
@@ -2762,7 +2764,8 @@ int Node::OnObserveClosure(const PortName& port_name,
                              port->state == Port::kProxying && last_sequence_num == passed &&
                              IsBasicPeer(port->peer_node_name) &&
                              source != port->peer_node_name &&
-                             FromBasicSelfsPeerNode(port, source);
+                             (FromBasicSelfsPeerNode(port, source) ||
+                              BasicSelfsPeerNodeNamedLost(port));
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "

@@ -935,6 +935,9 @@ class Node {
   bool WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name);
   // Whether |source|, another node, is the node of |port|'s self's peer.
   bool FromBasicSelfsPeerNode(const Port* port, const NodeName& source) const;
+  // Whether the node of |port|'s self's peer is the lost one a moved self's
+  // event named (LossClosingFromSelfsPeer, peer's node lost).
+  bool BasicSelfsPeerNodeNamedLost(const Port* port) const;
   // The same, its self re-pointed, by an event it passed, past a peer on
   // |node_name|, that node written as it was (SelfFollowedFromWritten).
   bool FollowedBasicSelfsPeerFrom(const Port* port, const NodeName& node_name);

@@ -126,6 +126,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // It told its earlier self, waiting here, that nothing more comes
     // (MovedSelfsLostEventWaitsAtProxy, told).
     bool told_earlier_self_nothing_more = false;
+    // The node of the lost proxy that event named: the node of its self's
+    // peer there, it ends the self alone at that loss
+    // (LossClosingFromSelfsPeer, peer's node lost).
+    NodeName lost_node_named_by_moved_self;
     // The node this port passed that event on to, when not answering it
     // itself, and whether it was a proxy then, passing it to its new self
     // (SelfsPeerAnswers, through the self).

@@ -7633,6 +7633,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q1 P+ Q>3 P+ d21 d13 P* d21 d31 P+ d21 d12 T0 d13 d13 d21 d21 d13 d13 d32 d13 d13 "
        "Q>0 d30 T1 Q>3 d32 d03 d22 d30 d30 d30 d30 d03 d30 x1[0,0,0,0] d30",
        false},
+      // Still open: Q moves n1 -> n4 -> n3 -> the basic node (n2), and n1 is
+      // lost, then n3: re-pointed at Q's proxy on n4 by the flagged event of
+      // Q's first proxy, P on n0 ends alone as that proxy, its new self
+      // lost, is announced dead; Q on n2, sent with P for its peer and never
+      // re-pointed, hears of the end from nobody, whether P had taken Q's 1
+      // sent straight from n2 or sent a 1 that went with n3. Announcing P
+      // dead would end Q, but fires as often where no later self can be on
+      // such a node, ending pipes that lost nothing (seed 980,000,066,720, P
+      // fixed, 64:300 companions; so from 4).
+      {"n5 b2 p0 q1 Q>4 x1[0,0,0,0,1] d14 d14 T0 Q>3 d40 d43 T1 Q>2 d32 T2 x3[1,0,0,0,1]", true},
+      {"n5 b2 p0 q1 Q>4 d14 d41 d14 d40 x1[0,0,0,0,1] d14 T0 Q>3 d43 T1 Q>2 d32 T2 "
+       "x3[71,0,0,0,1] Q+",
+       true},
+      {"n5 b2 p0 q1 Q>4 d14 d41 d14 d40 x1[0,0,0,0,1] d14 P+ T0 Q>3 d43 T1 Q>2 d32 T2 "
+       "x3[71,0,0,0,1]",
+       true},
       // P on n2 sends 1 to 5 as Q moves n4 -> n2 -> n3 -> the basic node
       // (n0), and n4 is lost: the flagged event of Q's first proxy, from
       // Q's moved self on n2, stops at Q's proxy on n3, still waiting for
@@ -7713,6 +7729,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // having refused the 1, would wait on.
       {"n5 b1 p3 q4 Q>2 d42 P+ d24 T0 Q>1 d34 d42 d21 d42 x4[0,0,1,0,0] d43 d21 d13 "
        "x3[0,0,1,0,0] d31",
+       false},
+      // P on n2 sends 1 and 2 as Q moves n2 -> n1 -> n3 -> the basic node
+      // (n0), and n2 is lost: the flagged event of Q's first proxy, from
+      // Q's moved self on n1, stops at Q's proxy on n3 ending nothing, and
+      // n1's closing made by the loss, counting 2, follows the 1 and 2
+      // there. n0, seeing n2 lost first, ended Q alone at 0 and refused
+      // them; told the closing it would wait for them. The event named a proxy on P's node, so n0
+      // hears P dead in its place (LossClosingFromSelfsPeer, peer's node
+      // lost; seed 550,000,171,357, P fixed).
+      {"n4 b0 p2 q2 P+ P+ Q>1 d21 T0 d12 Q>3 d13 d21 T1 Q>0 d21 d30 d03 x2[0,0,0,0] d21 d13 d30 "
+       "d20 d31 d13 d13",
        false},
       // P moves n3 -> the basic node (n1) -> n0, Q n1 -> n2 -> n0, and n3
       // is lost: Q's self ends arriving on n0 pointing at P's proxy on n3,
