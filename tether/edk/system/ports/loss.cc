@@ -3043,6 +3043,8 @@ void Node::TellReferrerPeerGone(const LossAt& loss,
     } else if (!port->history().referrer_ends_at_peers_loss) {
       out->basic_proxies.push_back({referrer.peer_node_name, referrer.peer_port_name,
                                     port->last_sequence_num_to_receive});
+      // loss.h, PassObserveProxyOn, announced, proxy ended here.
+      port->mutable_history().referrer_ended_here = true;
       // It may forward more than it is told is the last, which this
       // port, once moved on or closed, no longer refuses. Once: the
       // ports the announcement ends may end this one again.
