@@ -3073,6 +3073,8 @@ void Node::TellReferrerPeerGone(const LossAt& loss,
       } else {
         out->basic_proxies.push_back(end);
       }
+      // loss.h, PassObserveProxyOn, announced, proxy ended here.
+      port->mutable_history().referrer_ended_here = true;
       // It may forward more than it is told is the last, which this
       // port, once moved on or closed, no longer refuses. Once: the
       // ports the announcement ends may end this one again.

@@ -1176,6 +1176,15 @@ class Node;
 // - PassObserveProxyOn, announced: a port announced dead here passes its
 //   earlier self's plain event to such a peer no further: re-pointed at it
 //   after the broadcast, that peer would hear of the end from nobody.
+// - PassObserveProxyOn, announced, proxy ended here (referrer_ended_here):
+//   but a receiving port passes on the event of the proxy it left on such
+//   a node that this node ended at a loss in its node's stead, to a peer on
+//   that node: whoever there pointed at the proxy heard it dead straight,
+//   ahead on the same channel (another node hears it through the broker,
+//   maybe behind), and a later
+//   self of the other side taken up elsewhere pointing at it, past what
+//   that node remembers dead, is re-pointed here, and asks of this port,
+//   only by the event.
 // - PassObserveProxyOn, ended self: a receiving port whose pipe ended that
 //   passes the plain event of the proxy it left on such a node, naming the
 //   port, on to a peer there ends that proxy (EndBasicProxy) after what the

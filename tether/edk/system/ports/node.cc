@@ -1527,9 +1527,16 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // broadcast, would hear of the end from nobody, so a plain event goes no
   // further (a flagged one stops below). The proxy it is for, whose peer
   // this port is, goes at that broadcast, which ends whoever points at it.
+  // Not at a receiving port whose proxy that is, ended here in its node's
+  // stead, to a peer on that node (PassObserveProxyOn, announced, proxy
+  // ended here).
+  const bool own_proxy_ended_here =
+      port->state == Port::kReceiving && port->history().referrer_ended_here &&
+      port->peer_node_name == event.proxy_node_name &&
+      IsReferrer(port, event.proxy_node_name, event.proxy_port_name);
   if (!limited_to_basic_forms_ && event.flags == 0 && to_itself &&
       port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name) &&
-      port->history().announced_dead) {
+      port->history().announced_dead && !own_proxy_ended_here) {
     return false;
   }
   const bool forwarded =

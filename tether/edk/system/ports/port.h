@@ -153,6 +153,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // Came with its peer on a node known lost, from a proxy on a node of
     // the basic forms (ReferrerEndsAtPeersLoss).
     bool referrer_ends_at_peers_loss = false;
+    // The proxy it came from, on a node of the basic forms, ended by this
+    // node in its node's stead at a loss (PassObserveProxyOn, announced,
+    // proxy ended here).
+    bool referrer_ended_here = false;
     // The proxies this port last re-pointed past, oldest first, and the
     // last number it sent each, for a new self of a lost proxy that asks
     // again: the port may have moved on past the new self before it asks.

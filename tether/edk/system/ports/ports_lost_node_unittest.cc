@@ -5320,6 +5320,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p4 q0 Q+ P* P>2 Q>3 d42 d03 T1 d24 d04 d42 Q>0 d40 d20 d30 d03 d30 T2 T0 d03 d42 "
        "d30 x4[0,0,0,0,0] d40 Q>2 d03",
        false},
+      // P on n2, the basic node, sends and moves to n3; Q n4 -> n2 -> n0;
+      // n4 is lost with 64 companions. n3 ends P at the loss, announced
+      // dead, and P's proxy on n2 in its node's stead; Q is taken up on n0
+      // pointing at that proxy once n0's memory of the dead has let its
+      // word go (from 26 companions). The proxy's event, stopped at P,
+      // would have been all that re-points Q, at P, which n0 asks of and
+      // ends. Seed 1,010,000,170,073 (P moving, 64-300 companions).
+      {"n5 b2 k64 p2 q4 P* d24 d42 d24 d42 Q>2 d42 d24 d42 T0 x4[0,0,1,0,0] d22 P>3 d42 d22 "
+       "d42 d23 Q>0",
+       false},
       // P moves n4 -> n2 -> n4, its carrier lost, and Q n2 -> n4 -> n0 -> n1,
       // the basic node; n2 is lost. Q's proxy on n0 passes on the event that
       // re-points Q at P's self on n2, then sends its own, which Q passes to
