@@ -1014,9 +1014,9 @@ class Node;
 //   alone short of what the proxy forwarded, which the closing would count.
 // - LossClosingFromSelfsPeer, peer's node lost (BasicSelfsPeerNodeNamedLost):
 //   so too from any node, once a moved self's lost proxy event, stopped
-//   here ending nothing, named a proxy on the node of the self's peer: that node is lost, and the self's node,
-//   ending the self alone at that loss, refuses what came after, which the
-//   closing would count.
+//   here ending nothing, named a proxy on the node of the self's peer: that
+//   node is lost, and the self's node, ending the self alone at that loss,
+//   refuses what came after, which the closing would count.
 // - BasicSelfTakenUpAfterDeath: a proxy still waiting to hear its self
 //   taken up on that peer's node, when that node itself announces the peer
 //   dead, tells the self the closing instead: per-channel order says the
@@ -1181,10 +1181,9 @@ class Node;
 //   a node that this node ended at a loss in its node's stead, to a peer on
 //   that node: whoever there pointed at the proxy heard it dead straight,
 //   ahead on the same channel (another node hears it through the broker,
-//   maybe behind), and a later
-//   self of the other side taken up elsewhere pointing at it, past what
-//   that node remembers dead, is re-pointed here, and asks of this port,
-//   only by the event.
+//   maybe behind), and a later self of the other side taken up elsewhere
+//   pointing at it, past what that node remembers dead, is re-pointed
+//   here, and asks of this port, only by the event.
 // - PassObserveProxyOn, ended self: a receiving port whose pipe ended that
 //   passes the plain event of the proxy it left on such a node, naming the
 //   port, on to a peer there ends that proxy (EndBasicProxy) after what the
