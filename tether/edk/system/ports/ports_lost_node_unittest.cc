@@ -5996,6 +5996,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p0 q1 Q>2 d12 d21 d12 P+ T0 P* d20 d01 d01 d12 d10 d12 d01 d01 d12 Q+ Qr Q>0 d20 "
        "d20 T1 d02 d20 x2[0,0,0,0] Q>1 d20",
        true},
+      // Still open: so too where the word that ends P is one a node that
+      // reads more sent. P on the basic node (n0); Q moves n3 -> n1 -> n0
+      // -> n3, and n1 is lost as Q's own event from there is on its way.
+      // Q's first proxy on n3, erased at the loss, answered after, has n0
+      // hear Q's self on n1 dead (AnsweredAfterEndTellsPeerDead, peer's
+      // node lost), which ends P alone; that late event, passed on by Q's
+      // proxy on n0, then Q's event from n3 re-point the ended P, which
+      // answers, and Q, back on n3 pointing at P, is told by nobody: n3
+      // itself sent that word, yet takes Q up with no thought of it (seed
+      // 1,090,000,155,032, P fixed).
+      {"n4 b0 p0 q3 Q>1 d31 d13 T0 Q>0 d31 d10 d10 d01 x1[1,0,0,0] d00 d13 d30 d03 T1 d10 Q>3 "
+       "d30",
+       true},
       // P moves n1 -> the basic node (n2), Q n1 -> n0 -> n2, P sends 1, and
       // n1 is lost: Q's self ends alone there, pointing at P's proxy on n1,
       // and refuses the 1 Q's proxy on n0 forwards. That proxy, come from
