@@ -5959,6 +5959,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p3 q1 Q* d13 d31 d13 d31 d11 Q* d13 Pr Q+ Q>0 d13 P>0 d10 T0 d13 d01 d30 d10 d03 "
        "d30 Q+ d30 d03 d30 d03 x1[0,0,0,0,0]",
        true},
+      // Still open: the same refusal with a death for the loss. P moves
+      // n3 -> n2 -> the basic node (n0), Q n1 -> n3 -> n0, and n1 is lost
+      // once Q sent 1 and 2 from n3 through P's proxies. Q's proxy on n3,
+      // its gap left to n1 alone, ends the pipe and is announced dead; n0,
+      // its self of P re-pointed at that proxy, ends P alone after the 1
+      // and refuses the 2, which P's proxy on n2 forwards after. That
+      // proxy, going at the death, closes counting the 2 it forwarded
+      // (GoneProxyCountsForwarded), which n0 takes as P's end and waits for
+      // (seed 1,090,000,006,240, P moving).
+      {"n4 b0 p3 q1 P>2 d32 Q>3 T0 d13 d31 d13 d23 P>0 d33 T1 d32 d20 d32 d20 Q+ d01 Q* d32 "
+       "x1[0,0,0,1] d13 d13 Q>0 d32 d30 d03 d20 d02",
+       true},
       // P sends 1, Q moves n0 -> the basic node (n2), P n1 -> n2 beside it
       // and sends 2, and n1 is lost with 64 companions after n2 re-pointed
       // Q's self at P: nothing of the pipe was lost. Q's proxy on n0 sees what P's proxy
