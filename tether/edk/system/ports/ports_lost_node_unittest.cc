@@ -5904,6 +5904,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the word ends P short of what Q, beside it, may have sent it
       // straight.
       {"n4 b3 p1 q2 P>3 d13 d31 d13 d32 Q>3 d23 T1 d32 d23 x2[0,0,0,0] d33", true},
+      // Still open: the same with the broker of the basic forms, nothing
+      // sent: P moves n2 -> n0, Q n1 -> n0, and n1 is lost with the answer
+      // to P's proxy on n2. That proxy ends as its self's peer's node goes
+      // (EndProxyAtBasicSelfsDeadPeer) and tells n0 Q's first proxy dead
+      // straight, then itself and P; but n0 had re-pointed P at Q beside it,
+      // passing on the event of Q's proxy, so the first word ends nothing
+      // and the last ends Q alone. No word names Q, and P is told by nobody
+      // (seed 1,090,000,112,085, P moving).
+      {"n3 b0 p2 q1 P>0 d20 d02 d20 d01 Q>0 d10 T1 d01 d10 x1[0,0,0]", true},
       // Still open: the same where a proxy beside the one that ends passed
       // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // and n1 is lost; Q's new self there re-pointed P at itself before n2
