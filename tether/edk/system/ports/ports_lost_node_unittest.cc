@@ -5631,6 +5631,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 T0 P* d12 d02 d21 d10 d21 Qr Q>0 d10 T1 d01 x2[0,0,0] P+ d21 d10 d01 "
        "x1[0,0,0]",
        true},
+      // Still open, the same knot: P on the basic node (n3) sends 6 as Q
+      // moves n4 -> n1 -> n3 beside it; n4 is lost, n1 hears of it, then
+      // takes the 6 for Q's proxy there and is lost. That proxy's basic
+      // event re-points P at Q, P's answer naming 6 goes to n1, and with
+      // both ends on n3 and n0 and n2 holding nothing, no node that reads
+      // more is left to tell Q, who read 5 (seed 1,050,000,031,942, P
+      // fixed). The 6 is cut behind the three words n1 made at n4's loss
+      // for the pair P's 4 carried: every node basic keeps it at x1's 10,
+      // and leaves Q waiting just so at 8.
+      {"n5 b3 p3 q4 P+ d34 Q>1 P+ d34 P+ d34 d41 d14 d41 d41 d41 P* d41 d13 d34 T0 d41 d14 Q>3 "
+       "d13 d41 T1 d31 P* d31 x4[0,0,0,0,0] P+ d41 d31 x1[1,0,0,10,0]",
+       true},
       // Q moves n1 -> n2 -> n0, the basic node where P is, and on to n1;
       // n2 is lost. P, its peer still Q's first proxy on n1, ends alone at
       // 0 when n1 announces that proxy dead, refusing what Q sent it from
