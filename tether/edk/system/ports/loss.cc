@@ -1903,6 +1903,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
     // (OtherEndBesideSelf, earlier self), each port once: one naming both
     // would add its ends twice.
     if (referrer.peer_node_name == peer.peer_node_name) {
+      // The first list comes sorted by name (PortsByNode::NamingPort).
       const size_t first_list = naming.size();
       const auto by_name = [](const NamedPort& a, const NamedPort& b) { return a.first < b.first; };
       for (auto& entry : PortsNamingPort_Locked(referrer.peer_node_name, referrer.peer_port_name,
@@ -2577,8 +2578,7 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   Port* port = entry.second.get();
   // loss.h, AskerAnswersFromLost.
   if (loss.node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
-      port->history().asker_node_name == loss.node_name &&
-      !PeerReadsExtendedEvents(port->peer_node_name)) {
+      port->history().asker_node_name == loss.node_name && IsBasicPeer(port->peer_node_name)) {
     out->basic_self_closed.push_back(entry.first);
     return true;
   }
