@@ -2503,6 +2503,12 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         continue;
       }
       // Its peer is the one lost.
+      // loss.h, DeadToldAgainAtPeersDeath.
+      if (!loss.node_lost && port->state == Port::kReceiving && port->peer_closed &&
+          port->history().announced_dead && loss.node_name != name_ &&
+          IsBasicPeer(loss.node_name)) {
+        out.deaths_told_straight.push_back({loss.node_name, name_, entry.first});
+      }
       if (GoOnWithNamedSelf(loss, entry, &out))
         continue;
       const bool was_open = !port->peer_closed;
@@ -2628,6 +2634,9 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
       port->peer_closed && port->remove_proxy_on_last_message &&
       port->history().basic_self_peer_node_name == loss.node_name) {
     port->mutable_history().peer_lost = true;
+    // loss.h, HeldClosingToSelfOfLostPeer.
+    if (port->state == Port::kBuffering)
+      port->mutable_history().selfs_peer_lost_behind_held_closing = true;
   }
   return false;
 }

@@ -746,6 +746,13 @@ class Node;
 //   behind the closing: a port there that points at the proxy since the
 //   first word, come or re-pointed after it, is ended by neither, as that
 //   node keeps no memory of the word.
+// - DeadToldAgainAtPeersDeath (DestroyAllPortsWithPeer): a receiving port
+//   whose pipe ended and that was announced dead, when its peer on such a
+//   node is announced dead, has that node hear straight again that the
+//   port is dead: a self of the other side that a node lost since sent
+//   there pointing at the port may have come after the first word, which
+//   that node keeps no memory of, and its own handling of that loss, which
+//   ends the peer, comes behind what the lost node sent it.
 // - DeadProxyToldToBasicReferrer (EndProxyOfEndedPipe): a proxy going as a
 //   dead one does, not re-pointed past yet, tells the node of the proxy it
 //   left on such a node straight that it is dead, ahead of that one's
@@ -769,6 +776,14 @@ class Node;
 //   announces that self's peer dead, ends after what the self came with, and
 //   what it holds goes: the word reaches the self ahead of all it holds,
 //   ending it there, and a closing counting more leaves it waiting.
+// - HeldClosingToSelfOfLostPeer (selfs_peer_lost_behind_held_closing,
+//   BeginProxying): a port buffering for its new self on such a node that
+//   holds a closing for it there when the node of the self's peer is lost
+//   has, as it begins to proxy, all that closing counts forwarded, that peer
+//   announced dead to the self's node in place of the closing
+//   (BasicSelfHearsPeerDead): that node ends the self alone at the loss,
+//   maybe ahead of what the port forwards, refusing what the closing would
+//   count.
 // - OnUserMessage, past the end: a port whose pipe ended that refuses a
 //   message from the proxy it left on such a node tells it again, that
 //   number the last, announcing it dead the first time: a port beside it

@@ -3505,6 +3505,7 @@ int Node::BeginProxying(PortRef port_ref) {
 
   bool should_remove;
   bool announce_dead = false;
+  bool self_hears_peer_dead = false;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   NodeName peer_node_name;
   ScopedMessage closure_message;
@@ -3537,6 +3538,11 @@ int Node::BeginProxying(PortRef port_ref) {
         basic_referrer = BasicReferrerOf(port);
         basic_referrer.last_sequence_num_sent = port->last_sequence_num_to_receive;
       }
+      // loss.h, HeldClosingToSelfOfLostPeer.
+      self_hears_peer_dead = !limited_to_basic_forms_ &&
+                             port->history().selfs_peer_lost_behind_held_closing &&
+                             IsBasicPeer(peer_node_name) &&
+                             data.last_sequence_num == port->message_queue.next_sequence_num() - 1;
       closure_message = NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, data);
     } else {
       InitiateProxyRemoval(LockedPort(port), port_ref.name());
@@ -3549,11 +3555,17 @@ int Node::BeginProxying(PortRef port_ref) {
       Remember(&gone_from_basic_, port_ref.name(), basic_referrer.peer_node_name,
                basic_referrer.peer_port_name, basic_referrer.last_sequence_num_sent);
     }
-    TryRemoveProxy(port_ref);
+    // HeldClosingToSelfOfLostPeer: the self's node hears its peer dead in
+    // place of the closing.
+    if (self_hears_peer_dead)
+      EndPipeAtProxy(port_ref.name(), /*self_hears_peer_dead=*/true);
+    else
+      TryRemoveProxy(port_ref);
     // Its death lets the proxy it left go.
     if (announce_dead)
       AnnounceDeadProxy(name_, port_ref.name());
-    delegate_->ForwardMessage(peer_node_name, std::move(closure_message));
+    if (!self_hears_peer_dead)
+      delegate_->ForwardMessage(peer_node_name, std::move(closure_message));
   }
   return OK;
 }

@@ -130,6 +130,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // peer there, it ends the self alone at that loss
     // (LossClosingFromSelfsPeer, peer's node lost).
     NodeName lost_node_named_by_moved_self;
+    // The node of its self's peer was lost while it held a closing behind
+    // what it buffers for that self (HeldClosingToSelfOfLostPeer).
+    bool selfs_peer_lost_behind_held_closing = false;
     // The node this port passed that event on to, when not answering it
     // itself, and whether it was a proxy then, passing it to its new self
     // (SelfsPeerAnswers, through the self).

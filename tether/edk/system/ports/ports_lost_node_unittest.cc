@@ -5530,6 +5530,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q2 Q>1 d21 d12 d21 T0 d13 Q>3 d13 T1 d32 P+ P>1 d31 d13 Q+ d33 d31 d13 d31 Qr d31 "
        "d13 Q>2 d32 d31 d23 T2 d32 T3 d31 d23 d13 x3[0,1,1,0] d31 d31 d12",
        false},
+      // P on n0 sends 1 to 4 as Q moves n2 -> the basic node (n1) -> n2 ->
+      // n1, re-pointed at Q's proxy on n1, and n2 is lost with 4: P ends
+      // and is announced dead, and Q's last self, which n2 sent before its
+      // loss pointing at P, comes to n1 after the words. n1 keeps no memory
+      // of them; its own announcement of Q's proxy there, made at n2's
+      // loss behind what n2 sent it, has n1 hear P dead again
+      // (DeadToldAgainAtPeersDeath; seed 1,110,000,054,971, P fixed).
+      {"n5 b1 p0 q2 P* d02 d20 P+ d02 d20 Qr d02 d00 P+ Q>1 d02 d21 T0 P* Q>2 d12 d12 T1 d02 d21 "
+       "d21 d12 Q>1 d20 d21 x2[0,2,0,0,0] d20 d01 d01 d21 d21 T2",
+       false},
       // Q moves n1 -> n2 and P n1 -> n0, the basic node; Q sends 1 through
       // P's proxy on n1 and is re-pointed past it at P; n1 is lost, then n2.
       // Q is announced dead and tells P no closing: ahead of the
@@ -6003,16 +6013,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k64 p1 q0 P+ d10 Q>2 d02 d20 d02 P>2 T0 d12 d02 d21 d21 d12 d20 T1 d02 P* d12 d20 "
        "x1[0,0,0,0] d12 Q>0",
        false},
-      // Still open: P on n4 sends 1 carrying a port and moves to n0, Q
-      // moves n3 -> n2 -> back to the basic node (n3), and n4 is lost, then
-      // n2 before Q's proxy there heard from n3: n3 ends Q's first proxy
-      // there at n2's loss and announces it dead, which ends P on n0 alone,
-      // and Q, taken up on n3 pointing at P, is told by nobody: only n2 knew
-      // where Q went, and the basic node says nothing of it (seed
-      // 810,000,163,610, P moving, 64:300 companions, failing so with none).
+      // P on n4 sends 1 carrying a port and moves to n0, Q moves n3 -> n2
+      // -> back to the basic node (n3), and n4 is lost, then n2 before Q's
+      // proxy there heard from n3: P ends on n0 and is announced dead ahead
+      // of Q's self, which n2 sent before its loss pointing at P, coming to
+      // n3; only n2 knew where Q went. n3's own announcement of Q's first
+      // proxy there, made at n2's loss behind what n2 sent it, has n3 hear
+      // P dead again (DeadToldAgainAtPeersDeath; seed 810,000,163,610, P
+      // moving, 64:300 companions, failing so with none).
       {"n5 b3 p4 q3 P* P>0 d40 d04 Q>2 d43 d40 d32 d03 T1 d32 d23 d32 x4[0,0,0,0,0] d42 Q>3 d40 "
        "x2[116,0,0,5,0] d23 d23 d23 d03 d23 d03 d23 T2",
-       true},
+       false},
       // Still open: P is on the basic node (n1), Q moves n0 -> n2 -> n1 ->
       // n0, and n2 is lost: n1 sees it while P points at Q's proxy on n2
       // and ends P alone; that proxy's event, which Q's self on n0 passed
@@ -7796,6 +7807,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost; seed 550,000,171,357, P fixed).
       {"n4 b0 p2 q2 P+ P+ Q>1 d21 T0 d12 Q>3 d13 d21 T1 Q>0 d21 d30 d03 x2[0,0,0,0] d21 d13 d30 "
        "d20 d31 d13 d13",
+       false},
+      // P moves n1 -> n0 -> the basic node (n3), Q n0 -> n2 -> n1, and n2
+      // is lost with P's 1: Q ends, and its closing, counting its 1, comes
+      // to P's proxy on n0 while it buffers for P. n1 is lost, and n3,
+      // seeing that first, ends P alone at 0 and refuses the 1; told the
+      // closing behind it, P would wait for it. n0 has n3 hear P's peer on
+      // n1 dead in its place (HeldClosingToSelfOfLostPeer; seed
+      // 1,110,000,082,918, P moving).
+      {"n4 b3 p1 q0 Q>2 d02 d20 d02 T0 d21 d10 d02 P>0 d10 d01 d10 d02 d21 d10 T1 Q>1 d21 d12 d21 "
+       "T2 Q+ P+ d10 x2[1,0,0,0] P+ P>3 d01 d21 d10 d10 x1[0,0,0,0] d03 d13",
        false},
       // P moves n3 -> the basic node (n1) -> n0, Q n1 -> n2 -> n0, and n3
       // is lost: Q's self ends arriving on n0 pointing at P's proxy on n3,
