@@ -391,7 +391,7 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
   }
 
   broker_clients_.erase(name);
-  ports_node_->SetPeerReadsExtendedEvents(name, false);
+  ports_node_->UnmarkPeer(name);
 
   std::vector<ports::PortRef> ports_to_close;
   {

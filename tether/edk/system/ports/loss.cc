@@ -1726,8 +1726,6 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
         !port->history().passed_event_to_self &&
         port->history().self_given_peer_node_name != name_ &&
         IsBasicPeer(port->history().self_given_peer_node_name) &&
-        !IsLost(port->history().self_given_peer_node_name) &&
-        !LostPastMemory(port->history().self_given_peer_node_name) &&
         !HasRoute(port, port->history().self_given_peer_node_name, LostRoute)) {
       return OK;
     }

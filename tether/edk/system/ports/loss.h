@@ -401,15 +401,11 @@ class Node;
 // - PlainEventAheadAnswers (passed_event_to_self): a proxy still waiting for
 //   the answer to its own plain event, told that a retry stopped in front
 //   of a live peer of the basic forms, that has passed its new self no
-//   event and gave it a peer on a node of those forms neither known lost
-//   nor a lost route's, waits on: the plain event went the same way ahead
-//   of the retry and on from the self to that peer, which answers it, and
-//   ending would drop what the other side sends it straight meanwhile,
-//   which that side's closing then counts. It reads the bounded memory of
-//   lost nodes: once that memory has let one go (LostPastMemory), the
-//   proxy does not wait, as that peer's node may be lost past it and the
-//   answer never come (a limit: such a proxy may end a pipe that would
-//   have been answered).
+//   event and gave it a peer on a node of those forms (IsBasicPeer, never
+//   a lost one) not a lost route's, waits on: the plain event went the same
+//   way ahead of the retry and on from the self to that peer, which answers
+//   it, and ending would drop what the other side sends it straight
+//   meanwhile, which that side's closing then counts.
 // - AnsweredProxyIgnoresStoppedRetry (OnLostProxyAck): a proxy whose answer
 //   came already (RePointedPast), told that a retry it sent stopped in front
 //   of a peer of the basic forms, waits on while a live route can still send
@@ -734,6 +730,13 @@ class Node;
 // ends a port alone at a loss, re-points nobody and keeps no memory of
 // losses; this node makes up for it with closings and announcements in the
 // basic forms.
+// - IsBasicPeer (PeerSaidBasicForms): a node is such a peer only while its
+//   connection lives and it said, at its introduction, that it reads the
+//   basic forms only; the mark goes with the other one as that connection
+//   ends (UnmarkPeer), before its loss is handled: a lost node is then none,
+//   however many were lost and whatever this node still remembers of them,
+//   so that no rule meant for such a peer acts toward a lost node, and the
+//   test holds no more than the live connections do.
 // - EndBasicProxy (basic_proxies_ended_): a proxy on such a node that this
 //   node tells its pipe ended is announced dead in its node's stead, once
 //   (even if announced already), before it is told: whoever points at it

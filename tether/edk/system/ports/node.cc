@@ -497,10 +497,26 @@ int Node::MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref) {
 
 void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
   base::AutoLock lock(extended_peers_lock_);
-  if (reads)
+  if (reads) {
     extended_peers_.insert(node_name);
-  else
+    basic_peers_.erase(node_name);
+  } else {
     extended_peers_.erase(node_name);
+    basic_peers_.insert(node_name);
+  }
+}
+
+void Node::UnmarkPeer(const NodeName& node_name) {
+  base::AutoLock lock(extended_peers_lock_);
+  extended_peers_.erase(node_name);
+  basic_peers_.erase(node_name);
+}
+
+bool Node::PeerSaidBasicForms(const NodeName& node_name) {
+  if (node_name == kInvalidNodeName || node_name == name_)
+    return false;
+  base::AutoLock lock(extended_peers_lock_);
+  return basic_peers_.count(node_name) != 0;
 }
 
 bool Node::PeerReadsExtendedEvents(const NodeName& node_name) {

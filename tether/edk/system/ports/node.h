@@ -214,10 +214,12 @@ class Node {
   // when valid.
   size_t GetEventsPassedOnForTesting(const PortName& passer);
 
-  // Whether |node_name| said it reads the event forms beyond the basic ones
-  // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent
-  // the basic forms only; this node reads its own.
+  // What |node_name| said it reads: the event forms beyond the basic ones
+  // (the longer ObserveProxy, LostProxyAck), or the basic forms only. A node
+  // nothing marked is sent the basic forms only; this node reads its own.
+  // UnmarkPeer, as its connection ends, takes either mark away.
   void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
+  void UnmarkPeer(const NodeName& node_name);
   bool PeerReadsExtendedEvents(const NodeName& node_name);
   // Makes this node stand for one that reads and sends the basic forms
   // only, in tests of the two together: it then handles a loss, and passes
@@ -523,14 +525,14 @@ class Node {
   bool LostPastMemory(const NodeName& node_name);
   // Handles |message| for AcceptMessage.
   int AcceptEvent(ScopedMessage message);
-  // Whether |node_name| names another node, one that reads the basic forms
-  // only: the test of what a peer is. A lost node, unmarked before its loss
-  // is handled, reads as one too. The wire, and a step that goes on only
-  // toward a node that reads the extended events, ask
+  // Whether |node_name| names another node, one that said it reads the
+  // basic forms only and is still connected: the test of what a peer is
+  // (PeerSaidBasicForms). A lost node, unmarked before its loss is handled,
+  // is none, however many were lost. The wire, and a step that goes on
+  // only toward a node that reads the extended events, ask
   // PeerReadsExtendedEvents.
-  bool IsBasicPeer(const NodeName& node_name) {
-    return node_name != kInvalidNodeName && !PeerReadsExtendedEvents(node_name);
-  }
+  bool IsBasicPeer(const NodeName& node_name) { return PeerSaidBasicForms(node_name); }
+  bool PeerSaidBasicForms(const NodeName& node_name);
   // The memories of losses below, under their lock: keeps an entry; whether
   // one holds |entry|; keeps |entry| unless held already, whether it was
   // new; takes out the entry kept for |port_name|, into |entry| when given.
@@ -1283,6 +1285,8 @@ class Node {
   // Taken after any other lock, and alone.
   base::Lock extended_peers_lock_;
   std::unordered_set<NodeName> extended_peers_;
+  // The connected peers that said they read the basic forms only.
+  std::unordered_set<NodeName> basic_peers_;
 
   PortsByNode ports_by_node_;
   // Guarded by the node lock.

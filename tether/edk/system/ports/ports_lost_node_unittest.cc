@@ -162,9 +162,9 @@ class ModelNode : public TestNodeDelegate {
 // tell which went with a lost node.
 class ModelNetwork {
  public:
-  // |basic_node|, when not -1, is limited to the basic forms: no other node
-  // marks it as reading more, and it marks no other node. Every node is,
-  // when it is kEveryNodeBasic.
+  // |basic_node|, when not -1, is limited to the basic forms: every other
+  // node marks it as reading those only, and it marks every other node so.
+  // Every node is, when it is kEveryNodeBasic.
   ModelNetwork(int num_nodes, int basic_node, std::vector<std::string>* trace)
       : basic_node_(basic_node), trace_(trace) {
     for (int i = 0; i < num_nodes; ++i)
@@ -180,8 +180,8 @@ class ModelNetwork {
     for (int a = 0; a < num_nodes; ++a) {
       for (int b = 0; b < num_nodes; ++b) {
         // What a node sends itself crosses no wire.
-        if ((!basic(a) && !basic(b)) || a == b)
-          nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b), true);
+        nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b),
+                                                     (!basic(a) && !basic(b)) || a == b);
       }
     }
     for (int i = 0; i < num_nodes; ++i) {
@@ -327,8 +327,7 @@ class ModelNetwork {
       for (int a = 0; a < size(); ++a) {
         knows_lost_[a].push_back(false);
         asking_[a].push_back(false);
-        if (!basic(a) && !basic(companion))
-          node(a).SetPeerReadsExtendedEvents(NodeNameOf(companion), true);
+        node(a).SetPeerReadsExtendedEvents(NodeNameOf(companion), !basic(a) && !basic(companion));
       }
       group.push_back(companion);
     }
@@ -526,7 +525,7 @@ class ModelNetwork {
   void LearnLost(int at, int lost) {
     knows_lost_[at][lost] = true;
     asking_[at][lost] = false;
-    node(at).SetPeerReadsExtendedEvents(NodeNameOf(lost), false);
+    node(at).UnmarkPeer(NodeNameOf(lost));
     node(at).LostConnectionToNode(NodeNameOf(lost));
   }
 

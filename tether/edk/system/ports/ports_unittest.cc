@@ -1820,15 +1820,14 @@ class ChannelNetwork {
   ChannelNode* AddNode(uint64_t id, bool basic = false) {
     nodes_.emplace_back(new ChannelNode(this, id));
     ChannelNode* added = nodes_.back().get();
-    if (basic) {
+    if (basic)
       basic_.insert(added->name());
-      return added;
-    }
     for (auto& node : nodes_) {
-      if (basic_.count(node->name()))
+      if (node.get() == added)
         continue;
-      node->node().SetPeerReadsExtendedEvents(added->name(), true);
-      added->node().SetPeerReadsExtendedEvents(node->name(), true);
+      const bool extended = !basic_.count(node->name()) && !basic;
+      node->node().SetPeerReadsExtendedEvents(added->name(), extended);
+      added->node().SetPeerReadsExtendedEvents(node->name(), extended);
     }
     return added;
   }
