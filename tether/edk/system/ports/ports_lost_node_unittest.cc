@@ -6278,6 +6278,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // pass closings between them, the later counting the 1 that went to
       // the proxy.
       {"n4 b0 p3 q1 Q>0 P>0 d10 T0 d01 d10 d03 d30 Q* d03 x1[0,0,0,0] d13 d30", false},
+      // Q moves n2 -> the basic node (n1), P's, -> n0 -> n1, and n2 is lost
+      // with the 1 P sent Q's first self there. Q's proxy on n0, its
+      // forwarder on n1 fed from n2, is answered waiting for the 1 in vain:
+      // a closing after 0 would reach Q, which passes one to P, and P's,
+      // back, counts the 1, which Q then waits for; the two hear each other
+      // dead instead (seed 1,120,000,104,982, P fixed, with and without
+      // 64:300 companions).
+      {"n3 b1 p1 q2 Q>1 d21 T0 Q>0 d12 d10 P* T1 Q>1 d21 d10 d01 d01 x2[0,0,0]", false},
       {"n3 b0 p1 q2 P>0 d10 d01 d10 T0 Q>0 d20 d02 x1[0,0,0] d02 P+ d12", false},
       // Q moves n4 -> n2 -> n0 -> n4, and n2 is lost as Q passes its first
       // proxy's event, naming the self there, on to P on the basic node
