@@ -1836,6 +1836,38 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   return OK;
 }
 
+// loss.h, the rule of this name.
+void Node::SpendForwarderAnsweredHere(const PortName& self_name,
+                                      const NodeName& proxy_node_name,
+                                      const PortName& proxy_name,
+                                      uint64_t last_sequence_num) {
+  PortRef self;
+  if (GetPort(self_name, &self) != OK)
+    return;
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
+  bool remove = false;
+  {
+    Port* port = self.port();
+    base::AutoLock lock(port->lock);
+    // Past all the answer counts, nothing is left to come by it.
+    const NodeName& referrer_node = port->history().referring_node_name;
+    if (port->state != Port::kReceiving ||
+        (proxy_name != kInvalidPortName ? !IsReferrer(port, proxy_node_name, proxy_name)
+                                        : referrer_node == kInvalidNodeName ||
+                                              !IsBasicPeer(referrer_node)) ||
+        port->message_queue.GetLastInSequenceNum() < last_sequence_num ||
+        !SpendRoutes(port, proxy_name != kInvalidPortName ? proxy_node_name : referrer_node,
+                     ForwardingRoute)) {
+      return;
+    }
+    if (!port->has_lost_route)
+      return;
+    remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+  }
+  FinishEndingAtGap(self, remove, ended, unreadable_messages);
+}
+
 void Node::EndPipeAtProxy(const PortName& proxy_name,
                           bool self_hears_peer_dead,
                           bool closing_behind_word) {

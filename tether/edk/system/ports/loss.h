@@ -154,6 +154,17 @@ class Node;
 // - SpendRoutes, forwarders: a forwarder whose proxy died
 //   (SpendRoutesOfDeadPort) or said it forwarded all (OnProxyForwardedAll) is
 //   spent: nothing is left to come by it.
+// - SpendForwarderAnsweredHere: a receiving port whose earlier self's proxy
+//   on a node of the basic forms has its event answered from this node by
+//   the port's peer, which that event re-points here, spends its forwarders
+//   there once all the answer counts came in sequence: the peer sends all
+//   past that number straight, and that proxy, which never says it
+//   forwarded all, has nothing more to forward.
+// - SpendForwarderAnsweredHere, came pointing at it: so too where the peer's
+//   self here, come pointing at the port and never re-pointed since, passes
+//   it its proxy's event, once all below the number that self sends from
+//   came: the peer pointed at the port before it moved, and all it sends
+//   from then on comes straight.
 // - SpendForwarder: a forwarder whose retry came round (OnRetryComeRound), or
 //   on such a node whose feeding node is lost (SpendBasicForwarderFedFromLost),
 //   is spent, what it had not forwarded lost.
@@ -1348,6 +1359,13 @@ class Node;
 //   this node's broadcast, on another channel, may go with this node while
 //   the straight words come, leaving a port gone on from there that points
 //   at the proxy told by nobody.
+// - TellReferrerPeerGone, basic, told dead first, at its event
+//   (basic_proxy_dead_here): so too a port its peer's loss ended, lacking
+//   nothing so, that ends that proxy at the proxy's own event, passing it
+//   on (PassObserveProxyOn, ended self) or told only then
+//   (ReferrerEndsAtPeersLoss): the closing lets the proxy go unannounced all
+//   the same, and a port gone on from there pointing at it would be told by
+//   nobody should this node's broadcast go with it.
 // - ReferrerEndsAtPeersLoss (referrer_ends_at_peers_loss): a port come with
 //   its peer on a node known lost tells the proxy it left on such a node of
 //   the end, and is announced dead, only as that proxy's own event comes,

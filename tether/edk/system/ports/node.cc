@@ -1013,6 +1013,7 @@ int Node::OnObserveProxy(const PortName& port_name,
   PipeEnd later_selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd referrer_ended_late = {kInvalidNodeName, kInvalidPortName, 0};
   bool announce_late = false;
+  bool referrer_told_dead_first = false;
   ObserveProxyOutcome out;
   if (ProxyLost(event))
     out.selfs_peer_here_points_at_self = SelfsPeerHerePointsAtSelf(port_ref);
@@ -1041,6 +1042,10 @@ int Node::OnObserveProxy(const PortName& port_name,
         referrer_ended_late = {event.proxy_node_name, event.proxy_port_name,
                                port->last_sequence_num_to_receive};
         announce_late = !port->history().announced_dead;
+        // loss.h, TellReferrerPeerGone, basic, told dead first, at its event.
+        referrer_told_dead_first =
+            announce_late &&
+            port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum();
       }
     }
     switch (ObserveProxyStepAt(port_name, port, event, source, way, &hops, &way_on, &previous)) {
@@ -1161,7 +1166,10 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
   }
   FinishObserveProxy(port_ref, event, source, &out);
-  EndBasicProxy(referrer_ended_late);
+  if (!referrer_told_dead_first)
+    EndBasicProxy(referrer_ended_late);
+  else if (ClaimBasicProxyEnd(referrer_ended_late))
+    EndClaimedBasicProxy(referrer_ended_late, port_name);
   if (announce_late)
     AnnounceDeadAndEndHere(name_, port_name);
   // Behind the event it passed on, so that its peer, re-pointed by it,
@@ -1438,6 +1446,13 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     delegate_->ForwardMessage(
         event.proxy_node_name,
         NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
+    // loss.h, SpendForwarderAnsweredHere.
+    if (!limited_to_basic_forms_ && !proxy_lost && !named_lost &&
+        event.proxy_to_node_name == name_ && event.proxy_to_port_name != port_name &&
+        IsBasicPeer(event.proxy_node_name)) {
+      out->answered_self_here = event.proxy_to_port_name;
+      out->answered_self_last = ack.last_sequence_num;
+    }
   }
   // Ended with its peer's loss, re-pointed at the new self of a lost
   // proxy: that self may have moved on since it sent its event, the
@@ -1523,6 +1538,15 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // written, and its loss, told again, ends the port as the event would
   // have (WrittenPastMemoryActsAsLost).
   const bool to_itself = NamesItself(event, name_, port_name);
+  // loss.h, SpendForwarderAnsweredHere, came pointing at it.
+  if (!limited_to_basic_forms_ && event.flags == 0 && to_itself &&
+      event.proxy_to_first_sequence_num != 0 && port->peer_node_name == name_ &&
+      IsReferrer(port, event.proxy_node_name, event.proxy_port_name) &&
+      port->history().previous_peers.empty()) {
+    out->answered_self_here = port->peer_port_name;
+    out->answered_self_last = event.proxy_to_first_sequence_num - 1;
+    out->answered_self_came_pointing = true;
+  }
   const bool to_basic_peer = !limited_to_basic_forms_ && port->peer_node_name != name_ &&
                              IsBasicPeer(port->peer_node_name);
   const bool to_lost_at_basic_peer =
@@ -1590,6 +1614,11 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
         out->basic_proxy.peer_node_name == kInvalidNodeName) {
       out->basic_proxy = {event.proxy_node_name, event.proxy_port_name,
                           port->last_sequence_num_to_receive};
+      // loss.h, TellReferrerPeerGone, basic, told dead first, at its event.
+      if (port->history().peer_lost && !port->history().announced_dead &&
+          port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum()) {
+        out->basic_proxy_dead_here = port_name;
+      }
     }
     // loss.h, EndedProxyTellsPeersNewSelf.
     if (!limited_to_basic_forms_ && event.flags == 0 && !to_itself &&
@@ -2366,7 +2395,10 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     TryRemoveProxy(port_ref);
   if (out->retry_lost_at != kInvalidPortName)
     AnswerRetryLostAt(out->retry_lost_at);
-  EndBasicProxy(out->basic_proxy);
+  if (out->basic_proxy_dead_here == kInvalidPortName)
+    EndBasicProxy(out->basic_proxy);
+  else if (ClaimBasicProxyEnd(out->basic_proxy))
+    EndClaimedBasicProxy(out->basic_proxy, out->basic_proxy_dead_here);
   if (out->referrer.peer_node_name != kInvalidNodeName) {
     ForwardLostProxyAck(out->referrer.peer_node_name, out->referrer.peer_port_name,
                         kLostProxyAckPeerGone);
@@ -2408,6 +2440,12 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     delegate_->ForwardMessage(out->dead_told_to, NewDeadProxyEvent(name_, port_ref.name()));
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
+  if (out->answered_self_here != kInvalidPortName) {
+    SpendForwarderAnsweredHere(out->answered_self_here, event.proxy_node_name,
+                               out->answered_self_came_pointing ? kInvalidPortName
+                                                                : event.proxy_port_name,
+                               out->answered_self_last);
+  }
   ForwardObserveProxies(out->retries);
   if (out->end_at_proxy)
     EndPipeAtProxy(port_ref.name(), out->end_self_beside_peer);

@@ -478,6 +478,14 @@ class Node {
   // The proxy |event| names, an earlier self of |port_ref|'s, forwards
   // nothing more.
   int OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventData& event);
+  // The proxy |proxy_name| on |proxy_node_name|, an earlier self of the
+  // port |self_name| here, answered from this node with |last_sequence_num|,
+  // forwards nothing past that number (SpendForwarderAnsweredHere); with
+  // no |proxy_name|, so the port's own proxy on a node of the basic forms.
+  void SpendForwarderAnsweredHere(const PortName& self_name,
+                                  const NodeName& proxy_node_name,
+                                  const PortName& proxy_name,
+                                  uint64_t last_sequence_num);
   // A proxy whose event |source| passed on to the node |event| names, since
   // lost, takes it as a route and asks again once it knows of the loss.
   int OnAnswerLostAt(const PortRef& port_ref,
@@ -759,6 +767,10 @@ class Node {
     // A proxy on a node of the basic forms told its pipe ended as of a
     // closing; invalid names when there is none.
     PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
+    // The port here that |basic_proxy| came from, told dead to its node in
+    // place of the proxy's own death (TellReferrerPeerGone, basic, told dead
+    // first, at its event); invalid when it is not.
+    PortName basic_proxy_dead_here = kInvalidPortName;
     // A proxy on a node that reads more, told the far end is gone.
     PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
     // A proxy on a node that reads more, told nothing more comes.
@@ -767,6 +779,13 @@ class Node {
     NodeName answer_from = kInvalidNodeName;
     // Passed on by the end: the node is a route for the answer alone.
     bool answer_only = false;
+    // The new self here of the proxy of the basic forms answered here, and
+    // the answer's number (SpendForwarderAnsweredHere); invalid when none.
+    PortName answered_self_here = kInvalidPortName;
+    uint64_t answered_self_last = 0;
+    // Or the self's peer here, to which a port that came pointing at it
+    // passes its proxy's event: its own proxy of the basic forms is meant.
+    bool answered_self_came_pointing = false;
     // Re-pointed at a node already lost.
     bool peer_lost = false;
     // Re-pointed once this node saw a loss: its new peer's node is asked

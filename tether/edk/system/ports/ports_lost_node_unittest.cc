@@ -7223,6 +7223,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Open as the basic forms' own: the proxy on n2 waits for that
       // answer, as with every node basic.
       {"n5 b2 p1 q2 Q>4 d24 d42 d24 d41 P+ P>0 d10 x1[0,0,0,0,0] d13", true, true},
+      // P moves from the basic node (n0) to n3, Q n1 -> n3 -> n2 -> n1, and
+      // n2 is lost with the 1 Q sent from there straight to P. Q's self on
+      // n3 answered the event of P's proxy on n0 with 0, so that proxy has
+      // nothing to forward; it never says so, and P waited on it for the 1
+      // (SpendForwarderAnsweredHere; seed 1,110,000,123,264, P moving).
+      {"n4 b0 p0 q1 P>3 d03 d30 d03 T0 Q>3 d13 d31 d31 d13 P* T1 d13 d31 d13 Q>2 d32 d13 d23 d32 "
+       "d23 T2 d31 d32 d31 d32 Q+ Q>1 d33 d21 x2[0,0,0,2]",
+       false},
+      // So too where Q on n1 answered that event itself before it moved: its
+      // self on n3, come pointing at P, passes P the event of Q's proxy on
+      // n1, sending from 1, so the proxy on n0 holds nothing from 1 on
+      // (SpendForwarderAnsweredHere, came pointing at it; the same seed).
+      {"n4 b0 p0 q1 P>3 d03 d30 d03 T0 d31 Q>3 d13 d31 P* T1 d13 d31 d13 Q>2 d13 d33 d32 d23 T2 "
+       "P* d32 d32 d32 d23 Q+ Q>1 d21 x2[0,0,0,2]",
+       false},
       // P moves n2 -> n0 -> the basic node (n1), beside Q, and n2 is lost as
       // the event of P's proxy on n0 re-points Q at P. That proxy, come from
       // n2, its routes there forwarders only, all in front of the 1 Q sent it
@@ -9865,6 +9880,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // is remembered and it ends well without).
       {"n3 b2 k64 p1 q2 Q>1 d21 T0 d12 d21 d11 Q>2 d12 d12 d21 T1 P>2 Q+ d21 d12 Q>0 d12 d21 "
        "d21 d12 d12 T2 d12 d22 x1[0,0,0] d12 P>0",
+       false},
+      // Q sends 1 carrying a port and moves from the basic node (n1) to n3,
+      // P n2 -> n1 -> n0, and n2 is lost, then n3. Q's self on n3, ended at
+      // n2's loss, passes the event of Q's proxy on n1 on to P's lost proxy
+      // and ends that proxy: told the proxy dead, n1 ends only what points
+      // at it, P's self there on its way to n0, and the closing lets the
+      // proxy go unannounced, while n3's broadcast goes with n3; told Q's
+      // self dead instead, n1 drops the proxy and announces it, which ends P
+      // (TellReferrerPeerGone, basic, told dead first, at its event; seed
+      // 1,110,000,198,819, P moving, 64:300 companions).
+      {"n4 b1 p2 q1 Q* P>1 d21 Q>3 T0 x2[0,0,0,0] P>0 d13 d31 d23 d13 d31 x3[0,1,0,0]", false},
+      // So too where Q, taken up on n3, sends 1 and moves on to n0 before
+      // that event comes: n3 tells the proxy only then
+      // (ReferrerEndsAtPeersLoss), and tells n1 Q's self there dead in its
+      // place (the same seed).
+      {"n5 b1 p2 q1 P>1 d21 Q>3 T0 x2[0,0,0,0,0] P>0 d13 T1 Q+ d31 d23 Q>0 d13 d31 x3[0,1,0,0,0]",
        false},
       // Q moves n1 -> the basic node (n0) -> n1, P n3 -> n2 -> n3, and n2
       // is lost with 64 companions. Q's proxy on n1, in front of Q's self on
