@@ -1064,9 +1064,13 @@ class Node;
 //   nothing whether that node ended the self alone or took it up after the
 //   death, and a self moved on since, pointing at the dead peer, hears of
 //   the end from that closing alone.
-// - BasicSelfsPeerDeadBesideIt, at an event: so too, for the same reason,
-//   where a lost proxy's event stops at the proxy with that peer beside the
-//   self (BasicSelfHearsPeerDead, peer beside it).
+// - BasicSelfsPeerDeadBesideIt, at an event: so too where a lost proxy's
+//   event stops at the proxy with that peer beside the self
+//   (BasicSelfHearsPeerDead, peer beside it), whatever the proxy forwarded
+//   since: that node ended the self alone at the loss, so a closing counting
+//   only what the self took has it wait for nothing it refused, and a self
+//   moved on since, pointing at the dead peer, hears of the end from that
+//   closing alone, keeping what came.
 // - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - RetryStoppedIsAnswered, at a proxy that stays (StaysInFrontOfBasicPeer):
@@ -1626,6 +1630,16 @@ class Node;
 //   on there, or passes the event on to its new self there, which,
 //   re-pointed at the proxy and then at the self by the proxy's own event,
 //   sends the self straight what no closing here counts.
+// - SelfsPeerBesideIt, fed by the lost node (SelfsPeerBesideFedByLost,
+//   EndPipeAtProxy): so too where that event came and was passed on so,
+//   the proxy has forwarded since the self went, and the last of it came by
+//   the lost node behind that event, a closing counting only what the self
+//   took following the word: the other side still sent by the lost proxy
+//   once it had moved, so that peer may stand on the way there, a proxy
+//   into the lost node, and die with it, its node ending the self alone
+//   short of what the proxy forwarded, which a full count has it wait for,
+//   while a self moved on since hears of the end from that closing alone,
+//   keeping what came.
 // - SelfsPeerBesideIt, given (GivenPeerMayHaveGone, EndPipeAtProxy): so too
 //   where that event came, passed to the self, whatever the proxy forwarded
 //   since, the self's peer beside it still the one the proxy gave it, and

@@ -1035,6 +1035,9 @@ int Node::OnObserveProxy(const PortName& port_name,
         port->history().referring_node_name != kInvalidNodeName &&
         IsReferrer(port, event.proxy_node_name, event.proxy_port_name)) {
       port->mutable_history().referrer_event_came = true;
+      // loss.h, SelfsPeerBesideIt, fed by the lost node.
+      port->mutable_history().came_in_sequence_at_referrer_event =
+          port->message_queue.GetLastInSequenceNum();
       from_referrer = true;
       // loss.h, ReferrerEndsAtPeersLoss: its own event come, it is told now.
       if (port->history().referrer_ends_at_peers_loss && port->peer_closed) {
@@ -2253,8 +2256,7 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
       // loss.h, BasicSelfsPeerDeadBesideIt, at an event.
-      if (history.basic_self_first_sequence_num != 0 &&
-          port->message_queue.next_sequence_num() == history.basic_self_first_sequence_num) {
+      if (history.basic_self_first_sequence_num != 0) {
         out->closing_behind_word = {port->peer_node_name, port->peer_port_name,
                                     history.basic_self_first_sequence_num - 1};
       }

@@ -3327,6 +3327,25 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b2 k64 p0 q2 Q>1 d21 T0 Q>2 d12 d12 d21 d12 d21 d20 P>2 d02 d12 d20 d02 d20 d02 T2 "
        "x1[0,0,0] T1 d12 d02 P>0",
        0, true},
+      // The basic node n2. P moves n2 -> n1 -> n0, Q n3 -> n2 -> n0 -> n3;
+      // n1 is lost with 64 companions. n2 announces P's first proxy there
+      // dead, and then the companions' proxies; Q's proxy on n3, at the
+      // flagged event of P's lost proxy on n1, tells n2 straight that P's
+      // proxy there is dead (BasicSelfHearsPeerDead), but Q has moved on
+      // from there to n0 and n3, pointing at it, and n0 and n3 let that
+      // death go under the companions' before Q comes. Q's proxy had
+      // forwarded P's 1 since Q went; the closing behind the word, counting
+      // only what Q took on n2, reaches Q down its way all the same
+      // (BasicSelfsPeerDeadBesideIt, at an event; seed 1,050,000,144,636, P
+      // moving, 64:300 companions).
+      {"a port moved on past the word that its peer beside it is dead, past what nodes remember",
+       "n4 b2 k64 p2 q3 Q* P>1 d32 Q* d21 T0 P>0 d23 d32 d12 Q+ d10 d32 x1[0,0,0,0] Q* d32 Q>2 "
+       "d32 T1 P+ d10 d23 d12 d20 d23 d32 T2 d20 d23 Q>0 "
+       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 T3 Q>3",
+       0, false},
       // P on n1 sends 3; Q moves n4 -> n1 -> the basic node (n2), and n4 is
       // lost once it has forwarded all 3. P, whose peer was on n4, had
       // passed on the event of Q's proxy on n1: that proxy still forwards
@@ -4754,6 +4773,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counts it as left by them.
       {"n3 b0 p0 q1 Q>2 d12 d21 d12 P* d01 d20 d01 T0 Q* d10 d01 d12 d12 Q>0 d20 d20 x2[1,0,0] T1",
        true, true},
+      // n0 of the basic forms, the broker. Q sends P on n1 1 and moves n2
+      // -> n1, and n2 is lost with Q's carrier; n1 ends P after the 1, which
+      // P has not read, and P moves n1 -> n3 -> n0, its 1 still held by its
+      // proxy on n1, buffering, when n3 is lost. Still open: P on n0 came
+      // ended, waiting for the 1 by way of n3, and n1 drops it as P's self
+      // there dies. Only n3 knew P went on to n0; n0 ends nothing at n3's
+      // loss, P's peer being on n2, and nothing at n2's, P ended already,
+      // so P waits for ever. Sending an ended port on to such a node with
+      // only what it took would drop what its proxy still forwards with no
+      // loss; mending it needs a word to the proxy on n1 of where its self
+      // went (seed 1,100,000,094,079, P moving).
+      {"n4 b0 p1 q2 Q* Q>1 d21 x2[0,0,0,0] d21 P>3 d13 T1 P>0 d30 T2 x3[0,0,0,0]", true},
       // The pipe made on n1; Q moves to n0, the basic node, and P after it
       // and on to n2; n1 is lost before P's proxy there re-points Q. Still
       // open: n0 ends Q alone, its peer being that proxy, and passes the
@@ -7070,6 +7101,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p3 q0 Q>1 d01 d10 d01 d13 T0 Q>4 d14 d41 d14 d43 T1 Q>3 d43 T2 d34 d43 "
        "x1[0,0,0,0,0] d33 P* d14 Qr P>4",
        false},
+      // Q moves n2 -> n1, P n1 -> n0 -> the basic node (n2), beside Q's
+      // proxy there, which forwards to n1; Q's 1 comes to P's proxy on n0 by
+      // n1 after it passed Q's proxy there the event of P's proxy on n1.
+      // n1 is lost: n2 ends P alone as Q's proxy dies, refusing the 1 P's
+      // proxy on n0 forwards after, and a closing counting the 1 would have
+      // P wait for it; n2 hears Q's proxy dead, P dead, and a closing
+      // counting nothing (SelfsPeerBesideIt, fed by the lost node; seed
+      // 1,050,000,024,837, P moving).
+      {"n3 b2 p1 q2 Q>1 P>0 d10 d21 d01 T0 T1 d10 d02 Q+ d10 P>2 d02 x1[0,0,0] d20 d12", false},
       // P moves n4 -> the basic node (n3), re-pointing Q's port on n0, which
       // then moves to n3 too, and n4 is lost: Q's proxy on n0 ends nothing,
       // else its closing would count 1 where P sent Q 2 straight on n3.
