@@ -2845,9 +2845,21 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
       // other nodes, maybe lost, and that peer may have ended alone short
       // of it: it hears this port announced dead in place of the closing
       // (EarlierSelvesSentToBasicPeer), and its node straight.
+      // So too what it sent by a proxy of the other side on a third node
+      // (EarlierSelvesSentToBasicPeer, by a proxy elsewhere).
+      const auto sent_by_third_node = [&]() {
+        for (const Port::PreviousPeer& previous : port->history().previous_peers) {
+          if (previous.last_sequence_num > 0 && previous.node_name != name_ &&
+              previous.node_name != port->peer_node_name) {
+            return true;
+          }
+        }
+        return false;
+      };
       const bool announce = !port->peer_closed && port->peer_node_name != name_ &&
                             IsBasicPeer(port->peer_node_name) &&
-                            port->history().first_sequence_num_sent_here > 1;
+                            (port->history().first_sequence_num_sent_here > 1 ||
+                             sent_by_third_node());
       EndAnnouncedInPlaceOfClosing(entry, announce, out);
     } else {
       NodeName parked_from, before;
@@ -2913,13 +2925,15 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
 // rule at a proxy or from before it moved on, where the same closing would
 // end it, and, forwarding what comes in sequence, it ends after what it
 // forwarded.
-bool MissedMayHaveGoneWithLostSelf(const Port* port) {
+bool MissedMayHaveGoneWithLostSelf(const Port* port, bool lost_forwarders_bring_nothing) {
   const NodeName& lost = port->history().adoptable_lost_node_name;
   const uint64_t first = port->history().adoptable_first_sequence_num;
   return lost != kInvalidNodeName &&
          (first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1) &&
          !port->message_queue.HoldsParkedFrom(lost) &&
-         std::none_of(port->routes.begin(), port->routes.end(), ForwardingRoute);
+         std::none_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
+           return ForwardingRoute(route) && !(lost_forwarders_bring_nothing && route.node == lost);
+         });
 }
 
 // loss.h, the rule of this name: true when the port went on with the self

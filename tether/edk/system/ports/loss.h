@@ -509,6 +509,13 @@ class Node;
 //   pointed at it, so what that self did not send was sent it from the lost
 //   node or before, and its first peer route would keep it, and the port it
 //   forwards to, waiting on a node that side left.
+// - LostSelfOwedEnds, to a basic self: so too a proxy forwarding to a self
+//   of the basic forms, whose forwarders on the lost proxy's node count as
+//   bringing nothing, and one that such a new self's flagged event reached
+//   straight past that proxy already (kPassedAlready): they bring only what
+//   that node wrote before its loss, and the number passed on, never come,
+//   leaves the self, whose node ties nothing to this one, waiting for ever
+//   should this node be lost first.
 // - LoweredEndPassedOn (OnObserveClosure): a proxy that a closing ends
 //   short of the end it passed on already passes on the lower one: it goes
 //   once it forwarded that much, and the port it forwards to would wait for
@@ -1409,6 +1416,17 @@ class Node;
 //   peer again (TellPeerAgainAtOwnEnd), one whose pipe ended that a lost
 //   proxy's flagged event reaches at its own end: the repeat counts what
 //   went by a node lost since, which that peer, ended alone, would wait for.
+// - EarlierSelvesSentToBasicPeer, at a loss's closing (OnObserveClosure):
+//   so too, in place of the closing it passes back, one told a closing a
+//   loss made (kObserveClosureFlagMadeByLoss) while still open: that peer
+//   takes the count as its end, what those selves sent went by other nodes,
+//   maybe lost, and it would wait for it.
+// - EarlierSelvesSentToBasicPeer, by a proxy elsewhere (previous_peers): so
+//   too one that sent something before it was re-pointed past a proxy of
+//   the other side on a node neither this one nor that peer's: what it sent
+//   went by that node, and, should it be lost after the closing, the peer,
+//   pointing here, waits for it, its node ending it at no loss but this
+//   one's.
 // - AcceptPort, basic: a port come from such a proxy after its announcement
 //   takes it as come now: that node does not act on its own port's.
 // - SenderInFrontOfBasicPeerEnds (NoteRouteOfEvent, EndAtGapLeftByLoss): a
@@ -2108,8 +2126,9 @@ bool PipeEndedByLoss(const Port* port);
 
 // Whether a port misses messages from in front of the first number of a
 // lost proxy's new self named to it, none parked from that proxy's node
-// and no forwarder left: they may have gone with it.
-bool MissedMayHaveGoneWithLostSelf(const Port* port);
+// and no forwarder left (with |lost_forwarders_bring_nothing|, none but on
+// that node): they may have gone with it.
+bool MissedMayHaveGoneWithLostSelf(const Port* port, bool lost_forwarders_bring_nothing = false);
 
 // Whether a route of the span above can still send |port|'s first missing
 // number; true when it misses none. This node is a route while

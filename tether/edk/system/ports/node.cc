@@ -1087,6 +1087,15 @@ int Node::OnObserveProxy(const PortName& port_name,
         if (proxy_lost) {
           ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                               previous->last_sequence_num);
+          // loss.h, LostSelfOwedEnds, to a basic self: straight from the
+          // new self, which sent the rest by the lost proxy's node.
+          if (MovedOn(port) && event.hops == 0 && source == event.proxy_to_node_name &&
+              source != name_ && IsBasicPeer(port->peer_node_name) &&
+              !FromMovedSelfsOwnEnd(event)) {
+            port->mutable_history().adoptable_lost_node_name = event.proxy_node_name;
+            port->mutable_history().adoptable_first_sequence_num =
+                event.proxy_to_first_sequence_num;
+          }
         }
         break;
       case ObserveProxyStep::kEarlierSelfKeptIt:
@@ -2784,6 +2793,15 @@ int Node::OnObserveClosure(const PortName& port_name,
         referrer_there = {source, port->history().referring_port_name, 0};
       pass_on = false;
     }
+    // EarlierSelvesSentToBasicPeer, at a loss's closing: what its earlier
+    // selves sent that peer went by other nodes, maybe lost, and the count
+    // passed back would leave it waiting; it hears this port dead instead.
+    if (pass_on && port->state == Port::kReceiving && (flags & kObserveClosureFlagMadeByLoss) &&
+        !port->peer_closed && port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name) &&
+        port->history().first_sequence_num_sent_here > 1 && !limited_to_basic_forms_) {
+      dead_to_peer_node = true;
+      pass_on = false;
+    }
     const bool end_told = port->peer_closed && port->state != Port::kReceiving;
     const uint64_t told_end = port->last_sequence_num_to_receive;
     port->peer_closed = true;
@@ -2805,7 +2823,10 @@ int Node::OnObserveClosure(const PortName& port_name,
     }
     // So too what a lost proxy's new self did not send, with nothing to
     // say it did not go with that proxy's node (LostSelfOwedEnds).
-    if (WaitsForMore(port) && MissedMayHaveGoneWithLostSelf(port)) {
+    // LostSelfOwedEnds, to a basic self: not the forwarders on that node.
+    if (WaitsForMore(port) &&
+        MissedMayHaveGoneWithLostSelf(port, port->state != Port::kReceiving &&
+                                                IsBasicPeer(port->peer_node_name))) {
       last_sequence_num = port->message_queue.GetLastInSequenceNum();
       port->last_sequence_num_to_receive = last_sequence_num;
     }

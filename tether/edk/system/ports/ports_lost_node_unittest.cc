@@ -6165,6 +6165,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p3 q2 P+ Q>0 d32 d20 d02 T0 d20 Q>1 d01 d20 T1 d01 Q>4 x1[0,0,0,3,1] d10 d02 d14 T2 "
        "d03",
        false},
+      // Still open: Q moves n2 -> n0 -> the basic node (n1), P n3 -> n1;
+      // P sends 1 and n3 is lost. Q's self on n0 passed the event of Q's
+      // first proxy on n2 to P's proxy on n3 and was re-pointed past it at
+      // P before the loss; told by n0 that the event went on to n3, then
+      // answered by P, that proxy tells n1 straight that Q's proxy on n0 is
+      // dead (SelfDiesWithAnswerLost), which ends P alone; P's answer to
+      // that proxy's own event lets it go ahead of the closing behind the
+      // word, and Q, beside P, is told by nobody. The word rests on the self
+      // dying with the node it passed the event to, which holds where it
+      // moved on there or still points there at the loss, not here; only
+      // n0 sees which, and its word that the event went there cannot say
+      // it (seed 1,120,000,177,105, P moving).
+      {"n4 b1 p3 q2 Q>0 P>1 d20 d02 T0 d20 d03 d31 d13 T1 d31 d31 Q>1 d01 d10 P+ d01 d10 d10 "
+       "x3[0,0,0,0] d30 d02 d32 d01",
+       true},
       // Q moves n1 -> the basic node (n0) -> n1, sending 1 from
       // n0, P n1 -> n2 -> n0, and n1 is lost with Q: P's self on n0 ends
       // alone, its peer Q's proxy there, and refuses the 1 P's proxy on n2
@@ -8751,11 +8766,44 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ended at the loss, sends Q a closing counting the 1, which Q takes
       // as its end, waiting for it. P announced dead in its place, where
       // earlier selves sent and it has a lost route, mends this schedule
-      // but not the seed it came from.
+      // but not the seed it came from. Now ends well: P's self on n0 hears
+      // that closing as a loss's and passes back no count, announced dead
+      // instead (EarlierSelvesSentToBasicPeer, at a loss's closing).
       {"n5 b1 p1 q1 P>3 d13 Q* Q>4 d11 d11 d31 d11 d14 d11 d13 d13 T1 d31 d41 Q+ d14 Q>1 d13 T0 "
        "d41 d13 d31 P* d41 P>0 d14 d30 d13 d41 d03 d30 d30 d30 d31 d30 d04 x3[2,0,0,0,0] d31 d41 "
        "d41 d10",
-       true},
+       false},
+      // P and Q on n1; Q sends 1 from n3, still pointing at P's first proxy
+      // on n1, and moves on to n2, P n1 -> n2 -> the basic node (n0); n1 is
+      // lost with the 1. Q's self on n2, told the pipe ended at the loss,
+      // passes back straight to P a closing counting the 1, which P would
+      // wait for: it is announced dead in its place, its earlier self having
+      // sent something (EarlierSelvesSentToBasicPeer, at a loss's closing;
+      // seed 1,120,000,037,818, P moving).
+      {"n4 b0 p1 q1 Q>3 d13 d31 P>2 d13 d12 d21 d12 d21 T0 Q+ T1 d13 P+ d31 d12 P>0 x1[0,0,0,0] "
+       "d20 T2 d02 d20 d13 Q>2 d32 d03 d32 d23 d32 d32 x2[1,0,0,2]",
+       false},
+      // The same seed as it first shrank: the closing goes back by P's proxy
+      // on n2, which Q's self named itself to straight from 2, and which
+      // passes it on to P ahead of the 1, to come only from its forwarder on
+      // the lost n1; n2 is lost before it hears of that loss, and P waits.
+      // The proxy takes what that self did not send as gone with n1, its
+      // forwarder there bringing nothing (LostSelfOwedEnds, to a basic
+      // self).
+      {"n4 b0 p1 q1 Q>3 d13 d31 P>2 d13 d12 d21 d12 d21 T0 Q+ T1 d13 P+ d31 d12 P>0 x1[0,0,0,0] "
+       "d20 T2 d02 d13 Q>2 d32 d32 d23 d32 d20 d22 x2[1,0,0,2]",
+       false},
+      // P on the basic node (n2) sends 1 by Q's first proxy on n1 and moves
+      // n2 -> n3 -> n2, Q n1 -> n0 -> n3; Q sends 1 to P's first proxy on
+      // n2, which forwards it to P's proxy on n3, and n1 is lost with P's 1,
+      // then n3 with Q's. Q's self on n0 ends at the first loss, re-pointed
+      // past P's proxy on n3 at P: a closing counting its 1 has P wait for
+      // it once n3 is lost; P hears Q announced dead in its place
+      // (EarlierSelvesSentToBasicPeer, by a proxy elsewhere; seed
+      // 1,120,000,169,906, P moving).
+      {"n4 b2 p2 q1 Q>0 d10 d01 d10 T0 P+ P>3 d23 d02 d32 x1[0,0,0,0] T1 d23 d23 P>2 d32 Q+ d23 "
+       "d30 T2 d32 P+ d20 d10 Q>3 x3[0,0,0,0]",
+       false},
       // Still open: P moves n0 -> n3 -> the basic node (n1), Q n1 -> n2,
       // and n3 is lost with P's proxy there. Q on n2 ends at the death of
       // P's proxy on n0, and n2 is lost with all but its words to n1: told
@@ -9392,16 +9440,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the basic forms send its event again wherever a port passed it on
       // to the lost node mends both, but where that port is still an end it
       // leaves seeds 716,000,113,341 and 520,000,065,005 (P moving) never
-      // told.
+      // told. Now ends well: the closing passed back to Q counts what P's
+      // earlier selves sent by other nodes, and P's self is announced dead
+      // in its place (EarlierSelvesSentToBasicPeer, at a loss's closing).
       {"n5 b0 p3 q0 Q>1 P>1 d31 d01 d13 d31 d10 T1 P+ P>4 d01 d10 d14 T2 x3[0,0,0,0,0] T0 d30 Q+ "
        "d32 d41 P+ d01 Q+ d14 d40 Q>0 d10 P* d01 d40 d40 P+ d01 d10 d04",
-       true},
+       false},
       // Still open: P moves n1 -> n4 -> n0, Q n0 -> n4 -> the basic node
       // (n3), and n1 is lost: P ends, told, and Q, having read P's 1, is
-      // told by nobody (seed 775,000,045,202, P moving).
+      // told by nobody (seed 775,000,045,202, P moving). Now ends well by
+      // the same rule (EarlierSelvesSentToBasicPeer, at a loss's closing).
       {"n5 b3 p1 q0 P* Q>4 d04 d40 d04 T0 P>4 d41 d14 d14 d40 T1 Q* Q+ d41 d14 P>0 d40 d10 Q>3 "
        "d44 d43 d34 d43 x1[0,0,0,0,0] d43 d10 T2 d12 P+ d34 T3 Q+",
-       true},
+       false},
       // Still open: P moves n1 -> the basic node (n2) -> n0, Q n2 -> n0 ->
       // n2, and n1 is lost with 116 companions: Q's end there is ended and
       // P, on its way to n0, is told by nobody; with 63 companions it ends
