@@ -923,8 +923,9 @@ class Node;
 //   front of such a self whose peer, as it last passed it on, is beside the
 //   self has that node hear the self dead straight, ahead of its closing on
 //   the same channel: the self passes the closing on to that peer, which,
-//   ended already, passes none back counting what the proxy never
-//   forwards, and takes the self's number, reading what the self sent.
+//   ended already, passes none back counting what the proxy never forwards
+//   (a path hears of a closure once), and takes the self's number, reading
+//   what the self sent.
 // - BasicSelfHearsPeerDead: a proxy ending the pipe (where a flagged event
 //   stops, or at EndProxyAtBasicSelfsDeadPeer) in front of a self on such a
 //   node whose peer is lost or dead has that peer announced dead to the
