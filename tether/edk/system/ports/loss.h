@@ -954,11 +954,14 @@ class Node;
 //   and the self, passing it on on its node, re-points that peer here past
 //   those words, where only the closing the self passes on behind it
 //   reaches that peer.
-// - BothEndsBesideHearEachOtherDead, at the answer (OnObserveProxyAck): so
-//   too a proxy whose answer leaves it waiting in vain (ProxyWaitsInVain)
-//   in front of such a self whose peer, as it last passed it on, is beside
-//   the self: its closing would come back from that peer counting what the
-//   proxy never forwards.
+// - BothEndsBesideHearEachOtherDead, at the answer (OnObserveProxyAck): a
+//   proxy whose answer leaves it waiting in vain (ProxyWaitsInVain) in
+//   front of such a self whose peer, as it last passed it on, is beside the
+//   self has that node hear the self dead straight, ahead of its closing on
+//   the same channel: the self passes the closing on to that peer, which,
+//   ended already, passes none back counting what the proxy never forwards
+//   (a path hears of a closure once), and takes the self's number, reading
+//   what the self sent.
 // - BasicSelfHearsPeerDead: a proxy ending the pipe (where a flagged event
 //   stops, or at EndProxyAtBasicSelfsDeadPeer) in front of a self on such a
 //   node whose peer is lost or dead has that peer announced dead to the

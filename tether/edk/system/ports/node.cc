@@ -2567,10 +2567,9 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   std::vector<ScopedMessage> unreadable_messages;
   bool announce_dead = false;
   PipeEnd dead_self = {kInvalidNodeName, kInvalidPortName, 0};
-  // Its self on a node of the basic forms and that self's peer beside it,
-  // each to hear the other dead in place of a closing, when valid.
+  // Its self on a node of the basic forms, whose peer beside it hears it
+  // dead ahead of its closing, when valid.
   PipeEnd beside_self = {kInvalidNodeName, kInvalidPortName, 0};
-  PipeEnd beside_selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   // This node sends the proxy more only while a port here points at it
   // (ProxyWaitsInVain, this node); asked only of one with a lost route.
   bool self_can_send = true;
@@ -2611,16 +2610,13 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes, and forwarders there.
     SpendRoutes(port, source, PeerRoute);
-    if (ProxyWaitsInVain(port, name_, self_can_send) && !limited_to_basic_forms_ &&
-        port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name) &&
-        port->history().basic_self_peer_node_name == port->peer_node_name) {
-      // BothEndsBesideHearEachOtherDead, at the answer: the self would pass
-      // a closing on to its peer beside it, which passes back one counting
-      // what the proxy drops.
-      beside_self = PipeEndOf(port);
-      beside_selfs_peer = {port->history().basic_self_peer_node_name,
-                           port->history().basic_self_peer_port_name, 0};
-    } else if (ProxyWaitsInVain(port, name_, self_can_send)) {
+    if (ProxyWaitsInVain(port, name_, self_can_send)) {
+      // BothEndsBesideHearEachOtherDead, at the answer.
+      if (!limited_to_basic_forms_ && port->peer_node_name != name_ &&
+          IsBasicPeer(port->peer_node_name) &&
+          port->history().basic_self_peer_node_name == port->peer_node_name) {
+        beside_self = PipeEndOf(port);
+      }
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
       // The proxy it left on a node of the basic forms, answered, may
       // wait for what went with the loss too: it goes, as those forms
@@ -2634,30 +2630,24 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
-    if (port->history().told_earlier_self_nothing_more && ended.empty() &&
-        beside_self.peer_node_name == kInvalidNodeName && source != name_ &&
+    if (port->history().told_earlier_self_nothing_more && ended.empty() && source != name_ &&
         source != kInvalidNodeName && IsBasicPeer(source) && source == port->peer_node_name) {
       ended.push_back({port->peer_node_name, port->peer_port_name, last_sequence_num,
                        kObserveClosureFlagMadeByLoss});
     }
   }
-  if (beside_self.peer_node_name == kInvalidNodeName)
-    TryRemoveProxy(port_ref);
+  TryRemoveProxy(port_ref);
   ClosePortsCarried(this, unreadable_messages);
-  TellPipesEnded(ended);
-  if (announce_dead)
-    AnnounceDeadAndEndHere(name_, port_name);
-  // The peer first, then the self, ahead of the proxy's own end
-  // (BothEndsBesideHearEachOtherDead, BasicSelfHearsPeerDead, first).
+  // Ahead of the closing, on the same channel: the self's peer, ended,
+  // passes none back.
   if (beside_self.peer_node_name != kInvalidNodeName) {
-    delegate_->ForwardMessage(beside_self.peer_node_name,
-                              NewDeadProxyEvent(beside_selfs_peer.peer_node_name,
-                                                beside_selfs_peer.peer_port_name));
     delegate_->ForwardMessage(beside_self.peer_node_name,
                               NewDeadProxyEvent(beside_self.peer_node_name,
                                                 beside_self.peer_port_name));
-    EndProxyOfEndedPipe(port_ref);
   }
+  TellPipesEnded(ended);
+  if (announce_dead)
+    AnnounceDeadAndEndHere(name_, port_name);
   if (dead_self.peer_node_name != kInvalidNodeName) {
     delegate_->ForwardMessage(source,
                               NewDeadProxyEvent(dead_self.peer_node_name, dead_self.peer_port_name));

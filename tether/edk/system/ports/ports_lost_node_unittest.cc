@@ -3923,6 +3923,21 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b0 k64 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 d24 P* Q>1 d41 T2 d01 "
        "x4[2,0,0,0,0] d01 Q+",
        0, true},
+      // n1 of the basic forms. Q moves n2 -> n1 -> n0 -> n1, sending its 1
+      // to P from n1, and n2 is lost with P's 1; Q's proxy on n0 is answered
+      // waiting for it in vain. P, ended by Q's death ahead of the proxy's
+      // closing, still reads Q's 1, which the closing Q passes on counts.
+      {"a peer beside the self ended at the answer, holding what the self sent",
+       "n3 b1 p1 q2 Q>1 d21 T0 Q+ Q>0 d12 d10 P* T1 Q>1 d21 d10 d01 d01 x2[0,0,0]", 1, false},
+      // So too with P's 4 still on its way to Q's proxy on n0 by the
+      // forwarder on n1 fed from n2, spent at the loss: Q ends after the 3
+      // that came and P reads Q's 1 (seed 1,120,000,104,982, P fixed); the
+      // proxies of the pipe P's 3 carries, left as the basic forms leave
+      // them, are set apart.
+      {"a peer beside the self ended at the answer, with what came to both",
+       "n3 b1 p1 q2 Q* d21 Q>1 d21 P+ P+ T0 d12 Q>0 d12 d10 P* T1 d21 d21 Q>1 d10 d01 d10 d12 d12 "
+       "d01 P+ d21 d10 d01 d21 d12 d01 d21 d21 d12 d01 d12 d11 d11 d11 d21 x2[0,0,0]",
+       1, false},
       // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1; n2
       // is lost with Q's proxy there, then n4, with 32 companions each. n1
       // ends Q's first proxy at n2's loss and keeps it among those ended
@@ -6328,9 +6343,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // with the 1 P sent Q's first self there. Q's proxy on n0, its
       // forwarder on n1 fed from n2, is answered waiting for the 1 in vain:
       // a closing after 0 would reach Q, which passes one to P, and P's,
-      // back, counts the 1, which Q then waits for; the two hear each other
-      // dead instead (seed 1,120,000,104,982, P fixed, with and without
-      // 64:300 companions).
+      // back, counts the 1, which Q then waits for; P hears Q dead ahead of
+      // that closing and passes none back (seed 1,120,000,104,982, P fixed,
+      // with and without 64:300 companions).
       {"n3 b1 p1 q2 Q>1 d21 T0 Q>0 d12 d10 P* T1 Q>1 d21 d10 d01 d01 x2[0,0,0]", false},
       {"n3 b0 p1 q2 P>0 d10 d01 d10 T0 Q>0 d20 d02 x1[0,0,0] d02 P+ d12", false},
       // Q moves n4 -> n2 -> n0 -> n4, and n2 is lost as Q passes its first
