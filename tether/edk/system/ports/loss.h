@@ -157,14 +157,14 @@ class Node;
 // - SpendForwarderAnsweredHere: a receiving port whose earlier self's proxy
 //   on a node of the basic forms has its event answered from this node by
 //   the port's peer, which that event re-points here, spends its forwarders
-//   there once all the answer counts came in sequence: the peer sends all
-//   past that number straight, and that proxy, which never says it
-//   forwarded all, has nothing more to forward.
+//   there if all the answer counts came in sequence as it answers: the
+//   peer sends all past that number straight, and that proxy, which never
+//   says it forwarded all, has nothing more to forward.
 // - SpendForwarderAnsweredHere, came pointing at it: so too where the peer's
 //   self here, come pointing at the port and never re-pointed since, passes
-//   it its proxy's event, once all below the number that self sends from
-//   came: the peer pointed at the port before it moved, and all it sends
-//   from then on comes straight.
+//   it its proxy's event, if all below the number that self sends from
+//   came by then: the peer pointed at the port before it moved, and all it
+//   sends from then on comes straight.
 // - SpendForwarder: a forwarder whose retry came round (OnRetryComeRound), or
 //   on such a node whose feeding node is lost (SpendBasicForwarderFedFromLost),
 //   is spent, what it had not forwarded lost.
@@ -1980,6 +1980,13 @@ class Node;
 //   that may never come could tell it; and a closing straight to the port
 //   would need the number it read up to of what came by the lost node,
 //   which those forms never say.
+// - A live port on such a node that the own event of the proxy a port
+//   left there, passed on by that port to its peer's node, re-pointed
+//   straight at the port, is ended by the word of TellReferrerPeerGone,
+//   basic, told dead first, or by the port's announcement, as the port
+//   ends at a loss, short of what it holds unread: the port cannot tell
+//   where its peer's self went with the event, and held back whenever the
+//   event went on, the word leaves other proxies there going unannounced.
 // - The memories of What is left are bounded (64 entries; kMaxRoutes routes
 //   and previous peers a port), as is a flagged event's hop count
 //   (kMaxFlaggedObserveProxyHops): past the bound the oldest entry gives

@@ -2097,6 +2097,28 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p1 q0 P+ d10 P>0 Q* d10 Q>2 d01 T0 d01 P>2 d02 d10 d02 d10 d10 d02 d20 d20 d02 "
        "x1[0,0,0] d20 d02",
        0, false},
+      // Still open: n0 of the basic forms. Q moves to n1, leaving its proxy
+      // on n0, and P n2 -> n0; Q passes that proxy's own event on to n2,
+      // which forwards it to P, re-pointing P straight at Q, and Q's 2
+      // reach P; n2 is lost. Q, ending at its peer's loss, has n0 hear it
+      // dead in place of that proxy's death (TellReferrerPeerGone, basic,
+      // told dead first), and is announced dead too, at the loss and as
+      // P's proxy's event naming P's self comes (the second row, P reading
+      // only at the end): each ends P there, short of the 2 it holds
+      // unread, as that node ends any port whose peer is heard dead. Q
+      // cannot tell where P went with the event; held back whenever the
+      // event went on to its peer's node, the word leaves others untold
+      // (seeds 655,000,038,238, 755,000,057,196, 800,000,154,531 and
+      // 813,000,038,202, P moving, 64:300 companions, and 820,000,181,308,
+      // P moving). Seed 530,000,017,983, P moving, 64:300 companions.
+      {"a port ending at its peer's loss, a peer on a basic node pointing straight at it",
+       "n3 b0 k0 p2 q0 Q>1 d01 T0 P* d10 P>0 Q+ d01 d12 d20 Q+ d02 d12 d20 T1 d20 d20 d02 d01 "
+       "d12 Qr d20 x2[2,0,0] d21 d20 d10 d10 d20 d10 d10 Pr",
+       2, true},
+      {"a port announced dead at its peer's loss, a peer on a basic node pointing straight at it",
+       "n3 b0 k0 p2 q0 Q>1 d01 T0 P* d10 P>0 Q+ d01 d12 d20 Q+ d02 d12 d20 T1 d20 d20 d02 d01 "
+       "d12 Qr d20 x2[2,0,0] d21 d20 d10 d10 d20 d10 d10",
+       2, true},
       // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
       // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
       // closing that 1 was the last, waits for it from routes only lost
