@@ -1746,7 +1746,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     if (stopped_at_basic_peer && WaitsForAnswer(port) && !port->history().own_event_retry &&
         !port->history().passed_event_to_self &&
         port->history().self_given_peer_node_name != name_ &&
-        IsBasicPeer(port->history().self_given_peer_node_name) &&
+        PeerSaidBasicForms(port->history().self_given_peer_node_name) &&
         !HasRoute(port, port->history().self_given_peer_node_name, LostRoute)) {
       return OK;
     }

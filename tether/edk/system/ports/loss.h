@@ -412,11 +412,12 @@ class Node;
 // - PlainEventAheadAnswers (passed_event_to_self): a proxy still waiting for
 //   the answer to its own plain event, told that a retry stopped in front
 //   of a live peer of the basic forms, that has passed its new self no
-//   event and gave it a peer on a node of those forms (IsBasicPeer, never
-//   a lost one) not a lost route's, waits on: the plain event went the same
-//   way ahead of the retry and on from the self to that peer, which answers
-//   it, and ending would drop what the other side sends it straight
-//   meanwhile, which that side's closing then counts.
+//   event and gave it a peer on a connected node that said it reads those
+//   forms (PeerSaidBasicForms, never a lost one) not a lost route's, waits
+//   on: the plain event went the same way ahead of the retry and on from the
+//   self to that peer, which answers it, and ending would drop what the
+//   other side sends it straight meanwhile, which that side's closing then
+//   counts.
 // - AnsweredProxyIgnoresStoppedRetry (OnLostProxyAck): a proxy whose answer
 //   came already (RePointedPast), told that a retry it sent stopped in front
 //   of a peer of the basic forms, waits on while a live route can still send
@@ -748,13 +749,15 @@ class Node;
 // ends a port alone at a loss, re-points nobody and keeps no memory of
 // losses; this node makes up for it with closings and announcements in the
 // basic forms.
-// - IsBasicPeer (PeerSaidBasicForms): a node is such a peer only while its
-//   connection lives and it said, at its introduction, that it reads the
-//   basic forms only; the mark goes with the other one as that connection
-//   ends (UnmarkPeer), before its loss is handled: a lost node is then none,
-//   however many were lost and whatever this node still remembers of them,
-//   so that no rule meant for such a peer acts toward a lost node, and the
-//   test holds no more than the live connections do.
+// - IsBasicPeer (PeerSaidBasicForms): a node is such a peer while its
+//   connection lives and it said at its introduction that it reads the
+//   basic forms only, or while, not yet introduced and not known lost, it is
+//   sent those forms alone, and its mark goes as its connection ends, before
+//   its loss is handled (UnmarkPeer), so that the rules meant for such a peer
+//   act toward one whose introduction is still on its way and toward no node
+//   this node knows lost; a node lost past this node's memory may read as
+//   one, so a step that waits on such a peer's answer asks for the mark
+//   itself (PlainEventAheadAnswers).
 // - EndBasicProxy (basic_proxies_ended_): a proxy on such a node that this
 //   node tells its pipe ended is announced dead in its node's stead, once
 //   (even if announced already), before it is told: whoever points at it

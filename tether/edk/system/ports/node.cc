@@ -519,6 +519,21 @@ bool Node::PeerSaidBasicForms(const NodeName& node_name) {
   return basic_peers_.count(node_name) != 0;
 }
 
+bool Node::IsBasicPeer(const NodeName& node_name) {
+  if (node_name == kInvalidNodeName || node_name == name_)
+    return false;
+  {
+    base::AutoLock lock(extended_peers_lock_);
+    if (basic_peers_.count(node_name))
+      return true;
+    if (extended_peers_.count(node_name))
+      return false;
+  }
+  // Unmarked: not yet introduced, and sent the basic forms meanwhile, it may
+  // prove to read no more; a lost one is none.
+  return !IsLost(node_name);
+}
+
 bool Node::PeerReadsExtendedEvents(const NodeName& node_name) {
   if (node_name == name_)
     return true;

@@ -537,12 +537,13 @@ class Node {
   // Handles |message| for AcceptMessage.
   int AcceptEvent(ScopedMessage message);
   // Whether |node_name| names another node, one that said it reads the
-  // basic forms only and is still connected: the test of what a peer is
-  // (PeerSaidBasicForms). A lost node, unmarked before its loss is handled,
-  // is none, however many were lost. The wire, and a step that goes on
-  // only toward a node that reads the extended events, ask
-  // PeerReadsExtendedEvents.
-  bool IsBasicPeer(const NodeName& node_name) { return PeerSaidBasicForms(node_name); }
+  // basic forms only and is still connected, or one not yet introduced and
+  // not known lost: the test of what a peer is. A lost node, unmarked before
+  // its loss is handled, is none while this node remembers the loss. A
+  // step that waits on such a peer's answer asks PeerSaidBasicForms, the
+  // connected ones alone. The wire, and a step that goes on only toward a
+  // node that reads the extended events, ask PeerReadsExtendedEvents.
+  bool IsBasicPeer(const NodeName& node_name);
   bool PeerSaidBasicForms(const NodeName& node_name);
   // The memories of losses below, under their lock: keeps an entry; whether
   // one holds |entry|; keeps |entry| unless held already, whether it was

@@ -180,6 +180,11 @@ class ModelNetwork {
     for (int a = 0; a < num_nodes; ++a) {
       for (int b = 0; b < num_nodes; ++b) {
         // What a node sends itself crosses no wire.
+        // Late, a node of the basic forms is marked at the first event
+        // between the two, as the node controller marks it at an
+        // introduction that what was queued for it waited on.
+        if (LateMark() && a != b && !basic(a) && basic(b))
+          continue;
         nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b),
                                                      (!basic(a) && !basic(b)) || a == b);
       }
@@ -402,6 +407,11 @@ class ModelNetwork {
     return true;
   }
 
+  static bool LateMark() {
+    static const bool late = getenv("ORBELLE_PORTS_SCHEDULE_LATE_MARK") != nullptr;
+    return late;
+  }
+
   // Delivers the next item on the channel from |from| to |to|.
   bool DeliverFrom(int from, int to) {
     std::deque<Item>& channel = channels_[from][to];
@@ -410,6 +420,13 @@ class ModelNetwork {
     Item item = std::move(channel.front());
     channel.pop_front();
     ++delivered_;
+    if (LateMark() && item.kind == Item::kEvent && from != to && from < size() && to < size()) {
+      for (const auto& pair : {std::make_pair(from, to), std::make_pair(to, from)}) {
+        if (!basic(pair.first) && basic(pair.second) && !knows_lost_[pair.first][pair.second] &&
+            !lost_[pair.first])
+          node(pair.first).SetPeerReadsExtendedEvents(NodeNameOf(pair.second), false);
+      }
+    }
     // Text only for a trace: most runs keep none.
     const std::string prefix =
         trace_ ? "n" + std::to_string(from) + "->n" + std::to_string(to) + ": " : std::string();
@@ -1613,7 +1630,9 @@ class QuietLogs {
 // each row besides the shortest; ORBELLE_PORTS_SCHEDULE_BASIC=none makes
 // no node limited to the basic forms; ORBELLE_PORTS_SCHEDULE_MANY_LOSSES=K,
 // or a range lo:hi drawn from by seed, loses K companions with each node
-// (ModelNetwork). ORBELLE_PORTS_SCHEDULE_STRICT=1
+// (ModelNetwork); ORBELLE_PORTS_SCHEDULE_LATE_MARK=1 marks a node of the
+// basic forms at the others only at the first event between the two, as an
+// introduction that queued events waited on does. ORBELLE_PORTS_SCHEDULE_STRICT=1
 // holds the open cases to every property, not only to those the node keeps
 // today.
 struct SweepConfig {
