@@ -380,22 +380,6 @@ bool ClosingMayMiscountSelf(const Port* port,
          selfs_peer_node == port->peer_node_name;
 }
 
-// loss.h, SelfsPeerBesideIt, fed by the lost node.
-bool SelfsPeerBesideFedByLost(const Port* port, const NodeName& lost_node, const NodeName& here) {
-  const Port::History& history = port->history();
-  NodeName last_from;
-  return history.referring_node_name == lost_node && history.referrer_event_came &&
-         (history.referrer_event_passed_to_self ||
-          history.referrer_event_passed_to == port->peer_node_name ||
-          history.referrer_event_passed_to == here) &&
-         history.basic_self_first_sequence_num != 0 &&
-         port->message_queue.next_sequence_num() > history.basic_self_first_sequence_num &&
-         port->message_queue.GetLastInSequenceSource(&last_from) && last_from == lost_node &&
-         port->message_queue.GetLastInSequenceNum() >
-             history.came_in_sequence_at_referrer_event &&
-         history.basic_self_peer_node_name == port->peer_node_name;
-}
-
 // loss.h, SelfsPeerBesideIt, given.
 bool GivenPeerMayHaveGone(const Port* port, const NodeName& lost_node) {
   const Port::History& history = port->history();
@@ -1244,7 +1228,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
     PortName name;
     bool self_hears_peer_dead;
     bool closing_behind_word;
-    bool closing_at_self_start;
   };
   std::vector<EndedProxy> ended_proxies;
   std::vector<PortName> announced;
@@ -1334,10 +1317,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           const bool miscount = ClosingMayMiscountSelf(port, node_name, name_, owed_nothing);
           // SelfsPeerBesideIt, given.
           const bool given = !miscount && GivenPeerMayHaveGone(port, node_name);
-          const bool fed_by_lost =
-              !miscount && !given && SelfsPeerBesideFedByLost(port, node_name, name_);
-          ended_proxies.push_back({entry.first, miscount || given || fed_by_lost, given,
-                                   fed_by_lost});
+          ended_proxies.push_back({entry.first, miscount || given, given});
           if (beside_self) {
             peer_beside_self.push_back(
                 {ended_proxies.back(),
@@ -1463,8 +1443,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       ended_proxies.push_back(beside.first);
   }
   for (const EndedProxy& proxy : ended_proxies)
-    EndPipeAtProxy(proxy.name, proxy.self_hears_peer_dead, proxy.closing_behind_word,
-                   proxy.closing_at_self_start);
+    EndPipeAtProxy(proxy.name, proxy.self_hears_peer_dead, proxy.closing_behind_word);
   for (const PipeEnd& peer : owed_nothing_peers)
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
   ForwardObserveProxies(events);
@@ -1891,8 +1870,7 @@ void Node::SpendForwarderAnsweredHere(const PortName& self_name,
 
 void Node::EndPipeAtProxy(const PortName& proxy_name,
                           bool self_hears_peer_dead,
-                          bool closing_behind_word,
-                          bool closing_at_self_start) {
+                          bool closing_behind_word) {
   PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd selfs_peer = {kInvalidNodeName, kInvalidPortName, 0};
   PortRef proxy;
@@ -1901,7 +1879,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
   bool sent_and_forwarded = false;
   PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   uint64_t proxy_forwarded = 0;
-  uint64_t self_start = 0;
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
@@ -1914,7 +1891,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
                 proxy.port()->history().referring_port_name, 0};
     // SelfDeadAheadOfPeerBeside, announced, not past what was forwarded.
     const uint64_t first = proxy.port()->history().basic_self_first_sequence_num;
-    self_start = first;
     const uint64_t first_sent = std::max(proxy.port()->history().first_sequence_num_sent_here,
                                          kInitialSequenceNum);
     sent_and_forwarded = proxy.port()->next_sequence_num_to_send > first_sent && first != 0 &&
@@ -2088,7 +2064,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
     }
     // SelfDeadAheadOfPeerBeside, announced, in order: ahead of a closing
     // behind the word, else behind every word this end sends.
-    if ((closing_behind_word || closing_at_self_start) && announce_peer_beside) {
+    if (closing_behind_word && announce_peer_beside) {
       announce_peer_beside = false;
       AnnounceDeadProxy(selfs_peer.peer_node_name, selfs_peer.peer_port_name);
     }
@@ -2096,10 +2072,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
     // that may have moved on unseen.
     if (closing_behind_word)
       OnObserveClosure(proxy_name, 0);
-    // SelfsPeerBesideIt, fed by the lost node: so too, counting only what
-    // the self took as it came.
-    if (closing_at_self_start && self_start != 0)
-      TellPipesEnded({{peer.peer_node_name, peer.peer_port_name, self_start - 1}});
   } else {
     OnObserveClosure(proxy_name, 0);
     // Its self's peer on the self's node, sending here still, passes the

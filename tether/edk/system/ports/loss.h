@@ -1654,16 +1654,6 @@ class Node;
 //   on there, or passes the event on to its new self there, which,
 //   re-pointed at the proxy and then at the self by the proxy's own event,
 //   sends the self straight what no closing here counts.
-// - SelfsPeerBesideIt, fed by the lost node (SelfsPeerBesideFedByLost,
-//   EndPipeAtProxy): so too where that event came and was passed on so,
-//   the proxy has forwarded since the self went, and the last of it came by
-//   the lost node behind that event, a closing counting only what the self
-//   took following the word: the other side still sent by the lost proxy
-//   once it had moved, so that peer may stand on the way there, a proxy
-//   into the lost node, and die with it, its node ending the self alone
-//   short of what the proxy forwarded, which a full count has it wait for,
-//   while a self moved on since hears of the end from that closing alone,
-//   keeping what came.
 // - SelfsPeerBesideIt, given (GivenPeerMayHaveGone, EndPipeAtProxy): so too
 //   where that event came, passed to the self, whatever the proxy forwarded
 //   since, the self's peer beside it still the one the proxy gave it, and

@@ -1050,9 +1050,6 @@ int Node::OnObserveProxy(const PortName& port_name,
         port->history().referring_node_name != kInvalidNodeName &&
         IsReferrer(port, event.proxy_node_name, event.proxy_port_name)) {
       port->mutable_history().referrer_event_came = true;
-      // loss.h, SelfsPeerBesideIt, fed by the lost node.
-      port->mutable_history().came_in_sequence_at_referrer_event =
-          port->message_queue.GetLastInSequenceNum();
       from_referrer = true;
       // loss.h, ReferrerEndsAtPeersLoss: its own event come, it is told now.
       if (port->history().referrer_ends_at_peers_loss && port->peer_closed) {

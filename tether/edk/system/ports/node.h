@@ -507,13 +507,10 @@ class Node {
   // gone already is announced dead, and its peer of the basic forms after
   // it. With |self_hears_peer_dead|, the port it forwards to, on a node of
   // the basic forms, hears its own peer announced dead instead of the
-  // closing; with |closing_behind_word|, the closing follows the word, and
-  // with |closing_at_self_start|, one counting only what that port took as
-  // it came.
+  // closing; with |closing_behind_word|, the closing follows the word.
   void EndPipeAtProxy(const PortName& proxy_name,
                       bool self_hears_peer_dead = false,
-                      bool closing_behind_word = false,
-                      bool closing_at_self_start = false);
+                      bool closing_behind_word = false);
   // The hops |event| will have made once passed on, or 0 when a flagged
   // one has made too many.
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event);

@@ -119,8 +119,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     bool came_ended = false;
     // That proxy's own event, which names this port, came: it comes once.
     bool referrer_event_came = false;
-    // The last number in sequence as it came.
-    uint64_t came_in_sequence_at_referrer_event = 0;
     // This proxy's own event went as a retry (OwnRetryStoppedEnds).
     bool own_event_retry = false;
     // This proxy passed an event on to its new self (PlainEventAheadAnswers).

@@ -7172,15 +7172,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p3 q0 Q>1 d01 d10 d01 d13 T0 Q>4 d14 d41 d14 d43 T1 Q>3 d43 T2 d34 d43 "
        "x1[0,0,0,0,0] d33 P* d14 Qr P>4",
        false},
-      // Q moves n2 -> n1, P n1 -> n0 -> the basic node (n2), beside Q's
-      // proxy there, which forwards to n1; Q's 1 comes to P's proxy on n0 by
-      // n1 after it passed Q's proxy there the event of P's proxy on n1.
-      // n1 is lost: n2 ends P alone as Q's proxy dies, refusing the 1 P's
-      // proxy on n0 forwards after, and a closing counting the 1 would have
-      // P wait for it; n2 hears Q's proxy dead, P dead, and a closing
-      // counting nothing (SelfsPeerBesideIt, fed by the lost node; seed
-      // 1,050,000,024,837, P moving).
-      {"n3 b2 p1 q2 Q>1 P>0 d10 d21 d01 T0 T1 d10 d02 Q+ d10 P>2 d02 x1[0,0,0] d20 d12", false},
+      // Still open: Q moves n2 -> n1, P n1 -> n0 -> the basic node (n2),
+      // beside Q's proxy there, which forwards to n1; Q's 1 comes to P's
+      // proxy on n0 by n1 after it passed Q's proxy there the event of P's
+      // proxy on n1. n1 is lost: n2 ends P alone as Q's proxy dies, refusing
+      // the 1 P's proxy on n0 forwards after, and that proxy's closing,
+      // counting the 1, has P wait for it (seed 1,050,000,024,837, P
+      // moving). Its self's node hearing that peer dead and a closing
+      // counting only what P took would fit, but P's proxy holds just what
+      // Q's proxy holds where Q moves n4 -> n1 -> the basic node, beside P
+      // fixed there, and n4 is lost after forwarding P's 3: that word ends
+      // P, live, and Q short of what it was sent (seed 1,180,000,029,881, P
+      // fixed, 64:300 companions).
+      {"n3 b2 p1 q2 Q>1 P>0 d10 d21 d01 T0 T1 d10 d02 Q+ d10 P>2 d02 x1[0,0,0] d20 d12", true},
+      // The case that keeps the word and that closing out: P stays on the
+      // basic node (n2); Q moves n4 -> n1 -> n2, beside P, as P sends it 3,
+      // and n4 is lost once it has forwarded them to Q's proxy on n1, which
+      // passes them on: P points at that proxy, live, and Q reads all 3.
+      {"n5 b2 p2 q4 P+ P+ Q>1 d41 P* d14 T0 d41 Q>2 d12 d24 d12 d41 d21 T1 d24 d41 d24 d41 d12 Qr "
+       "x4[0,0,0,0,0] d41",
+       false},
       // P moves n4 -> the basic node (n3), re-pointing Q's port on n0, which
       // then moves to n3 too, and n4 is lost: Q's proxy on n0 ends nothing,
       // else its closing would count 1 where P sent Q 2 straight on n3.
