@@ -1447,10 +1447,18 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   const bool announced_before_only =
       sent_before_announced_dead && !sent_to_lost_proxy && !sent_to_dead_peer &&
       !sent_before_came_ended && !(sent_to_proxy && port->has_lost_route);
-  if (announce_to_basic_self && announced_before_only)
+  if (announce_to_basic_self && announced_before_only) {
     out->dead_told_to = port->peer_node_name;
-  else if (announce_to_basic_self)
+  } else if (announce_to_basic_self) {
     out->announce_dead = true;
+    // loss.h, EndedAtBasicSelf, own forwarders.
+    const uint64_t came = port->message_queue.GetLastInSequenceNum();
+    if (port->last_sequence_num_to_receive > came) {
+      port->last_sequence_num_to_receive = came;
+      port->message_queue.TakeMessagesAfter(came, &out->unreadable_messages);
+      out->ended_after_came = true;
+    }
+  }
   if (pipe_ended && !announce_to_basic_self) {
     // Past a proxy on a node of the basic forms, which waits on this node
     // for its answer: the self it left tells it of the end should that go
@@ -1487,6 +1495,12 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // had it before this event.
   const bool self_followed_from_lost = SelfFollowedFromLost(port, event);
   FollowBasicSelfsPeer(port_name, port, event);
+  // loss.h, AnnouncePeersGivenToLost, re-pointed here.
+  if (!limited_to_basic_forms_ && port->state != Port::kReceiving && event.flags == 0 &&
+      port->peer_node_name != name_) {
+    port->mutable_history().self_repointed_here =
+        event.proxy_to_node_name == name_ ? event.proxy_to_port_name : kInvalidPortName;
+  }
   const ObserveProxyEventData passed = EventToPassOn(port_name, port, event, hops, way);
   TellPeerAgainAtOwnEnd(port, event, out);
   AnswerAtLostPeer(port_name, port, event, source, out);
@@ -2388,6 +2402,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   // A port here may point at it (AnnounceDeadAndEndHere, at an event).
   if (out->announce_dead)
     AnnounceDeadAndEndHere(name_, port_ref.name());
+  if (out->ended_after_came)
+    delegate_->PortStatusChanged(port_ref);
   if (out->dead_told_to != kInvalidNodeName)
     delegate_->ForwardMessage(out->dead_told_to, NewDeadProxyEvent(name_, port_ref.name()));
   if (out->answer_from != kInvalidNodeName)
