@@ -1890,7 +1890,8 @@ class Node;
 //   it ends at that loss: the self may have moved on unseen to such a node
 //   pointing at the port, its proxy's event lost with the node, so that
 //   nothing names that later self to the port and only an announcement of
-//   the port ends it.
+//   the port ends it. A proxy gone already, its pipe ended, is remembered
+//   so as it goes, as one given a peer is.
 //
 // Listed limits
 //

@@ -3670,6 +3670,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
   bool should_erase = false;
   bool announce_dead = false;
   std::tuple<NodeName, NodeName, PortName> given_peer;
+  std::tuple<NodeName, NodeName, PortName> repointed_here;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> removal_message;
   std::vector<ScopedMessage> leftover;
   {
@@ -3691,6 +3692,13 @@ void Node::TryRemoveProxy(PortRef port_ref) {
           given_peer = std::make_tuple(port->peer_node_name, history.self_given_peer_node_name,
                                        history.self_given_peer_port_name);
         }
+        // So too the port here it re-pointed the self at since (re-pointed
+        // here).
+        if (!limited_to_basic_forms_ && port->peer_closed &&
+            history.self_repointed_here != kInvalidPortName) {
+          repointed_here =
+              std::make_tuple(port->peer_node_name, name_, history.self_repointed_here);
+        }
         TellForwardedAll(LockedPort(port), port_ref.name());
         removal_message = std::move(port->send_on_proxy_removal);
         // What it still holds is past the pipe's end: its ports go with it.
@@ -3704,10 +3712,11 @@ void Node::TryRemoveProxy(PortRef port_ref) {
 
   if (should_erase)
     ErasePort(port_ref.name());
-  if (std::get<0>(given_peer) != kInvalidNodeName &&
-      GivenPeerEnded(std::get<1>(given_peer), std::get<2>(given_peer)))
-    Remember(&given_peers_closed_into_, std::get<0>(given_peer), std::get<1>(given_peer),
-             std::get<2>(given_peer));
+  for (const auto& peer : {given_peer, repointed_here}) {
+    if (std::get<0>(peer) != kInvalidNodeName &&
+        GivenPeerEnded(std::get<1>(peer), std::get<2>(peer)))
+      Remember(&given_peers_closed_into_, std::get<0>(peer), std::get<1>(peer), std::get<2>(peer));
+  }
   if (removal_message)
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
   ClosePortsCarried(this, leftover);

@@ -6803,6 +6803,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p1 q3 Q>1 P>2 d31 d13 d12 T0 T1 d31 d11 P* Q* d12 x3[0,0,0,0] d32 P+ P>0 "
        "x2[3,2,0,0] d20 d20 d20 T2",
        false},
+      // The same where that proxy goes, its pipe ended, before n2 is lost:
+      // it is remembered as it goes (the same seed, shrunk once the row
+      // above ends well).
+      {"n4 b0 p1 q3 Q>1 P>2 d31 d13 d12 T0 T1 d21 d31 d11 d12 P* Q+ d12 x3[0,0,0,0] d31 d32 P+ "
+       "d12 d21 P>0 d12 x2[3,2,0,0] d20 d20 d20 T2",
+       false},
       // P sends 1 and moves n0 -> n1 -> n2, Q n2 -> the basic node (n3),
       // and n1 is lost with 68 companions: n0 announces P's first proxy
       // dead, which ends Q on n3 alone, pointing at it as it was sent; Q's
