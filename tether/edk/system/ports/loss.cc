@@ -3183,12 +3183,6 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     if (history.self_given_peer_node_name == name_)
       out->given_to_lost_selves.push_back(history.self_given_peer_port_name);
   }
-  // AnnouncePeersGivenToLost, re-pointed here: the same for a port here its
-  // self was re-pointed at since.
-  if (loss.node_lost && history.self_repointed_here != kInvalidPortName) {
-    out->basic_peers_announced_after.push_back({name_, history.self_repointed_here, 0});
-    out->given_to_lost_selves.push_back(history.self_repointed_here);
-  }
   // Its event, unanswered, may re-point its sender on a node of the basic
   // forms at the lost self after that node saw the loss: keeping no memory
   // of it, the sender would wait on the self (LostSelfToldToBasicSender).

@@ -835,13 +835,6 @@ class Node;
 //   as the broadcast came ended at what it had taken, and a closing
 //   counting more would leave it waiting. That node alone hears it dead
 //   again, not every node: the others heard the broadcast.
-// - EndedAtBasicSelf, own forwarders (ended_after_came): a port so
-//   announced dead, its end counting past what came in sequence, ends
-//   after what came: the announcement ends the proxies of its earlier
-//   selves that point at it, which drop what reaches them after, and the
-//   rest, maybe on its way through them, would leave it waiting (so too
-//   where the self's node is one lost past what this node remembers, which
-//   looks like such a node).
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if
@@ -1884,14 +1877,6 @@ class Node;
 //   (ReferrerEndsAtPeersLoss): announced then, that proxy would go ahead of
 //   a port on its way to it; the late announcement covers it. The mark is
 //   not carried when the port moves on.
-// - AnnouncePeersGivenToLost, re-pointed here (self_repointed_here): so
-//   too, on a node that reads more, a receiving port here that a plain
-//   event the proxy passed on to its self last re-pointed the self at, once
-//   it ends at that loss: the self may have moved on unseen to such a node
-//   pointing at the port, its proxy's event lost with the node, so that
-//   nothing names that later self to the port and only an announcement of
-//   the port ends it. A proxy gone already, its pipe ended, is remembered
-//   so as it goes, as one given a peer is.
 //
 // Listed limits
 //

@@ -1447,18 +1447,10 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   const bool announced_before_only =
       sent_before_announced_dead && !sent_to_lost_proxy && !sent_to_dead_peer &&
       !sent_before_came_ended && !(sent_to_proxy && port->has_lost_route);
-  if (announce_to_basic_self && announced_before_only) {
+  if (announce_to_basic_self && announced_before_only)
     out->dead_told_to = port->peer_node_name;
-  } else if (announce_to_basic_self) {
+  else if (announce_to_basic_self)
     out->announce_dead = true;
-    // loss.h, EndedAtBasicSelf, own forwarders.
-    const uint64_t came = port->message_queue.GetLastInSequenceNum();
-    if (port->last_sequence_num_to_receive > came) {
-      port->last_sequence_num_to_receive = came;
-      port->message_queue.TakeMessagesAfter(came, &out->unreadable_messages);
-      out->ended_after_came = true;
-    }
-  }
   if (pipe_ended && !announce_to_basic_self) {
     // Past a proxy on a node of the basic forms, which waits on this node
     // for its answer: the self it left tells it of the end should that go
@@ -1495,12 +1487,6 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // had it before this event.
   const bool self_followed_from_lost = SelfFollowedFromLost(port, event);
   FollowBasicSelfsPeer(port_name, port, event);
-  // loss.h, AnnouncePeersGivenToLost, re-pointed here.
-  if (!limited_to_basic_forms_ && port->state != Port::kReceiving && event.flags == 0 &&
-      port->peer_node_name != name_) {
-    port->mutable_history().self_repointed_here =
-        event.proxy_to_node_name == name_ ? event.proxy_to_port_name : kInvalidPortName;
-  }
   const ObserveProxyEventData passed = EventToPassOn(port_name, port, event, hops, way);
   TellPeerAgainAtOwnEnd(port, event, out);
   AnswerAtLostPeer(port_name, port, event, source, out);
@@ -2402,8 +2388,6 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   // A port here may point at it (AnnounceDeadAndEndHere, at an event).
   if (out->announce_dead)
     AnnounceDeadAndEndHere(name_, port_ref.name());
-  if (out->ended_after_came)
-    delegate_->PortStatusChanged(port_ref);
   if (out->dead_told_to != kInvalidNodeName)
     delegate_->ForwardMessage(out->dead_told_to, NewDeadProxyEvent(name_, port_ref.name()));
   if (out->answer_from != kInvalidNodeName)
@@ -3670,7 +3654,6 @@ void Node::TryRemoveProxy(PortRef port_ref) {
   bool should_erase = false;
   bool announce_dead = false;
   std::tuple<NodeName, NodeName, PortName> given_peer;
-  std::tuple<NodeName, NodeName, PortName> repointed_here;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> removal_message;
   std::vector<ScopedMessage> leftover;
   {
@@ -3692,13 +3675,6 @@ void Node::TryRemoveProxy(PortRef port_ref) {
           given_peer = std::make_tuple(port->peer_node_name, history.self_given_peer_node_name,
                                        history.self_given_peer_port_name);
         }
-        // So too the port here it re-pointed the self at since (re-pointed
-        // here).
-        if (!limited_to_basic_forms_ && port->peer_closed &&
-            history.self_repointed_here != kInvalidPortName) {
-          repointed_here =
-              std::make_tuple(port->peer_node_name, name_, history.self_repointed_here);
-        }
         TellForwardedAll(LockedPort(port), port_ref.name());
         removal_message = std::move(port->send_on_proxy_removal);
         // What it still holds is past the pipe's end: its ports go with it.
@@ -3712,11 +3688,10 @@ void Node::TryRemoveProxy(PortRef port_ref) {
 
   if (should_erase)
     ErasePort(port_ref.name());
-  for (const auto& peer : {given_peer, repointed_here}) {
-    if (std::get<0>(peer) != kInvalidNodeName &&
-        GivenPeerEnded(std::get<1>(peer), std::get<2>(peer)))
-      Remember(&given_peers_closed_into_, std::get<0>(peer), std::get<1>(peer), std::get<2>(peer));
-  }
+  if (std::get<0>(given_peer) != kInvalidNodeName &&
+      GivenPeerEnded(std::get<1>(given_peer), std::get<2>(given_peer)))
+    Remember(&given_peers_closed_into_, std::get<0>(given_peer), std::get<1>(given_peer),
+             std::get<2>(given_peer));
   if (removal_message)
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
   ClosePortsCarried(this, leftover);

@@ -754,9 +754,6 @@ class Node {
   struct ObserveProxyOutcome {
     std::vector<PipeEnd> ended;
     std::vector<ScopedMessage> unreadable_messages;
-    // The receiving port ended after what came (EndedAtBasicSelf, own
-    // forwarders): its reader hears of it.
-    bool ended_after_came = false;
     // A proxy on a node of the basic forms told its pipe ended as of a
     // closing; invalid names when there is none.
     PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};

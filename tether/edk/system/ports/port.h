@@ -206,11 +206,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // the self may have moved on unseen with it.
     NodeName self_given_peer_node_name;
     PortName self_given_peer_port_name;
-    // For a proxy, a receiving port here that the plain event it last
-    // passed on to its new self re-pointed the self at: lost with the
-    // self's node, the self may have moved on unseen pointing at it
-    // (AnnouncePeersGivenToLost, re-pointed here).
-    PortName self_repointed_here;
     // For a proxy left by a port sent in a message: the port here that sent
     // it (AskAgainAtDeadPort, carrier).
     PortName carried_by;

@@ -6461,21 +6461,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // went with n3, and its proxies on n2 and n4 stay (seed
       // 670,000,193,711, P moving, 64:300 companions).
       {"n5 k64 p2 q3 P>4 Q+ d24 Q+ T0 Q>0 d30 T1 P>2 Q>2 x3[0,0,1,0,0] d02 d30 d20", false},
-      // With no node of the basic forms: P moves n2 -> n1 -> n0, Q sends 1
-      // and moves n2 -> n0 -> n3, and n1 is lost with 64 companions: Q comes
-      // to n3 ended, counting P's 1, and the event re-pointing it at P's
-      // self on n1, which n3 no longer remembers lost and so takes for a
-      // node of the basic forms, has Q announced dead in place of telling
-      // it; that ends Q's proxy on n0 before P's 1 reaches it, and Q waited
-      // for it. It now ends after what came (EndedAtBasicSelf, own
-      // forwarders), as it does with 63 (seed 1,080,000,070,491, P moving,
-      // 64:300 companions, with and without a basic node).
-      {"n4 k64 p2 q2 P>1 d21 d12 T0 P>0 d10 T1 Q+ d21 x1[2,0,0,0] P+ d02 d12 d20 d20 d10 d20 Q>0 "
-       "d20 d20 d10 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
-       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
-       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d02 d20 d20 d20 d20 d20 d20 "
-       "T2 Q>3",
-       false},
       // With no node of the basic forms: n1 is lost with 235 companions, and
       // P, on n3, sends messages carrying new pipe ends while Q moves n3 ->
       // n2 -> n3 -> n2. The proxies those ends leave wait for their answers
@@ -6792,22 +6777,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 64:300 companions).
       {"n4 b3 k269 p2 q0 P* d20 d02 d20 P+ d02 P+ P* Q* P* d20 d02 d22 d20 d20 d02 d20 d20 d02 "
        "d02 d20 Q>2 d02 T0 Q>1 d21 T1 Q>3 x1[0,0,1,2] d13 T2",
-       false},
-      // Q moves n3 -> n1 beside P's first proxy, P n1 -> n2 -> the basic
-      // node (n0), the broker; n3 is lost, then n2, its channel to n0
-      // keeping P's carrier: P's proxy on n1 had passed P on n2 the event
-      // re-pointing it at Q there, and P went on to n0 pointing at Q, its
-      // proxy's event lost with n2; Q ends alone at that loss, and only its
-      // announcement reaches P (AnnouncePeersGivenToLost, re-pointed here)
-      // (seed 1,060,000,131,187, P moving).
-      {"n4 b0 p1 q3 Q>1 P>2 d31 d13 d12 T0 T1 d31 d11 P* Q* d12 x3[0,0,0,0] d32 P+ P>0 "
-       "x2[3,2,0,0] d20 d20 d20 T2",
-       false},
-      // The same where that proxy goes, its pipe ended, before n2 is lost:
-      // it is remembered as it goes (the same seed, shrunk once the row
-      // above ends well).
-      {"n4 b0 p1 q3 Q>1 P>2 d31 d13 d12 T0 T1 d21 d31 d11 d12 P* Q+ d12 x3[0,0,0,0] d31 d32 P+ "
-       "d12 d21 P>0 d12 x2[3,2,0,0] d20 d20 d20 T2",
        false},
       // P sends 1 and moves n0 -> n1 -> n2, Q n2 -> the basic node (n3),
       // and n1 is lost with 68 companions: n0 announces P's first proxy
@@ -10029,6 +9998,40 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ending nothing.
       {"n4 b1 p2 q2 P* Q>3 P>1 d23 d21 T0 d32 T1 d23 d12 d21 d12 Q* Q+ d23 d32 d32 Q* d32 d32 d32 "
        "x3[0,1,0,0] d32 d20 d31 x2[198,4,0,0] d21",
+       true},
+      // Still open: Q moves n3 -> n1 beside P's first proxy, P n1 -> n2 ->
+      // the basic node (n0), the broker; n3 is lost, then n2, its channel
+      // to n0 keeping P's carrier. P's proxy on n1 had passed P on n2 the
+      // event re-pointing it at Q there, and P went on to n0 pointing at Q,
+      // its proxy's event lost with n2; Q ends alone at that loss, and
+      // nothing tells P (seed 1,060,000,131,187, P moving). Only an
+      // announcement of Q would, and n1 cannot tell that self from one
+      // gone to a node that reads more, whose own flagged event reaches Q
+      // and which such an announcement would end.
+      {"n4 b0 p1 q3 Q>1 P>2 d31 d13 d12 T0 T1 d31 d11 P* Q* d12 x3[0,0,0,0] d32 P+ P>0 "
+       "x2[3,2,0,0] d20 d20 d20 T2",
+       true},
+      // Still open, the same where P's first proxy goes, its pipe ended,
+      // before n2 is lost (the same seed, another shrunk form).
+      {"n4 b0 p1 q3 Q>1 P>2 d31 d13 d12 T0 T1 d21 d31 d11 d12 P* Q+ d12 x3[0,0,0,0] d31 d32 P+ "
+       "d12 d21 P>0 d12 x2[3,2,0,0] d20 d20 d20 T2",
+       true},
+      // Still open here: with no node of the basic forms, P moves n2 -> n1
+      // -> n0, Q sends 1 and moves n2 -> n0 -> n3, and n1 is lost with 64
+      // companions: Q comes to n3 ended, counting P's 1, and the event
+      // re-pointing it at P's self on n1, which n3 no longer remembers lost
+      // and so takes for a node of the basic forms, has Q announced dead in
+      // place of telling it; that ends Q's proxy on n0 before P's 1 reaches
+      // it, and Q waits for it (seed 1,080,000,070,491, P moving, 64:300
+      // companions, with and without a basic node; ends well with 63).
+      // Closed once a lost node is never taken for one of the basic forms
+      // (IsBasicPeer a mark a peer gives at its introduction, gone with its
+      // connection): Q is then told, and reads the 1.
+      {"n4 k64 p2 q2 P>1 d21 d12 T0 P>0 d10 T1 Q+ d21 x1[2,0,0,0] P+ d02 d12 d20 d20 d10 d20 Q>0 "
+       "d20 d20 d10 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d02 d20 d20 d20 d20 d20 d20 "
+       "T2 Q>3",
        true},
   };
   for (const auto& s : kScripts) {
