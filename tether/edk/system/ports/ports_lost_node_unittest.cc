@@ -10202,6 +10202,54 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q0 Q>3 d03 P* d30 d20 d03 d02 d20 d32 d20 d03 d03 d32 d22 d30 d03 "
        "x3[0,0,1,0,0] d30 d02 P>0 d20 d20 d02 T1 x2[1,0,0,0,0]",
        true},
+      // Still open, the same re-pointed by an event: the pipe on n2; Q moves
+      // to n3, P to the basic node (n1), and n3 is lost, then n2. P's proxy
+      // on n2 had passed P the event of Q's proxy there, re-pointing it at
+      // Q on n3, before n2 saw that loss; n1 takes the event up after it saw
+      // the loss, and n2's word behind the event that Q is dead
+      // (TellSelfDeadWherePassed) goes with n2 (seed 1,060,000,150,028, P
+      // moving, 64:300 companions; the script fails with none). Only n2
+      // knew of the event, and only n1 could tell a port re-pointed at a
+      // node it saw lost, keeping no memory of losses; an announcement
+      // by the broker, on another channel, may reach n1 ahead of the event,
+      // ending nothing.
+      {"n4 b1 p2 q2 P* Q>3 P>1 d23 d21 T0 d32 T1 d23 d12 d21 d12 Q* Q+ d23 d32 d32 Q* d32 d32 d32 "
+       "x3[0,1,0,0] d32 d20 d31 x2[198,4,0,0] d21",
+       true},
+      // Still open: Q moves n3 -> n1 beside P's first proxy, P n1 -> n2 ->
+      // the basic node (n0), the broker; n3 is lost, then n2, its channel
+      // to n0 keeping P's carrier. P's proxy on n1 had passed P on n2 the
+      // event re-pointing it at Q there, and P went on to n0 pointing at Q,
+      // its proxy's event lost with n2; Q ends alone at that loss, and
+      // nothing tells P (seed 1,060,000,131,187, P moving). Only an
+      // announcement of Q would, and n1 cannot tell that self from one
+      // gone to a node that reads more, whose own flagged event reaches Q
+      // and which such an announcement would end.
+      {"n4 b0 p1 q3 Q>1 P>2 d31 d13 d12 T0 T1 d31 d11 P* Q* d12 x3[0,0,0,0] d32 P+ P>0 "
+       "x2[3,2,0,0] d20 d20 d20 T2",
+       true},
+      // Still open, the same where P's first proxy goes, its pipe ended,
+      // before n2 is lost (the same seed, another shrunk form).
+      {"n4 b0 p1 q3 Q>1 P>2 d31 d13 d12 T0 T1 d21 d31 d11 d12 P* Q+ d12 x3[0,0,0,0] d31 d32 P+ "
+       "d12 d21 P>0 d12 x2[3,2,0,0] d20 d20 d20 T2",
+       true},
+      // Still open here: with no node of the basic forms, P moves n2 -> n1
+      // -> n0, Q sends 1 and moves n2 -> n0 -> n3, and n1 is lost with 64
+      // companions: Q comes to n3 ended, counting P's 1, and the event
+      // re-pointing it at P's self on n1, which n3 no longer remembers lost
+      // and so takes for a node of the basic forms, has Q announced dead in
+      // place of telling it; that ends Q's proxy on n0 before P's 1 reaches
+      // it, and Q waits for it (seed 1,080,000,070,491, P moving, 64:300
+      // companions, with and without a basic node; ends well with 63).
+      // Closed once a lost node is never taken for one of the basic forms
+      // (IsBasicPeer a mark a peer gives at its introduction, gone with its
+      // connection): Q is then told, and reads the 1.
+      {"n4 k64 p2 q2 P>1 d21 d12 T0 P>0 d10 T1 Q+ d21 x1[2,0,0,0] P+ d02 d12 d20 d20 d10 d20 Q>0 "
+       "d20 d20 d10 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d02 d20 d20 d20 d20 d20 d20 "
+       "T2 Q>3",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
