@@ -79,7 +79,14 @@ size_t AddRoute(Port* port,
   return at;
 }
 
-void RememberPreviousPeer(Port* port) {
+void RememberPreviousPeer(Port* port, const NodeName& here, const NodeName& next) {
+  // Kept apart from the bounded list, so that no rule reading it stops
+  // acting past the bound (EarlierSelvesSentToBasicPeer, by a proxy
+  // elsewhere).
+  if (port->next_sequence_num_to_send > kInitialSequenceNum && port->peer_node_name != here &&
+      port->peer_node_name != next) {
+    port->mutable_history().sent_by_third_node = true;
+  }
   std::vector<Port::PreviousPeer>& previous_peers = port->mutable_history().previous_peers;
   if (previous_peers.size() == Port::kMaxRoutes)
     previous_peers.erase(previous_peers.begin());
@@ -2819,19 +2826,10 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
       // (EarlierSelvesSentToBasicPeer), and its node straight.
       // So too what it sent by a proxy of the other side on a third node
       // (EarlierSelvesSentToBasicPeer, by a proxy elsewhere).
-      const auto sent_by_third_node = [&]() {
-        for (const Port::PreviousPeer& previous : port->history().previous_peers) {
-          if (previous.last_sequence_num > 0 && previous.node_name != name_ &&
-              previous.node_name != port->peer_node_name) {
-            return true;
-          }
-        }
-        return false;
-      };
       const bool announce = !port->peer_closed && port->peer_node_name != name_ &&
                             IsBasicPeer(port->peer_node_name) &&
                             (port->history().first_sequence_num_sent_here > 1 ||
-                             sent_by_third_node());
+                             port->history().sent_by_third_node);
       EndAnnouncedInPlaceOfClosing(entry, announce, out);
     } else {
       NodeName parked_from, before;
@@ -2897,15 +2895,13 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
 // rule at a proxy or from before it moved on, where the same closing would
 // end it, and, forwarding what comes in sequence, it ends after what it
 // forwarded.
-bool MissedMayHaveGoneWithLostSelf(const Port* port, bool lost_forwarders_bring_nothing) {
+bool MissedMayHaveGoneWithLostSelf(const Port* port) {
   const NodeName& lost = port->history().adoptable_lost_node_name;
   const uint64_t first = port->history().adoptable_first_sequence_num;
   return lost != kInvalidNodeName &&
          (first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1) &&
          !port->message_queue.HoldsParkedFrom(lost) &&
-         std::none_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-           return ForwardingRoute(route) && !(lost_forwarders_bring_nothing && route.node == lost);
-         });
+         std::none_of(port->routes.begin(), port->routes.end(), ForwardingRoute);
 }
 
 // loss.h, the rule of this name: true when the port went on with the self
@@ -2961,7 +2957,7 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
 
 void Node::RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* out) {
   Port* port = entry.second.get();
-  RememberPreviousPeer(port);
+  RememberPreviousPeer(port, name_, port->history().adoptable_node_name);
   port->peer_node_name = port->history().adoptable_node_name;
   port->peer_port_name = port->history().adoptable_port_name;
   AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first, false,

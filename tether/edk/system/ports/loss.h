@@ -510,13 +510,6 @@ class Node;
 //   pointed at it, so what that self did not send was sent it from the lost
 //   node or before, and its first peer route would keep it, and the port it
 //   forwards to, waiting on a node that side left.
-// - LostSelfOwedEnds, to a basic self: so too a proxy forwarding to a self
-//   of the basic forms, whose forwarders on the lost proxy's node count as
-//   bringing nothing, and one that such a new self's flagged event reached
-//   straight past that proxy already (kPassedAlready): they bring only what
-//   that node wrote before its loss, and the number passed on, never come,
-//   leaves the self, whose node ties nothing to this one, waiting for ever
-//   should this node be lost first.
 // - LoweredEndPassedOn (OnObserveClosure): a proxy that a closing ends
 //   short of the end it passed on already passes on the lower one: it goes
 //   once it forwarded that much, and the port it forwards to would wait for
@@ -1426,13 +1419,18 @@ class Node;
 //   so too, in place of the closing it passes back, one told a closing a
 //   loss made (kObserveClosureFlagMadeByLoss) while still open: that peer
 //   takes the count as its end, what those selves sent went by other nodes,
-//   maybe lost, and it would wait for it.
-// - EarlierSelvesSentToBasicPeer, by a proxy elsewhere (previous_peers): so
-//   too one that sent something before it was re-pointed past a proxy of
-//   the other side on a node neither this one nor that peer's: what it sent
-//   went by that node, and, should it be lost after the closing, the peer,
-//   pointing here, waits for it, its node ending it at no loss but this
-//   one's.
+//   maybe lost, and it would wait for it. Its cost: it acts whether or not
+//   those messages came, so it may end a pipe whose earlier messages all
+//   came, the peer dropping what is still on its way to it.
+// - EarlierSelvesSentToBasicPeer, by a proxy elsewhere
+//   (sent_by_third_node): so too one that sent something before it was
+//   re-pointed past a proxy of the other side on a node neither this one
+//   nor that of the peer it was re-pointed at: what it sent went by that
+//   node, and, should it be lost after the closing, the peer, pointing
+//   here, waits for it, its node ending it at no loss but this one's. The
+//   mark is set as the port is re-pointed and never cleared, so it rests
+//   on no bound; a peer later re-pointed onto that node hears the
+//   announcement too, where a closing would have served.
 // - AcceptPort, basic: a port come from such a proxy after its announcement
 //   takes it as come now: that node does not act on its own port's.
 // - SenderInFrontOfBasicPeerEnds (NoteRouteOfEvent, EndAtGapLeftByLoss): a
@@ -2006,8 +2004,8 @@ size_t AddRoute(Port* port,
                 const PortName& sender = kInvalidPortName);
 
 // Keeps |port|'s current peer, and the last number sent it, among those it
-// was re-pointed past.
-void RememberPreviousPeer(Port* port);
+// was re-pointed past, on its way from node |here| to a peer on |next|.
+void RememberPreviousPeer(Port* port, const NodeName& here, const NodeName& next);
 // The first number |port| sent its current peer: where it began sending
 // from this node, or past what it sent the peer it was last re-pointed
 // from.
@@ -2129,9 +2127,8 @@ bool PipeEndedByLoss(const Port* port);
 
 // Whether a port misses messages from in front of the first number of a
 // lost proxy's new self named to it, none parked from that proxy's node
-// and no forwarder left (with |lost_forwarders_bring_nothing|, none but on
-// that node): they may have gone with it.
-bool MissedMayHaveGoneWithLostSelf(const Port* port, bool lost_forwarders_bring_nothing = false);
+// and no forwarder left: they may have gone with it.
+bool MissedMayHaveGoneWithLostSelf(const Port* port);
 
 // Whether a route of the span above can still send |port|'s first missing
 // number; true when it misses none. This node is a route while

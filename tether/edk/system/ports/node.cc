@@ -1099,15 +1099,6 @@ int Node::OnObserveProxy(const PortName& port_name,
         if (proxy_lost) {
           ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                               previous->last_sequence_num);
-          // loss.h, LostSelfOwedEnds, to a basic self: straight from the
-          // new self, which sent the rest by the lost proxy's node.
-          if (MovedOn(port) && event.hops == 0 && source == event.proxy_to_node_name &&
-              source != name_ && IsBasicPeer(port->peer_node_name) &&
-              !FromMovedSelfsOwnEnd(event)) {
-            port->mutable_history().adoptable_lost_node_name = event.proxy_node_name;
-            port->mutable_history().adoptable_first_sequence_num =
-                event.proxy_to_first_sequence_num;
-          }
         }
         break;
       case ObserveProxyStep::kEarlierSelfKeptIt:
@@ -1374,7 +1365,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     FedFromLost(port_name, port, event.proxy_to_node_name, port->history().referring_node_name,
                 out);
   }
-  RememberPreviousPeer(port);
+  RememberPreviousPeer(port, name_, event.proxy_to_node_name);
   port->mutable_history().basic_self_points_here = basic_self_moved_on;
   port->mutable_history().basic_self_proxy_here = kInvalidPortName;
   port->peer_node_name = event.proxy_to_node_name;
@@ -2825,10 +2816,7 @@ int Node::OnObserveClosure(const PortName& port_name,
     }
     // So too what a lost proxy's new self did not send, with nothing to
     // say it did not go with that proxy's node (LostSelfOwedEnds).
-    // LostSelfOwedEnds, to a basic self: not the forwarders on that node.
-    if (WaitsForMore(port) &&
-        MissedMayHaveGoneWithLostSelf(port, port->state != Port::kReceiving &&
-                                                IsBasicPeer(port->peer_node_name))) {
+    if (WaitsForMore(port) && MissedMayHaveGoneWithLostSelf(port)) {
       last_sequence_num = port->message_queue.GetLastInSequenceNum();
       port->last_sequence_num_to_receive = last_sequence_num;
     }

@@ -164,6 +164,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // last number it sent each, for a new self of a lost proxy that asks
     // again: the port may have moved on past the new self before it asks.
     std::vector<PreviousPeer> previous_peers;
+    // It sent something before it was re-pointed past a proxy on a node
+    // neither this one nor that of the peer it was re-pointed at.
+    bool sent_by_third_node = false;
     // The new self of a lost proxy, as a flagged event named it while this
     // port's peer still lived, and the node that passed the event: the port
     // takes it up if its peer is lost too, so that its closing gets there.

@@ -8850,15 +8850,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p1 q1 Q>3 d13 d31 P>2 d13 d12 d21 d12 d21 T0 Q+ T1 d13 P+ d31 d12 P>0 x1[0,0,0,0] "
        "d20 T2 d02 d20 d13 Q>2 d32 d03 d32 d23 d32 d32 x2[1,0,0,2]",
        false},
-      // The same seed as it first shrank: the closing goes back by P's proxy
-      // on n2, which Q's self named itself to straight from 2, and which
-      // passes it on to P ahead of the 1, to come only from its forwarder on
-      // the lost n1; n2 is lost before it hears of that loss, and P waits.
-      // The proxy takes what that self did not send as gone with n1, its
-      // forwarder there bringing nothing (LostSelfOwedEnds, to a basic
-      // self).
+      // Still open: the same seed as it first shrank. The closing counting
+      // the 1 goes back by P's proxy on n2, which Q's self named itself to
+      // straight from n3, and which passes it on to P ahead of the 1, to
+      // come only from its forwarder on the lost n1; n2 is lost before it
+      // hears of that loss, and P waits for a 1 gone with n1. Taking that
+      // forwarder as bringing nothing once the self's event came straight
+      // from its node mends it, but acts too where n2 is never lost, and
+      // there leaves P never told (the row below).
       {"n4 b0 p1 q1 Q>3 d13 d31 P>2 d13 d12 d21 d12 d21 T0 Q+ T1 d13 P+ d31 d12 P>0 x1[0,0,0,0] "
        "d20 T2 d02 d13 Q>2 d32 d32 d23 d32 d20 d22 x2[1,0,0,2]",
+       true},
+      // The same without n2's loss: n2 hears of n1's and P is told. Taking
+      // the forwarder on n1 as bringing nothing had P's proxy pass P a
+      // closing counting nothing, then Q's self pass back one counting the
+      // 1, and P wait for the 1 gone with n1.
+      {"n4 b0 p1 q1 Q>3 d13 d31 P>2 d13 d12 d21 d12 d21 T0 Q+ T1 d13 P+ d31 d12 P>0 x1[0,0,0,0] "
+       "d20 T2 d02 d13 Q>2 d32 d32 d23 d32 d20 d22",
        false},
       // P on the basic node (n2) sends 1 by Q's first proxy on n1 and moves
       // n2 -> n3 -> n2, Q n1 -> n0 -> n3; Q sends 1 to P's first proxy on
