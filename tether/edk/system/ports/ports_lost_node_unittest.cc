@@ -3941,6 +3941,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // 950,000,172,340, P fixed, 64:300 companions; so at 0 companions).
       {"a self ended past a message its proxy holds, gone on to a node of the basic forms",
        "n5 b3 p1 q2 P+ d12 x1[0,0,0,0,0] d12 Q>4 d24 T0 Q>3 x4[6,0,0,1,0] d43 T1", 0, true},
+      // Still open, the same: P moves n1 -> n4 and sends 1, Q's earlier 2
+      // lost with n1, so P ends at its gap; Q's proxy on n2, still waiting
+      // for its new self on n4 to be accepted, holds the 1, and Q, told 1 as
+      // the last, moves on to the basic node (n0), and n4 is lost (seed
+      // 1,140,000,056,249, P moving).
+      {"a self ended past a message its proxy holds, gone on to a node of the basic forms",
+       "n5 b0 p1 q2 P>4 Q+ Q+ d14 d41 T0 d14 d42 Q+ x1[0,0,0,0,0] d24 P+ Q>4 d14 d24 T1 d42 d42 "
+       "d24 Q>0 d40 T2 x4[0,0,3,0,0]",
+       0, true},
       // n0 of the basic forms. P on n1 sends 3; Q moves n3 -> n0 -> n2 -> n1,
       // and n3 is lost with 64 companions. Q's proxy on n2 hears the closing
       // the loss made, counting 3, with the 2 alone come from Q's proxy on
@@ -10257,6 +10266,50 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
        "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d02 d20 d20 d20 d20 d20 d20 "
        "T2 Q>3",
+       true},
+      // Still open: the basic node (n0) holds the pipe's ends and P's proxy,
+      // and Q comes back to it from a node lost before it heard that n0
+      // erased that proxy at the loss of P's new self's node: n0 takes up
+      // Q pointing at a port of its own it no longer holds, and no node that
+      // reads more is left to tell Q (seeds 1,210,000,033,326 and
+      // 1,180,000,074,120, P moving). Q moves n2 -> n0 -> n1 -> n0 and P n0
+      // -> n2; n2 is lost, then n1.
+      {"n3 b0 p0 q2 P+ d02 Q>0 P+ d02 d20 T0 d02 P>2 d02 T1 P* d20 d20 P+ Qr x2[4,0,0] Q>1 d01 "
+       "T2 d20 d20 d20 d01 d20 d10 d01 d21 d10 d10 d20 Q>0 d10 d10 d10 d10 x1[3,0,0] d10 d10 T3 "
+       "Q*",
+       true},
+      // So too where P moves n0 -> n2 -> n3 and is lost with n2, and Q moves
+      // n0 -> n3 -> n0, n3 lost as Q's carrier reaches n0.
+      {"n4 b0 p0 q0 P>2 d02 T0 P>3 x2[0,0,0,0] d23 Q>3 d03 T2 d20 Q+ Q>0 d30 d30 d30 x3[1,0,0,0] "
+       "d30 T3 Q*",
+       true},
+      // Still open: P moves n2 -> the basic node (n1) and Q n4 -> n2 -> n3 ->
+      // n1, the ends settled there pointing at each other, nothing sent, Q's
+      // first proxy on n4 still waiting for its answer. n4 is lost: n2
+      // announces Q's proxy there and P's live self on n1 dead, which ends Q
+      // beside it, but never Q's self that P points at, so P hears of the
+      // end from nobody; a pipe nothing went either way ended at one end
+      // (seed 1,160,000,058,588, P moving).
+      {"n5 b1 p2 q4 Q>2 d42 T0 d24 d42 P>1 d21 Q>3 d22 d12 d21 d23 T2 d21 d12 Q>1 d31 d32 d23 "
+       "d23 d13 d31 d31 d11 d31 d11 x4[0,0,0,0,0] d42",
+       true},
+      // Still open: Q moves n4 -> n3 and n4 is lost, Q's first proxy's event
+      // come; Q moves on n3 -> n2 -> n0, P n3 -> the basic node (n1), its 1
+      // gone to n4. n3 announces P's proxy there and P's self on n1 dead,
+      // and Q's 1, forwarded to that proxy, and Q's closing never reach P,
+      // taken up on n1 only after: P waits, told by nobody (seed
+      // 1,210,000,030,177, P moving).
+      {"n5 b1 p3 q4 Q>3 d43 d34 d43 x4[0,0,0,0,0] T0 Q>2 P+ d33 d43 d32 P>1 d32 d31 d23 d13 d31 "
+       "d32 T1 Q>0 d40 d13 d23 d32 d20 d33 T3 Q+ d20 d32 d01 d20",
+       true},
+      // Still open: P moves n2 -> n0 -> the basic node (n3) and Q n2 -> n1,
+      // sending 1; n2 is lost, then n1. P's proxy on n0 forwards the 1 and a
+      // closing counting it to P's self on n3 and announces itself and Q's
+      // self on n1 dead; P, re-pointed on n3 at that self by the event its
+      // proxy passed on, reads nothing and is told nothing (seed
+      // 1,130,000,042,352, P moving).
+      {"n4 b3 p2 q2 P>0 d20 d02 d20 d02 Q>1 T0 P>3 d21 T1 d12 d03 d21 Q+ d10 d30 d10 x2[0,0,0,0] "
+       "d03 d21 x1[1,0,0,0]",
        true},
   };
   for (const auto& s : kScripts) {
