@@ -10311,6 +10311,53 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q2 P>0 d20 d02 d20 d02 Q>1 T0 P>3 d21 T1 d12 d03 d21 Q+ d10 d30 d10 x2[0,0,0,0] "
        "d03 d21 x1[1,0,0,0]",
        true},
+      // Still open: P and Q on n2, Q sends 1 carrying a port, both move to
+      // the basic node (n0), P on to n1, and n2 is lost, then n1: n1 hears
+      // n2 lost first and announces P's proxy on n0 dead, which n0 takes
+      // before the event of P's first proxy, from n2, re-points Q at that
+      // proxy beside it; n0, hearing n1 lost, says nothing of a proxy
+      // already announced, and Q is never told (seed 1,160,000,004,054, P
+      // moving, 64:300 companions; with no companions too).
+      {"n3 b0 p2 q2 Q* P>0 d20 d02 Q>0 T0 d20 d20 d20 Pr T1 P>1 d01 d02 d10 d01 d02 x2[9,0,0] "
+       "d21 d10 d20 d10 x1[0,0,0] d20",
+       true},
+      // Still open from 64 companions (63 end well), untraced: Q moves n1
+      // -> n0 -> the basic node (n2), P n0 -> n2 -> n0, and n1 is lost; a
+      // side is never told (seed 1,160,000,099,877, P moving, 64:300
+      // companions).
+      {"n3 b2 k64 p0 q1 Q>0 d10 d01 P>2 d02 T0 d10 d00 T1 Q>2 d02 d20 d02 d02 d20 d02 x1[0,0,0] "
+       "d20 d02 d20 d12 d02 P>0",
+       true},
+      // Still open: Q on n1 sends 1 to P on n3 and n1 is lost, n3 keeping
+      // the 1; P moves n3 -> n4 -> the basic node (n2), its self's carrier
+      // written before n4 hears the loss. n4 then announces P's proxies and
+      // its self on n2 dead, and the 1, reaching P's proxy on n4 after, is
+      // not passed on: P, taken up on n2 pointing at Q on the lost n1,
+      // waits for it, never told (seed 1,170,000,058,604, P moving, 64:300
+      // companions; so too with none, and from 2; 1 ends well).
+      {"n5 b2 p3 q1 Q+ x1[0,0,0,2,0] d10 d13 d13 d12 P>4 d34 T0 P>2", true},
+      // Still open: Q moves n1 -> n2 -> the basic node (n0), P sends 1 and
+      // moves n1 -> n0 beside it, Q sends 1 and n2 is lost, then n1 with
+      // P's 1: n0 re-points Q at P's self beside it from the event of P's
+      // proxy on n1, and Q, missing P's 1, ends; P, pointing at Q beside
+      // it, is never told that Q sends nothing more (seed
+      // 1,180,000,083,021, P moving, 64:300 companions; with no companions
+      // too).
+      {"n3 b0 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P>0 Q>0 d12 d20 T2 Q+ d02 d01 d20 d01 d10 d01 "
+       "T1 d10 x2[1,0,0] d21 x1[26,0,0]",
+       true},
+      // Still open from 67 companions (66 end well), untraced: Q moves n2
+      // -> the basic node (n1), P n0 -> n1 -> n0, and n2 is lost; a side is
+      // never told (seed 1,150,000,076,967, P moving, 64:300 companions).
+      {"n3 b1 k67 p0 q2 Q>1 d21 d12 d21 P>1 d10 d01 T0 d01 x2[0,0,0] d21 d10 T1 d01 P>0", true},
+      // Still open from 62 companions (61 end well), untraced, and ending
+      // well with no node of the basic forms: P moves n0 -> the basic node
+      // (n1), Q n2 -> n0 -> n1 -> n0, sending ports and messages, and n2 is
+      // lost; a side is never told (seed 1,200,000,006,089, P moving,
+      // 64:300 companions).
+      {"n3 b1 k62 p0 q2 P+ Q>0 P>1 d01 d10 d02 T1 d01 d12 P+ P* d12 d12 d20 d02 d20 d20 d20 T0 "
+       "Qr Q>1 d20 d01 d20 d10 d01 x2[1,0,0] T2 d11 d20 d21 d01 d01 Q>0",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
