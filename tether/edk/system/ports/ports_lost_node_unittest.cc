@@ -10358,6 +10358,49 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 k62 p0 q2 P+ Q>0 P>1 d01 d10 d02 T1 d01 d12 P+ P* d12 d12 d20 d02 d20 d20 d20 T0 "
        "Qr Q>1 d20 d01 d20 d10 d01 x2[1,0,0] T2 d11 d20 d21 d01 d01 Q>0",
        true},
+      // Still open: P moves n4 -> n3 -> n4, Q n1 -> the basic node (n0); n1
+      // is lost, and n4, P ending there first and announced dead. P's proxy
+      // on n3, kept for its answer as its sender is on n0 (DeadTargetToldAtAnswer),
+      // takes Q's 4, which carries a port, and goes at n4's loss with it;
+      // the carried port stays on n3, never closed (seed 1,150,000,069,311,
+      // P moving).
+      {"n5 b0 p4 q1 Q>0 d10 T0 P>3 d43 d01 d34 d43 T1 Q+ d10 d04 P>4 d04 d31 x1[1,0,0,0,0] Q+ "
+       "d13 d34 d10 T2 Q+ d34 P* d43 d03 d43 d34 d14 d40 d40 Q* d43 x4[0,0,0,1,0]",
+       true},
+      // Still open: P moves n3 -> the basic node (n1), Q n3 -> n0 -> n2 ->
+      // n1, and n3 is lost. Q's proxy on n2, stopped by the lost proxy's
+      // event from Q's self on n0, closes toward Q's self on n1 at P's
+      // answer, 2 (MovedSelfsLostEventWaitsAtProxy, told: the answer comes
+      // from the node of that self); but P, beside that self and re-pointed
+      // at it, sent it 3 straight: Q drops the 3 at the closing after 2,
+      // then hears the end at 3 and waits for it (seed 1,140,000,095,073,
+      // P moving).
+      {"n4 b1 p3 q3 Q>0 d30 P>1 d03 d31 d13 d31 d30 d03 d31 d13 d30 T1 T0 x3[0,0,0,0] Q>2 P* d02 "
+       "d10 d20 d02 d30 T2 d02 Q>1 d21 d21 d12 d21 P* d21 d11 P+",
+       true},
+      // Still open: Q moves n1 -> n2 -> the basic node (n1), P n2 -> n0 ->
+      // n2, and n2 is lost with P. n0 announces P's proxy there dead; the
+      // event of P's first proxy on n2, passed on by that proxy to Q's proxy
+      // on n2 and from there to Q, re-points Q at it after the announcement:
+      // n1 keeps no memory of the dead, n0 knows nothing of Q, and Q, sending
+      // nothing more, is never told (seed 1,190,000,081,669, P moving, with
+      // 64:300 companions or none).
+      {"n3 b1 p2 q1 Q>2 d12 d21 d12 d22 T0 d21 P+ Q* P+ Q>1 d22 d22 d21 d22 T1 d22 P* d12 d21 Pr "
+       "d21 d22 P>0 d20 d02 T2 d20 d22 d21 d21 P>2 d02 x2[0,1,0] d20",
+       true},
+      // Still open, not traced yet past its end state: P on n2 sends 1 to Q,
+      // which moves n1 -> n2 -> n0 as n1 is lost with 66 companions, and the
+      // basic node is n3; Q on n0 is told the end after 1 and never gets it
+      // (seed 1,140,000,078,363, P fixed, 64:300 companions).
+      {"n4 b3 k66 p2 q1 Q>2 d12 d21 T0 d12 d22 x1[0,0,0,0] d12 P+ Q>0 d22 d13 d10 d02 d02 d02 d20 "
+       "d20 d20 d30 d20 d20 d20 d20 d20 d02 d20 d20 d20 d20 d20 d02 d20 d02 d02 d02 d02 d30 d02 "
+       "d20 d02 d20 d20 d20 d02 d02 d02 d02 d30 d20 d30 d20 d20 d30 d20 d02 d20 d02 d20 d20 d30 "
+       "d20 d02 d02 d02 d20 d20 d20 d20 d20 d20 d30 d02 d20 d02 d20 d02 d02 d02 d20 d02 d20 d20 "
+       "d02 d30 d20 d20 d30 d20 d20 d02 d30 d02 d02 d02 d20 d30 d02 d20 d30 d02 d20 d20 d20 d20 "
+       "d02 d30 d20 d30 d30 d02 d20 d20 d20 d02 d20 d20 d20 d20 d02 d20 d20 d20 d30 d20 d20 d20 "
+       "d20 d20 d02 d20 d20 d02 d02 d20 d20 d02 T1 Q>3 d30 d02 d02 d02 d02 d02 d02 d02 d02 d02 "
+       "d02 d02",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
