@@ -752,6 +752,7 @@ bool Node::KeptSendersSelfHere(const PortRef& port_ref, const ObserveProxyEventD
 bool Node::TellDeadPeerAtAnswer(const PortRef& port_ref, const NodeName& source) {
   NodeName dead_node;
   PortName dead_port;
+  std::vector<ScopedMessage> held;
   {
     base::AutoLock ports_lock(ports_lock_);
     auto it = kept_at_.find(port_ref.name());
@@ -764,9 +765,12 @@ bool Node::TellDeadPeerAtAnswer(const PortRef& port_ref, const NodeName& source)
       base::AutoLock lock(port_ref.port()->lock);
       dead_node = port_ref.port()->peer_node_name;
       dead_port = port_ref.port()->peer_port_name;
+      // What it took meanwhile is past the end: its ports go with it.
+      port_ref.port()->message_queue.TakeMessagesAfter(0, &held);
     }
     ErasePort_Locked(port_ref.name());
   }
+  ClosePortsCarried(this, held);
   // Behind the answer, so after the event re-pointed the sender.
   if (IsBasicPeer(source))
     delegate_->ForwardMessage(source, NewDeadProxyEvent(dead_node, dead_port));
@@ -2437,7 +2441,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
     // went through: it goes now (DeadTargetToldAtAnswer, loss).
     if (node_lost) {
       for (const PortName& kept : kept_for_answer_) {
-        if (ports_.count(kept)) {
+        auto it = ports_.find(kept);
+        if (it != ports_.end()) {
+          // What it took meanwhile is past the end: its ports go with it.
+          {
+            base::AutoLock lock(it->second->lock);
+            it->second->message_queue.TakeMessagesAfter(0, &out.unreadable_messages);
+          }
           ErasePort_Locked(kept);
           out.dead_proxies_to_broadcast.push_back(kept);
         }

@@ -1151,6 +1151,11 @@ class Node;
 //   any node, the one its event went through or the sender's among them, as
 //   it would have at the word: no answer may come then, and it would be
 //   left behind.
+// - DeadTargetToldAtAnswer, what it holds: such a kept proxy, going at the
+//   answer, at a loss or at its sender's self here, takes what came to it
+//   meanwhile with it and closes the ports that carries: its peer is dead,
+//   so all of it is past the end, and a port it carries would stay here,
+//   never closed.
 // - DeadTargetToldAtAnswer, sender moved here (KeptSendersSelfHere): such a
 //   kept proxy that gets the event of the sender's proxy naming a self here
 //   that points at it goes then as at the answer: the sender has moved on,

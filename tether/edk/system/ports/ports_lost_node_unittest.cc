@@ -10358,15 +10358,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 k62 p0 q2 P+ Q>0 P>1 d01 d10 d02 T1 d01 d12 P+ P* d12 d12 d20 d02 d20 d20 d20 T0 "
        "Qr Q>1 d20 d01 d20 d10 d01 x2[1,0,0] T2 d11 d20 d21 d01 d01 Q>0",
        true},
-      // Still open: P moves n4 -> n3 -> n4, Q n1 -> the basic node (n0); n1
-      // is lost, and n4, P ending there first and announced dead. P's proxy
-      // on n3, kept for its answer as its sender is on n0 (DeadTargetToldAtAnswer),
-      // takes Q's 4, which carries a port, and goes at n4's loss with it;
-      // the carried port stays on n3, never closed (seed 1,150,000,069,311,
-      // P moving).
+      // P moves n4 -> n3 -> n4, Q n1 -> the basic node (n0); n1 is lost,
+      // and n4, P ending there first and announced dead. P's proxy on n3,
+      // kept for its answer as its sender is on n0 (DeadTargetToldAtAnswer),
+      // takes Q's 4, which carries a port, and goes at n4's loss: the
+      // carried port stayed on n3, never closed, until the proxy took what
+      // it holds with it (DeadTargetToldAtAnswer, what it holds; seed
+      // 1,150,000,069,311, P moving).
       {"n5 b0 p4 q1 Q>0 d10 T0 P>3 d43 d01 d34 d43 T1 Q+ d10 d04 P>4 d04 d31 x1[1,0,0,0,0] Q+ "
        "d13 d34 d10 T2 Q+ d34 P* d43 d03 d43 d34 d14 d40 d40 Q* d43 x4[0,0,0,1,0]",
-       true},
+       false},
       // Still open: P moves n3 -> the basic node (n1), Q n3 -> n0 -> n2 ->
       // n1, and n3 is lost. Q's proxy on n2, stopped by the lost proxy's
       // event from Q's self on n0, closes toward Q's self on n1 at P's
