@@ -3123,11 +3123,8 @@ void Node::TellReferrerPeerGone(const LossAt& loss,
     } else if (!port->history().referrer_ends_at_peers_loss) {
       const PipeEnd end = {referrer.peer_node_name, referrer.peer_port_name,
                            port->last_sequence_num_to_receive};
-      // loss.h, TellReferrerPeerGone, basic, told dead first: the proxy,
-      // ended at the word, drops what it holds, so only where the port
-      // lacks nothing the closing would have it forward.
-      if (!port->history().announced_dead &&
-          port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum()) {
+      // loss.h, TellReferrerPeerGone, basic, told dead first.
+      if (TellsReferrerDeadFirst(port)) {
         out->basic_proxies_of_dead.push_back({end, entry.first});
       } else {
         out->basic_proxies.push_back(end);
@@ -3356,10 +3353,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   }
   for (const PipeEnd& proxy : out->basic_proxies)
     EndBasicProxy(proxy);
-  for (const PeerLoss::BasicProxyOfDead& end : out->basic_proxies_of_dead) {
-    if (ClaimBasicProxyEnd(end.proxy))
-      EndClaimedBasicProxy(end.proxy, end.port);
-  }
+  for (const PeerLoss::BasicProxyOfDead& end : out->basic_proxies_of_dead)
+    EndBasicProxy(end.proxy, end.port);
   for (const auto& ack : out->lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PeerLoss::PeerToAsk& ask : out->peers_to_ask)
@@ -3560,9 +3555,14 @@ void Node::EndOrHoldBehindBuffered(Port* port, const PipeEnd& end, std::vector<P
     ended->push_back(end);
 }
 
-void Node::EndBasicProxy(const PipeEnd& proxy) {
+void Node::EndBasicProxy(const PipeEnd& proxy, const PortName& dead_here) {
   if (proxy.peer_node_name != kInvalidNodeName && ClaimBasicProxyEnd(proxy))
-    EndClaimedBasicProxy(proxy);
+    EndClaimedBasicProxy(proxy, dead_here);
+}
+
+bool Node::TellsReferrerDeadFirst(const Port* port) {
+  return !port->history().announced_dead &&
+         port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum();
 }
 
 bool Node::ClaimBasicProxyEnd(const PipeEnd& proxy) {

@@ -1058,9 +1058,7 @@ int Node::OnObserveProxy(const PortName& port_name,
                                port->last_sequence_num_to_receive};
         announce_late = !port->history().announced_dead;
         // loss.h, TellReferrerPeerGone, basic, told dead first, at its event.
-        referrer_told_dead_first =
-            announce_late &&
-            port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum();
+        referrer_told_dead_first = TellsReferrerDeadFirst(port);
       }
     }
     switch (ObserveProxyStepAt(port_name, port, event, source, way, &hops, &way_on, &previous)) {
@@ -1181,10 +1179,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
   }
   FinishObserveProxy(port_ref, event, source, &out);
-  if (!referrer_told_dead_first)
-    EndBasicProxy(referrer_ended_late);
-  else if (ClaimBasicProxyEnd(referrer_ended_late))
-    EndClaimedBasicProxy(referrer_ended_late, port_name);
+  EndBasicProxy(referrer_ended_late, referrer_told_dead_first ? port_name : kInvalidPortName);
   if (announce_late)
     AnnounceDeadAndEndHere(name_, port_name);
   // Behind the event it passed on, so that its peer, re-pointed by it,
@@ -1630,10 +1625,8 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
       out->basic_proxy = {event.proxy_node_name, event.proxy_port_name,
                           port->last_sequence_num_to_receive};
       // loss.h, TellReferrerPeerGone, basic, told dead first, at its event.
-      if (port->history().peer_lost && !port->history().announced_dead &&
-          port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum()) {
+      if (port->history().peer_lost && TellsReferrerDeadFirst(port))
         out->basic_proxy_dead_here = port_name;
-      }
     }
     // loss.h, EndedProxyTellsPeersNewSelf.
     if (!limited_to_basic_forms_ && event.flags == 0 && !to_itself &&
@@ -2409,10 +2402,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     TryRemoveProxy(port_ref);
   if (out->retry_lost_at != kInvalidPortName)
     AnswerRetryLostAt(out->retry_lost_at);
-  if (out->basic_proxy_dead_here == kInvalidPortName)
-    EndBasicProxy(out->basic_proxy);
-  else if (ClaimBasicProxyEnd(out->basic_proxy))
-    EndClaimedBasicProxy(out->basic_proxy, out->basic_proxy_dead_here);
+  EndBasicProxy(out->basic_proxy, out->basic_proxy_dead_here);
   if (out->referrer.peer_node_name != kInvalidNodeName) {
     ForwardLostProxyAck(out->referrer.peer_node_name, out->referrer.peer_port_name,
                         kLostProxyAckPeerGone);

@@ -853,9 +853,16 @@ class Node {
   // wait on it. Invalid names when there is none.
   PipeEnd LiveRemoteReferrerOf(const Port* port);
   // Tells a proxy on a node that reads the basic forms only that its pipe
-  // ended, as of a closing, and announces it dead in its node's stead; an
-  // end naming none is left.
-  void EndBasicProxy(const PipeEnd& proxy);
+  // ended, as of a closing, and announces it dead in its node's stead, or,
+  // |dead_here| named, has its node hear that port here dead in place of
+  // the proxy's own death (EndClaimedBasicProxy); an end naming none is
+  // left.
+  void EndBasicProxy(const PipeEnd& proxy, const PortName& dead_here = kInvalidPortName);
+  // Whether |port|, ending the proxy it left on such a node, has that node
+  // hear it dead first: not announced dead, it lacks nothing up to the last
+  // number the proxy is told, as the word drops what the proxy holds
+  // (TellReferrerPeerGone, basic, told dead first).
+  static bool TellsReferrerDeadFirst(const Port* port);
   // EndBasicProxy in two steps: whether |proxy| is ended here for the first
   // time, marking it so; then its ending.
   bool ClaimBasicProxyEnd(const PipeEnd& proxy);
