@@ -3933,6 +3933,36 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b2 k64 p0 q0 Q>1 d01 d10 T0 P>2 d01 d10 d02 Q>2 d02 d20 d12 d20 d02 d21 d12 d20 T2 d02 "
        "d21 d12 x1[0,0,0] d12 Q>0",
        0, true},
+      // Still open, the same memory: n1 of the basic forms. P moves n2 ->
+      // n1 and Q n0 -> n1, and n2 is lost with 64 companions as Q moves on
+      // to n0. n0's proxy of Q, its self beside P, tells n1 Q and P dead and
+      // announces P dead (SelfDeadAheadOfPeerBeside, announced), which ends
+      // P; Q's new self reaches n0 behind the companions' deaths from n1 and
+      // n3, which push P out of what n0 remembers dead, and is never ended.
+      // n1 cannot be asked whether it holds P, and a closing through Q's old
+      // self would need the count of what P sent it straight on n1, which n0
+      // cannot know (seed 1,240,000,033,382, P moving, 64:300 companions; it
+      // passes from 0 to 33).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n4 b1 k64 p2 q0 P>1 Q>1 d21 d12 T0 d21 d01 d10 d10 x2[0,0,0,0] T1 d01 d01 d21 Q>0",
+       0, true},
+      // Still open, the same memory, and left behind: n3 of the basic forms.
+      // P moves n2 -> n3 and Q n1 -> n3; n1 is lost with 64 companions, P
+      // still pointing at Q's proxy there, and Q moves on to n0 and back to
+      // n3. n2, ending P's proxy, announces P dead, and Q's self reaches n0
+      // pointing at P after more deaths than n0 remembers: never ended, it
+      // moves on. Q's proxies on n3 and n0 each wait for the answer to its
+      // event, which Q's last self passes to P beside it, and P, never
+      // re-pointed, to its lost peer; no closing passes them (seed
+      // 1,240,000,108,773, P moving, 64:300 companions; it passes from 0 to
+      // 59 and at 65).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n4 b3 k64 p2 q1 P>3 Q>3 d13 d23 T1 d32 d31 d23 d31 d13 x1[0,0,0,1] d13 d13 Q>0 d30 d12 "
+       "d30 d30 d30 d30 d30 d30 d30 d30 d20 d30 d30 d30 d20 d30 d30 d20 d30 d30 d30 d30 d30 d30 "
+       "d30 d30 d20 d30 d30 d20 d30 d20 d30 d20 d30 d30 d30 d30 d20 d30 d20 d30 d30 d30 d30 d30 "
+       "d30 d30 d30 d30 d30 d30 d30 d20 d20 d30 d30 d20 d30 d30 d30 d20 d30 d30 d30 d20 d30 d30 "
+       "d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 T2 Q>3",
+       0, true},
       // Still open: n3 of the basic forms. P on n1 sends 1 to Q on n2, and n1
       // is lost: Q ends told 1 as its last and moves on, the 1 still held
       // by its proxy on n2, through n4 to n3; n4 is lost with the 1 not yet
