@@ -3941,8 +3941,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // n3, which push P out of what n0 remembers dead, and is never ended.
       // n1 cannot be asked whether it holds P, and a closing through Q's old
       // self would need the count of what P sent it straight on n1, which n0
-      // cannot know (seed 1,240,000,033,382, P moving, 64:300 companions; it
-      // passes from 0 to 33).
+      // cannot know. Nor does anything n1 sends say P ended: n0 passes the
+      // event of Q's old self on to P, which, ended, is re-pointed at Q
+      // without a word and answers that self on n1. All that decides is
+      // what n0 remembers dead as Q arrives (seed 1,240,000,033,382, P
+      // moving, 64:300 companions; it passes from 0 to 33).
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b1 k64 p2 q0 P>1 Q>1 d21 d12 T0 d21 d01 d10 d10 x2[0,0,0,0] T1 d01 d01 d21 Q>0",
        0, true},
@@ -3953,9 +3956,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // pointing at P after more deaths than n0 remembers: never ended, it
       // moves on. Q's proxies on n3 and n0 each wait for the answer to its
       // event, which Q's last self passes to P beside it, and P, never
-      // re-pointed, to its lost peer; no closing passes them (seed
-      // 1,240,000,108,773, P moving, 64:300 companions; it passes from 0 to
-      // 59 and at 65).
+      // re-pointed, to its lost peer; no closing passes them. Ending Q as it
+      // reaches n0 would free them too: at 64 that read alone decides both
+      // (seed 1,240,000,108,773, P moving, 64:300 companions; this script
+      // passes from 0 to 63, leaves those proxies at 64, and from 65 only
+      // leaves Q never told).
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b3 k64 p2 q1 P>3 Q>3 d13 d23 T1 d32 d31 d23 d31 d13 x1[0,0,0,1] d13 d13 Q>0 d30 d12 "
        "d30 d30 d30 d30 d30 d30 d30 d30 d20 d30 d30 d30 d20 d30 d30 d20 d30 d30 d30 d30 d30 d30 "
