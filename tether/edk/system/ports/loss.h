@@ -1343,6 +1343,11 @@ class Node;
 //   and sending it on to such a node with this end would leave it waiting
 //   there should that node be lost with what this node's proxy forwards
 //   it.
+// - EndedGoesToBasicAfterRead, told by a loss's closing (end_made_by_loss):
+//   so too a port going to such a node whose end a closing a loss made
+//   told it: the rest that end counts comes by proxies, this node's among
+//   them, and should this node be lost first, that node, its port holding
+//   that end, waits for it for ever.
 // - WillSendPort (basic_referrers_going_): so too a port whose peer is a
 //   proxy on such a node that a proxy here, dead with its peer, came from:
 //   that proxy goes at the announcement, and such a node would take the port

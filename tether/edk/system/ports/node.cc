@@ -2787,6 +2787,11 @@ int Node::OnObserveClosure(const PortName& port_name,
     }
     const bool end_told = port->peer_closed && port->state != Port::kReceiving;
     const uint64_t told_end = port->last_sequence_num_to_receive;
+    // loss.h, EndedGoesToBasicAfterRead, told by a loss's closing.
+    if (port->state == Port::kReceiving && !port->peer_closed &&
+        (flags & kObserveClosureFlagMadeByLoss) && !limited_to_basic_forms_) {
+      port->mutable_history().end_made_by_loss = true;
+    }
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
     // loss.h, ClosingByBasicForwarderSpendsItsWord.
@@ -3325,7 +3330,8 @@ void Node::WillSendPort(const LockedPort& port,
   if ((to_basic || (ended && IsBasicPeer(port->peer_node_name) &&
                     !HasRoute(port.get(), port->peer_node_name, LostRoute) &&
                     !IsLost(port->peer_node_name))) &&
-      port->peer_closed && PipeEndedByLoss(port.get()) &&
+      port->peer_closed &&
+      (PipeEndedByLoss(port.get()) || (to_basic && port->history().end_made_by_loss)) &&
       port->last_sequence_num_to_receive >= port->message_queue.next_sequence_num()) {
     // Ended by a loss, it goes ended after what it read
     // (EndedGoesToBasicAfterRead): should this node, whose proxy holds the

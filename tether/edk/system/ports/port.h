@@ -153,6 +153,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     bool closing_kept_from_basic_peer = false;
     // The pipe ended at its peer's death announced, not with its node.
     bool peer_announced_dead = false;
+    // Its end came by a closing a loss made (EndedGoesToBasicAfterRead,
+    // told by a loss's closing).
+    bool end_made_by_loss = false;
     // Came with its peer on a node known lost, from a proxy on a node of
     // the basic forms (ReferrerEndsAtPeersLoss).
     bool referrer_ends_at_peers_loss = false;

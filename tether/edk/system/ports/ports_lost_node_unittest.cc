@@ -5832,6 +5832,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on to the basic node (n3); n2 is lost before its proxy forwards
       // them. Q goes ended after what it read, or waits for them on n3.
       {"n4 b3 p1 q2 P+ P+ d12 d12 x1[0,0,0,0] d12 Q>3 d23 T0 x2[1,0,0,1]", false},
+      // So too with the end told Q by a closing n0 made at n1's loss, n2
+      // seeing none: Q moves n1 -> n0 -> n2, P's 1 held by Q's proxy on n0,
+      // buffering, and P's 2 lost with n1; told 1 as its last, Q moves on
+      // to the basic node (n3), and n2 is lost before n0 forwards the 1. Q
+      // goes ended after what it read, or waits for the 1 on n3 (seed
+      // 1,220,000,030,107, P fixed).
+      {"n5 b3 p2 q1 Q>0 d10 P+ P+ d01 d10 d02 d21 d10 x1[0,0,0,0,0] T0 P* Q>2 d02 d20 d10 d02 T1 "
+       "d02 Q>3 d23 x2[0,0,0,0,0] T2",
+       false},
       // Q moves n3 -> n1 -> the basic node (n0), n3 is lost, and P, on n4,
       // re-pointed at Q, hears from Q a closing after 0, passed on from
       // Q's proxy on n1: P passes it back to Q no more, with a count
@@ -6006,6 +6015,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and the self, pointing at P beside it, is told by nobody, as a
       // basic node's own handling of a loss leaves it.
       {"n5 b4 p4 q4 Q>0 d40 T0 Q>3 d03 T1 Q>4 x3[50,0,0,0,2] d34 T2", true, true},
+      // Still open, the same with the pipe on the basic node (n3) from the
+      // start: Q moves n0 -> n1 -> n3, n2 is lost with 64 companions, then
+      // n1; n1, past its memory, writes n3 as it takes Q up, and n3 takes
+      // Q's self up before it hears of n1's loss. n0's proxy of Q dies with
+      // its peer on n1, ending P, and the self, pointing at P beside it, is
+      // told by nobody; with 63 the word of the loss comes first and Q's
+      // self never lives (seed 1,230,000,057,177, P fixed, 64:300
+      // companions).
+      {"n4 b3 k64 p3 q0 x2[0,0,0,0] d21 Q>1 d01 T0 Q>3 x1[0,0,0,2] d13 d13 T1", true},
+      {"n4 b3 p3 q0 Q>1 d01 T0 Q>3 x1[0,0,0,1] d13 T1", true, true},
       // Q moves n2 -> the basic node (n1), where P is, and sends 1 towards
       // P's first self on n3; P sends 2 carrying ports, Q moves back to n2,
       // and n3 is lost with 64 companions or more, Q's 1 with it. Q comes
