@@ -1347,7 +1347,9 @@ class Node;
 //   so too a port going to such a node whose end a closing a loss made
 //   told it: the rest that end counts comes by proxies, this node's among
 //   them, and should this node be lost first, that node, its port holding
-//   that end, waits for it for ever.
+//   that end, waits for it for ever. Its cost: it acts whether or not this
+//   node is lost later, so a message the closing counted, still on its way
+//   by a live proxy, is dropped; at the move nothing tells which.
 // - WillSendPort (basic_referrers_going_): so too a port whose peer is a
 //   proxy on such a node that a proxy here, dead with its peer, came from:
 //   that proxy goes at the announcement, and such a node would take the port

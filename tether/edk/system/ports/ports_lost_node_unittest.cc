@@ -5841,6 +5841,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q1 Q>0 d10 P+ P+ d01 d10 d02 d21 d10 x1[0,0,0,0,0] T0 P* Q>2 d02 d20 d10 d02 T1 "
        "d02 Q>3 d23 x2[0,0,0,0,0] T2",
        false},
+      // So too with P on the lost node (n3) and the held message still on
+      // its way to Q's node (n1) when Q goes on to the basic node (n2): n1
+      // is lost after, and n2 waits for P's 1 for ever, or Q goes ended
+      // after what it read (shrunk from seed 1,270,000,061,880, P fixed).
+      {"n4 b2 p0 q3 P+ Q>0 d30 P+ d03 d03 d30 d30 x3[0,0,0,0] d00 d30 T0 Q>1 d00 d00 d01 T1 d01 Q>2 "
+       "d12 T2 x1[0,0,0,0]",
+       false},
+      // The cost, the same with n1 never lost: Q goes ended at 0 and P's 1,
+      // which would have come, is dropped (Q read 0 of 2, where it could
+      // read 1): at the move, n1 cannot tell this from the row above.
+      {"n4 b2 p0 q3 P+ Q>0 d30 P+ d03 d03 d30 d30 x3[0,0,0,0] d00 d30 T0 Q>1 d00 d00 d01 T1 d01 Q>2",
+       false},
       // Q moves n3 -> n1 -> the basic node (n0), n3 is lost, and P, on n4,
       // re-pointed at Q, hears from Q a closing after 0, passed on from
       // Q's proxy on n1: P passes it back to Q no more, with a count
