@@ -930,8 +930,8 @@ class Node;
 //   more comes, may end and be announced dead, ending that peer alone,
 //   and its closing finds this proxy gone.
 // - MovedSelfsLostEventWaitsAtProxy, sent straight (selfs_node_sent_here):
-//   not where a message came to the proxy from its self's node, none of its
-//   forwarders there: the answerer sent it pointing at the proxy, past that
+//   not where a message came to the proxy from its self's node, not the one
+//   it came from: the answerer sent it pointing at the proxy, past that
 //   earlier self, so that self's death cannot have ended it, and it sends
 //   the self straight past the answer what the closing would drop.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event

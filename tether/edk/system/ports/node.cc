@@ -746,8 +746,10 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
         } else {
           NoteRouteThrough(port_name, port.get(), from, 0);
           // loss.h, MovedSelfsLostEventWaitsAtProxy, sent straight.
+          // Not from the node it came from, whose proxy forwards to it.
           if (port->state == Port::kProxying && from == port->peer_node_name && from != name_ &&
-              IsBasicPeer(from) && !port->history().selfs_node_sent_here) {
+              from != port->history().referring_node_name && IsBasicPeer(from) &&
+              !port->history().selfs_node_sent_here) {
             port->mutable_history().selfs_node_sent_here = true;
           }
         }
@@ -2632,7 +2634,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     // sent straight): it stands, past that earlier self.
     if (port->history().told_earlier_self_nothing_more && ended.empty() && source != name_ &&
         source != kInvalidNodeName && IsBasicPeer(source) && source == port->peer_node_name &&
-        !(port->history().selfs_node_sent_here && !HasRoute(port, source, ForwarderRoute))) {
+        !port->history().selfs_node_sent_here) {
       ended.push_back({port->peer_node_name, port->peer_port_name, last_sequence_num,
                        kObserveClosureFlagMadeByLoss});
     }
