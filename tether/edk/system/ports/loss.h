@@ -929,6 +929,11 @@ class Node;
 //   a closing at the answer's number: its earlier self, told that nothing
 //   more comes, may end and be announced dead, ending that peer alone,
 //   and its closing finds this proxy gone.
+// - MovedSelfsLostEventWaitsAtProxy, sent straight (selfs_node_sent_here):
+//   not where a message came to the proxy from its self's node, not the one
+//   it came from: the answerer sent it pointing at the proxy, past that
+//   earlier self, so that self's death cannot have ended it, and it sends
+//   the self straight past the answer what the closing would drop.
 // - StoppedFlaggedAtBasicPeer: a receiving port where a flagged event
 //   stops so, or a plain one once its earlier selves sent that peer
 //   something, is announced dead in place of the closing, to that peer's

@@ -745,6 +745,13 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
           }
         } else {
           NoteRouteThrough(port_name, port.get(), from, 0);
+          // loss.h, MovedSelfsLostEventWaitsAtProxy, sent straight.
+          // Not from the node it came from, whose proxy forwards to it.
+          if (port->state == Port::kProxying && from == port->peer_node_name && from != name_ &&
+              from != port->history().referring_node_name && IsBasicPeer(from) &&
+              !port->history().selfs_node_sent_here) {
+            port->mutable_history().selfs_node_sent_here = true;
+          }
         }
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
         // Where what is around a gap came from is named too.
@@ -2623,8 +2630,11 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
+    // Not where the answerer sent here straight (MovedSelfsLostEventWaitsAtProxy,
+    // sent straight): it stands, past that earlier self.
     if (port->history().told_earlier_self_nothing_more && ended.empty() && source != name_ &&
-        source != kInvalidNodeName && IsBasicPeer(source) && source == port->peer_node_name) {
+        source != kInvalidNodeName && IsBasicPeer(source) && source == port->peer_node_name &&
+        !port->history().selfs_node_sent_here) {
       ended.push_back({port->peer_node_name, port->peer_port_name, last_sequence_num,
                        kObserveClosureFlagMadeByLoss});
     }

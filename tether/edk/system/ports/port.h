@@ -126,6 +126,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // It told its earlier self, waiting here, that nothing more comes
     // (MovedSelfsLostEventWaitsAtProxy, told).
     bool told_earlier_self_nothing_more = false;
+    // A message came to it, a proxy, from its self's node, of the basic
+    // forms and not the one it came from, whose proxy forwards to it
+    // (MovedSelfsLostEventWaitsAtProxy, sent straight).
+    bool selfs_node_sent_here = false;
     // The node of the lost proxy that event named: the node of its self's
     // peer there, it ends the self alone at that loss
     // (LossClosingFromSelfsPeer, peer's node lost).

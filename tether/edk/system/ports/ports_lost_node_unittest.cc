@@ -9296,6 +9296,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d20 d40 d04 d04 x1[0,0,0,0,0] d10 Q>2 d02 d20 d02 d42 d04 d40 d20 d04 d40 d13 d42 d04 "
        "d24 d04 d40 d02 d03",
        false},
+      // P moves n3 -> the basic node (n1), Q n3 -> n0 -> n2 -> n1, and n3
+      // is lost. Q's proxy on n2, stopped by the lost proxy's event from
+      // Q's self on n0, would close toward Q's self on n1 at P's answer, 2
+      // (MovedSelfsLostEventWaitsAtProxy, told); but P, which sent the
+      // proxy its 2 straight, stands, and re-pointed beside that self sent
+      // it 3 straight: Q would drop the 3 at the closing after 2, then hear
+      // the end at 3 and wait for it. No closing where the self's node sent
+      // the proxy something (MovedSelfsLostEventWaitsAtProxy, sent
+      // straight; seed 1,140,000,095,073, P moving).
+      {"n4 b1 p3 q3 Q>0 d30 P>1 d03 d31 d13 d31 d30 d03 d31 d13 d30 T1 T0 x3[0,0,0,0] Q>2 P* d02 "
+       "d10 d20 d02 d30 T2 d02 Q>1 d21 d21 d12 d21 P* d21 d11 P+",
+       false},
+      // Still open: the same where P sends the proxy nothing straight, its
+      // 2 sent beside Q's self after the re-pointing: the closing at the
+      // answer, 1, drops the 2. Nothing the proxy sees tells P standing
+      // from P ended alone at the earlier self's announcement, as with
+      // seed 712,000,094,364 above, where only that closing tells Q.
+      {"n4 b1 p3 q3 Q>0 d30 P>1 d03 d31 d13 d31 d30 d03 d31 d13 d30 T1 T0 x3[0,0,0,0] Q>2 P* d02 "
+       "d10 d20 d02 d30 T2 d02 Q>1 d21 d21 d12 d21 d21 d11 P+",
+       true},
       // Still open: P moves from the basic node (n0) to n3, lost with its
       // carrier, and Q n1 -> n2 -> n0, n1 lost too. Q's proxy on n2 ends
       // the pipe and sends n0 its closing and Q's self announced dead while
@@ -10355,10 +10375,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // announces Q's proxy there and P's live self on n1 dead, which ends Q
       // beside it, but never Q's self that P points at, so P hears of the
       // end from nobody; a pipe nothing went either way ended at one end
-      // (seed 1,160,000,058,588, P moving).
+      // (seed 1,160,000,058,588, P moving). The announcement comes from P's
+      // proxy on n2, ended in front of its self (EndsInFrontOfBasicPeer).
+      // Holding it back ends this pipe well but is no rule: n2 sees the
+      // same where n1 sees n4 lost before the event re-pointing P past Q's
+      // proxy there and ends P alone pointing at it (such a node still
+      // re-points and answers for an ended port), and then only that
+      // announcement tells Q; the row below is that schedule.
       {"n5 b1 p2 q4 Q>2 d42 T0 d24 d42 P>1 d21 Q>3 d22 d12 d21 d23 T2 d21 d12 Q>1 d31 d32 d23 "
        "d23 d13 d31 d31 d11 d31 d11 x4[0,0,0,0,0] d42",
        true},
+      // The same where n1 sees n4 lost before P's proxy on n2 passes P the
+      // event re-pointing it past Q's proxy on n4: P ends alone, and Q
+      // hears of it only from the announcement of P's self.
+      {"n5 b1 p2 q4 Q>2 d42 T0 d24 d42 P>1 d21 Q>3 d22 d12 x4[0,0,0,0,0] d41 d21 d23 T2 d21 d12 "
+       "Q>1 d31 d32 d23 d23 d13 d31 d31 d11 d31 d11 d42",
+       false},
       // Still open: Q moves n4 -> n3 and n4 is lost, Q's first proxy's event
       // come; Q moves on n3 -> n2 -> n0, P n3 -> the basic node (n1), its 1
       // gone to n4. n3 announces P's proxy there and P's self on n1 dead,
@@ -10434,17 +10466,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p4 q1 Q>0 d10 T0 P>3 d43 d01 d34 d43 T1 Q+ d10 d04 P>4 d04 d31 x1[1,0,0,0,0] Q+ "
        "d13 d34 d10 T2 Q+ d34 P* d43 d03 d43 d34 d14 d40 d40 Q* d43 x4[0,0,0,1,0]",
        false},
-      // Still open: P moves n3 -> the basic node (n1), Q n3 -> n0 -> n2 ->
-      // n1, and n3 is lost. Q's proxy on n2, stopped by the lost proxy's
-      // event from Q's self on n0, closes toward Q's self on n1 at P's
-      // answer, 2 (MovedSelfsLostEventWaitsAtProxy, told: the answer comes
-      // from the node of that self); but P, beside that self and re-pointed
-      // at it, sent it 3 straight: Q drops the 3 at the closing after 2,
-      // then hears the end at 3 and waits for it (seed 1,140,000,095,073,
-      // P moving).
-      {"n4 b1 p3 q3 Q>0 d30 P>1 d03 d31 d13 d31 d30 d03 d31 d13 d30 T1 T0 x3[0,0,0,0] Q>2 P* d02 "
-       "d10 d20 d02 d30 T2 d02 Q>1 d21 d21 d12 d21 P* d21 d11 P+",
-       true},
       // Still open: Q moves n1 -> n2 -> the basic node (n1), P n2 -> n0 ->
       // n2, and n2 is lost with P. n0 announces P's proxy there dead; the
       // event of P's first proxy on n2, passed on by that proxy to Q's proxy
