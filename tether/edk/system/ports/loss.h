@@ -742,15 +742,16 @@ class Node;
 // ends a port alone at a loss, re-points nobody and keeps no memory of
 // losses; this node makes up for it with closings and announcements in the
 // basic forms.
-// - IsBasicPeer (PeerSaidBasicForms): a node is such a peer while its
-//   connection lives and it said at its introduction that it reads the
-//   basic forms only, or while, not yet introduced and not known lost, it is
-//   sent those forms alone, and its mark goes as its connection ends, before
-//   its loss is handled (UnmarkPeer), so that the rules meant for such a peer
-//   act toward one whose introduction is still on its way and toward no node
-//   this node knows lost; a node lost past this node's memory may read as
-//   one, so a step that waits on such a peer's answer asks for the mark
-//   itself (PlainEventAheadAnswers).
+// - IsBasicPeer (PortsByNode::Ended): a node neither marked as reading the
+//   extended events nor ended, a mark put on as its connection ends
+//   (UnmarkPeer) or its loss is handled (LostConnectionToNode) and kept
+//   while a port here names it, is such a peer, whether it said so at its
+//   introduction or is not yet introduced and sent those forms meanwhile,
+//   so that the rules meant for one act toward a live one whatever the
+//   timing of its introduction and toward no lost one a port here names,
+//   however many nodes were lost; one named again by a later event after
+//   its last port here went reads as one, and what is written to it is
+//   dropped and has the node controller lose it again.
 // - EndBasicProxy (basic_proxies_ended_): a proxy on such a node that this
 //   node tells its pipe ended is announced dead in its node's stead, once
 //   (even if announced already), before it is told: whoever points at it

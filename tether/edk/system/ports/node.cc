@@ -496,6 +496,8 @@ int Node::MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref) {
 }
 
 void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
+  // Introduced again: connected, whatever ended before.
+  ports_by_node_.ClearEnded(node_name);
   base::AutoLock lock(extended_peers_lock_);
   if (reads) {
     extended_peers_.insert(node_name);
@@ -507,6 +509,8 @@ void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
 }
 
 void Node::UnmarkPeer(const NodeName& node_name) {
+  // Ended before unmarked: a reader between the two sees either.
+  ports_by_node_.MarkEnded(node_name);
   base::AutoLock lock(extended_peers_lock_);
   extended_peers_.erase(node_name);
   basic_peers_.erase(node_name);
@@ -515,8 +519,12 @@ void Node::UnmarkPeer(const NodeName& node_name) {
 bool Node::PeerSaidBasicForms(const NodeName& node_name) {
   if (node_name == kInvalidNodeName || node_name == name_)
     return false;
-  base::AutoLock lock(extended_peers_lock_);
-  return basic_peers_.count(node_name) != 0;
+  {
+    base::AutoLock lock(extended_peers_lock_);
+    if (!basic_peers_.count(node_name))
+      return false;
+  }
+  return !ports_by_node_.Ended(node_name);
 }
 
 bool Node::IsBasicPeer(const NodeName& node_name) {
@@ -524,14 +532,15 @@ bool Node::IsBasicPeer(const NodeName& node_name) {
     return false;
   {
     base::AutoLock lock(extended_peers_lock_);
-    if (basic_peers_.count(node_name))
-      return true;
     if (extended_peers_.count(node_name))
       return false;
   }
-  // Unmarked: not yet introduced, and sent the basic forms meanwhile, it may
-  // prove to read no more; a lost one is none.
-  return !IsLost(node_name);
+  // Marked basic, or unmarked: not yet introduced, and sent the basic forms
+  // meanwhile, it may prove to read no more. Read after the marks, as
+  // UnmarkPeer ends it before it unmarks. A loss handled while the mark
+  // stays ends it too. Freed, it is asked about only if a later event
+  // names it: written to, it is lost again.
+  return !ports_by_node_.Ended(node_name);
 }
 
 bool Node::PeerReadsExtendedEvents(const NodeName& node_name) {

@@ -1227,6 +1227,53 @@ TEST_F(PortsNodeTest, ALossVisitsOnlyThePortsNamingTheNode) {
   }
 }
 
+// A node whose connection ended is no peer of the basic forms while a port
+// here names it, however many nodes were lost since, whether unmarked
+// before its loss was handled or not; with no port naming it, or
+// introduced again, it reads as one, as a node not yet introduced does.
+TEST_F(PortsNodeTest, AnEndedNodeIsNoBasicPeerWhileAPortNamesItWhateverWasLostSince) {
+  struct Case {
+    bool named;
+    bool unmarked_first;
+    bool basic_after_losses;
+  };
+  const Case cases[] = {{true, true, false}, {true, false, false}, {false, true, true}};
+  Node& node = a_->node();
+  uint64_t next = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.named << c.unmarked_first);
+    const NodeName peer(0xB1, next++);
+    node.SetPeerReadsExtendedEvents(peer, false);
+    EXPECT_TRUE(node.IsBasicPeerForTesting(peer));
+    PortRef port;
+    if (c.named) {
+      ASSERT_EQ(OK, node.CreateUninitializedPort(&port));
+      ASSERT_EQ(OK, node.InitializePort(port, peer, PortName(0xB1, 1)));
+    }
+    if (c.unmarked_first)
+      node.UnmarkPeer(peer);
+    EXPECT_EQ(OK, node.LostConnectionToNode(peer));
+    for (int i = 0; i < 200; ++i)
+      EXPECT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7E, next++)));
+    EXPECT_EQ(c.basic_after_losses, node.IsBasicPeerForTesting(peer));
+    if (c.named) {
+      EXPECT_EQ(OK, node.ClosePort(port));
+      EXPECT_TRUE(node.IsBasicPeerForTesting(peer));
+    }
+  }
+  // Introduced again while a port still names it.
+  const NodeName peer(0xB1, next++);
+  PortRef port;
+  ASSERT_EQ(OK, node.CreateUninitializedPort(&port));
+  ASSERT_EQ(OK, node.InitializePort(port, peer, PortName(0xB1, 1)));
+  node.UnmarkPeer(peer);
+  EXPECT_EQ(OK, node.LostConnectionToNode(peer));
+  EXPECT_FALSE(node.IsBasicPeerForTesting(peer));
+  node.SetPeerReadsExtendedEvents(peer, false);
+  EXPECT_TRUE(node.IsBasicPeerForTesting(peer));
+  EXPECT_EQ(OK, node.ClosePort(port));
+}
+
 // A node lost while the ends of many local pipes were on their way to it
 // ends every pipe, each proxy left there looking only at the ports that
 // name it: the departure visits ports in proportion to the ends, not their
