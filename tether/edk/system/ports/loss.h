@@ -744,14 +744,12 @@ class Node;
 // basic forms.
 // - IsBasicPeer (PortsByNode::Ended): a node neither marked as reading the
 //   extended events nor ended, a mark put on as its connection ends
-//   (UnmarkPeer) or its loss is handled (LostConnectionToNode) and kept
-//   while a port here names it, is such a peer, whether it said so at its
-//   introduction or is not yet introduced and sent those forms meanwhile,
-//   so that the rules meant for one act toward a live one whatever the
-//   timing of its introduction and toward no lost one a port here names,
-//   however many nodes were lost; one named again by a later event after
-//   its last port here went reads as one, and what is written to it is
-//   dropped and has the node controller lose it again.
+//   (UnmarkPeer) or its loss is handled (LostConnectionToNode), held until
+//   that loss is handled and then kept while a port here names it, is such
+//   a peer, whether it said so at its introduction or is not yet introduced
+//   and sent those forms meanwhile, so that the rules meant for one act
+//   toward a live one whatever the timing of its introduction and toward no
+//   lost one a port here names, however many nodes were lost.
 // - EndBasicProxy (basic_proxies_ended_): a proxy on such a node that this
 //   node tells its pipe ended is announced dead in its node's stead, once
 //   (even if announced already), before it is told: whoever points at it
@@ -1984,6 +1982,15 @@ class Node;
 //   ends at a loss, short of what it holds unread: the port cannot tell
 //   where its peer's self went with the event, and held back whenever the
 //   event went on, the word leaves other proxies there going unannounced.
+// - A lost node that no port here named once its loss was handled, or whose
+//   last port here went since, reads as a peer of the basic forms to a port
+//   or event come later that names it, and the rules meant for such a peer
+//   act toward it; past what IsLost remembers, the route to it no longer
+//   marked lost, one that announces in place of closing (EndedAtBasicSelf,
+//   a port come here ended re-pointed at a self there) ends the live proxy
+//   the port came by before what the port counts reaches it: neither the
+//   port nor the event says the node is lost, and only the broker, asked
+//   and answered while the step waits, could.
 // - The memories of What is left are bounded (64 entries; kMaxRoutes routes
 //   and previous peers a port), as is a flagged event's hop count
 //   (kMaxFlaggedObserveProxyHops): past the bound the oldest entry gives

@@ -496,16 +496,20 @@ int Node::MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref) {
 }
 
 void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
-  // Introduced again: connected, whatever ended before.
-  ports_by_node_.ClearEnded(node_name);
-  base::AutoLock lock(extended_peers_lock_);
-  if (reads) {
-    extended_peers_.insert(node_name);
-    basic_peers_.erase(node_name);
-  } else {
-    extended_peers_.erase(node_name);
-    basic_peers_.insert(node_name);
+  {
+    base::AutoLock lock(extended_peers_lock_);
+    if (reads) {
+      extended_peers_.insert(node_name);
+      basic_peers_.erase(node_name);
+    } else {
+      extended_peers_.erase(node_name);
+      basic_peers_.insert(node_name);
+    }
   }
+  // Introduced again: connected, whatever ended before. Cleared after the
+  // mark is set, so that a reader between the two never takes a node that
+  // reads more for one of the basic forms.
+  ports_by_node_.ClearEnded(node_name);
 }
 
 void Node::UnmarkPeer(const NodeName& node_name) {
@@ -538,8 +542,8 @@ bool Node::IsBasicPeer(const NodeName& node_name) {
   // Marked basic, or unmarked: not yet introduced, and sent the basic forms
   // meanwhile, it may prove to read no more. Read after the marks, as
   // UnmarkPeer ends it before it unmarks. A loss handled while the mark
-  // stays ends it too. Freed, it is asked about only if a later event
-  // names it: written to, it is lost again.
+  // stays ends it too. Freed, a port or event come later naming it reads
+  // it as one again (a listed limit).
   return !ports_by_node_.Ended(node_name);
 }
 

@@ -218,7 +218,8 @@ class Node {
   // (the longer ObserveProxy, LostProxyAck), or the basic forms only. A node
   // nothing marked is sent the basic forms only; this node reads its own.
   // UnmarkPeer, as its connection ends, takes either mark away and marks
-  // it ended while a port here names it; an introduction clears that.
+  // it ended, until its loss is handled and then while a port here names
+  // it; an introduction clears that.
   void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
   void UnmarkPeer(const NodeName& node_name);
   bool PeerReadsExtendedEvents(const NodeName& node_name);

@@ -345,8 +345,10 @@ std::vector<PortName> PortsByNode::NamingPort(const NodeName& node,
 
 void PortsByNode::MarkEnded(const NodeName& node) {
   base::AutoLock lock(lock_);
-  if (by_node_.Has({node, kInvalidPortName}))
-    ended_.insert(node);
+  ended_.insert(node);
+  // Held until the loss that follows ends, whatever goes meanwhile: a port
+  // naming the node may still arrive.
+  in_loss_.emplace(node, 0);
 }
 
 void PortsByNode::BeginLoss(const NodeName& node) {
@@ -368,6 +370,9 @@ void PortsByNode::EndLoss(const NodeName& node) {
 void PortsByNode::ClearEnded(const NodeName& node) {
   base::AutoLock lock(lock_);
   ended_.erase(node);
+  auto it = in_loss_.find(node);
+  if (it != in_loss_.end() && it->second == 0)
+    in_loss_.erase(it);
 }
 
 bool PortsByNode::Ended(const NodeName& node) {

@@ -85,9 +85,9 @@ class PortsByNode {
   // they name.
   std::vector<PortName> MayHoldFrom(const NodeName& node);
 
-  // Marks |node| as one whose connection ended, kept while some port here
-  // names it and dropped with the last: a port naming it is how anything
-  // here can still ask about it. None naming it, nothing is kept.
+  // Marks |node| as one whose connection ended, held until its loss is
+  // handled, then kept while some port here names it and dropped with the
+  // last: a port naming it is how anything here can still ask about it.
   void MarkEnded(const NodeName& node);
   bool Ended(const NodeName& node);
   // Marks |node| ended while its loss is handled, whatever names it, and
@@ -146,9 +146,11 @@ class PortsByNode {
   // By (node, kInvalidPortName): the proxies that may ask again there.
   PortsByKey askers_;
   std::set<PortName> many_sources_;
-  // The nodes marked ended that some port here still names.
+  // The nodes marked ended: until their losses are handled, then while
+  // some port here names them.
   std::unordered_set<NodeName, KeyedNameHash> ended_;
-  // Those whose losses are being handled, with how many.
+  // Those whose losses are being handled, with how many, or, marked ended,
+  // are to be (none yet).
   std::unordered_map<NodeName, size_t, KeyedNameHash> in_loss_;
 };
 

@@ -1227,10 +1227,10 @@ TEST_F(PortsNodeTest, ALossVisitsOnlyThePortsNamingTheNode) {
   }
 }
 
-// A node whose connection ended is no peer of the basic forms while a port
-// here names it, however many nodes were lost since, whether unmarked
-// before its loss was handled or not; with no port naming it, or
-// introduced again, it reads as one, as a node not yet introduced does.
+// A node whose connection ended is no peer of the basic forms until its
+// loss is handled, whatever names it, and then while a port here names it,
+// however many nodes were lost since, whether unmarked before its loss was
+// handled or not; introduced again, it reads as one.
 TEST_F(PortsNodeTest, AnEndedNodeIsNoBasicPeerWhileAPortNamesItWhateverWasLostSince) {
   struct Case {
     bool named;
@@ -1250,14 +1250,21 @@ TEST_F(PortsNodeTest, AnEndedNodeIsNoBasicPeerWhileAPortNamesItWhateverWasLostSi
       ASSERT_EQ(OK, node.CreateUninitializedPort(&port));
       ASSERT_EQ(OK, node.InitializePort(port, peer, PortName(0xB1, 1)));
     }
-    if (c.unmarked_first)
+    if (c.unmarked_first) {
       node.UnmarkPeer(peer);
+      EXPECT_FALSE(node.IsBasicPeerForTesting(peer));
+    }
     EXPECT_EQ(OK, node.LostConnectionToNode(peer));
     for (int i = 0; i < 200; ++i)
       EXPECT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7E, next++)));
+    // The known limit: with no port here naming it, a lost node reads as
+    // one of the basic forms again, as one not yet introduced does, not
+    // mended as nothing here or in what names it later tells the two
+    // apart without asking the broker.
     EXPECT_EQ(c.basic_after_losses, node.IsBasicPeerForTesting(peer));
     if (c.named) {
       EXPECT_EQ(OK, node.ClosePort(port));
+      // The same limit, once its last port here went.
       EXPECT_TRUE(node.IsBasicPeerForTesting(peer));
     }
   }
