@@ -742,14 +742,15 @@ class Node;
 // ends a port alone at a loss, re-points nobody and keeps no memory of
 // losses; this node makes up for it with closings and announcements in the
 // basic forms.
-// - IsBasicPeer (PortsByNode::Ended): a node neither marked as reading the
-//   extended events nor ended, a mark put on as its connection ends
-//   (UnmarkPeer) or its loss is handled (LostConnectionToNode), held until
-//   that loss is handled and then kept while a port here names it, is such
-//   a peer, whether it said so at its introduction or is not yet introduced
-//   and sent those forms meanwhile, so that the rules meant for one act
-//   toward a live one whatever the timing of its introduction and toward no
-//   lost one a port here names, however many nodes were lost.
+// - IsBasicPeer (PortsByNode::Ended, IsLost): a node neither marked as
+//   reading the extended events nor ended, a mark put on as its connection
+//   ends (UnmarkPeer) or its loss is handled (LostConnectionToNode), held
+//   until that loss is handled and then kept while a port here names it,
+//   and, unless it said at its introduction that it reads the basic forms
+//   only, not a loss this node remembers, is such a peer, so that the rules
+//   meant for one act toward a live one whatever the timing of its
+//   introduction, toward no lost one a port here names however many nodes
+//   were lost, and toward no lost one this node still remembers.
 // - EndBasicProxy (basic_proxies_ended_): a proxy on such a node that this
 //   node tells its pipe ended is announced dead in its node's stead, once
 //   (even if announced already), before it is told: whoever points at it
@@ -1983,9 +1984,9 @@ class Node;
 //   where its peer's self went with the event, and held back whenever the
 //   event went on, the word leaves other proxies there going unannounced.
 // - A lost node that no port here named once its loss was handled, or whose
-//   last port here went since, reads as a peer of the basic forms to a port
-//   or event come later that names it, and the rules meant for such a peer
-//   act toward it; past what IsLost remembers, the route to it no longer
+//   last port here went since, reads, past what IsLost remembers, as a peer
+//   of the basic forms to a port or event come later that names it, and the
+//   rules meant for such a peer act toward it; the route to it no longer
 //   marked lost, one that announces in place of closing (EndedAtBasicSelf,
 //   a port come here ended re-pointed at a self there) ends the live proxy
 //   the port came by before what the port counts reaches it: neither the

@@ -534,17 +534,22 @@ bool Node::PeerSaidBasicForms(const NodeName& node_name) {
 bool Node::IsBasicPeer(const NodeName& node_name) {
   if (node_name == kInvalidNodeName || node_name == name_)
     return false;
+  bool marked_basic;
   {
     base::AutoLock lock(extended_peers_lock_);
     if (extended_peers_.count(node_name))
       return false;
+    marked_basic = basic_peers_.count(node_name) != 0;
   }
-  // Marked basic, or unmarked: not yet introduced, and sent the basic forms
-  // meanwhile, it may prove to read no more. Read after the marks, as
-  // UnmarkPeer ends it before it unmarks. A loss handled while the mark
-  // stays ends it too. Freed, a port or event come later naming it reads
-  // it as one again (a listed limit).
-  return !ports_by_node_.Ended(node_name);
+  // Read after the marks, as UnmarkPeer ends it before it unmarks; a loss
+  // handled while the mark stays ends it too. Marked basic, it is one
+  // whatever was lost before its introduction. Unmarked: not yet
+  // introduced, and sent the basic forms meanwhile, it may prove to read no
+  // more, unless it is a loss still remembered; past that, with no port
+  // here naming it, it reads as one again (a listed limit).
+  if (ports_by_node_.Ended(node_name))
+    return false;
+  return marked_basic || !IsLost(node_name);
 }
 
 bool Node::PeerReadsExtendedEvents(const NodeName& node_name) {

@@ -539,11 +539,13 @@ class Node {
   // Whether |node_name| names another node, one not marked as reading the
   // extended events (it said it reads the basic forms only, or is not yet
   // introduced) and not ended (ports_by_node_, while a port here names a
-  // node whose connection ended or whose loss was handled): the test of
-  // what a peer is, which keeps no memory of losses. A step that waits on
-  // such a peer's answer asks PeerSaidBasicForms, the ones that said so
-  // alone. The wire, and a step that goes on only toward a node that reads
-  // the extended events, ask PeerReadsExtendedEvents.
+  // node whose connection ended or whose loss was handled), nor, unless it
+  // said it reads the basic forms only, a loss still remembered: the test
+  // of what a peer is, which rests on no memory of losses for a node a
+  // port names. A step that waits on such a peer's answer asks
+  // PeerSaidBasicForms, the ones that said so alone. The wire, and a step
+  // that goes on only toward a node that reads the extended events, ask
+  // PeerReadsExtendedEvents.
   bool IsBasicPeer(const NodeName& node_name);
   bool PeerSaidBasicForms(const NodeName& node_name);
   // The memories of losses below, under their lock: keeps an entry; whether

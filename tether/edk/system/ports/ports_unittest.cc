@@ -1228,9 +1228,10 @@ TEST_F(PortsNodeTest, ALossVisitsOnlyThePortsNamingTheNode) {
 }
 
 // A node whose connection ended is no peer of the basic forms until its
-// loss is handled, whatever names it, and then while a port here names it,
-// however many nodes were lost since, whether unmarked before its loss was
-// handled or not; introduced again, it reads as one.
+// loss is handled, whatever names it, and then while its loss is
+// remembered or a port here names it, however many nodes were lost since,
+// whether unmarked before its loss was handled or not; introduced again,
+// it reads as one.
 TEST_F(PortsNodeTest, AnEndedNodeIsNoBasicPeerWhileAPortNamesItWhateverWasLostSince) {
   struct Case {
     bool named;
@@ -1255,6 +1256,8 @@ TEST_F(PortsNodeTest, AnEndedNodeIsNoBasicPeerWhileAPortNamesItWhateverWasLostSi
       EXPECT_FALSE(node.IsBasicPeerForTesting(peer));
     }
     EXPECT_EQ(OK, node.LostConnectionToNode(peer));
+    // Named or not, while the loss is remembered.
+    EXPECT_FALSE(node.IsBasicPeerForTesting(peer));
     for (int i = 0; i < 200; ++i)
       EXPECT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7E, next++)));
     // The known limit: with no port here naming it, a lost node reads as
