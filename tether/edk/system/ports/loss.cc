@@ -1149,6 +1149,13 @@ void Node::WriteToNodesOfRoutes() {
 
 int Node::LostConnectionToNode(const NodeName& node_name) {
   DVLOG(1) << "Observing lost connection from node " << name_ << " to node " << node_name;
+  // Whichever way the loss came, still marked or not.
+  ports_by_node_.BeginLoss(node_name);
+  struct EndLoss {
+    PortsByNode* index;
+    const NodeName& node;
+    ~EndLoss() { index->EndLoss(node); }
+  } end_loss{&ports_by_node_, node_name};
   if (limited_to_basic_forms_) {
     DestroyAllPortsWithPeerInBasicForms(node_name, kInvalidPortName);
     return OK;

@@ -742,15 +742,15 @@ class Node;
 // ends a port alone at a loss, re-points nobody and keeps no memory of
 // losses; this node makes up for it with closings and announcements in the
 // basic forms.
-// - IsBasicPeer (PeerSaidBasicForms): a node is such a peer while its
-//   connection lives and it said at its introduction that it reads the
-//   basic forms only, or while, not yet introduced and not known lost, it is
-//   sent those forms alone, and its mark goes as its connection ends, before
-//   its loss is handled (UnmarkPeer), so that the rules meant for such a peer
-//   act toward one whose introduction is still on its way and toward no node
-//   this node knows lost; a node lost past this node's memory may read as
-//   one, so a step that waits on such a peer's answer asks for the mark
-//   itself (PlainEventAheadAnswers).
+// - IsBasicPeer (PortsByNode::Ended, IsLost): a node neither marked as
+//   reading the extended events nor ended, a mark put on as its connection
+//   ends (UnmarkPeer) or its loss is handled (LostConnectionToNode), held
+//   until that loss is handled and then kept while a port here names it,
+//   and, unless it said at its introduction that it reads the basic forms
+//   only, not a loss this node remembers, is such a peer, so that the rules
+//   meant for one act toward a live one whatever the timing of its
+//   introduction, toward no lost one a port here names however many nodes
+//   were lost, and toward no lost one this node still remembers.
 // - EndBasicProxy (basic_proxies_ended_): a proxy on such a node that this
 //   node tells its pipe ended is announced dead in its node's stead, once
 //   (even if announced already), before it is told: whoever points at it
@@ -1995,6 +1995,15 @@ class Node;
 //   ends at a loss, short of what it holds unread: the port cannot tell
 //   where its peer's self went with the event, and held back whenever the
 //   event went on, the word leaves other proxies there going unannounced.
+// - A lost node that no port here named once its loss was handled, or whose
+//   last port here went since, reads, past what IsLost remembers, as a peer
+//   of the basic forms to a port or event come later that names it, and the
+//   rules meant for such a peer act toward it; the route to it no longer
+//   marked lost, one that announces in place of closing (EndedAtBasicSelf,
+//   a port come here ended re-pointed at a self there) ends the live proxy
+//   the port came by before what the port counts reaches it: neither the
+//   port nor the event says the node is lost, and only the broker, asked
+//   and answered while the step waits, could.
 // - The memories of What is left are bounded (64 entries; kMaxRoutes routes
 //   and previous peers a port), as is a flagged event's hop count
 //   (kMaxFlaggedObserveProxyHops): past the bound the oldest entry gives

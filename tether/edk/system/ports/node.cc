@@ -496,17 +496,25 @@ int Node::MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref) {
 }
 
 void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
-  base::AutoLock lock(extended_peers_lock_);
-  if (reads) {
-    extended_peers_.insert(node_name);
-    basic_peers_.erase(node_name);
-  } else {
-    extended_peers_.erase(node_name);
-    basic_peers_.insert(node_name);
+  {
+    base::AutoLock lock(extended_peers_lock_);
+    if (reads) {
+      extended_peers_.insert(node_name);
+      basic_peers_.erase(node_name);
+    } else {
+      extended_peers_.erase(node_name);
+      basic_peers_.insert(node_name);
+    }
   }
+  // Introduced again: connected, whatever ended before. Cleared after the
+  // mark is set, so that a reader between the two never takes a node that
+  // reads more for one of the basic forms.
+  ports_by_node_.ClearEnded(node_name);
 }
 
 void Node::UnmarkPeer(const NodeName& node_name) {
+  // Ended before unmarked: a reader between the two sees either.
+  ports_by_node_.MarkEnded(node_name);
   base::AutoLock lock(extended_peers_lock_);
   extended_peers_.erase(node_name);
   basic_peers_.erase(node_name);
@@ -515,23 +523,33 @@ void Node::UnmarkPeer(const NodeName& node_name) {
 bool Node::PeerSaidBasicForms(const NodeName& node_name) {
   if (node_name == kInvalidNodeName || node_name == name_)
     return false;
-  base::AutoLock lock(extended_peers_lock_);
-  return basic_peers_.count(node_name) != 0;
+  {
+    base::AutoLock lock(extended_peers_lock_);
+    if (!basic_peers_.count(node_name))
+      return false;
+  }
+  return !ports_by_node_.Ended(node_name);
 }
 
 bool Node::IsBasicPeer(const NodeName& node_name) {
   if (node_name == kInvalidNodeName || node_name == name_)
     return false;
+  bool marked_basic;
   {
     base::AutoLock lock(extended_peers_lock_);
-    if (basic_peers_.count(node_name))
-      return true;
     if (extended_peers_.count(node_name))
       return false;
+    marked_basic = basic_peers_.count(node_name) != 0;
   }
-  // Unmarked: not yet introduced, and sent the basic forms meanwhile, it may
-  // prove to read no more; a lost one is none.
-  return !IsLost(node_name);
+  // Read after the marks, as UnmarkPeer ends it before it unmarks; a loss
+  // handled while the mark stays ends it too. Marked basic, it is one
+  // whatever was lost before its introduction. Unmarked: not yet
+  // introduced, and sent the basic forms meanwhile, it may prove to read no
+  // more, unless it is a loss still remembered; past that, with no port
+  // here naming it, it reads as one again (a listed limit).
+  if (ports_by_node_.Ended(node_name))
+    return false;
+  return marked_basic || !IsLost(node_name);
 }
 
 bool Node::PeerReadsExtendedEvents(const NodeName& node_name) {

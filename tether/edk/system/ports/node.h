@@ -217,7 +217,9 @@ class Node {
   // What |node_name| said it reads: the event forms beyond the basic ones
   // (the longer ObserveProxy, LostProxyAck), or the basic forms only. A node
   // nothing marked is sent the basic forms only; this node reads its own.
-  // UnmarkPeer, as its connection ends, takes either mark away.
+  // UnmarkPeer, as its connection ends, takes either mark away and marks
+  // it ended, until its loss is handled and then while a port here names
+  // it; an introduction clears that.
   void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
   void UnmarkPeer(const NodeName& node_name);
   bool PeerReadsExtendedEvents(const NodeName& node_name);
@@ -226,6 +228,7 @@ class Node {
   // on an ObserveProxy it does not answer, as such a node does, making up
   // for no peer's.
   void SetLimitedToBasicFormsForTesting() { limited_to_basic_forms_ = true; }
+  bool IsBasicPeerForTesting(const NodeName& node_name) { return IsBasicPeer(node_name); }
   // Run, with no lock held, once a port arriving here has been checked
   // against the nodes lost and the proxies announced dead.
   void SetPortCheckedHookForTesting(std::function<void()> hook) {
@@ -533,13 +536,16 @@ class Node {
   bool LostPastMemory(const NodeName& node_name);
   // Handles |message| for AcceptMessage.
   int AcceptEvent(ScopedMessage message);
-  // Whether |node_name| names another node, one that said it reads the
-  // basic forms only and is still connected, or one not yet introduced and
-  // not known lost: the test of what a peer is. A lost node, unmarked before
-  // its loss is handled, is none while this node remembers the loss. A
-  // step that waits on such a peer's answer asks PeerSaidBasicForms, the
-  // connected ones alone. The wire, and a step that goes on only toward a
-  // node that reads the extended events, ask PeerReadsExtendedEvents.
+  // Whether |node_name| names another node, one not marked as reading the
+  // extended events (it said it reads the basic forms only, or is not yet
+  // introduced) and not ended (ports_by_node_, while a port here names a
+  // node whose connection ended or whose loss was handled), nor, unless it
+  // said it reads the basic forms only, a loss still remembered: the test
+  // of what a peer is, which rests on no memory of losses for a node a
+  // port names. A step that waits on such a peer's answer asks
+  // PeerSaidBasicForms, the ones that said so alone. The wire, and a step
+  // that goes on only toward a node that reads the extended events, ask
+  // PeerReadsExtendedEvents.
   bool IsBasicPeer(const NodeName& node_name);
   bool PeerSaidBasicForms(const NodeName& node_name);
   // The memories of losses below, under their lock: keeps an entry; whether
@@ -1312,7 +1318,9 @@ class Node {
   // Taken after any other lock, and alone.
   base::Lock extended_peers_lock_;
   std::unordered_set<NodeName> extended_peers_;
-  // The connected peers that said they read the basic forms only.
+  // The connected peers that said they read the basic forms only. Whether
+  // a node's connection ended is ports_by_node_'s, kept with the ports that
+  // name it.
   std::unordered_set<NodeName> basic_peers_;
 
   PortsByNode ports_by_node_;

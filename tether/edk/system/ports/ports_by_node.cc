@@ -179,6 +179,17 @@ void PortsByNode::PortsByKey::Append(const Named& key, std::vector<PortName>* po
     ports->insert(ports->end(), it->second.begin(), it->second.end());
 }
 
+bool PortsByNode::PortsByKey::Has(const Named& key) const {
+  if (!slots_.empty()) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Home(key); slots_[i].key.first != kInvalidNodeName; i = (i + 1) & mask) {
+      if (SameNamed(slots_[i].key, key))
+        return true;
+    }
+  }
+  return !more_.empty() && more_.count(key) != 0;
+}
+
 void PortsByNode::PortsByKey::Place(const Slot& slot) {
   const size_t mask = slots_.size() - 1;
   size_t i = Home(slot.key);
@@ -197,7 +208,11 @@ void PortsByNode::PortsByKey::Resize(size_t capacity) {
 }
 
 PortsByNode::PortsByNode()
-    : by_node_(base::RandUint64()), by_port_(base::RandUint64()), askers_(base::RandUint64()) {}
+    : by_node_(base::RandUint64()),
+      by_port_(base::RandUint64()),
+      askers_(base::RandUint64()),
+      ended_(0, KeyedNameHash{base::RandUint64()}),
+      in_loss_(0, KeyedNameHash{base::RandUint64()}) {}
 PortsByNode::~PortsByNode() = default;
 
 void PortsByNode::Update(const PortName& port,
@@ -261,6 +276,11 @@ void PortsByNode::Update(const PortName& port,
   for (size_t i = 0, j = 0; i < old_size || j < next_size;) {
     if (j == next_size || (i < old_size && old[i].first < next[j].first)) {
       by_node_.Remove({old[i].first, kInvalidPortName}, port);
+      // Its last port gone, nothing here asks about an ended node again.
+      if (!ended_.empty() && ended_.count(old[i].first) && !in_loss_.count(old[i].first) &&
+          !by_node_.Has({old[i].first, kInvalidPortName})) {
+        ended_.erase(old[i].first);
+      }
       i = NextNode(old, old_size, i);
     } else if (i == old_size || next[j].first < old[i].first) {
       by_node_.Add({next[j].first, kInvalidPortName}, port);
@@ -321,6 +341,43 @@ std::vector<PortName> PortsByNode::NamingPort(const NodeName& node,
   }
   SortUnique(&naming);
   return naming;
+}
+
+void PortsByNode::MarkEnded(const NodeName& node) {
+  base::AutoLock lock(lock_);
+  ended_.insert(node);
+  // Held until the loss that follows ends, whatever goes meanwhile: a port
+  // naming the node may still arrive.
+  in_loss_.emplace(node, 0);
+}
+
+void PortsByNode::BeginLoss(const NodeName& node) {
+  base::AutoLock lock(lock_);
+  ended_.insert(node);
+  ++in_loss_[node];
+}
+
+void PortsByNode::EndLoss(const NodeName& node) {
+  base::AutoLock lock(lock_);
+  auto it = in_loss_.find(node);
+  if (it == in_loss_.end() || --it->second != 0)
+    return;
+  in_loss_.erase(it);
+  if (!by_node_.Has({node, kInvalidPortName}))
+    ended_.erase(node);
+}
+
+void PortsByNode::ClearEnded(const NodeName& node) {
+  base::AutoLock lock(lock_);
+  ended_.erase(node);
+  auto it = in_loss_.find(node);
+  if (it != in_loss_.end() && it->second == 0)
+    in_loss_.erase(it);
+}
+
+bool PortsByNode::Ended(const NodeName& node) {
+  base::AutoLock lock(lock_);
+  return !ended_.empty() && ended_.count(node) != 0;
 }
 
 }  // namespace ports

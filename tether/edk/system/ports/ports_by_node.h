@@ -85,6 +85,19 @@ class PortsByNode {
   // they name.
   std::vector<PortName> MayHoldFrom(const NodeName& node);
 
+  // Marks |node| as one whose connection ended, held until its loss is
+  // handled, then kept while some port here names it and dropped with the
+  // last: a port naming it is how anything here can still ask about it.
+  void MarkEnded(const NodeName& node);
+  bool Ended(const NodeName& node);
+  // Marks |node| ended while its loss is handled, whatever names it, and
+  // from then on as MarkEnded does: the handling asks about the node after
+  // the ports that named it went.
+  void BeginLoss(const NodeName& node);
+  void EndLoss(const NodeName& node);
+  // Introduced again, it is connected.
+  void ClearEnded(const NodeName& node);
+
  private:
   // Ports here, each under a key: one flat table, no allocation an entry.
   // The hash is keyed per index, as a peer picks the names; a key's
@@ -98,6 +111,7 @@ class PortsByNode {
     void Add(const Named& key, const PortName& port);
     void Remove(const Named& key, const PortName& port);
     void Append(const Named& key, std::vector<PortName>* ports) const;
+    bool Has(const Named& key) const;
 
    private:
     struct Slot {
@@ -132,6 +146,12 @@ class PortsByNode {
   // By (node, kInvalidPortName): the proxies that may ask again there.
   PortsByKey askers_;
   std::set<PortName> many_sources_;
+  // The nodes marked ended: until their losses are handled, then while
+  // some port here names them.
+  std::unordered_set<NodeName, KeyedNameHash> ended_;
+  // Those whose losses are being handled, with how many, or, marked ended,
+  // are to be (none yet).
+  std::unordered_map<NodeName, size_t, KeyedNameHash> in_loss_;
 };
 
 }  // namespace ports

@@ -1227,6 +1227,63 @@ TEST_F(PortsNodeTest, ALossVisitsOnlyThePortsNamingTheNode) {
   }
 }
 
+// A node whose connection ended is no peer of the basic forms until its
+// loss is handled, whatever names it, and then while its loss is
+// remembered or a port here names it, however many nodes were lost since,
+// whether unmarked before its loss was handled or not; introduced again,
+// it reads as one.
+TEST_F(PortsNodeTest, AnEndedNodeIsNoBasicPeerWhileAPortNamesItWhateverWasLostSince) {
+  struct Case {
+    bool named;
+    bool unmarked_first;
+    bool basic_after_losses;
+  };
+  const Case cases[] = {{true, true, false}, {true, false, false}, {false, true, true}};
+  Node& node = a_->node();
+  uint64_t next = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.named << c.unmarked_first);
+    const NodeName peer(0xB1, next++);
+    node.SetPeerReadsExtendedEvents(peer, false);
+    EXPECT_TRUE(node.IsBasicPeerForTesting(peer));
+    PortRef port;
+    if (c.named) {
+      ASSERT_EQ(OK, node.CreateUninitializedPort(&port));
+      ASSERT_EQ(OK, node.InitializePort(port, peer, PortName(0xB1, 1)));
+    }
+    if (c.unmarked_first) {
+      node.UnmarkPeer(peer);
+      EXPECT_FALSE(node.IsBasicPeerForTesting(peer));
+    }
+    EXPECT_EQ(OK, node.LostConnectionToNode(peer));
+    // Named or not, while the loss is remembered.
+    EXPECT_FALSE(node.IsBasicPeerForTesting(peer));
+    for (int i = 0; i < 200; ++i)
+      EXPECT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7E, next++)));
+    // The known limit: with no port here naming it, a lost node reads as
+    // one of the basic forms again, as one not yet introduced does, not
+    // mended as nothing here or in what names it later tells the two
+    // apart without asking the broker.
+    EXPECT_EQ(c.basic_after_losses, node.IsBasicPeerForTesting(peer));
+    if (c.named) {
+      EXPECT_EQ(OK, node.ClosePort(port));
+      // The same limit, once its last port here went.
+      EXPECT_TRUE(node.IsBasicPeerForTesting(peer));
+    }
+  }
+  // Introduced again while a port still names it.
+  const NodeName peer(0xB1, next++);
+  PortRef port;
+  ASSERT_EQ(OK, node.CreateUninitializedPort(&port));
+  ASSERT_EQ(OK, node.InitializePort(port, peer, PortName(0xB1, 1)));
+  node.UnmarkPeer(peer);
+  EXPECT_EQ(OK, node.LostConnectionToNode(peer));
+  EXPECT_FALSE(node.IsBasicPeerForTesting(peer));
+  node.SetPeerReadsExtendedEvents(peer, false);
+  EXPECT_TRUE(node.IsBasicPeerForTesting(peer));
+  EXPECT_EQ(OK, node.ClosePort(port));
+}
+
 // A node lost while the ends of many local pipes were on their way to it
 // ends every pipe, each proxy left there looking only at the ports that
 // name it: the departure visits ports in proportion to the ends, not their
