@@ -10344,32 +10344,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // place of telling it; that ends Q's proxy on n0 before P's 1 reaches
       // it, and Q waits for it (seed 1,080,000,070,491, P moving, 64:300
       // companions, with and without a basic node; ends well with 63).
-      // Closed once a lost node is never taken for one of the basic forms
-      // (IsBasicPeer a mark a peer gives at its introduction, gone with its
-      // connection): Q is then told, and reads the 1.
+      // The ended mark does not close it: n3 handles n1's loss while no
+      // port there names n1, so nothing marks n1 ended when Q comes; neither
+      // Q nor the event says n1 is lost, and only the broker, asked while
+      // the step waited, could (a listed limit).
       {"n4 k64 p2 q2 P>1 d21 d12 T0 P>0 d10 T1 Q+ d21 x1[2,0,0,0] P+ d02 d12 d20 d20 d10 d20 Q>0 "
        "d20 d20 d10 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
        "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
        "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d02 d20 d20 d20 d20 d20 d20 "
        "T2 Q>3",
-       true},
-      // Still open, the same once n3 has handled n1's loss with no port
-      // there naming n1 (the same seed as swept now, with 167 companions,
-      // here 64; ends well with 63): Q comes to n3 later, the event
-      // re-points it at P's self on n1, which n3 reads as a node of the
-      // basic forms, and past its memory of losses the route there is not
-      // marked lost, so Q is announced dead in place of told. Neither Q nor
-      // the event says n1 is lost; only the broker, asked while the step
-      // waited, could.
-      {"n4 k64 p2 q2 P>1 d21 d12 T0 P>0 d10 T1 Q+ d21 x1[2,0,0,0] P+ d02 d12 d20 d20 d10 d20 "
-       "Q>0 d20 d20 d10 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
-       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
-       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
-       "d20 d20 d20 d20 d20 d03 d20 d03 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
-       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
-       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
-       "d20 d03 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
-       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d02 d20 d20 d20 d20 d20 d20 T2 Q>3",
        true},
       // Still open: the basic node (n0) holds the pipe's ends and P's proxy,
       // and Q comes back to it from a node lost before it heard that n0
