@@ -3322,9 +3322,11 @@ void Node::WillSendPort(const LockedPort& port,
       ended->erase(ended->begin() + static_cast<std::ptrdiff_t>(first_end));
     }
   }
-  if ((to_basic || (ended && IsBasicPeer(port->peer_node_name) &&
-                    !HasRoute(port.get(), port->peer_node_name, LostRoute) &&
-                    !IsLost(port->peer_node_name))) &&
+  if ((to_basic ||
+       (ended && IsBasicPeer(port->peer_node_name) &&
+        !HasRoute(port.get(), port->peer_node_name, LostRoute) &&
+        !IsLost(port->peer_node_name)) ||
+       (ended && port->history().peer_lost)) &&
       port->peer_closed && PipeEndedByLoss(port.get()) &&
       port->last_sequence_num_to_receive >= port->message_queue.next_sequence_num()) {
     // Ended by a loss, it goes ended after what it read
@@ -3332,7 +3334,8 @@ void Node::WillSendPort(const LockedPort& port,
     // rest, be lost too, that node waits for it, its port pointing at the
     // lost peer. So too anywhere with a peer of those forms, not lost: the
     // node it goes to cannot tell a loss ended it (peer of the basic
-    // forms).
+    // forms); and anywhere once its peer is lost: the node it goes to may
+    // not know that loss yet when it sends the port on (peer lost).
     port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
     port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive, unreadable);
   }
