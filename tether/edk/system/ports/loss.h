@@ -1343,12 +1343,12 @@ class Node;
 //   and sending it on to such a node with this end would leave it waiting
 //   there should that node be lost with what this node's proxy forwards
 //   it.
-// - EndedGoesToBasicAfterRead, peer lost (History::peer_lost): so too,
-//   wherever it goes, one whose pipe ended with its peer's loss: the node
-//   it goes to, learning of that loss at its own moment, may take the end
-//   as a closing and send the port on to such a node with it, which waits
-//   there for the rest should that node be lost with what this node's
-//   proxy forwards it.
+// - EndedGoesToBasicAfterRead, came ended by loss (History::
+//   came_ended_by_loss, kPortDescriptorFlagEndedByLoss): so too one that
+//   came with word that a loss ended its pipe, which word goes, in place of
+//   dropping its unread rest, with a port a loss ended to a node that reads
+//   more: that node, learning of the loss at its own moment, would take the
+//   end for a closing and send the port on to such a node unchanged.
 // - WillSendPort (basic_referrers_going_): so too a port whose peer is a
 //   proxy on such a node that a proxy here, dead with its peer, came from:
 //   that proxy goes at the announcement, and such a node would take the port

@@ -3960,6 +3960,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // (seed 1,240,000,072,240, P fixed, 64:300 companions; so at 0).
       {"a self ended past a message its proxy holds, gone on to a node of the basic forms",
        "n5 b1 p4 q2 P+ d42 x4[0,0,0,0,0] d42 Q>3 d23 T0 Q>1 d31 T1 x3[26,0,0,0,0]", 0, false},
+      // But not on to a node that reads more: Q on n1 sends 1 to P on n2,
+      // n1 is lost, and P moves on to n3, lost nothing more; P reads the 1
+      // there, with or without a node of the basic forms about.
+      {"a self ended by its peer's loss, gone on to a node that reads more",
+       "n4 b0 p2 q1 Q+ d12 x1[0,0,0,0] d12 P>3 d23 T0", 1, false},
+      {"a self ended by its peer's loss, gone on to a node that reads more",
+       "n4 p2 q1 Q+ d12 x1[0,0,0,0] d12 P>3 d23 T0", 1, false},
       // Still open, the same with Q's end a closing from a live peer: P
       // moves n1 -> n4 and sends 1, Q's earlier 2 lost with n1, so P ends
       // at its gap; Q's proxy on n2, still waiting for its new self on n4
@@ -10281,22 +10288,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p1 q3 Q>1 P>2 d31 d13 d12 T0 T1 d21 d31 d11 d12 P* Q+ d12 x3[0,0,0,0] d31 d32 P+ "
        "d12 d21 P>0 d12 x2[3,2,0,0] d20 d20 d20 T2",
        true},
-      // With no node of the basic forms, P moves n2 -> n1 -> n0, Q sends 1
-      // and moves n2 -> n0 -> n3, and n1 is lost with 64 companions: Q
-      // would come to n3 ended, counting P's 1, and the event re-pointing
-      // it at P's self on n1, which n3 no longer remembers lost and so
-      // takes for a node of the basic forms, has Q announced dead in place
-      // of telling it; that ends Q's proxy on n0 before P's 1 reaches it,
-      // and Q would wait for it (seed 1,080,000,070,491, P moving, 64:300
-      // companions, with and without a basic node). Q, its pipe ended with
-      // its peer's loss, goes from n0 ended after what it read, the 1
-      // dropped, and is told.
+      // Still open here: with no node of the basic forms, P moves n2 -> n1
+      // -> n0, Q sends 1 and moves n2 -> n0 -> n3, and n1 is lost with 64
+      // companions: Q comes to n3 ended, counting P's 1, and the event
+      // re-pointing it at P's self on n1, which n3 no longer remembers lost
+      // and so takes for a node of the basic forms, has Q announced dead in
+      // place of telling it; that ends Q's proxy on n0 before P's 1 reaches
+      // it, and Q waits for it (seed 1,080,000,070,491, P moving, 64:300
+      // companions, with and without a basic node; ends well with 63).
+      // Closed once a lost node is never taken for one of the basic forms
+      // (IsBasicPeer a mark a peer gives at its introduction, gone with its
+      // connection): Q is then told, and reads the 1.
       {"n4 k64 p2 q2 P>1 d21 d12 T0 P>0 d10 T1 Q+ d21 x1[2,0,0,0] P+ d02 d12 d20 d20 d10 d20 Q>0 "
        "d20 d20 d10 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
        "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
        "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d02 d20 d20 d20 d20 d20 d20 "
        "T2 Q>3",
-       false},
+       true},
       // Still open: the basic node (n0) holds the pipe's ends and P's proxy,
       // and Q comes back to it from a node lost before it heard that n0
       // erased that proxy at the loss of P's new self's node: n0 takes up
