@@ -138,8 +138,13 @@ struct PortDescriptor {
   uint64_t next_sequence_num_to_receive;
   uint64_t last_sequence_num_to_receive;
   bool peer_closed;
-  char padding[7];
+  // Written only toward a node that reads more (kPortDescriptorFlag*).
+  uint8_t flags;
+  char padding[6];
 };
+// Its pipe ended with a loss, not a closing: the node it goes to sends it
+// on to a node of the basic forms ended after what it read.
+constexpr uint8_t kPortDescriptorFlagEndedByLoss = 1;
 
 struct MergePortEventData {
   PortName new_port_name;

@@ -1355,6 +1355,12 @@ class Node;
 //   that end, waits for it for ever. Its cost: it acts whether or not this
 //   node is lost later, so a message the closing counted, still on its way
 //   by a live proxy, is dropped; at the move nothing tells which.
+// - EndedGoesToBasicAfterRead, came ended by loss (History::
+//   came_ended_by_loss, kPortDescriptorFlagEndedByLoss): so too one that
+//   came with word that a loss ended its pipe, which word goes, in place of
+//   dropping its unread rest, with a port a loss ended to a node that reads
+//   more: that node, learning of the loss at its own moment, would take the
+//   end for a closing and send the port on to such a node unchanged.
 // - WillSendPort (basic_referrers_going_): so too a port whose peer is a
 //   proxy on such a node that a proxy here, dead with its peer, came from:
 //   that proxy goes at the announcement, and such a node would take the port

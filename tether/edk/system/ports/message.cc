@@ -61,7 +61,8 @@ PortDescriptor::PortDescriptor()
     : next_sequence_num_to_send(0),
       next_sequence_num_to_receive(0),
       last_sequence_num_to_receive(0),
-      peer_closed(false) {
+      peer_closed(false),
+      flags(0) {
   memset(padding, 0, sizeof(padding));
 }
 

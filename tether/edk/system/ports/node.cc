@@ -3355,18 +3355,20 @@ void Node::WillSendPort(const LockedPort& port,
       ended->erase(ended->begin() + static_cast<std::ptrdiff_t>(first_end));
     }
   }
-  if ((to_basic || (ended && IsBasicPeer(port->peer_node_name) &&
-                    !HasRoute(port.get(), port->peer_node_name, LostRoute) &&
-                    !IsLost(port->peer_node_name))) &&
+  const bool ended_by_loss = port->peer_closed && PipeEndedByLoss(port.get());
+  if (((to_basic && (ended_by_loss || port->history().came_ended_by_loss ||
+                     port->history().end_made_by_loss)) ||
+       (ended && ended_by_loss && IsBasicPeer(port->peer_node_name) &&
+        !HasRoute(port.get(), port->peer_node_name, LostRoute) &&
+        !IsLost(port->peer_node_name))) &&
       port->peer_closed &&
-      (PipeEndedByLoss(port.get()) || (to_basic && port->history().end_made_by_loss)) &&
       port->last_sequence_num_to_receive >= port->message_queue.next_sequence_num()) {
     // Ended by a loss, it goes ended after what it read
     // (EndedGoesToBasicAfterRead): should this node, whose proxy holds the
     // rest, be lost too, that node waits for it, its port pointing at the
     // lost peer. So too anywhere with a peer of those forms, not lost: the
     // node it goes to cannot tell a loss ended it (peer of the basic
-    // forms).
+    // forms). A node that reads more is told instead (came ended by loss).
     port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
     port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive, unreadable);
   }
@@ -3388,6 +3390,12 @@ void Node::WillSendPort(const LockedPort& port,
   port_descriptor->next_sequence_num_to_receive = port->message_queue.next_sequence_num();
   port_descriptor->last_sequence_num_to_receive = port->last_sequence_num_to_receive;
   port_descriptor->peer_closed = port->peer_closed;
+  // loss.h, EndedGoesToBasicAfterRead, came ended by loss: the node it goes
+  // to may not know of the loss when it sends the port on.
+  if (!limited_to_basic_forms_ && port->peer_closed && PeerReadsExtendedEvents(to_node_name) &&
+      (ended_by_loss || port->history().came_ended_by_loss)) {
+    port_descriptor->flags |= kPortDescriptorFlagEndedByLoss;
+  }
 
   if (to_basic_node) {
     Port::History& history = port->mutable_history();
@@ -3460,6 +3468,8 @@ int Node::AcceptPort(const PortName& port_name,
   history.referring_port_name = port_descriptor.referring_port_name;
   history.first_sequence_num_sent_here = port_descriptor.next_sequence_num_to_send;
   history.came_ended = port_descriptor.peer_closed;
+  history.came_ended_by_loss = port_descriptor.peer_closed && !limited_to_basic_forms_ &&
+                               (port_descriptor.flags & kPortDescriptorFlagEndedByLoss) != 0;
   history.awaits_basic_referrer_closing =
       port_descriptor.peer_closed && !limited_to_basic_forms_ &&
       port_descriptor.referring_node_name != name_ &&

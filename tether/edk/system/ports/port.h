@@ -117,6 +117,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
     uint64_t first_sequence_num_sent_here = 0;
     // It arrived with its pipe ended (EndedAtBasicSelf, came ended).
     bool came_ended = false;
+    // It came so with the sender's word that a loss ended it.
+    bool came_ended_by_loss = false;
     // That proxy's own event, which names this port, came: it comes once.
     bool referrer_event_came = false;
     // This proxy's own event went as a retry (OwnRetryStoppedEnds).

@@ -3921,6 +3921,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 Q>1 d01 d10 d01 P>1 T1 d10 d01 d01 d10 d01 d11 "
        "x2[1,0,0] d21 Q>0",
        0, true},
+      // Still open, the same memory: n1 of the basic forms. P on n1 sends 6;
+      // Q moves n2 -> n3 -> n1, beside P, and on to n0, and n2 is lost with
+      // 74 companions. n3 ends Q's proxy there, n1 hearing Q's self dead,
+      // which ends P, and announces P dead; the companions' deaths push P
+      // out of what n0 remembers dead before Q's self comes there pointing
+      // at it (a memory of 4096 ends it; 30 companions end well, 40 not;
+      // seed 1,240,000,197,945, P fixed, 64:300 companions).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n4 b1 k74 p1 q2 P+ P+ P* P+ P+ d12 P+ d12 Q>3 d23 d32 T0 d12 d12 d23 d12 d23 d23 d23 d23 "
+       "d31 d12 d23 d23 Qr Q>1 d31 d13 T1 x2[0,0,0,0] d21 Q>0",
+       0, true},
       // Still open from 64 companions (63 end well): n2 of the basic forms.
       // The pipe on n0; Q moves to n1 and on to n2, P to n2 beside it; n1
       // is lost with 64 companions and Q goes on to n0. P's proxy on n0 ends
@@ -3968,19 +3979,35 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d30 d30 d30 d30 d30 d30 d30 d20 d20 d30 d30 d20 d30 d30 d30 d20 d30 d30 d30 d20 d30 d30 "
        "d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 T2 Q>3",
        0, true},
-      // Still open: n3 of the basic forms. P on n1 sends 1 to Q on n2, and n1
-      // is lost: Q ends told 1 as its last and moves on, the 1 still held
+      // n3 of the basic forms. P on n1 sends 1 to Q on n2, and n1 is lost:
+      // Q's pipe ends at its peer's loss, and Q moves on, the 1 still held
       // by its proxy on n2, through n4 to n3; n4 is lost with the 1 not yet
-      // forwarded. n3 keeps Q, told its end with no loss, waiting for the 1,
-      // and nothing alive knows Q is there to tell it otherwise (seed
-      // 950,000,172,340, P fixed, 64:300 companions; so at 0 companions).
+      // forwarded. n4, not yet told of n1's loss, took Q's end for a
+      // closing and sent it on so; n3 would keep Q waiting for the 1, with
+      // nothing alive knowing Q is there. Q goes from n2 ended after what it
+      // read, the 1 dropped (seed 950,000,172,340, P fixed, 64:300
+      // companions; so at 0 companions).
       {"a self ended past a message its proxy holds, gone on to a node of the basic forms",
-       "n5 b3 p1 q2 P+ d12 x1[0,0,0,0,0] d12 Q>4 d24 T0 Q>3 x4[6,0,0,1,0] d43 T1", 0, true},
-      // Still open, the same: P moves n1 -> n4 and sends 1, Q's earlier 2
-      // lost with n1, so P ends at its gap; Q's proxy on n2, still waiting
-      // for its new self on n4 to be accepted, holds the 1, and Q, told 1 as
-      // the last, moves on to the basic node (n0), and n4 is lost (seed
-      // 1,140,000,056,249, P moving).
+       "n5 b3 p1 q2 P+ d12 x1[0,0,0,0,0] d12 Q>4 d24 T0 Q>3 x4[6,0,0,1,0] d43 T1", 0, false},
+      // The same by one node less: P on n4 sends 1 to Q on n2, and n4 is
+      // lost; Q moves n2 -> n3 -> the basic node (n1), and n3 is lost with
+      // the 1 still held by Q's proxy on n2, waiting for n3 to accept Q
+      // (seed 1,240,000,072,240, P fixed, 64:300 companions; so at 0).
+      {"a self ended past a message its proxy holds, gone on to a node of the basic forms",
+       "n5 b1 p4 q2 P+ d42 x4[0,0,0,0,0] d42 Q>3 d23 T0 Q>1 d31 T1 x3[26,0,0,0,0]", 0, false},
+      // But not on to a node that reads more: Q on n1 sends 1 to P on n2,
+      // n1 is lost, and P moves on to n3, lost nothing more; P reads the 1
+      // there, with or without a node of the basic forms about.
+      {"a self ended by its peer's loss, gone on to a node that reads more",
+       "n4 b0 p2 q1 Q+ d12 x1[0,0,0,0] d12 P>3 d23 T0", 1, false},
+      {"a self ended by its peer's loss, gone on to a node that reads more",
+       "n4 p2 q1 Q+ d12 x1[0,0,0,0] d12 P>3 d23 T0", 1, false},
+      // Still open, the same with Q's end a closing from a live peer: P
+      // moves n1 -> n4 and sends 1, Q's earlier 2 lost with n1, so P ends
+      // at its gap; Q's proxy on n2, still waiting for its new self on n4
+      // to be accepted, holds the 1, and Q, told 1 as the last, moves on to
+      // the basic node (n0), and n4 is lost (seed 1,140,000,056,249, P
+      // moving).
       {"a self ended past a message its proxy holds, gone on to a node of the basic forms",
        "n5 b0 p1 q2 P>4 Q+ Q+ d14 d41 T0 d14 d42 Q+ x1[0,0,0,0,0] d24 P+ Q>4 d14 d24 T1 d42 d42 "
        "d24 Q>0 d40 T2 x4[0,0,3,0,0]",
@@ -4876,15 +4903,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n0 of the basic forms, the broker. Q sends P on n1 1 and moves n2
       // -> n1, and n2 is lost with Q's carrier; n1 ends P after the 1, which
       // P has not read, and P moves n1 -> n3 -> n0, its 1 still held by its
-      // proxy on n1, buffering, when n3 is lost. Still open: P on n0 came
-      // ended, waiting for the 1 by way of n3, and n1 drops it as P's self
-      // there dies. Only n3 knew P went on to n0; n0 ends nothing at n3's
-      // loss, P's peer being on n2, and nothing at n2's, P ended already,
-      // so P waits for ever. Sending an ended port on to such a node with
-      // only what it took would drop what its proxy still forwards with no
-      // loss; mending it needs a word to the proxy on n1 of where its self
-      // went (seed 1,100,000,094,079, P moving).
-      {"n4 b0 p1 q2 Q* Q>1 d21 x2[0,0,0,0] d21 P>3 d13 T1 P>0 d30 T2 x3[0,0,0,0]", true},
+      // proxy on n1, buffering, when n3 is lost. P on n0 would come ended,
+      // waiting for the 1 by way of n3, which only n3 knew: n0 ends nothing
+      // at n3's loss, P's peer being on n2, nor at n2's, P ended already.
+      // P goes from n1 ended after what it read, the 1 dropped: n3, not yet
+      // told of n2's loss, takes the end for a closing (seed
+      // 1,100,000,094,079, P moving).
+      {"n4 b0 p1 q2 Q* Q>1 d21 x2[0,0,0,0] d21 P>3 d13 T1 P>0 d30 T2 x3[0,0,0,0]", false},
       // The pipe made on n1; Q moves to n0, the basic node, and P after it
       // and on to n2; n1 is lost before P's proxy there re-points Q. Still
       // open: n0 ends Q alone, its peer being that proxy, and passes the
@@ -6707,6 +6732,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: the same, n1 lost with only the first word out.
       {"n4 b3 p1 q2 Q>3 d23 d32 P* d23 T0 P>3 d13 d31 d12 d31 d23 d13 x2[0,0,0,0] d13 T1 d33 "
        "d21 x1[3,0,0,1] d13 P>0",
+       true},
+      // Still open, the same with the self moved on: P on the basic node
+      // (n1) sends 6; Q moves n2 -> n3 -> n1, beside P, and on to n0; n2 is
+      // lost, then n3 with its words to n1 out and its broadcast not. Q's
+      // proxy on n3, fed by the lost n2, ends the pipe: n1 hears Q's self
+      // there dead, which ends P alone, and P's announcement, Q's only word,
+      // goes with n3. P, re-pointed after at Q on n0 by the event of Q's
+      // proxy on n1, says nothing, and Q waits told by nobody: only n1 knows
+      // where Q went, and n0 sees no loss touch Q's routes (seed
+      // 1,240,000,197,945, P fixed).
+      {"n4 b1 p1 q2 P+ P+ P* P+ P+ P+ d12 d12 Q>3 d23 d32 T0 d12 d12 d23 d12 d23 d23 d23 d23 d31 "
+       "d12 d23 d23 Qr Q>1 d31 d13 T1 x2[0,0,0,0] d23 x3[1,8,0,0] d31 d30 Q>0 d10",
        true},
       // So too where the peer beside the self is gone already: Q moves n2
       // -> n1, P n4 -> the basic node (n2), and n1 is lost; n2 ends Q's
@@ -9937,14 +9974,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 P>1 Q>4 d34 d43 T1 d34 Q* d40 d01 d01 T0 d10 P>3 d01 d40 d01 d04 d10 d01 "
        "x3[0,0,0,0,0] d14 d31 d14 d10 Q>0 d10 d44 d04 d04 d40 d44 x4[3,0,0,0,0]",
        true},
-      // Still open: P on n2 sends 1 to Q on n3 and n2 is lost; Q, its peer
-      // ended counting the 1, which Q's proxy on n3 still holds, moves on by
-      // n1 to the basic node (n0), and n1 is lost before that proxy passes
-      // the 1 on: the self waits for it, and no live node knows where it
-      // went (seed 819,800,119,838, P fixed, 64:300 companions, failing so
+      // P on n2 sends 1 to Q on n3 and n2 is lost; Q, its pipe ended with
+      // the 1 readable, which Q's proxy on n3 still holds, moves on by n1 to
+      // the basic node (n0), and n1 is lost before that proxy passes the 1
+      // on: the self would wait for it, no live node knowing where it went.
+      // Q goes from n3 ended after what it read, n1 not yet told of n2's
+      // loss (seed 819,800,119,838, P fixed, 64:300 companions, failing so
       // with none; so too seed 817,000,030,333, Q going by n4 and n3 to the
       // basic node n1, and seed 897,000,006,635, P fixed, 64:300 companions).
-      {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", true},
+      {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", false},
       // Still open: Q moves n2 -> n1 -> the basic node (n0) -> n3 as P on
       // n4 sends 1 and a 2 carrying a port, and n2 is lost with two
       // companions or more: P ends at the loss after Q read both, its
@@ -10427,14 +10465,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b2 k64 p0 q1 Q>0 d10 d01 P>2 d02 T0 d10 d00 T1 Q>2 d02 d20 d02 d02 d20 d02 x1[0,0,0] "
        "d20 d02 d20 d12 d02 P>0",
        true},
-      // Still open: Q on n1 sends 1 to P on n3 and n1 is lost, n3 keeping
-      // the 1; P moves n3 -> n4 -> the basic node (n2), its self's carrier
-      // written before n4 hears the loss. n4 then announces P's proxies and
-      // its self on n2 dead, and the 1, reaching P's proxy on n4 after, is
-      // not passed on: P, taken up on n2 pointing at Q on the lost n1,
-      // waits for it, never told (seed 1,170,000,058,604, P moving, 64:300
-      // companions; so too with none, and from 2; 1 ends well).
-      {"n5 b2 p3 q1 Q+ x1[0,0,0,2,0] d10 d13 d13 d12 P>4 d34 T0 P>2", true},
+      // Q on n1 sends 1 to P on n3 and n1 is lost, n3 keeping the 1; P
+      // moves n3 -> n4 -> the basic node (n2), its self's carrier written
+      // before n4 hears the loss. n4 then announces P's proxies and its self
+      // on n2 dead, and the 1, reaching P's proxy on n4 after, is not passed
+      // on: P, taken up on n2 pointing at Q on the lost n1, would wait for
+      // it. P goes from n3 ended after what it read, the 1 dropped (seed
+      // 1,170,000,058,604, P moving, 64:300 companions; so too with none).
+      {"n5 b2 p3 q1 Q+ x1[0,0,0,2,0] d10 d13 d13 d12 P>4 d34 T0 P>2", false},
       // Still open: Q moves n1 -> n2 -> the basic node (n0), P sends 1 and
       // moves n1 -> n0 beside it, Q sends 1 and n2 is lost, then n1 with
       // P's 1: n0 re-points Q at P's self beside it from the event of P's
