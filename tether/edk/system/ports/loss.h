@@ -1444,7 +1444,9 @@ class Node;
 //   takes the count as its end, what those selves sent went by other nodes,
 //   maybe lost, and it would wait for it. Its cost: it acts whether or not
 //   those messages came, so it may end a pipe whose earlier messages all
-//   came, the peer dropping what is still on its way to it.
+//   came, the peer dropping what is still on its way to it; nothing the
+//   port holds tells which, its node hearing the same up to that closing
+//   whether they came or went with the loss.
 // - EarlierSelvesSentToBasicPeer, by a proxy elsewhere
 //   (sent_by_third_node): so too one that sent something before it was
 //   re-pointed past a proxy of the other side on a node neither this one

@@ -9660,6 +9660,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p1 q0 P* Q>4 d04 d40 d04 T0 P>4 d41 d14 d14 d40 T1 Q* Q+ d41 d14 P>0 d40 d10 Q>3 "
        "d44 d43 d34 d43 x1[0,0,0,0,0] d43 d10 T2 d12 P+ d34 T3 Q+",
        false},
+      // Q on n2 sends 1 to P on the basic node (n0) and moves n2 -> n1 ->
+      // n3, and n2 is lost with the 1 on its way. Q's self on n3, told by
+      // its proxy on n1 a closing the loss made, would pass back a count
+      // holding the 1, and P wait for it: Q is announced dead in its place
+      // (EarlierSelvesSentToBasicPeer, at a loss's closing). In seed
+      // 530,000,024,518 (P moving) what Q's earlier self sent came, and Q's
+      // node hears up to that closing just what it hears where the last of
+      // it went with the loss: P drops a message it could have read.
+      {"n5 b0 p0 q2 P* d02 Qr Q+ d20 Q>1 d21 d12 T0 d21 P+ d10 P+ Q>3 x2[0,0,0,0,0]", false},
       // Still open: P moves n1 -> the basic node (n2) -> n0, Q n2 -> n0 ->
       // n2, and n1 is lost with 116 companions: Q's end there is ended and
       // P, on its way to n0, is told by nobody; with 63 companions it ends
