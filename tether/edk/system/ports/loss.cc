@@ -2500,8 +2500,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         MarkRoutesLostWithNode(loss, entry, &out);
         SpendBasicForwarderFedFromLost(loss, entry, &out);
       }
-      // loss.h, ClosingBehindBufferedToBasic, self's peer dead here.
-      if (!node_lost && node_name == name_ && port->state == Port::kBuffering &&
+      // loss.h, ClosingBehindBufferedToBasic, self's peer dead.
+      if (!node_lost && (node_name == name_ || !port->history().basic_self_came_closed) &&
+          port->state == Port::kBuffering &&
           port->peer_closed && IsBasicPeer(port->peer_node_name) &&
           port->history().basic_self_peer_node_name == node_name &&
           port->history().basic_self_peer_port_name == port_name) {
