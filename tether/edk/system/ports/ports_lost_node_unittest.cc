@@ -1919,6 +1919,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // proxy on n0 forwards 1: the proxy must go, and Q hear of the loss.
       {"a proxy left forwarding to a port that the loss closed",
        "n3 p2 q2 P+ Q>0 d20 T0 d02 d20 Q>1 d01 T1 x2[9,9,9] d21 d10", 0, false},
+      // P moves n1 -> n2 -> n4 -> the basic node (n3) and n1 is lost; Q on
+      // n2 sends 1 and is announced dead by n2, its closing counting the 1.
+      // P's proxy on n4, still waiting for n3's answer, hears the word from
+      // the broker (n0), whose copy to n3 comes behind the 1 and the closing
+      // that proxy forwards: P reads the 1, which ending the proxy at the
+      // word would drop (ClosingBehindBufferedToBasic, self's peer dead).
+      {"a buffering proxy keeps what it holds at a word relayed to it",
+       "n5 b3 p1 q2 P>2 d12 d21 T0 d12 d22 x1[0,0,0,0,0] d12 Q+ P>4 d24 T1 P>3 d42 d43 d24 d24 "
+       "d42 d24 d20 d04 d34",
+       1, false},
       // Q moves n1 -> n2 and n1 is lost: P, whose peer was the proxy there,
       // sees its peer closed; Q, re-pointing P, goes on.
       {"the peer of a lost proxy ends its side alone, nothing sent",
@@ -5936,7 +5946,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the 1, both held by Q's proxy on n0 for the self on n3. The broker
       // relays the word to n3 ahead of them: n3 ends Q after nothing and
       // refuses the 1, and the closing after it, passed on, leaves Q waiting
-      // for it (seed 1,140,000,078,363, P fixed, found with 66 companions
+      // for it; n0, the broker, hears it from n2, so its copy to n3 goes
+      // ahead of all the proxy forwards (seed 1,140,000,078,363, P fixed, found with 66 companions
       // only as they shift its schedule; ends so with none).
       {"n4 b3 p2 q1 Q>2 d12 d21 T0 d12 d22 x1[0,0,0,0] d12 P+ Q>0 d13 d10 d20 T1 Q>3 d02 d03 d20 "
        "d20 d02 d02 d20",
