@@ -2507,8 +2507,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         MarkRoutesLostWithNode(loss, entry, &out);
         SpendBasicForwarderFedFromLost(loss, entry, &out);
       }
-      // loss.h, ClosingBehindBufferedToBasic, self's peer dead here.
-      if (!node_lost && node_name == name_ && port->state == Port::kBuffering &&
+      // loss.h, ClosingBehindBufferedToBasic, self's peer dead: told here
+      // or by its node, the word to the self leaves ahead of what this holds.
+      if (!node_lost && !port->history().basic_self_came_closed &&
+          (node_name == name_ || loss.told_by_its_node) &&
+          port->state == Port::kBuffering &&
           port->peer_closed && IsBasicPeer(port->peer_node_name) &&
           port->history().basic_self_peer_node_name == node_name &&
           port->history().basic_self_peer_port_name == port_name) {

@@ -788,11 +788,15 @@ class Node;
 // - ClosingBehindBufferedToBasic, at the answer: so too the closing a port
 //   buffering for such a self makes at a lost proxy's answer (OnLostProxyAck)
 //   while it still holds what it forwards only once it begins to proxy.
-// - ClosingBehindBufferedToBasic, self's peer dead here: a port buffering
-//   for its new self on such a node, closed already, when this node
-//   announces that self's peer dead, ends after what the self came with, and
-//   what it holds goes: the word reaches the self ahead of all it holds,
-//   ending it there, and a closing counting more leaves it waiting.
+// - ClosingBehindBufferedToBasic, self's peer dead: a port buffering for
+//   its new self on such a node, closed only since the self went
+//   (basic_self_came_closed), when this node announces that self's peer
+//   dead or hears it from that peer's own node (told_by_its_node, as the
+//   broker), ends after what the self came with, and what it holds goes:
+//   the word then reaches the self ahead of all the port holds, ending it
+//   there, and a closing counting more leaves it waiting; a self that came
+//   closed keeps its last number past the word, and a word relayed here may
+//   reach the self's node before the self or behind what the port holds.
 // - HeldClosingToSelfOfLostPeer (selfs_peer_lost_behind_held_closing,
 //   BeginProxying): a port buffering for its new self on such a node that
 //   holds a closing for it there when the node of the self's peer is lost

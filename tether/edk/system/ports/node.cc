@@ -3402,6 +3402,7 @@ void Node::WillSendPort(const LockedPort& port,
     history.basic_self_peer_node_name = port->peer_node_name;
     history.basic_self_peer_port_name = port->peer_port_name;
     history.basic_self_first_sequence_num = port->message_queue.next_sequence_num();
+    history.basic_self_came_closed = port->peer_closed;
   }
   if (!limited_to_basic_forms_ && to_node_name != name_ && !port->peer_closed &&
       (port->peer_node_name == name_ || IsBasicPeer(port->peer_node_name))) {

@@ -198,6 +198,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // The first number that self takes: what this proxy forwards from it
     // on is what a closing would count past what the self read here.
     uint64_t basic_self_first_sequence_num = 0;
+    // Whether that self came told its peer closed, which such a node then
+    // keeps past a word of that peer's death.
+    bool basic_self_came_closed = false;
     // The node of the peer that self had before an event this proxy passed
     // on re-pointed it: the self may see that node's loss first, ending
     // alone.

@@ -1919,6 +1919,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // proxy on n0 forwards 1: the proxy must go, and Q hear of the loss.
       {"a proxy left forwarding to a port that the loss closed",
        "n3 p2 q2 P+ Q>0 d20 T0 d02 d20 Q>1 d01 T1 x2[9,9,9] d21 d10", 0, false},
+      // P moves n1 -> n2 -> n4 -> the basic node (n3) and n1 is lost; Q on
+      // n2 sends 1 and is announced dead by n2, its closing counting the 1.
+      // P's proxy on n4, still waiting for n3's answer, hears the word from
+      // the broker (n0), whose copy to n3 comes behind the 1 and the closing
+      // that proxy forwards: P reads the 1, which ending the proxy at the
+      // word would drop (ClosingBehindBufferedToBasic, self's peer dead).
+      {"a buffering proxy keeps what it holds at a word relayed to it",
+       "n5 b3 p1 q2 P>2 d12 d21 T0 d12 d22 x1[0,0,0,0,0] d12 Q+ P>4 d24 T1 P>3 d42 d43 d24 d24 "
+       "d42 d24 d20 d04 d34",
+       1, false},
       // Q moves n1 -> n2 and n1 is lost: P, whose peer was the proxy there,
       // sees its peer closed; Q, re-pointing P, goes on.
       {"the peer of a lost proxy ends its side alone, nothing sent",
@@ -6006,10 +6016,41 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ends the pipe after the 1; Q's proxy on n0, told so, goes as a
       // dead one as its self is taken up, and its word reaches P on n2 ahead
       // of the 1 P's proxy there holds (ClosingBehindBufferedToBasic, self's
-      // peer dead here): ending P there, it would have the closing that
-      // counts the 1 leave P waiting for it.
+      // peer dead): ending P there, it would have the closing that counts
+      // the 1 leave P waiting for it.
       {"n5 b2 p3 q4 Q>1 d41 d14 T0 d41 Q>0 d10 d13 x1[0,0,0,0,0] d10 d03 d13 P>0 d30 d30 d03 T1 "
        "d30 x4[0,0,0,0,0] T2 Q+ Q>2 d40 d42 P>2 d03",
+       false},
+      // So too where the self's peer's own node announces it: Q moves n1 ->
+      // n2 -> n0 -> the basic node (n3) and n1 is lost; P on n2 sends 1,
+      // ends at the loss and is announced dead by n2, its closing counting
+      // the 1, both held by Q's proxy on n0 for the self on n3. The broker
+      // relays the word to n3 ahead of them: n3 ends Q after nothing and
+      // refuses the 1, and the closing after it, passed on, leaves Q waiting
+      // for it; n0, the broker, hears it from n2, so its copy to n3 goes
+      // ahead of all the proxy forwards (seed 1,140,000,078,363, P fixed, found with 66 companions
+      // only as they shift its schedule; ends so with none).
+      {"n4 b3 p2 q1 Q>2 d12 d21 T0 d12 d22 x1[0,0,0,0] d12 P+ Q>0 d13 d10 d20 T1 Q>3 d02 d03 d20 "
+       "d20 d02 d02 d20",
+       false},
+      // Not so where the self came closed: P on n3 sends 1 and moves to n1,
+      // Q moves n0 -> n3 -> n2 -> the basic node (n0), and n1 is lost, then
+      // n3. Q's proxy on n2, closed as Q went on, holds the 1 as n3's word
+      // of P's proxy there comes; Q's self on n0, come told the end after
+      // the 1, keeps that past the word, and dropping the 1 would leave it
+      // waiting (seed 1,250,000,017,236, P moving, 64:300 companions).
+      {"n4 b0 p3 q0 P+ P>1 d31 T0 d30 Q>3 P>0 d03 T1 d30 x1[0,0,0,0] d03 d13 Q>2 d32 T3 Q>0 d03 "
+       "d32 d23 d32 x3[22,0,0,0] d30",
+       false},
+      // The seed's own schedule, with its 66 companions.
+      {"n4 b3 k66 p2 q1 Q>2 d12 d21 T0 d12 d22 x1[0,0,0,0] d12 P+ Q>0 d22 d13 d10 d02 d02 d02 d20 "
+       "d20 d20 d30 d20 d20 d20 d20 d20 d02 d20 d20 d20 d20 d20 d02 d20 d02 d02 d02 d02 d30 d02 "
+       "d20 d02 d20 d20 d20 d02 d02 d02 d02 d30 d20 d30 d20 d20 d30 d20 d02 d20 d02 d20 d20 d30 "
+       "d20 d02 d02 d02 d20 d20 d20 d20 d20 d20 d30 d02 d20 d02 d20 d02 d02 d02 d20 d02 d20 d20 "
+       "d02 d30 d20 d20 d30 d20 d20 d02 d30 d02 d02 d02 d20 d30 d02 d20 d30 d02 d20 d20 d20 d20 "
+       "d02 d30 d20 d30 d30 d02 d20 d20 d20 d02 d20 d20 d20 d20 d02 d20 d20 d20 d30 d20 d20 d20 "
+       "d20 d20 d02 d20 d20 d02 d02 d20 d20 d02 T1 Q>3 d30 d02 d02 d02 d02 d02 d02 d02 d02 d02 "
+       "d02 d02",
        false},
       // Still open: P on n3 sends 1 as Q moves n2 -> n4 -> n2 -> the basic
       // node (n1), and n2 is lost: P ends alone, its peer Q's first proxy
@@ -10467,10 +10508,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q2 Q* P>0 d20 d02 Q>0 T0 d20 d20 d20 Pr T1 P>1 d01 d02 d10 d01 d02 x2[9,0,0] "
        "d21 d10 d20 d10 x1[0,0,0] d20",
        true},
-      // Still open from 64 companions (63 end well), untraced: Q moves n1
-      // -> n0 -> the basic node (n2), P n0 -> n2 -> n0, and n1 is lost; a
-      // side is never told (seed 1,160,000,099,877, P moving, 64:300
-      // companions).
+      // Still open from 64 companions (63 end well): Q moves n1 -> n0 ->
+      // the basic node (n2), P n0 -> n2 -> n0, and n1 is lost. n0 ends the
+      // pipe and announces P's self and Q's self on n2 dead in n2's stead,
+      // P's self there on its way back to n0 already (n2 does not act on a
+      // word of its own proxy). The words of n2's proxies to the
+      // companions push both out of n0's 64-entry memory of the dead
+      // before P comes: n0 takes it up live, its peer (Q, ended on n2) and
+      // its earlier self not known dead (AcceptPort, peer_gone and
+      // referrer_gone), and n2, re-pointing Q at P, tells it nothing (seed
+      // 1,160,000,099,877, P moving, 64:300 companions). No rule fits: n2
+      // cannot say whether it holds Q, and n0 keeps no port of the pipe
+      // once its proxies went as dead ones, so only a memory of every word
+      // could tell P (Listed limits: what this node remembers dead stands
+      // in for AskPeerHeld).
       {"n3 b2 k64 p0 q1 Q>0 d10 d01 P>2 d02 T0 d10 d00 T1 Q>2 d02 d20 d02 d02 d20 d02 x1[0,0,0] "
        "d20 d02 d20 d12 d02 P>0",
        true},
@@ -10492,15 +10543,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P>0 Q>0 d12 d20 T2 Q+ d02 d01 d20 d01 d10 d01 "
        "T1 d10 x2[1,0,0] d21 x1[26,0,0]",
        true},
-      // Still open from 67 companions (66 end well), untraced: Q moves n2
-      // -> the basic node (n1), P n0 -> n1 -> n0, and n2 is lost; a side is
-      // never told (seed 1,150,000,076,967, P moving, 64:300 companions).
+      // Still open from 67 companions (66 end well), so too: Q moves n2 ->
+      // the basic node (n1), P n0 -> n1 -> n0, and n2 is lost; n0 announces
+      // P's self and Q on n1 dead in n1's stead, n1's words of its proxies
+      // to the companions push both out before P's self comes back, and P
+      // is taken up live pointing at Q, ended on n1 (seed
+      // 1,150,000,076,967, P moving, 64:300 companions).
       {"n3 b1 k67 p0 q2 Q>1 d21 d12 d21 P>1 d10 d01 T0 d01 x2[0,0,0] d21 d10 T1 d01 P>0", true},
-      // Still open from 62 companions (61 end well), untraced, and ending
-      // well with no node of the basic forms: P moves n0 -> the basic node
-      // (n1), Q n2 -> n0 -> n1 -> n0, sending ports and messages, and n2 is
-      // lost; a side is never told (seed 1,200,000,006,089, P moving,
-      // 64:300 companions).
+      // Still open from 62 companions (61 end well), so too: P moves n0 ->
+      // the basic node (n1), Q n2 -> n0 -> n1 -> n0, sending ports and
+      // messages, and n2 is lost; n0 announces P and Q's self on n1 dead in
+      // n1's stead, the word of P is pushed out before Q's self comes back,
+      // and Q is taken up live pointing at P, ended on n1 (seed
+      // 1,200,000,006,089, P moving, 64:300 companions). With no node of
+      // the basic forms it ends well: Q's node asks P's whether it holds P.
       {"n3 b1 k62 p0 q2 P+ Q>0 P>1 d01 d10 d02 T1 d01 d12 P+ P* d12 d12 d20 d02 d20 d20 d20 T0 "
        "Qr Q>1 d20 d01 d20 d10 d01 x2[1,0,0] T2 d11 d20 d21 d01 d01 Q>0",
        true},
@@ -10523,19 +10579,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 64:300 companions or none).
       {"n3 b1 p2 q1 Q>2 d12 d21 d12 d22 T0 d21 P+ Q* P+ Q>1 d22 d22 d21 d22 T1 d22 P* d12 d21 Pr "
        "d21 d22 P>0 d20 d02 T2 d20 d22 d21 d21 P>2 d02 x2[0,1,0] d20",
-       true},
-      // Still open, not traced yet past its end state: P on n2 sends 1 to Q,
-      // which moves n1 -> n2 -> n0 as n1 is lost with 66 companions, and the
-      // basic node is n3; Q on n0 is told the end after 1 and never gets it
-      // (seed 1,140,000,078,363, P fixed, 64:300 companions).
-      {"n4 b3 k66 p2 q1 Q>2 d12 d21 T0 d12 d22 x1[0,0,0,0] d12 P+ Q>0 d22 d13 d10 d02 d02 d02 d20 "
-       "d20 d20 d30 d20 d20 d20 d20 d20 d02 d20 d20 d20 d20 d20 d02 d20 d02 d02 d02 d02 d30 d02 "
-       "d20 d02 d20 d20 d20 d02 d02 d02 d02 d30 d20 d30 d20 d20 d30 d20 d02 d20 d02 d20 d20 d30 "
-       "d20 d02 d02 d02 d20 d20 d20 d20 d20 d20 d30 d02 d20 d02 d20 d02 d02 d02 d20 d02 d20 d20 "
-       "d02 d30 d20 d20 d30 d20 d20 d02 d30 d02 d02 d02 d20 d30 d02 d20 d30 d02 d20 d20 d20 d20 "
-       "d02 d30 d20 d30 d30 d02 d20 d20 d20 d02 d20 d20 d20 d20 d02 d20 d20 d20 d30 d20 d20 d20 "
-       "d20 d20 d02 d20 d20 d02 d02 d20 d20 d02 T1 Q>3 d30 d02 d02 d02 d02 d02 d02 d02 d02 d02 "
-       "d02 d02",
        true},
   };
   for (const auto& s : kScripts) {
