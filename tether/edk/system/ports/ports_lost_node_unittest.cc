@@ -6033,6 +6033,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q1 Q>2 d12 d21 T0 d12 d22 x1[0,0,0,0] d12 P+ Q>0 d13 d10 d20 T1 Q>3 d02 d03 d20 "
        "d20 d02 d02 d20",
        false},
+      // So too where another node announces the self's peer to the broker
+      // holding the port: P moves n2 -> n1 and n2 is lost with Q's 1; P
+      // sends 1 and moves on to n0 as Q moves n0 -> the basic node (n4) ->
+      // n0 -> n4. Q's proxy on n0, buffering, holds P's 1 and a closing
+      // counting it when n1 announces P's proxy there dead, and n0's copy of
+      // the word reaches n4 ahead of the 1 (seed 1,240,000,158,268, P
+      // moving, 64:300 companions).
+      {"n5 b4 p2 q0 P>1 d21 T0 Q+ x2[0,0,0,0,0] d21 P+ d10 P>0 d20 Q>4 d01 d10 d10 d10 d00 d04 "
+       "T2 d40 Q>0 d40 T3 Q>4 d01 d04",
+       false},
       // Not so where the self came closed: P on n3 sends 1 and moves to n1,
       // Q moves n0 -> n3 -> n2 -> the basic node (n0), and n1 is lost, then
       // n3. Q's proxy on n2, closed as Q went on, holds the 1 as n3's word
