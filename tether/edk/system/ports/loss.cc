@@ -904,11 +904,13 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     }
     const bool known_lost = IsLostElseWrittenTo(port, lost, port_ref.name());
     // loss.h, EndsInFrontOfBasicPeer, kept for the answer: the answer the
-    // loss left it waiting for went there.
+    // loss left it waiting for went there. Read before the route below,
+    // which would make the lost node owe (kept for the answer, owing).
     const bool kept_for_selfs_peer = known_lost && port->history().referring_node_name == lost &&
                                      !port->history().own_event_sent_again &&
                                      !PeerReadsExtendedEvents(port->peer_node_name) &&
-                                     SelfsPeerAnswers(port, lost);
+                                     SelfsPeerAnswers(port, lost) && LostRouteMayOwe(port) &&
+                                     !LastCameBehindLostRoutes(port);
     AddRoute(port, lost, kInvalidNodeName, known_lost);
     if (!port->remove_proxy_on_last_message && source == port->peer_node_name && source != name_)
       port->mutable_history().answer_lost_past_self = true;

@@ -1468,6 +1468,12 @@ class Node;
 //   event may have reached that peer ahead of the one re-pointing the peer
 //   at it and gone on to the lost node, the answer with it, and a word after
 //   a resend may be of the first.
+// - EndsInFrontOfBasicPeer, kept for the answer, owing: only where its lost
+//   routes may owe it something (LostRouteMayOwe) and the last message in
+//   sequence did not come behind them all (LastCameBehindLostRoutes):
+//   otherwise nothing went with the loss, the proxy, never answered, still
+//   forwards all that peer sends, and ending the pipe would drop what is on
+//   its way.
 // - AnswerLostPastEnd (OnAnswerLostAt): so too, going as a dead one does,
 //   one told its event went to a node known lost whose pipe a loss ended
 //   already while it waited, staying for whoever sends to it to be

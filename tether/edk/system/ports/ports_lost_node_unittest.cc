@@ -3794,6 +3794,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 d01 Q>2 d02 d10 d12 T2 Q+ Q+ d21 d12 d20 d02 d20 "
        "d20 d20 d01 d02 d12 x1[0,0,1]",
        0, false},
+      // The basic node n0. P moves n4 -> n2 -> n0, Q n0 -> n3, and n4 is
+      // lost. Q passed the own event of P's proxy on n2 on to n4, and says
+      // so after the loss; the proxy, kept at the loss for Q's answer, has
+      // nothing owed by n4, all Q sent having come past it. Ended there
+      // (EndsInFrontOfBasicPeer, kept for the answer), it dropped the 1 Q
+      // sends after, which it forwarded; left waiting, it forwards it all
+      // (kept for the answer, owing; seed 810,000,035,207, P moving, the
+      // sides swapped).
+      {"a proxy never answered, nothing lost, still forwards what its self's peer sends",
+       "n5 b0 q0 p4 P>2 d42 T0 Q>3 P>0 d20 d02 d24 d42 d03 d30 d03 d20 d00 d20 T1 d03 d00 d03 "
+       "d34 x4[0,0,3,0,0] Q+ d42",
+       1, false},
       // Still open: the basic node n0 is the broker. The pipe on n1; P moves
       // to n0, Q to n2 and on to n0 beside P, and n2 is lost. The event of
       // Q's proxy on n2, come to Q before the loss, re-pointed P at Q beside
