@@ -903,6 +903,14 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
       return OK;
     }
     const bool known_lost = IsLostElseWrittenTo(port, lost, port_ref.name());
+    // loss.h, EndsInFrontOfBasicPeer, kept for the answer: the answer the
+    // loss left it waiting for went there. Read before the route below,
+    // which would make the lost node owe (kept for the answer, owing).
+    const bool kept_for_selfs_peer = known_lost && port->history().referring_node_name == lost &&
+                                     !port->history().own_event_sent_again &&
+                                     !PeerReadsExtendedEvents(port->peer_node_name) &&
+                                     SelfsPeerAnswers(port, lost) && LostRouteMayOwe(port) &&
+                                     !LastCameBehindLostRoutes(port);
     AddRoute(port, lost, kInvalidNodeName, known_lost);
     if (!port->remove_proxy_on_last_message && source == port->peer_node_name && source != name_)
       port->mutable_history().answer_lost_past_self = true;
@@ -917,7 +925,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
       if (known_lost)
         remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
     } else if (known_lost && port->peer_node_name != lost &&
-               port->history().referring_node_name != lost) {
+               (port->history().referring_node_name != lost || kept_for_selfs_peer)) {
       // Known lost here already, all it sent this node has come; the loss
       // itself asks again otherwise. A peer of the basic forms cannot be
       // asked again: the pipe ends here, as at the loss of a route.

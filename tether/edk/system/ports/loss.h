@@ -1485,6 +1485,19 @@ class Node;
 //   or told its event was lost at a node known lost (OnAnswerLostAt), ends
 //   the pipe where it is and goes as a dead one does: it cannot ask that
 //   peer again, which may have ended alone.
+// - EndsInFrontOfBasicPeer, kept for the answer (OnAnswerLostAt,
+//   own_event_sent_again): so too one come from the lost node that the loss
+//   left waiting for its self's peer's answer (SelfsPeerAnswers), told after
+//   it that its event went there, unless it sent the event again since: the
+//   event may have reached that peer ahead of the one re-pointing the peer
+//   at it and gone on to the lost node, the answer with it, and a word after
+//   a resend may be of the first.
+// - EndsInFrontOfBasicPeer, kept for the answer, owing: only where its lost
+//   routes may owe it something (LostRouteMayOwe) and the last message in
+//   sequence did not come behind them all (LastCameBehindLostRoutes):
+//   otherwise nothing went with the loss, the proxy, never answered, still
+//   forwards all that peer sends, and ending the pipe would drop what is on
+//   its way.
 // - AnswerLostPastEnd (OnAnswerLostAt): so too, going as a dead one does,
 //   one told its event went to a node known lost whose pipe a loss ended
 //   already while it waited, staying for whoever sends to it to be

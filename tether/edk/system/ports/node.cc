@@ -2606,6 +2606,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
 
     if (last_sequence_num == kInvalidSequenceNum) {
       // The other side was not ready; ask again.
+      port->mutable_history().own_event_sent_again = true;
       InitiateProxyRemoval(LockedPort(port), port_name);
       return OK;
     }

@@ -123,6 +123,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     bool referrer_event_came = false;
     // This proxy's own event went as a retry (OwnRetryStoppedEnds).
     bool own_event_retry = false;
+    // This proxy sent its own event again, asked to by its answer
+    // (EndsInFrontOfBasicPeer, kept for the answer).
+    bool own_event_sent_again = false;
     // This proxy passed an event on to its new self (PlainEventAheadAnswers).
     bool passed_event_to_self = false;
     // It told its earlier self, waiting here, that nothing more comes

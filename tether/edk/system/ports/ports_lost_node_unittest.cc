@@ -3804,6 +3804,32 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 d01 Q>2 d02 d10 d12 T2 Q+ Q+ d21 d12 d20 d02 d20 "
        "d20 d20 d01 d02 d12 x1[0,0,1]",
        0, false},
+      // The basic node n0. P moves n4 -> n2 -> n0, Q n0 -> n3, and n4 is
+      // lost. Q passed the own event of P's proxy on n2 on to n4, and says
+      // so after the loss; the proxy, kept at the loss for Q's answer, has
+      // nothing owed by n4, all Q sent having come past it. Ended there
+      // (EndsInFrontOfBasicPeer, kept for the answer), it dropped the 1 Q
+      // sends after, which it forwarded; left waiting, it forwards it all
+      // (kept for the answer, owing; seed 810,000,035,207, P moving, the
+      // sides swapped).
+      {"a proxy never answered, nothing lost, still forwards what its self's peer sends",
+       "n5 b0 q0 p4 P>2 d42 T0 Q>3 P>0 d20 d02 d24 d42 d03 d30 d03 d20 d00 d20 T1 d03 d00 d03 "
+       "d34 x4[0,0,3,0,0] Q+ d42",
+       1, false},
+      // Still open: the basic node n0 is the broker. The pipe on n1; P moves
+      // to n0, Q to n2 and on to n0 beside P, and n2 is lost. The event of
+      // Q's proxy on n2, come to Q before the loss, re-pointed P at Q beside
+      // it. P's proxy on n1, its answer gone with n2, ends at the loss: n0
+      // hears Q's proxy on n2 dead in place of a closing
+      // (BasicSelfHearsPeerDead), and P dead after it (EndProxyAtItsClosing).
+      // The word ends nothing, the announcement ends Q, and P, pointing at
+      // Q, is told by nobody: no node that reads more saw the event that
+      // re-pointed P, and a closing to P would need the number Q sent it
+      // straight (seed 1,260,000,013,058, P moving).
+      {"a self of the basic forms re-pointed by a lost node's event at a peer beside it",
+       "n3 b0 p1 q1 P>0 d10 d01 Q>2 d12 d21 d10 d01 d12 d12 d21 T1 Q>0 d20 d10 T2 d02 d20 "
+       "x2[1,0,0]",
+       0, true},
       // No node of the basic forms. Q moves n3 -> n4 -> n3 -> n2 and n3 is
       // lost: the flagged event of Q's self on n2 names it to P on n0
       // straight, and the event of Q's first proxy, on n3, passed along Q's
@@ -9779,6 +9805,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 k32 p2 q0 P>4 d24 T0 P>1 Q>1 d41 T1 x4[0,0,0,0,0] d41 d01 d12 d10 T2 d42 Q>2 d12 T3 "
        "Q>0",
        false},
+      // Still open: the basic node n2. P moves n3 -> n2 beside Q, which
+      // sends 1 and moves n2 -> n1 -> n4, and n1 is lost. P's proxy on n3
+      // forwarded the 1, which P took, and n2 ended P alone at the loss
+      // after it. The flagged event of Q's lost proxy on n1 stops at P's
+      // proxy, which tells n2 that Q's proxy there is dead and closes behind
+      // the word counting what P came with (BasicSelfsPeerDeadBesideIt, at
+      // an event): n2 takes 0 as P's end, below the 1 P read, and P waits for
+      // ever. Counting what the proxy forwarded fails where n2 ended P before
+      // the 1 came; n3 cannot tell which came first there, and the closing
+      // is all that reaches a self moved on since (seed 1,250,000,037,788, P
+      // moving).
+      {"n5 b2 p3 q2 P>2 Q+ d32 d23 Q>1 d21 T0 d23 d32 T1 Pr Q>4 d14 x1[0,0,0,0,0]", true},
       // Q moves n3 -> n2 -> the basic node (n1) -> n0, and n3 is lost with
       // the 1 P sent there: P ends and its closing, which the basic node
       // cannot mark as a loss's, reaches Q by Q's proxy there; the route at
@@ -9793,6 +9831,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (SelfsPeerAnswers, through the self, sent by there; seed
       // 789,000,029,279, P fixed).
       {"n5 b1 p4 q3 Q>2 P* d32 T0 d23 Q>1 d21 T1 d12 d43 x3[0,0,3,0,2] P+ d32 d32", false},
+      // Q on n4 sends 1 carrying a port and moves n4 -> n1 -> the basic node
+      // (n3), P n1 -> n0, and P's 1 goes with n4. Q's proxy on n1 sent its
+      // own event before passing Q the event of the proxy it came from, so P,
+      // still pointing at that one on n4, passed the first on to n4 and says
+      // so after the loss; the proxy, kept at the loss for P's answer
+      // (SelfsPeerAnswers, through the self), took the word as one the loss
+      // acts on, and Q waited for P's 1. It ends the pipe there
+      // (EndsInFrontOfBasicPeer, kept for the answer; seed
+      // 1,250,000,027,527, P moving).
+      {"n5 b3 p1 q4 Q* d41 d14 d41 d14 d44 Pr Q>1 P>0 d41 d10 T1 d01 d10 d04 d41 T0 P+ Q>3 d14 "
+       "d13 d41 d04 d13 d31 d13 d30 x4[0,1,0,0,0] d41 d13 d30",
+       false},
       // Q moves n1 -> the basic node (n0) -> n2, P n2 -> n1 -> n0 beside
       // it, Q sends 1, and n2 is lost: Q's proxy on n1, having Q's self on
       // n0 hear P's proxy on n1 dead, does not close that proxy, come from
