@@ -2853,11 +2853,15 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
       // of it: it hears this port announced dead in place of the closing
       // (EarlierSelvesSentToBasicPeer), and its node straight.
       // So too what it sent by a proxy of the other side on a third node
-      // (EarlierSelvesSentToBasicPeer, by a proxy elsewhere).
+      // (EarlierSelvesSentToBasicPeer, by a proxy elsewhere), and what it
+      // sent itself to a peer that may have ended alone
+      // (EndAtGapLeftByLoss, basic peer, sent).
       const bool announce = !port->peer_closed && port->peer_node_name != name_ &&
                             IsBasicPeer(port->peer_node_name) &&
                             (port->history().first_sequence_num_sent_here > 1 ||
-                             port->history().sent_by_third_node);
+                             port->history().sent_by_third_node ||
+                             (basic_sender_may_have_ended &&
+                              port->next_sequence_num_to_send > 1));
       EndAnnouncedInPlaceOfClosing(entry, announce, out);
     } else {
       NodeName parked_from, before;

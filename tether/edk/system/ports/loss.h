@@ -1433,6 +1433,12 @@ class Node;
 // - EndAtGapLeftByLoss, basic peer: a receiving port whose earlier self's
 //   proxy on such a node is announced dead, its peer on such a node too,
 //   ends after what came: that peer may have ended alone.
+// - EndAtGapLeftByLoss, basic peer, sent: one so ended that sent that peer
+//   anything is announced dead, and to that peer's node straight, in place
+//   of telling it (EarlierSelvesSentToBasicPeer): ended alone, the peer
+//   refused what came after, and would take the count as its end and wait
+//   for it. Its cost: only that node knows whether the peer ended ahead of
+//   what was sent, so a peer that did not drops what it has not yet read.
 // - EarlierSelvesSentToBasicPeer: a receiving port that ends at a gap a loss
 //   or a death leaves, whose earlier selves sent its peer on such a node
 //   something, is announced dead, and to that peer's node straight, in place

@@ -7616,6 +7616,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // sent straight to Q; n2 hears Q dead and then P in its place
       // (SelfsPeerBesideIt, passed to that peer).
       {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", false},
+      // Still open: P on the basic node (n0) sends 1 through Q's first
+      // proxy on n1 and moves on to n1 with its 2 on the way; Q moves n1 ->
+      // n2 -> n0, its proxy on n2 passing the event of the one on n1 on to
+      // P, then giving Q P for its peer. n1 is lost: n0 ends Q alone, P gone
+      // on there, and refuses the 1 that the proxy on n2 forwards after; the
+      // proxy's closing counting it leaves Q waiting (seed 1,290,000,017,516,
+      // P moving). Having n0 hear P dead in its place, as where the proxy
+      // forwarded nothing since Q went (SelfsPeerBesideIt, passed to that
+      // peer), mends it, but a Q moved on to a third node then rests on a
+      // node's memory of the dead (seed 820,000,104,974, P fixed, 64:300
+      // companions).
+      {"n3 b0 p0 q1 Q>2 d12 d21 T0 d12 P* d01 Q>0 P+ P>1 d12 d20 d20 x1[0,0,0]", true},
       // P on the basic node (n1) sends 1 through Q's first proxy on n3 and
       // 2 to 5 straight to Q's proxy on n0 as Q moves n3 -> n0 -> n1, beside
       // P, and n3 is lost: the proxy on n0, sent to straight past the lost
@@ -7937,6 +7949,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: so too with P sending 2 and many companions lost with n2
       // (seed 970,000,095,737, P moving, 64:300 companions).
       {"n3 b0 k219 p0 q2 Q>1 d21 T0 Q>0 P+ P+ P>2 d12 d21 d02 d10 d01 d21 x2[1,0,0] d21", true},
+      // Still open: P on the basic node (n0) sends 1 to Q's proxy on n2 as
+      // Q moves n1 -> n2 -> n0 and P n0 -> n1 -> n2; the proxy forwards the
+      // 1, which Q reads, and n1 is lost with P's proxy there. P's flagged
+      // event stops at Q's proxy on n2, which has n0 hear P's first proxy
+      // dead and sends its closing behind the word counting only what Q
+      // took with it (BasicSelfsPeerDeadBesideIt, at an event): Q, past that
+      // count, waits for ever. Counting what the proxy forwarded instead
+      // leaves a Q that n0 ended alone ahead of the 1 waiting for it; only
+      // n0 knows which came first (seed 1,290,000,017,516, P moving, as it
+      // shrinks once the row of P gone on to n1 with its 2 ends well).
+      {"n3 b0 p0 q1 Q>2 d12 d21 T0 d12 d20 d01 Q>0 P+ P>1 d12 d01 d20 d02 d02 T1 T2 P>2 d12 d20 "
+       "x1[0,0,0] Qr",
+       true},
       // P on the basic node (n3); Q moves n2 -> n3 -> n1, and n1 is lost:
       // n3 ends Q alone and announces it dead while the event of Q's proxy
       // on n2, which Q passed on to P, is on its way, and it re-points P at
@@ -9067,6 +9092,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 1,120,000,169,906, P moving).
       {"n4 b2 p2 q1 Q>0 d10 d01 d10 T0 P+ P>3 d23 d02 d32 x1[0,0,0,0] T1 d23 d23 P>2 d32 Q+ d23 "
        "d30 T2 d32 P+ d20 d10 Q>3 x3[0,0,0,0]",
+       false},
+      // P on the basic node (n3); Q moves n2 -> n0 -> n3 -> n1 and n2 is
+      // lost. n0 ends the pipe at the loss and announces Q's proxy there
+      // dead, which ends P alone; Q sends 1 straight to P, which refuses it.
+      // Q, ending at the death of its proxy on n3, would tell P a closing
+      // counting the 1, which P takes as its end, waiting for it: Q is
+      // announced dead in its place (EndAtGapLeftByLoss, basic peer, sent;
+      // seed 1,290,000,028,950, P fixed).
+      {"n5 b3 p3 q2 Q>0 d20 d02 T0 d20 d03 x2[1,0,0,0,0] d23 Q>3 d24 d03 T1 Q>1 d31 d20 d13 d04 "
+       "d01 T2 Q+",
        false},
       // Still open: P moves n0 -> n3 -> the basic node (n1), Q n1 -> n2,
       // and n3 is lost with P's proxy there. Q on n2 ends at the death of
