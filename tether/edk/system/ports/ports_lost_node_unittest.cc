@@ -9638,6 +9638,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // too, a closing counting what the self ended alone refused, seeds
       // 490,000,040,753, 520,000,068,587 and 690,000,029,776, P moving).
       {"n3 b0 p1 q0 P>2 d12 Q+ T0 d01 d21 Q>1 P+ P>0 d12 d20 d20 d12 x1[0,0,0]", true},
+      // Still open, the same: P moves n1 -> n2, Q n0 -> the basic node
+      // (n3), and n1 is lost with Q's 1: P, told so, ends after 0 having
+      // sent 1 to Q's proxy on n0, and n2 is lost. n3 sees n2 lost before
+      // that proxy forwards P's 1 and ends Q alone at 0, refusing it; the
+      // proxy then passes on P's closing, written before n0 knew of the
+      // loss, counting the 1, and Q waits for it (seed 1,280,000,192,953,
+      // P moving).
+      {"n4 b3 p1 q0 P>2 x1[0,0,1,0] d12 d12 Q* T0 d20 P+ Q>3 d02 d20 d20 x2[0,0,0,0] d03 d23 d30",
+       true},
+      // Still open, the same at a death: the pipe on n2 and n4; Q moves
+      // n4 -> n2 -> the basic node (n1), P n2 -> n1, and n4 is lost. n2
+      // ends P's proxy there, Q's peer when it went, and announces it dead
+      // by the broker; n1 hears it before Q's proxy on n2 forwards P's 1
+      // and 2, ends Q alone at 0 and refuses them, and that proxy's
+      // closing counts the 2. A word in its place that Q's peer is dead
+      // (BasicSelfHearsPeerDead) would fit both orders, but the closing
+      // comes from no step that rule covers (seed 1,260,000,128,678, P
+      // moving).
+      {"n5 b1 p2 q4 Q>2 d42 d24 T0 d42 d22 x4[0,0,0,0,0] Q+ P>1 d21 T1 P+ Q>1 P+ d21 d12 d12 d12",
+       true},
       // Q moves n2 -> n1 -> the basic node (n3), where P is, P moves n3 ->
       // n2, and n1 is lost, then n2: every node that knew of P's end is
       // lost, and n3 holds what would tell Q's self, come there from n1
@@ -10501,6 +10521,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ending nothing.
       {"n4 b1 p2 q2 P* Q>3 P>1 d23 d21 T0 d32 T1 d23 d12 d21 d12 Q* Q+ d23 d32 d32 Q* d32 d32 d32 "
        "x3[0,1,0,0] d32 d20 d31 x2[198,4,0,0] d21",
+       true},
+      // Still open, the same by Q's new self: the pipe on n4; P moves to
+      // the basic node (n0), Q n4 -> n3 -> n2 -> n1, and n3 is lost, then
+      // n2. Q's self on n2 passes P the event of Q's first proxy naming
+      // Q's self on n3 after n0 saw n3 lost; n2's word that the self is
+      // dead (TellSelfDeadWherePassed) goes with n2, and n4, answered by P
+      // before it hears of n3's loss, keeps nothing of the proxy then:
+      // only a memory of answered proxies could tell P (seed
+      // 1,300,000,001,209, P moving).
+      {"n5 b0 p4 q4 P>0 d40 d04 d40 d04 Q>3 d43 T1 Q>2 d34 d43 d32 T2 x3[0,0,3,0,0] d30 d32 d20 "
+       "Q>1 d21 d32 T3 x2[0,1,0,0,0]",
        true},
       // Still open: Q moves n3 -> n1 beside P's first proxy, P n1 -> n2 ->
       // the basic node (n0), the broker; n3 is lost, then n2, its channel
