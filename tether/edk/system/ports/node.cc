@@ -1325,6 +1325,18 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // self is not known here.
   const bool sent_to_lost_proxy =
       port->next_sequence_num_to_send > FirstSentToPeer(port) && IsLost(event.proxy_node_name);
+  // Or sent something to an earlier peer on a node since lost, re-pointed
+  // past it since (EndedAtBasicSelf, sent through a lost one): what went
+  // that way is not known here either.
+  bool sent_through_lost = false;
+  if (!adopt) {
+    uint64_t first = std::max(port->history().first_sequence_num_sent_here, kInitialSequenceNum);
+    for (const Port::PreviousPeer& previous : port->history().previous_peers) {
+      if (previous.last_sequence_num >= first && IsLost(previous.node_name))
+        sent_through_lost = true;
+      first = std::max(first, previous.last_sequence_num + 1);
+    }
+  }
   // So past its peer, dead, that ended the pipe: what the port sent may
   // have been on its way through it.
   // Or past its peer found gone (EndedAtBasicSelf, peer found gone).
@@ -1478,15 +1490,17 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // what it can read.
   const bool announce_to_basic_self =
       pipe_ended && port->state == Port::kReceiving &&
-      (sent_to_lost_proxy || sent_to_dead_peer || sent_before_came_ended ||
-       sent_before_announced_dead || (sent_to_proxy && port->has_lost_route)) &&
+      (sent_to_lost_proxy || sent_through_lost || sent_to_dead_peer ||
+       sent_before_came_ended || sent_before_announced_dead ||
+       (sent_to_proxy && port->has_lost_route)) &&
       (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
       port->peer_node_name != name_ &&
       IsBasicPeer(port->peer_node_name);
   // Announced dead already, it tells that self's node alone again: every
   // other node heard the broadcast.
   const bool announced_before_only =
-      sent_before_announced_dead && !sent_to_lost_proxy && !sent_to_dead_peer &&
+      sent_before_announced_dead && !sent_to_lost_proxy && !sent_through_lost &&
+      !sent_to_dead_peer &&
       !sent_before_came_ended && !(sent_to_proxy && port->has_lost_route);
   if (announce_to_basic_self && announced_before_only)
     out->dead_told_to = port->peer_node_name;
