@@ -862,10 +862,10 @@ class Node;
 //   it, and a closing counting that would leave the self waiting; one
 //   heard so points here, passing on what it forwards and then its end.
 // - EndedAtBasicSelf, sent through a lost one (sent_through_lost): so too
-//   past a live proxy, once it sent something to an earlier peer on a node
-//   since lost, re-pointed past it: what it sent went by that node, what
-//   got out unknown here, and a closing counting it would leave the self
-//   waiting.
+//   past a live proxy, once it sent something before it was re-pointed past
+//   a proxy on a third node (sent_by_third_node) and its pipe ended by a
+//   loss: what it sent went by that node, what got out unknown here, and a
+//   closing counting it would leave the self waiting.
 // - EndedAtBasicSelf, came ended (came_ended): so too past its peer when it
 //   arrived with its pipe ended and a self before it sent something: that
 //   self may have seen the peer die, the end and what it sent gone with it,

@@ -1325,18 +1325,13 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // self is not known here.
   const bool sent_to_lost_proxy =
       port->next_sequence_num_to_send > FirstSentToPeer(port) && IsLost(event.proxy_node_name);
-  // Or sent something to an earlier peer on a node since lost, re-pointed
-  // past it since (EndedAtBasicSelf, sent through a lost one): what went
-  // that way is not known here either.
-  bool sent_through_lost = false;
-  if (!adopt) {
-    uint64_t first = std::max(port->history().first_sequence_num_sent_here, kInitialSequenceNum);
-    for (const Port::PreviousPeer& previous : port->history().previous_peers) {
-      if (previous.last_sequence_num >= first && IsLost(previous.node_name))
-        sent_through_lost = true;
-      first = std::max(first, previous.last_sequence_num + 1);
-    }
-  }
+  // Or sent something before it was re-pointed past a proxy on a third
+  // node, its pipe ended by a loss (EndedAtBasicSelf, sent through a lost
+  // one): what went that way is not known here either. Kept in a flag, not
+  // the bounded lists of earlier peers and losses, so that it holds past
+  // them.
+  const bool sent_through_lost =
+      !adopt && port->history().sent_by_third_node && PipeEndedByLoss(port);
   // So past its peer, dead, that ended the pipe: what the port sent may
   // have been on its way through it.
   // Or past its peer found gone (EndedAtBasicSelf, peer found gone).

@@ -9187,6 +9187,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p3 q4 Q+ Q>2 P>0 d42 d24 d42 T0 Q>3 d23 d23 d32 T2 d43 d30 T1 Q>2 d32 d03 P+ P+ "
        "d23 d04 d04 d23 d32 d42 d30 d23 d30 x4[0,0,1,0,0] d30 d30 d40",
        false},
+      // The same past 64 companions, which push n4 out of n0's memory of
+      // losses: P still ends at its basic self by the announcement.
+      {"n5 b2 k64 p3 q4 Q+ Q>2 P>0 d42 d24 d42 T0 Q>3 d23 d23 d32 T2 d43 d30 T1 Q>2 d32 d03 P+ "
+       "P+ d23 d04 d04 d23 d32 d42 d30 d23 d30 x4[0,0,1,0,0] d30 d30 d40",
+       false},
       // Not where that proxy is heard pointing at the port: Q moves n1 ->
       // n0 and P n3 -> the basic node (n2) after n1 is lost with P's 1, and
       // Q, ended at the gap, sends P's proxy on n3 what it sends. That proxy,
