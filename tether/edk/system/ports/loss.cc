@@ -566,8 +566,13 @@ bool MovedOnToLostUnnumbered(const std::vector<Port::Route>& routes, size_t i, s
   if (routes[i].forwarder || i + 1 >= end)
     return false;
   const Port::Route& next = routes[i + 1];
-  return next.lost && !next.forwarder && next.first_sequence_num == 0 &&
-         next.told_by == next.node && next.node != routes[i].node;
+  // Named by the new self there, or by its later self on the node of the
+  // route after it, passing the event on from there.
+  const bool named_by_self =
+      next.told_by == next.node ||
+      (i + 2 < routes.size() && !routes[i + 2].forwarder && next.told_by == routes[i + 2].node);
+  return next.lost && !next.forwarder && next.first_sequence_num == 0 && named_by_self &&
+         next.node != routes[i].node;
 }
 
 }  // namespace

@@ -118,6 +118,10 @@ class Node;
 //   fills no gap: the sender went on from there to the lost node, and with
 //   no number said, what is missing may have gone with it; the pipe ends
 //   after what came, both told, rather than wait on it.
+// - GapCanBeFilled, moved on to a lost node, passed on from beyond it: so
+//   too where the node of the route just after the lost one named it, that
+//   self's later self passing the event on from there: the sender still
+//   went on to the lost node with no number said.
 // - PassedOnByEarlierSelf: a start a lost node said where the port has a
 //   forwarder (a proxy of its earlier self passing on the other side's
 //   event) keeps no route able to send: that number says what the other
@@ -861,6 +865,14 @@ class Node;
 //   have ended the pipe at the same loss and dropped what the port sent
 //   it, and a closing counting that would leave the self waiting; one
 //   heard so points here, passing on what it forwards and then its end.
+// - EndedAtBasicSelf, sent through a lost one (sent_through_lost): so too
+//   past a live proxy, once it sent something before it was re-pointed past
+//   a proxy on a third node (sent_by_third_node) and its pipe ended by a
+//   loss: what it sent went by that node, maybe the lost one, what got out
+//   unknown here, and a closing counting it would leave the self waiting.
+//   Its cost: whether that node is the lost one only a bounded memory could
+//   say, so it acts either way, and where that node lives the self drops
+//   what it has not yet read.
 // - EndedAtBasicSelf, came ended (came_ended): so too past its peer when it
 //   arrived with its pipe ended and a self before it sent something: that
 //   self may have seen the peer die, the end and what it sent gone with it,

@@ -1350,6 +1350,13 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // self is not known here.
   const bool sent_to_lost_proxy =
       port->next_sequence_num_to_send > FirstSentToPeer(port) && IsLost(event.proxy_node_name);
+  // Or sent something before it was re-pointed past a proxy on a third
+  // node, its pipe ended by a loss (EndedAtBasicSelf, sent through a lost
+  // one): what went that way is not known here either. Kept in a flag, not
+  // the bounded lists of earlier peers and losses, so that it holds past
+  // them.
+  const bool sent_through_lost =
+      !adopt && port->history().sent_by_third_node && PipeEndedByLoss(port);
   // So past its peer, dead, that ended the pipe: what the port sent may
   // have been on its way through it.
   // Or past its peer found gone (EndedAtBasicSelf, peer found gone).
@@ -1503,15 +1510,17 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // what it can read.
   const bool announce_to_basic_self =
       pipe_ended && port->state == Port::kReceiving &&
-      (sent_to_lost_proxy || sent_to_dead_peer || sent_before_came_ended ||
-       sent_before_announced_dead || (sent_to_proxy && port->has_lost_route)) &&
+      (sent_to_lost_proxy || sent_through_lost || sent_to_dead_peer ||
+       sent_before_came_ended || sent_before_announced_dead ||
+       (sent_to_proxy && port->has_lost_route)) &&
       (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
       port->peer_node_name != name_ &&
       IsBasicPeer(port->peer_node_name);
   // Announced dead already, it tells that self's node alone again: every
   // other node heard the broadcast.
   const bool announced_before_only =
-      sent_before_announced_dead && !sent_to_lost_proxy && !sent_to_dead_peer &&
+      sent_before_announced_dead && !sent_to_lost_proxy && !sent_through_lost &&
+      !sent_to_dead_peer &&
       !sent_before_came_ended && !(sent_to_proxy && port->has_lost_route);
   if (announce_to_basic_self && announced_before_only)
     out->dead_told_to = port->peer_node_name;

@@ -6678,6 +6678,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (RouteNodeAnswersBehindWhatItSent); Q's self on n3, which sent P the
       // 3 straight, hears P announced dead, or waits for ever.
       {"n5 b3 p1 q3 Q>0 d30 T0 Q+ Q>2 d02 T1 Q+ Q>3 d23 T2 Q* x2[0,0,0,1,0]", false},
+      // Q moves the basic node (n0) -> n2 -> n3, sending 1 from n2 and 2
+      // from n3, and n2 is lost with the 1. The event of Q's first proxy,
+      // naming Q's self on n2 with no number, reaches P from n3, where Q's
+      // later self passed it on; P, its peer lost, asks n3 and is answered,
+      // and would wait for the 1 on its route at n0 for ever: Q went on
+      // from there to the lost node (GapCanBeFilled, moved on to a lost
+      // node, passed on from beyond it; seed 1,270,000,130,200, P moving,
+      // 64:300 companions, failing from 5; the shrunk form fails so with
+      // none).
+      {"n4 b0 p1 q0 Q>2 d02 T0 d20 Q+ Q>3 d02 d23 d23 x2[0,0,0,0] d31 T1 Q+ d31", false},
       // P moves n3 -> the basic node (n4) pointing at Q's proxy on n1, Q
       // having moved on to n0 and sent 1 from there, and n1 is lost: n4 sees
       // the loss first and ends P alone, and P refuses the 1 its proxy
@@ -9380,6 +9390,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p1 q0 Q>2 P* P>3 d02 d10 d13 d31 d13 T0 T1 P* d30 d20 d30 Q* P+ d02 x1[0,0,0,0] "
        "Q+",
        false},
+      // Q moves n4 -> the basic node (n2) -> n3 -> n2, P n3 -> n0, where
+      // it sends 2 to Q's first proxy on n4, and n4 is lost once it has
+      // forwarded them to Q's proxy on n2. P, re-pointed past that proxy,
+      // tells Q's proxy on n3 what went through the lost one
+      // (TellNewPeerWhatWentThroughLost), which ends the pipe short of the
+      // 2 and drops them as they come. Re-pointed at Q past that proxy, P
+      // is announced dead in place of a closing counting the 2, which Q
+      // would wait for (EndedAtBasicSelf, sent through a lost one; seed
+      // 1,290,000,125,630, P moving).
+      {"n5 b2 p3 q4 Q+ Q>2 P>0 d42 d24 d42 T0 Q>3 d23 d23 d32 T2 d43 d30 T1 Q>2 d32 d03 P+ P+ "
+       "d23 d04 d04 d23 d32 d42 d30 d23 d30 x4[0,0,1,0,0] d30 d30 d40",
+       false},
+      // The same past 64 companions, which push n4 out of n0's memory of
+      // losses: P still ends at its basic self by the announcement.
+      {"n5 b2 k64 p3 q4 Q+ Q>2 P>0 d42 d24 d42 T0 Q>3 d23 d23 d32 T2 d43 d30 T1 Q>2 d32 d03 P+ "
+       "P+ d23 d04 d04 d23 d32 d42 d30 d23 d30 x4[0,0,1,0,0] d30 d30 d40",
+       false},
       // Not where that proxy is heard pointing at the port: Q moves n1 ->
       // n0 and P n3 -> the basic node (n2) after n1 is lost with P's 1, and
       // Q, ended at the gap, sends P's proxy on n3 what it sends. That proxy,
@@ -9872,6 +9899,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // is all that reaches a self moved on since (seed 1,250,000,037,788, P
       // moving).
       {"n5 b2 p3 q2 P>2 Q+ d32 d23 Q>1 d21 T0 d23 d32 T1 Pr Q>4 d14 x1[0,0,0,0,0]", true},
+      // Still open: n0 of the basic forms. P moves n0 -> n1 -> n0, Q n1 ->
+      // n0 -> n2 -> n1, and n2 is lost. Q's flagged event stops at P's proxy
+      // on n1, in front of P's self on n0 with Q's proxy beside it: n0 hears
+      // that proxy dead, and the closing behind the word counts only what P
+      // took on n0 (BasicSelfsPeerDeadBesideIt, at an event). But the proxy
+      // had forwarded Q's 1 since, which reached P before n0 heard of the
+      // loss, so the word ends P after it, and the closing, counting
+      // nothing, leaves P waiting. The proxy cannot tell whether P's node
+      // ended P before or after what it forwarded came, and each count
+      // leaves one of the two waiting (where the basic node ends its self
+      // alone and refuses the 2, above, the lower is right; seed
+      // 1,290,000,061,683, P moving).
+      {"n3 b0 p0 q1 P>1 d01 Q+ d10 d10 d01 T0 d01 d11 d10 Q>0 d10 d01 d10 d01 T1 P>0 Q>2 d10 T2 "
+       "d01 d02 T3 Q>1 d10 d21 Pr x2[0,0,0] d21 d11",
+       true},
       // Q moves n3 -> n2 -> the basic node (n1) -> n0, and n3 is lost with
       // the 1 P sent there: P ends and its closing, which the basic node
       // cannot mark as a loss's, reaches Q by Q's proxy there; the route at
