@@ -4015,6 +4015,27 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d30 d30 d30 d30 d30 d30 d30 d20 d20 d30 d30 d20 d30 d30 d30 d20 d30 d30 d30 d20 d30 d30 "
        "d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 T2 Q>3",
        0, true},
+      // Still open, the same memory: n2 of the basic forms. Q moves n3 ->
+      // n0 -> n2, beside P, and n3 is lost with 33 companions as P moves on
+      // to n0. n0, its proxy of Q come from n3, ends the pipe and announces
+      // P and Q's self on n2 dead; the companions' deaths from n1 and n2
+      // push that self out of what n0 remembers dead before P's new self
+      // reaches n0 pointing at it, and n2 cannot be asked (seed
+      // 1,270,000,181,689, P moving, 64:300 companions; it passes from 0 to
+      // 34, this script to 32).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n4 b2 k33 p2 q3 Q>0 d30 d03 d30 T0 d02 Q>2 d02 d20 x3[0,0,0,0] d32 d02 d22 P>0",
+       0, true},
+      // Still open, the same memory: n1 of the basic forms. Q moves n2 ->
+      // n1 and P n3 -> n1, beside it, and n2 is lost with 36 companions as
+      // P moves on to n0. n3, where P's proxy is, ends the pipe at n2's
+      // loss and announces Q's self on n1 dead; the companions' deaths push
+      // it out of what n0 remembers dead before P's new self reaches n0
+      // pointing at it (seed 1,290,000,015,805, P moving, 64:300
+      // companions; it passes from 0 to 34, this script to 35).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n4 b1 k36 p3 q2 Q>1 d21 d12 P>1 d21 d13 d31 x2[0,0,0,0] d13 d31 T1 T0 d21 P>0",
+       0, true},
       // n3 of the basic forms. P on n1 sends 1 to Q on n2, and n1 is lost:
       // Q's pipe ends at its peer's loss, and Q moves on, the 1 still held
       // by its proxy on n2, through n4 to n3; n4 is lost with the 1 not yet
@@ -4096,6 +4117,20 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b0 k32 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 x2[0,0,0,0,1] d24 P* Q>1 d41 T2 "
        "x4[2,0,0,0,0] Q+",
+       0, true},
+      // Still open, the same memory: n0 of the basic forms. P moves n0 ->
+      // n4 -> n2 and Q n3 -> n0, and n2 is lost, then n3, with 32
+      // companions each. n4 erases P's proxy there at n2's loss, its new
+      // self there, as it waits for its answer, and keeps it among those
+      // ended unanswered (AnsweredAfterEndTellsPeerDead, peer's node lost);
+      // the events n3 passed on re-point Q at that lost self and n0
+      // answers, but the companions' losses push the proxy out of that
+      // memory first, so n0 never hears the self dead (seed
+      // 1,270,000,157,522, P moving, 64:300 companions; it passes from 0 to
+      // 31 companions, as does this script).
+      {"a proxy ended at its peer's loss, answered after many losses at once",
+       "n5 b0 k32 p0 q3 P>4 Q* d04 d30 T0 d40 d04 Q>0 d40 Pr P>2 d04 d42 d24 d30 d42 d23 d42 T1 "
+       "d23 x2[0,0,0,0,0] d24 d40 x3[4,0,0,0,0]",
        0, true},
   };
   for (const auto& c : kCases) {
