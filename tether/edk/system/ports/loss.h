@@ -1342,9 +1342,10 @@ class Node;
 //   is announced dead: its death lets that proxy go, and reaches the one it
 //   left in turn.
 // - LeavesBasicReferrerUnanswered: a port not told of an end, whose proxy
-//   on such a node named it in an event it passed on to such a node, tells
-//   that proxy as of a closing once this node saw a loss: the port the
-//   event was for may have ended alone.
+//   on such a node named it in an event it passed on, tells that proxy as
+//   of a closing once this node saw a loss: the port the event was for may
+//   have ended alone on such a node, or gone with its node before its
+//   answer, which alone lets that proxy go, left.
 // - WillSendPort: a port come from a lost node carried by a message on to
 //   such a node (not by a proxy or a merge) ends as it goes, after what it
 //   read (EndedGoesToBasicAfterRead), its proxy going as one whose pipe

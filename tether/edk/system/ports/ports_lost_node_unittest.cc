@@ -2126,6 +2126,29 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p1 q0 P+ d10 P>0 Q* d10 Q>2 d01 T0 d01 P>2 d02 d10 d02 d10 d10 d02 d20 d20 d02 "
        "x1[0,0,0] d20 d02",
        0, false},
+      // n4 of the basic forms. P sends 1 carrying a port from n2 to Q's proxy
+      // on n4, which passes it on to Q on n0, leaving a proxy on n4; Q's
+      // port passes that proxy's event on to the kept end on n2 and, Q gone
+      // with n3, closes with the message it came in. n2 is lost before its
+      // answer reaches n4: the proxy there, pointing at n0, waits for ever
+      // unless the closing port tells it (LeavesBasicReferrerUnanswered).
+      // Seed 1,310,000,121,853, P moving, 0 and 64:300 companions.
+      {"a proxy on a basic node whose answer went with the kept end's node",
+       "n5 b4 p2 q4 P>3 d23 d32 d23 T0 d34 d42 P>2 d32 T1 P* Q>0 d40 T2 d24 d04 d42 d24 d40 d04 "
+       "Q* Q>3 d40 d40 x3[0,0,0,0,0] d40 d32 d02 d02 x2[1,0,0,0,2]",
+       0, false},
+      // Still open: n1 of the basic forms. P moves n3 -> n2 -> n1 and Q
+      // n3 -> n0 -> n1, Q1-2 sent from n0 to P's proxy on n2; n3 is lost.
+      // n2, its proxy's peer on the lost node, announces P's self on n1 dead
+      // in that node's stead: Q's port on n1, pointing at P's self, ends at
+      // the word, but P, live and re-pointed at Q beside it, hears of the
+      // end from nobody until Q closes: n1 ignores the death of a port it
+      // holds, and n2, whose proxy P was re-pointed past, sends P no
+      // closing. Seed 1,250,000,119,487, P moving, 0 and 64:300 companions.
+      {"a self on a basic node announced dead in its node's stead, its peer beside it",
+       "n4 b1 p3 q3 P>2 d32 T0 d23 d32 P>1 d23 d21 T1 d12 d21 Q>0 P+ d13 d30 T2 Q* d03 Q* d30 "
+       "Q>1 d01 d30 d13 d10 d30 d01 d11 x3[0,0,0,0] d32",
+       0, true},
       // Still open: n0 of the basic forms. Q moves to n1, leaving its proxy
       // on n0, and P n2 -> n0; Q passes that proxy's own event on to n2,
       // which forwards it to P, re-pointing P straight at Q, and Q's 2
