@@ -3519,15 +3519,17 @@ bool Node::LeavesReferrerWaiting(const Port* port) {
 }
 
 bool Node::LeavesBasicReferrerUnanswered(const Port* port) {
-  // The event went on to a node of those forms, which may have ended the
-  // port it was for alone at a loss and passed it on to the lost node, or
-  // to a node that may be lost before it answers: no answer comes, and the
-  // proxy, told nothing else, stays. This port's closing goes the other
-  // way; the proxy hears it as of a closing after what came from it, which
-  // lets it go.
+  // The proxy on such a node passed its event on through this port, to a
+  // node of those forms, which may have ended the port it was for alone at
+  // a loss and passed it on to the lost node, or to a node that may be lost
+  // before it answers: no answer comes, and the proxy, told nothing else,
+  // stays. This port's closing goes the other way; the proxy hears it as of
+  // a closing after what came from it, which lets it go. Any loss seen
+  // here is the gate: the one that takes the answer may not be known yet,
+  // and where the answer came the closing finds the proxy gone.
   const NodeName& passed_to = port->history().referrer_event_passed_to;
   if (limited_to_basic_forms_ || !port->history().referrer_event_came ||
-      passed_to == kInvalidNodeName) {
+      passed_to == kInvalidNodeName || BasicReferrerOf(port).peer_node_name == kInvalidNodeName) {
     return false;
   }
   base::AutoLock lock(lost_nodes_lock_);

@@ -1343,9 +1343,10 @@ class Node;
 //   left in turn.
 // - LeavesBasicReferrerUnanswered: a port not told of an end, whose proxy
 //   on such a node named it in an event it passed on, tells that proxy as
-//   of a closing once this node saw a loss: the port the event was for may
-//   have ended alone on such a node, or gone with its node before its
-//   answer, which alone lets that proxy go, left.
+//   of a closing once this node saw any loss: the port the event was for
+//   may have ended alone on such a node, or gone with its node before its
+//   answer, and that answer alone lets the proxy go; where it came, the
+//   closing finds the proxy gone.
 // - WillSendPort: a port come from a lost node carried by a message on to
 //   such a node (not by a proxy or a merge) ends as it goes, after what it
 //   read (EndedGoesToBasicAfterRead), its proxy going as one whose pipe

@@ -2129,9 +2129,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // n4 of the basic forms. P sends 1 carrying a port from n2 to Q's proxy
       // on n4, which passes it on to Q on n0, leaving a proxy on n4; Q's
       // port passes that proxy's event on to the kept end on n2 and, Q gone
-      // with n3, closes with the message it came in. n2 is lost before its
-      // answer reaches n4: the proxy there, pointing at n0, waits for ever
-      // unless the closing port tells it (LeavesBasicReferrerUnanswered).
+      // with n3, closes with the message it came in, at n3's loss, before n0
+      // hears of n2's. n2 is lost before its answer reaches n4: the proxy
+      // there, pointing at n0, waits for ever unless the closing port tells
+      // it (LeavesBasicReferrerUnanswered, any loss seen).
       // Seed 1,310,000,121,853, P moving, 0 and 64:300 companions.
       {"a proxy on a basic node whose answer went with the kept end's node",
        "n5 b4 p2 q4 P>3 d23 d32 d23 T0 d34 d42 P>2 d32 T1 P* Q>0 d40 T2 d24 d04 d42 d24 d40 d04 "
