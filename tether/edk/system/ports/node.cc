@@ -2814,22 +2814,23 @@ int Node::OnObserveClosure(const PortName& port_name,
         referrer_there = {source, port->history().referring_port_name, 0};
       pass_on = false;
     }
+    // A receiving port first told its end by a closing a loss made.
+    const bool open_told_by_loss = port->state == Port::kReceiving && !port->peer_closed &&
+                                   (flags & kObserveClosureFlagMadeByLoss) &&
+                                   !limited_to_basic_forms_;
     // EarlierSelvesSentToBasicPeer, at a loss's closing: what its earlier
     // selves sent that peer went by other nodes, maybe lost, and the count
     // passed back would leave it waiting; it hears this port dead instead.
-    if (pass_on && port->state == Port::kReceiving && (flags & kObserveClosureFlagMadeByLoss) &&
-        !port->peer_closed && port->peer_node_name != name_ && IsBasicPeer(port->peer_node_name) &&
-        port->history().first_sequence_num_sent_here > 1 && !limited_to_basic_forms_) {
+    if (pass_on && open_told_by_loss && port->peer_node_name != name_ &&
+        IsBasicPeer(port->peer_node_name) && port->history().first_sequence_num_sent_here > 1) {
       dead_to_peer_node = true;
       pass_on = false;
     }
     const bool end_told = port->peer_closed && port->state != Port::kReceiving;
     const uint64_t told_end = port->last_sequence_num_to_receive;
     // loss.h, EndedGoesToBasicAfterRead, told by a loss's closing.
-    if (port->state == Port::kReceiving && !port->peer_closed &&
-        (flags & kObserveClosureFlagMadeByLoss) && !limited_to_basic_forms_) {
+    if (open_told_by_loss)
       port->mutable_history().end_made_by_loss = true;
-    }
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
     // loss.h, ClosingByBasicForwarderSpendsItsWord.

@@ -276,11 +276,7 @@ void PortsByNode::Update(const PortName& port,
   for (size_t i = 0, j = 0; i < old_size || j < next_size;) {
     if (j == next_size || (i < old_size && old[i].first < next[j].first)) {
       by_node_.Remove({old[i].first, kInvalidPortName}, port);
-      // Its last port gone, nothing here asks about an ended node again.
-      if (!ended_.empty() && ended_.count(old[i].first) && !in_loss_.count(old[i].first) &&
-          !by_node_.Has({old[i].first, kInvalidPortName})) {
-        ended_.erase(old[i].first);
-      }
+      ForgetEndedIfUnnamed(old[i].first);
       i = NextNode(old, old_size, i);
     } else if (i == old_size || next[j].first < old[i].first) {
       by_node_.Add({next[j].first, kInvalidPortName}, port);
@@ -363,8 +359,16 @@ void PortsByNode::EndLoss(const NodeName& node) {
   if (it == in_loss_.end() || --it->second != 0)
     return;
   in_loss_.erase(it);
-  if (!by_node_.Has({node, kInvalidPortName}))
+  ForgetEndedIfUnnamed(node);
+}
+
+void PortsByNode::ForgetEndedIfUnnamed(const NodeName& node) {
+  // Its last port gone and its loss handled, nothing here asks about an
+  // ended node again.
+  if (!ended_.empty() && ended_.count(node) && !in_loss_.count(node) &&
+      !by_node_.Has({node, kInvalidPortName})) {
     ended_.erase(node);
+  }
 }
 
 void PortsByNode::ClearEnded(const NodeName& node) {

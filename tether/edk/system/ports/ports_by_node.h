@@ -146,6 +146,8 @@ class PortsByNode {
   // By (node, kInvalidPortName): the proxies that may ask again there.
   PortsByKey askers_;
   std::set<PortName> many_sources_;
+  // With lock_ held.
+  void ForgetEndedIfUnnamed(const NodeName& node);
   // The nodes marked ended: until their losses are handled, then while
   // some port here names them.
   std::unordered_set<NodeName, KeyedNameHash> ended_;
