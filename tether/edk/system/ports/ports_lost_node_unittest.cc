@@ -3854,6 +3854,20 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p1 q1 P>0 d10 d01 Q>2 d12 d21 d10 d01 d12 d12 d21 T1 Q>0 d20 d10 T2 d02 d20 "
        "x2[1,0,0]",
        0, true},
+      // Still open, the same with both ends meeting on the basic node (n0):
+      // Q, sending 4, moves n1 -> n0 beside P, come from n2, and the event
+      // of P's proxy on n2 re-points Q at P; n1 is lost before Q's proxy
+      // there, not yet told Q was taken, sends its event, and n0 ends P
+      // alone at that loss, its peer that proxy. Q, pointing at P beside
+      // it, passes back through n2 and to n0 again, told by nobody: P's
+      // proxy on n2, answered by Q before the loss, is gone, and Q's self on
+      // n2 points only at P; only a memory of answered proxies could say P
+      // pointed at n1 (seed 1,300,000,007,523, P moving).
+      {"a self of the basic forms re-pointed at a peer beside it that its node ends alone",
+       "n3 b0 p2 q1 Q* Q+ d12 Pr d21 P>0 d20 d02 Q+ d20 T0 d12 d12 d12 d21 Q* Q>0 d20 d10 d01 "
+       "d12 d21 d12 T1 d10 d02 x1[1,0,0] d20 d20 d12 d02 d20 Q>2 d20 d02 T2 d20 d20 d02 d20 Q>0 "
+       "d20 x2[1,0,0] d20 T3",
+       1, true},
       // No node of the basic forms. Q moves n3 -> n4 -> n3 -> n2 and n3 is
       // lost: the flagged event of Q's self on n2 names it to P on n0
       // straight, and the event of Q's first proxy, on n3, passed along Q's
@@ -10650,6 +10664,32 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // before n2 is lost (the same seed, another shrunk form).
       {"n4 b0 p1 q3 Q>1 P>2 d31 d13 d12 T0 T1 d21 d31 d11 d12 P* Q+ d12 x3[0,0,0,0] d31 d32 P+ "
        "d12 d21 P>0 d12 x2[3,2,0,0] d20 d20 d20 T2",
+       true},
+      // Still open: the basic node n0 is the broker. The pipe on n0; Q moves
+      // n0 -> n2 -> n1, P n0 -> n1 -> n0 pointing at Q's first proxy on n0,
+      // and n2 is lost: n0 ends that proxy, pointing at n2, before P comes.
+      // Q's carrier waits on n1 untaken, so n1 announces Q dead, which ends
+      // nothing on n0; the event of that proxy, passed on to P's proxy on
+      // n1 and naming Q's self on the lost node, stops there, and n0 is
+      // told that proxy is dead (BasicSelfHearsPeerDead), but the word goes
+      // behind the announcement and is lost with n1, as is all of it where
+      // none of n1's words gets out. P points at a port its own node no
+      // longer holds and waits for ever: only n1 could tell, and at n2's
+      // loss it could not know that proxy pointed at n2 (seed
+      // 1,310,000,033,887, P moving).
+      {"n3 b0 p0 q0 Q>2 d02 d20 d02 T0 Q>1 P>1 d20 d01 T2 P* P+ d10 x2[0,1,0] d20 d21 P>0 d21 "
+       "d10 d10 d01 d10 T3 x1[1,0,0] d10 P+",
+       true},
+      // Still open: the basic node n0. P moves n2 -> n4 -> n0 and Q n1 ->
+      // n0; Q sends its 2 from n0 to P's proxy on n4, and the plain events
+      // of that proxy and Q's proxy on n1, passed on, re-point P and Q at
+      // each other on n0. n4 is lost with the 2 unforwarded: neither end
+      // points at n4, so n0 ends neither, and P waits for ever for the 2.
+      // Only n4 and n0 saw it go; Q's proxy on n1, answered, is gone before
+      // the loss, and only a memory of answered proxies could say its event
+      // re-pointed Q past n4 (seed 1,310,000,098,139, P moving).
+      {"n5 b0 p2 q1 P>4 d24 d42 d24 d41 x3[0,0,0,0,0] T0 d34 Q* d14 P+ d41 d41 Q>0 Pr P+ d41 d10 "
+       "d01 P>0 d10 d40 d10 d04 T2 T1 Q+ d40 d01 d04 d40 d01 d10 d41 x4[0,0,0,0,0]",
        true},
       // Still open here: with no node of the basic forms, P moves n2 -> n1
       // -> n0, Q sends 1 and moves n2 -> n0 -> n3, and n1 is lost with 64
