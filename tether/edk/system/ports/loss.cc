@@ -567,7 +567,9 @@ bool MovedOnToLostUnnumbered(const std::vector<Port::Route>& routes, size_t i, s
     return false;
   const Port::Route& next = routes[i + 1];
   // Named by the new self there, or by its later self on the node of the
-  // route after it, passing the event on from there.
+  // route after it, passing the event on from there. That route only shows
+  // who told: read past the span's end, where its start past the missing
+  // number puts it.
   const bool named_by_self =
       next.told_by == next.node ||
       (i + 2 < routes.size() && !routes[i + 2].forwarder && next.told_by == routes[i + 2].node);
