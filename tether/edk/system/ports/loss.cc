@@ -915,7 +915,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     // which would make the lost node owe (kept for the answer, owing).
     const bool kept_for_selfs_peer = known_lost && port->history().referring_node_name == lost &&
                                      !port->history().own_event_sent_again &&
-                                     !PeerReadsExtendedEvents(port->peer_node_name) &&
+                                     IsBasicPeer(port->peer_node_name) &&
                                      SelfsPeerAnswers(port, lost) && LostRouteMayOwe(port) &&
                                      !LastCameBehindLostRoutes(port);
     AddRoute(port, lost, kInvalidNodeName, known_lost);
