@@ -567,7 +567,9 @@ bool MovedOnToLostUnnumbered(const std::vector<Port::Route>& routes, size_t i, s
     return false;
   const Port::Route& next = routes[i + 1];
   // Named by the new self there, or by its later self on the node of the
-  // route after it, passing the event on from there.
+  // route after it, passing the event on from there. That route only shows
+  // who told: read past the span's end, where its start past the missing
+  // number puts it.
   const bool named_by_self =
       next.told_by == next.node ||
       (i + 2 < routes.size() && !routes[i + 2].forwarder && next.told_by == routes[i + 2].node);
@@ -913,7 +915,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     // which would make the lost node owe (kept for the answer, owing).
     const bool kept_for_selfs_peer = known_lost && port->history().referring_node_name == lost &&
                                      !port->history().own_event_sent_again &&
-                                     !PeerReadsExtendedEvents(port->peer_node_name) &&
+                                     IsBasicPeer(port->peer_node_name) &&
                                      SelfsPeerAnswers(port, lost) && LostRouteMayOwe(port) &&
                                      !LastCameBehindLostRoutes(port);
     AddRoute(port, lost, kInvalidNodeName, known_lost);

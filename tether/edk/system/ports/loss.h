@@ -119,9 +119,11 @@ class Node;
 //   no number said, what is missing may have gone with it; the pipe ends
 //   after what came, both told, rather than wait on it.
 // - GapCanBeFilled, moved on to a lost node, passed on from beyond it: so
-//   too where the node of the route just after the lost one named it, that
-//   self's later self passing the event on from there: the sender still
-//   went on to the lost node with no number said.
+//   too where the node of the route just after the lost one, in the span or
+//   past its end, named it, that self's later self passing the event on
+//   from there: the sender still went on to the lost node with no number
+//   said, and that route only shows who told, so its start past the missing
+//   number, which ends the span before it, does not hide it.
 // - PassedOnByEarlierSelf: a start a lost node said where the port has a
 //   forwarder (a proxy of its earlier self passing on the other side's
 //   event) keeps no route able to send: that number says what the other
