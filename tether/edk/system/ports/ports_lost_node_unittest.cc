@@ -2150,6 +2150,40 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b1 p3 q3 P>2 d32 T0 d23 d32 P>1 d23 d21 T1 d12 d21 Q>0 P+ d13 d30 T2 Q* d03 Q* d30 "
        "Q>1 d01 d30 d13 d10 d30 d01 d11 x3[0,0,0,0] d32",
        0, true},
+      // Still open, the same: n0 of the basic forms. P moves n1 -> n0 and Q
+      // n2 -> n0, and n2 is lost with its proxy's own event, which re-points
+      // P at Q beside it. n1, whose proxy waits on P's peer as it last saw
+      // it, on the lost node, takes P as ended alone there, has n0 hear
+      // that peer dead and announces P's self dead in its node's stead: Q
+      // ends at the word, P, re-pointed unseen, from nobody. Only n0 knows
+      // what P read of Q straight, so no closing from n1 counts it right:
+      // one at what the proxy forwarded undoes an end below what P read
+      // (as where P's proxy is answered by Q beside P, among the rows of
+      // a node of the basic forms). Seed 1,320,000,129,619, P moving, 0
+      // and 64:300 companions (with 0, Q's 1 forwarded by the proxy too).
+      {"a self on a basic node re-pointed at its peer beside it by a lost proxy, announced dead",
+       "n3 b0 p1 q2 P>0 d10 d01 d10 Q>0 d02 d20 T1 d20 d02 x2[1,0,0] d21 d20", 0, true},
+      // Still open, the same: n2 of the basic forms. P moves n1 -> n0 -> n2
+      // and Q n1 -> n2, and n1 is lost after Q's proxy there passed its
+      // own event to P on n2. n0, P's proxy there waiting on Q's old port
+      // on n1, announces P's self on n2 dead in its node's stead: Q ends,
+      // P hears of it from nobody. Seed 1,330,000,024,966, P moving, 0
+      // and 64:300 companions.
+      {"a self on a basic node re-pointed at its peer beside it by a lost proxy, announced dead",
+       "n4 b2 p1 q1 P>0 d10 T0 d01 d10 P>2 d02 d20 d02 d01 d11 d21 Q>2 d12 T2 d21 d12 "
+       "x1[0,0,0,0] d22",
+       0, true},
+      // Still open, the same: n2 of the basic forms. P moves n2 -> n3 -> n2
+      // and Q n4 -> n0 -> n2, and n4 is lost. n3 ends P's proxy there at
+      // the word of Q's proxy on n0 dead, announcing P's self dead in its
+      // node's stead, and drops the 1 that Q, beside P and not yet
+      // re-pointed past that proxy, sends it. Q's closing, passed on from
+      // n0's, counts the 1, and P waits for it for ever. Seed
+      // 1,340,000,016,249, P moving, 0 and 64:300 companions.
+      {"a self on a basic node announced dead, its peer beside it sending to the ended proxy",
+       "n5 b2 p2 q4 P>3 d23 d32 d23 d34 T0 P>2 d32 d23 Q>0 d32 d40 d04 T2 d40 d24 Q>2 d02 d03 "
+       "d20 T3 d40 x4[0,0,0,0,0] d41 Q* d40",
+       0, true},
       // Still open: n0 of the basic forms. Q moves to n1, leaving its proxy
       // on n0, and P n2 -> n0; Q passes that proxy's own event on to n2,
       // which forwards it to P, re-pointing P straight at Q, and Q's 2
