@@ -8466,6 +8466,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p1 q0 P* d10 P>3 d13 d31 Q+ T0 d13 d30 x1[0,0,0,0,0] Q>3 d13 d03 d14 T1 P* Q>4 d30 "
        "d30 P>2 d10 d03 d32 d23 d32 d34 d20",
        false},
+      // P moves the basic node (n2) -> n3 -> n2, Q n0 -> n1 -> n0, and n1
+      // is lost with Q's 1 and 2: n2 ends P alone at the death of Q's
+      // first proxy, and P's proxy on n3 passes it Q's closing counting
+      // the 2, which n2 takes as P's end. The flagged event of Q's proxy on
+      // n1, its new self sending from 3, then stops at P's proxy, which ends
+      // and tells P the end at what it forwarded rather than staying for
+      // what went with n1 (ToldEndStaysToForward, below a lost self; seed
+      // 1,350,000,072,367, P moving).
+      {"n4 b2 p2 q0 P+ P+ P>3 d23 d32 T0 d23 Q>1 P+ P+ d01 T1 Q+ P>2 Q+ d30 Q>0 d10 d10 d01 d10 "
+       "x1[0,0,0,0] d32",
+       false},
       // Still open: P moves n0 -> the basic node (n1), Q n2 -> n1, and they
       // are re-pointed at each other there before n2 is lost with Q's first
       // proxy, to which P sent 3 to 6: P's proxy on n0 went at its answer,
@@ -8639,6 +8650,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // companions, failing so from 2), Q moving n3 -> n1 -> n3 -> n1.
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
+       true},
+      // Still open, the same with both nodes that knew lost: P moves n1 ->
+      // the basic node (n0), Q n0 -> n2 -> n0 -> n2, and n1 is lost, then
+      // n2. n2 ends Q at the loss and announces Q's proxy on n0 dead, which
+      // n0 hears before the event of Q's first proxy, passed on by n1,
+      // re-points P at it; the rest n2 wrote went with it, and n0 keeps no
+      // memory of the word (a listed limit; seed 1,380,000,029,848, P
+      // moving).
+      {"n4 b0 p1 q0 Q+ d01 Q+ Q>2 d02 P>0 T0 Q>0 d20 d02 d10 d20 d20 T2 d02 d20 T1 d01 d01 d01 "
+       "Q>2 d02 d20 d01 d02 P* d10 x1[4,0,0,0] d12 d10 d10 x2[2,0,0,0] d13",
        true},
       // P stays on the basic node (n3), Q moves n2 -> n4 -> n2 -> n0, and
       // n4 is lost, then n2: Q's self on n2 passes on the event of Q's first
@@ -9972,6 +9993,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 1,290,000,061,683, P moving).
       {"n3 b0 p0 q1 P>1 d01 Q+ d10 d10 d01 T0 d01 d11 d10 Q>0 d10 d01 d10 d01 T1 P>0 Q>2 d10 T2 "
        "d01 d02 T3 Q>1 d10 d21 Pr x2[0,0,0] d21 d11",
+       true},
+      // Still open, the same by a loss told again: n0 of the basic forms,
+      // the broker. P moves n1 -> n2 -> n0, Q n3 -> n2 -> n1, and n3 is
+      // lost, then n1. P's self comes to n0 pointing at Q on n1 after n0
+      // saw n1 lost, and n0 ends it alone when told that loss again, as P
+      // writes there; P's proxy on n2, knowing nothing of the loss yet,
+      // then forwards Q's 1 and 2, which n0 refuses, and the closing
+      // counting them, which n0 takes as P's end. Counting nothing fails
+      // where they came first (seed 1,370,000,014,651, P moving).
+      {"n4 b0 p1 q3 Q>2 d32 T0 d23 d32 Q+ P+ x3[0,0,0,0] Q* Q>1 d21 P>2 d31 d32 d21 d12 d21 d21 "
+       "d21 d12 d11 d21 d12 d21 d12 d12 d12 d21 d21 d12 d11 d12 d11 d12 d12 T2 P>0 d12 "
+       "x1[0,0,4,0] d10 d12 d20 T3 d12 P* d20 d00 d02 d20 d20 d20",
        true},
       // Q moves n3 -> n2 -> the basic node (n1) -> n0, and n3 is lost with
       // the 1 P sent there: P ends and its closing, which the basic node
