@@ -914,13 +914,6 @@ class Node;
 //   that peer a closing already, still forwarding what the closing counts,
 //   ends nothing: that peer takes the closing's number as its end, and the
 //   proxy, ending where it is, would drop what it waits for.
-// - ToldEndStaysToForward, below a lost self (end_below_lost_self): not at
-//   a lost proxy's event whose new self's first number lies past that end,
-//   where the proxy ends and passes that peer a closing at what it
-//   forwarded: what it waits for was sent before that self, by the lost
-//   proxy or earlier, and such a peer, which may have ended alone at a
-//   death already, takes the later number the first closing counted and
-//   would wait for it.
 // - RetryWaitsAtProxy: a retry that stops so at a proxy still waiting for
 //   the answer to its own event is answered and ends nothing: that event,
 //   ahead of the answer, re-points the retry's sender past the proxy, which

@@ -2234,14 +2234,8 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   // A proxy that passed that peer a closing already stays to forward what
   // it counts: such a peer takes the number as its end
   // (ToldEndStaysToForward).
-  // Not for a lost proxy's event whose new self began past that end
-  // (ToldEndStaysToForward, below a lost self).
-  const bool below_lost_self =
-      port->state != Port::kReceiving && port->peer_closed && WaitsForMore(port) &&
-      ProxyLost(event) && event.proxy_to_first_sequence_num > port->last_sequence_num_to_receive;
   const bool told_end_stays =
-      port->state != Port::kReceiving && port->peer_closed && WaitsForMore(port) &&
-      !below_lost_self;
+      port->state != Port::kReceiving && port->peer_closed && WaitsForMore(port);
   // A lost proxy's event at a proxy whose self's peer, as followed, is a
   // live port here pointing at the self ends nothing
   // (EndWhereStoppedAtBasicPeer, peer here): that port sends the self
@@ -2266,10 +2260,6 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   // receiving port after what it can read, a proxy where it is.
   out->stopped_at_basic_peer = true;
   out->stopped_at_proxy = port->state != Port::kReceiving;
-  if (below_lost_self && port->peer_node_name != name_) {
-    out->end_below_lost_self = {port->peer_node_name, port->peer_port_name,
-                                port->message_queue.next_sequence_num() - 1};
-  }
   if (out->stopped_at_proxy) {
     // Forwarding to a port of such a node whose peer is the lost proxy,
     // which that node may have ended alone, refusing what came after: its
@@ -2480,9 +2470,6 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
       EndProxyOfEndedPipe(port_ref);
     else if (!out->stopped_ending_nothing)
       delegate_->PortStatusChanged(port_ref);
-    // loss.h, ToldEndStaysToForward, below a lost self.
-    if (out->end_below_lost_self.peer_node_name != kInvalidNodeName)
-      TellPipesEnded({out->end_below_lost_self});
   }
   // A port here may point at it (AnnounceDeadAndEndHere, at an event).
   if (out->announce_dead)

@@ -812,9 +812,6 @@ class Node {
     // A closing for that port behind the word (BasicSelfsPeerDeadBesideIt,
     // at an event), invalid when none.
     PipeEnd closing_behind_word = {kInvalidNodeName, kInvalidPortName, 0};
-    // The end at what the proxy forwarded, for the port it forwards to
-    // (ToldEndStaysToForward, below a lost self), invalid when none.
-    PipeEnd end_below_lost_self = {kInvalidNodeName, kInvalidPortName, 0};
     // A flagged event that could not go on to a basic peer, and whether it
     // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;

@@ -4138,6 +4138,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // n4. The bounded list of proxies ended unanswered (ended_unanswered_,
       // 64) lets the entry P's answer needs go (seed 960,000,056,132, P
       // fixed, 64:300 companions).
+      // Q sends 1 and 2 from n0 to P's proxy on the basic node (n2) before
+      // it moves n0 -> n1 -> n0; P moves n2 -> n3 -> n2 and n1 is lost. The
+      // flagged event of Q's proxy on n1, straight from n0, overtakes 2 on
+      // its way through n2 and stops at P's proxy on n3, told the end at 2:
+      // that proxy stays to forward it, as nothing of it passed n1.
+      {"a proxy told an end stays for what a live node sent before a lost proxy",
+       "n4 b2 p2 q0 P+ P+ P>3 d23 d32 T0 d23 Q+ Q+ Q>1 P+ P+ d01 T1 P>2 d30 Q>0 d10 d10 d01 d10 "
+       "x1[0,0,0,0] d32",
+       2, false},
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b0 k32 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 x2[0,0,0,0,1] d24 P* Q>1 d41 T2 "
        "x4[2,0,0,0,0] Q+",
@@ -8466,17 +8475,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p1 q0 P* d10 P>3 d13 d31 Q+ T0 d13 d30 x1[0,0,0,0,0] Q>3 d13 d03 d14 T1 P* Q>4 d30 "
        "d30 P>2 d10 d03 d32 d23 d32 d34 d20",
        false},
-      // P moves the basic node (n2) -> n3 -> n2, Q n0 -> n1 -> n0, and n1
-      // is lost with Q's 1 and 2: n2 ends P alone at the death of Q's
-      // first proxy, and P's proxy on n3 passes it Q's closing counting
-      // the 2, which n2 takes as P's end. The flagged event of Q's proxy on
-      // n1, its new self sending from 3, then stops at P's proxy, which ends
-      // and tells P the end at what it forwarded rather than staying for
-      // what went with n1 (ToldEndStaysToForward, below a lost self; seed
-      // 1,350,000,072,367, P moving).
+      // Still open: P moves the basic node (n2) -> n3 -> n2, Q n0 -> n1 ->
+      // n0, and n1 is lost with Q's 1 and 2: n2 ends P alone at the death
+      // of Q's first proxy, and P's proxy on n3 passes it Q's closing
+      // counting the 2, which n2 takes as P's end. The flagged event of Q's
+      // proxy on n1, its new self sending from 3, then stops at P's proxy,
+      // which stays to forward the 1 and 2 gone with n1 (ToldEndStaysToForward):
+      // it cannot tell them from ones an earlier self sent on a live node,
+      // still on their way (seed 1,350,000,072,367, P moving).
       {"n4 b2 p2 q0 P+ P+ P>3 d23 d32 T0 d23 Q>1 P+ P+ d01 T1 Q+ P>2 Q+ d30 Q>0 d10 d10 d01 d10 "
        "x1[0,0,0,0] d32",
-       false},
+       true},
       // Still open: P moves n0 -> the basic node (n1), Q n2 -> n1, and they
       // are re-pointed at each other there before n2 is lost with Q's first
       // proxy, to which P sent 3 to 6: P's proxy on n0 went at its answer,
