@@ -4199,6 +4199,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // n4. The bounded list of proxies ended unanswered (ended_unanswered_,
       // 64) lets the entry P's answer needs go (seed 960,000,056,132, P
       // fixed, 64:300 companions).
+      // Q sends 1 and 2 from n0 to P's proxy on the basic node (n2) before
+      // it moves n0 -> n1 -> n0; P moves n2 -> n3 -> n2 and n1 is lost. The
+      // flagged event of Q's proxy on n1, straight from n0, overtakes 2 on
+      // its way through n2 and stops at P's proxy on n3, told the end at 2:
+      // that proxy stays to forward it, as nothing of it passed n1.
+      {"a proxy told an end stays for what a live node sent before a lost proxy",
+       "n4 b2 p2 q0 P+ P+ P>3 d23 d32 T0 d23 Q+ Q+ Q>1 P+ P+ d01 T1 P>2 d30 Q>0 d10 d10 d01 d10 "
+       "x1[0,0,0,0] d32",
+       2, false},
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b0 k32 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 x2[0,0,0,0,1] d24 P* Q>1 d41 T2 "
        "x4[2,0,0,0,0] Q+",
@@ -8563,6 +8572,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p1 q0 P* d10 P>3 d13 d31 Q+ T0 d13 d30 x1[0,0,0,0,0] Q>3 d13 d03 d14 T1 P* Q>4 d30 "
        "d30 P>2 d10 d03 d32 d23 d32 d34 d20",
        false},
+      // Still open: P moves the basic node (n2) -> n3 -> n2, Q n0 -> n1 ->
+      // n0, and n1 is lost with Q's 1 and 2: n2 ends P alone at the death
+      // of Q's first proxy, and P's proxy on n3 passes it Q's closing
+      // counting the 2, which n2 takes as P's end. The flagged event of Q's
+      // proxy on n1, its new self sending from 3, then stops at P's proxy,
+      // which stays to forward the 1 and 2 gone with n1 (ToldEndStaysToForward):
+      // it cannot tell them from ones an earlier self sent on a live node,
+      // still on their way (seed 1,350,000,072,367, P moving).
+      {"n4 b2 p2 q0 P+ P+ P>3 d23 d32 T0 d23 Q>1 P+ P+ d01 T1 Q+ P>2 Q+ d30 Q>0 d10 d10 d01 d10 "
+       "x1[0,0,0,0] d32",
+       true},
       // Still open: P moves n0 -> the basic node (n1), Q n2 -> n1, and they
       // are re-pointed at each other there before n2 is lost with Q's first
       // proxy, to which P sent 3 to 6: P's proxy on n0 went at its answer,
@@ -8736,6 +8756,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // companions, failing so from 2), Q moving n3 -> n1 -> n3 -> n1.
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
+       true},
+      // Still open, the same with both nodes that knew lost: P moves n1 ->
+      // the basic node (n0), Q n0 -> n2 -> n0 -> n2, and n1 is lost, then
+      // n2. n2 ends Q at the loss and announces Q's proxy on n0 dead, which
+      // n0 hears before the event of Q's first proxy, passed on by n1,
+      // re-points P at it; the rest n2 wrote went with it, and n0 keeps no
+      // memory of the word (a listed limit; seed 1,380,000,029,848, P
+      // moving).
+      {"n4 b0 p1 q0 Q+ d01 Q+ Q>2 d02 P>0 T0 Q>0 d20 d02 d10 d20 d20 T2 d02 d20 T1 d01 d01 d01 "
+       "Q>2 d02 d20 d01 d02 P* d10 x1[4,0,0,0] d12 d10 d10 x2[2,0,0,0] d13",
        true},
       // P stays on the basic node (n3), Q moves n2 -> n4 -> n2 -> n0, and
       // n4 is lost, then n2: Q's self on n2 passes on the event of Q's first
@@ -10087,6 +10117,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // in sequence, refusing the 1 and 2 Q's proxy on n2 forwards after;
       // that proxy's closing counts both (seed 1,340,000,083,195, P fixed).
       {"n4 b0 p3 q3 x1[0,0,0,0] d13 Q>2 P* d32 d23 d33 d32 d23 d32 d23 T0 P+ x3[0,0,4,0] Q>0",
+       true},
+      // Still open, the same by a loss told again: n0 of the basic forms,
+      // the broker. P moves n1 -> n2 -> n0, Q n3 -> n2 -> n1, and n3 is
+      // lost, then n1. P's self comes to n0 pointing at Q on n1 after n0
+      // saw n1 lost, and n0 ends it alone when told that loss again, as P
+      // writes there; P's proxy on n2, knowing nothing of the loss yet,
+      // then forwards Q's 1 and 2, which n0 refuses, and the closing
+      // counting them, which n0 takes as P's end. Counting nothing fails
+      // where they came first (seed 1,370,000,014,651, P moving).
+      {"n4 b0 p1 q3 Q>2 d32 T0 d23 d32 Q+ P+ x3[0,0,0,0] Q* Q>1 d21 P>2 d31 d32 d21 d12 d21 d21 "
+       "d21 d12 d11 d21 d12 d21 d12 d12 d12 d21 d21 d12 d11 d12 d11 d12 d12 T2 P>0 d12 "
+       "x1[0,0,4,0] d10 d12 d20 T3 d12 P* d20 d00 d02 d20 d20 d20",
        true},
       // Q moves n3 -> n2 -> the basic node (n1) -> n0, and n3 is lost with
       // the 1 P sent there: P ends and its closing, which the basic node
