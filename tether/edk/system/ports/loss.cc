@@ -2654,9 +2654,10 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
                                         const NamedPort& entry,
                                         PeerLoss* out) {
   Port* port = entry.second.get();
-  // loss.h, AskerAnswersFromLost.
+  // loss.h, AskerAnswersFromLost, and its self's peer lost with it.
   if (loss.node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
-      port->history().asker_node_name == loss.node_name && IsBasicPeer(port->peer_node_name)) {
+      port->history().asker_node_name == loss.node_name && IsBasicPeer(port->peer_node_name) &&
+      !WaitsOnBasicSelfsPeer(port, loss.node_name)) {
     out->basic_self_closed.push_back(entry.first);
     return true;
   }

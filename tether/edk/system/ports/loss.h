@@ -1970,6 +1970,12 @@ class Node;
 //   node of the last port that asked it whether this node holds it
 //   (kObserveProxyFlagAskHeld): that port points at the proxy and answers
 //   it from there, behind the ask, and no retry reaches such a self.
+// - AskerAnswersFromLost, self's peer lost with it (WaitsOnBasicSelfsPeer):
+//   not where that self's peer, as the events this proxy passed it left it,
+//   is on the lost node: the self's node may have seen the loss ahead of
+//   what this proxy forwarded and ended the self alone, refusing it, which
+//   the closing would count; the self hears that peer announced dead
+//   instead (FollowBasicSelfsPeer).
 // - SelfFollowedFromWritten (FollowedBasicSelfsPeerFrom,
 //   basic_self_peer_written): so too one that re-pointed that self at a
 //   peer on a node it wrote as it did (SelfPastMemoryIsWrittenTo), and past

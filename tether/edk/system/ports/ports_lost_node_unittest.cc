@@ -6806,6 +6806,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p0 q4 P>2 Q>2 d02 d42 d24 d42 d20 T1 d02 d24 d20 Q+ d20 x4[0,0,1,0,0] Q>3 d43 "
        "d42 d23 d32 d23 d23 d02 d32 x3[1,0,0,0,0]",
        false},
+      // P moves n3 -> n0 -> the basic node (n2), Q n0 -> n3, and n1 is lost,
+      // then n3: Q, asking at n1's loss whether n0 holds P's proxy, points at
+      // it, and that proxy, waiting for its answer, ends the pipe at n3's
+      // loss. n2 saw that loss ahead of Q's 2 to 4, which the proxy
+      // forwarded, and ended P alone after the 1: told the closing counting
+      // 4, P waited. P's peer went with n3 too, so P hears it dead instead
+      // and ends, reading none: the 1 queued for it goes with the rest
+      // (AskerAnswersFromLost, self's peer lost with it: seed
+      // 1,320,000,004,431, P moving).
+      {"n4 b2 p3 q0 Q+ d03 P+ Q>3 d30 d03 P>0 d30 d30 d03 d03 T0 d33 d03 d30 Q+ d00 d30 T1 P>2 "
+       "d02 d20 d30 Q+ d30 Q+ d02 x1[0,0,0,0] d30 d30 d13 d02 d23 d02 d23 d30 x3[0,0,0,0] d32",
+       false},
       // Q moves n0 -> n3 -> the basic node (n2) -> n0, P stays on n2, and n1
       // is lost with a companion: a companion's proxy on n2 announced dead
       // has Q's first proxy ask again, behind its own event, and the retry
@@ -10130,6 +10142,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d21 d12 d11 d21 d12 d21 d12 d12 d12 d21 d21 d12 d11 d12 d11 d12 d12 T2 P>0 d12 "
        "x1[0,0,4,0] d10 d12 d20 T3 d12 P* d20 d00 d02 d20 d20 d20",
        true},
+      // Still open, the same with what the proxy forwarded ahead of its
+      // event: n0 of the basic forms, the broker. P moves n0 -> n1 -> n0, Q
+      // n2 -> n0 -> n3 -> n2, and n3 is lost. P's proxy on n1 forwards P
+      // Q's 1 and 2, which P reads, then passes it the events re-pointing it
+      // at Q's proxy on n0, which n0 ended at the loss; Q's flagged event
+      // from n2 stops at P's proxy, n0 hears that proxy dead, ending P after
+      // the 2, and the closing behind the word, counting only what P took
+      // on n0 (BasicSelfsPeerDeadBesideIt, at an event), sets P's end at 0,
+      // below what it read, so P waits. Counting what the proxy forwarded
+      // ahead of the event fits here, where P pointed at a live port at the
+      // loss, but not where P's earlier peer went with the loss first,
+      // ending P alone short of it (seed 1,310,000,144,359, P moving).
+      {"n5 b0 p0 q2 P>1 d01 T0 P+ d10 Q>0 d12 d20 d01 d12 d02 d20 d20 T1 P* Q>3 d03 d30 T2 d03 "
+       "d20 Q* Q+ d03 d03 P>0 d10 Q>2 d12 d01 d32 d10 T3 d31 x3[0,3,1,0,0] d32 d31 d10 d10 d31 d31 "
+       "d00 d21 d20 d12 Pr",
+       true},
       // Q moves n3 -> n2 -> the basic node (n1) -> n0, and n3 is lost with
       // the 1 P sent there: P ends and its closing, which the basic node
       // cannot mark as a loss's, reaches Q by Q's proxy there; the route at
@@ -10780,6 +10808,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ending nothing.
       {"n4 b1 p2 q2 P* Q>3 P>1 d23 d21 T0 d32 T1 d23 d12 d21 d12 Q* Q+ d23 d32 d32 Q* d32 d32 d32 "
        "x3[0,1,0,0] d32 d20 d31 x2[198,4,0,0] d21",
+       true},
+      // Still open, the same by words behind the event: the pipe on n1; Q
+      // moves to n3, P to the basic node (n4), and n3 is lost, then n1. P's
+      // proxy on n1 had passed P the event of Q's proxy there, re-pointing
+      // it at Q on n3, and Q's 1, before n1 saw that loss; n4 takes them up
+      // after it saw the loss, and n1's words behind them on that channel
+      // that Q, the proxy and P are dead (NoteBasicSelfPointsAtProxy) go
+      // with n1, while its announcement of P, by the broker, reaches n4
+      // ahead of the event, ending nothing (seed 1,320,000,016,310, P
+      // moving).
+      {"n5 b4 p1 q1 Q>3 P>4 d14 d41 d13 T0 d14 d31 d41 d13 Q+ T1 d31 d31 x3[0,0,0,0,0] d31 d34 "
+       "d10 d04 x1[1,0,0,0,2] d14",
        true},
       // Still open, the same by Q's new self: the pipe on n4; P moves to
       // the basic node (n0), Q n4 -> n3 -> n2 -> n1, and n3 is lost, then
