@@ -3566,6 +3566,7 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
     last = port->last_sequence_num_to_receive;
   port->last_sequence_num_to_receive = last;
   port->peer_closed = true;
+  port->mutable_history().closing_held_for_basic_self = false;
   port->message_queue.TakeMessagesAfter(last, unreadable);
   return {port->peer_node_name, port->peer_port_name, last, kObserveClosureFlagMadeByLoss};
 }

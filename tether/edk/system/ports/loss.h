@@ -803,6 +803,14 @@ class Node;
 //   there, and a closing counting more leaves it waiting; a self that came
 //   closed keeps its last number past the word, and a word relayed here may
 //   reach the self's node before the self or behind what the port holds.
+// - ClosingHeldForBasicSelf (closing_held_for_basic_self, SendHeldClosing):
+//   a proxy in front of a self on such a node whose peer, as the proxy last
+//   passed it on, is on this node, told by a closing a loss made an end
+//   past what it forwarded, holds that closing until it goes, having
+//   forwarded all it counts, or ends in front of the gap: passed on ahead,
+//   should this node be lost first, the self's node, which at that loss
+//   would end the self after what came, keeps the count and waits for ever
+//   for what went with the earlier loss.
 // - HeldClosingToSelfOfLostPeer (selfs_peer_lost_behind_held_closing,
 //   BeginProxying): a port buffering for its new self on such a node that
 //   holds a closing for it there when the node of the self's peer is lost

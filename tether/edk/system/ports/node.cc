@@ -2900,6 +2900,16 @@ int Node::OnObserveClosure(const PortName& port_name,
                              source != port->peer_node_name &&
                              (FromBasicSelfsPeerNode(port, source) ||
                               BasicSelfsPeerNodeNamedLost(port));
+      // loss.h, ClosingHeldForBasicSelf.
+      if (pass_on && !self_hears_peer_dead && made_by_loss && !limited_to_basic_forms_ &&
+          port->state == Port::kProxying && last_sequence_num > passed &&
+          IsBasicPeer(port->peer_node_name) &&
+          port->history().basic_self_peer_node_name == name_) {
+        port->mutable_history().closing_held_for_basic_self = true;
+        pass_on = false;
+      } else if (pass_on) {
+        port->mutable_history().closing_held_for_basic_self = false;
+      }
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
@@ -3784,6 +3794,7 @@ void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
       !CanAcceptMoreMessagesLocked(port.get(), limited_to_basic_forms_)) {
     // Behind the last it forwarded: the port may wait on it at a gap.
     TellForwardedAll(port, port_name);
+    SendHeldClosing(port.get());
     // What it still holds is past the pipe's end: its ports go with it.
     if (leftover)
       port->message_queue.TakeMessagesAfter(0, leftover);
@@ -3798,6 +3809,17 @@ void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
     DVLOG(2) << "Cannot remove port " << PortAt{port_name, name_}
              << " now; waiting for more messages";
   }
+}
+
+void Node::SendHeldClosing(Port* port) {
+  port->lock.AssertAcquired();
+  if (!port->history().closing_held_for_basic_self)
+    return;
+  port->mutable_history().closing_held_for_basic_self = false;
+  ForwardObserveClosure(port->peer_node_name, port->peer_port_name,
+                        std::max(port->last_sequence_num_to_receive,
+                                 port->message_queue.next_sequence_num() - 1),
+                        0);
 }
 
 void Node::TryRemoveProxy(PortRef port_ref) {
@@ -3827,6 +3849,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
                                        history.self_given_peer_port_name);
         }
         TellForwardedAll(LockedPort(port), port_ref.name());
+        SendHeldClosing(port);
         removal_message = std::move(port->send_on_proxy_removal);
         // What it still holds is past the pipe's end: its ports go with it.
         port->message_queue.TakeMessagesAfter(0, &leftover);

@@ -927,6 +927,8 @@ class Node {
   // Whether |port|'s closing counting to |last| waits until it begins to
   // proxy (ClosingBehindBufferedToBasic).
   bool HoldsClosingBehindBuffered(const Port* port, uint64_t last);
+  // Sends the closing |port| holds for its self, if any (lock held).
+  void SendHeldClosing(Port* port);
   // So, and if so sets |port| to go at its last message, when BeginProxying
   // sends it.
   bool HoldClosingBehindBuffered(Port* port, uint64_t last);

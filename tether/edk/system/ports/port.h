@@ -204,6 +204,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // Whether that self came told its peer closed, which such a node then
     // keeps past a word of that peer's death.
     bool basic_self_came_closed = false;
+    // A closing a loss made, counting past what this proxy forwarded, held
+    // until it has forwarded the last it counts (ClosingHeldForBasicSelf).
+    bool closing_held_for_basic_self = false;
     // The node of the peer that self had before an event this proxy passed
     // on re-pointed it: the self may see that node's loss first, ending
     // alone.

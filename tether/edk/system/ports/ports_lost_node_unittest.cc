@@ -5182,6 +5182,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 Q>1 d21 d12 d21 P>2 T0 d12 d11 d21 d12 Q>0 T1 d22 d10 d12 T2 d21 d01 P+ "
        "x2[0,3,0] d20 d10 d21 d21 d21 d10 x1[0,0,0]",
        true},
+      // Still open: the basic node n0 is the broker. P on n0 sends 1 as Q
+      // moves n1 -> n0 -> n2 -> n0, and n1 is lost: n0 ends P alone, as it
+      // points at Q's first proxy there, and tells nobody. The 1, out of n1
+      // ahead of the loss, reaches Q's proxy on n2 as it buffers for Q's
+      // self on n0, and n2 is lost with it; the self, taken up after,
+      // points at P beside it and hears of the end from nobody. Without
+      // n2's loss Q reads the 1 and waits just so, with every node basic
+      // too (the basic forms' own); with it, every node basic, the carrier
+      // brings nothing, so the sweep counts it as ours. The proxy on n2,
+      // the one node that reads more, passed that first proxy's event on
+      // before the loss and cannot tell whether it re-pointed P before n0
+      // saw the loss; ending there would end, with nothing lost, a pipe
+      // the event kept (seed 1,380,000,009,795, P fixed).
+      {"n3 b0 p0 q1 Q>0 d10 T0 Q>2 d02 d20 T1 P* d02 d01 Q>0 d10 d01 d02 d10 d01 d10 x1[1,0,0] "
+       "d10 d10 d02 d12 d20 d20 d02 x2[5,0,0] d20 d20 d20 d20 T2",
+       true},
       // P moves n1 -> the basic node (n3), Q n4 -> n1 -> n2 and on towards
       // n3, and n2 is lost: Q's proxy on n1, erased at the loss while its
       // event to Q's self on n2 was on its way, hears P's answer after, P
@@ -8341,6 +8357,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // having refused the 1, would wait on.
       {"n5 b1 p3 q4 Q>2 d42 P+ d24 T0 Q>1 d34 d42 d21 d42 x4[0,0,1,0,0] d43 d21 d13 "
        "x3[0,0,1,0,0] d31",
+       false},
+      // P on n2 sends 1-3 to Q's first proxy on n1 as Q moves n1 -> n0 ->
+      // n2 -> the basic node (n3), and n1 is lost: P ends, its closing made
+      // by the loss, counting 3, passing Q's proxy on n0, which has not
+      // seen the loss yet, to Q's proxy on n2, which has forwarded nothing.
+      // Passed on, it has n3 take 3 as Q's end; n2 is lost next, and n3,
+      // Q already told, ends it no more at the loss of its peer's node and
+      // waits for ever. Held until the proxy has forwarded what it counts,
+      // n3 ends Q at that loss after what came (ClosingHeldForBasicSelf;
+      // seed 1,370,000,065,932, P fixed).
+      {"n4 b3 p2 q1 Q>0 d10 P+ T0 P+ d21 Q>2 d02 T1 d21 P+ d20 d02 d22 x1[2,0,0,0] d12 Q>3 d23 "
+       "d32 d20 d20 T2 d02 d23 x2[3,0,0,1]",
        false},
       // P on n2 sends 1 and 2 as Q moves n2 -> n1 -> n3 -> the basic node
       // (n0), and n2 is lost: the flagged event of Q's first proxy, from
