@@ -807,7 +807,8 @@ class Node;
 //   a proxy in front of a self on such a node whose peer, as the proxy last
 //   passed it on, is on this node, told by a closing a loss made an end
 //   past what it forwarded, holds that closing until it goes, having
-//   forwarded all it counts, or ends in front of the gap: passed on ahead,
+//   forwarded all it counts, or ends in front of the gap, or a later
+//   closing passes on in its place: passed on ahead,
 //   should this node be lost first, the self's node, which at that loss
 //   would end the self after what came, keeps the count and waits for ever
 //   for what went with the earlier loss.
