@@ -10331,6 +10331,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p3 q1 Q>0 P>4 d10 d34 d01 T0 d43 Q>3 d03 d34 d30 d03 d33 d10 d03 d34 T2 d41 Q* "
        "d34 d33 T1 d10 d03 d34 x1[0,0,0,0,0] Q+ d34 P+ Pr",
        false},
+      // So too where that port moved on since: Q moves n1 -> n2 -> the
+      // basic node (n0), P n2 -> n3, and n1 is lost: P sends 1 through Q's
+      // proxies and 2 straight, then moves on, and Q's proxy on n2, ending
+      // the pipe at the loss, has n0 hear P's proxy on n2 dead in place of
+      // a closing counting the 1 alone (SelfsPeerHere, moved on), else Q,
+      // having read both, waits (seed 1,390,000,047,362, P moving).
+      {"n4 b0 p2 q1 Q>2 P+ d12 d21 d21 d12 d12 d22 T0 Q>0 d20 d02 d20 d20 d02 P* T1 d20 P>3 "
+       "x1[0,0,0,0] Qr",
+       false},
       // Still open: P moves from the basic node (n0) to n3 as Q, having sent
       // 1, 2 and 3, moves n2 -> n0, and n2 is lost, then n3: n3 ends P's self
       // at the loss and ends and announces P's proxy on n0 (EndBasicProxy),
