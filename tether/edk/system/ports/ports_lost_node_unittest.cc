@@ -9973,6 +9973,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q1 P>1 d01 Q+ d10 d10 d01 T0 d01 d11 d10 Q>0 d10 d01 d10 d01 T1 P>0 Q>2 d10 T2 "
        "d01 d02 T3 Q>1 d10 d21 Pr x2[0,0,0] d21 d11",
        true},
+      // Still open, the same by a closing passed on: n0 of the basic forms.
+      // P sends 1, 2 and 3 and moves n2 -> n0, Q n3 -> n0 -> n2 and sends
+      // 1, and n3 is lost with P's 2 and 3. n0 ends P's self alone at the
+      // loss, its peer still Q's first proxy on n3, before Q's 1, forwarded
+      // by P's proxy on n2, comes, and refuses it; Q's closing counting the
+      // 1, passed on by that proxy, then leaves P waiting for it. Counting
+      // nothing would leave P waiting where n0 took the 1 before it saw the
+      // loss, and n2 cannot tell which came first there (seed
+      // 1,260,000,056,432, P moving, 64:300 companions, failing so with
+      // none).
+      {"n5 b0 p2 q3 P+ P+ Q>0 d30 P+ d23 P>0 d03 d20 T0 d30 d02 Q+ d02 d30 x3[1,0,0,0,0] Q>2",
+       true},
       // Q moves n3 -> n2 -> the basic node (n1) -> n0, and n3 is lost with
       // the 1 P sent there: P ends and its closing, which the basic node
       // cannot mark as a loss's, reaches Q by Q's proxy there; the route at
