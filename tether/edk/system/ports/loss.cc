@@ -1943,6 +1943,13 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
     self_hears_peer_dead = port->state == Port::kReceiving &&
                            port->peer_node_name == peer.peer_node_name &&
                            port->peer_port_name == peer.peer_port_name;
+    // SelfsPeerHere, moved on.
+    if (!self_hears_peer_dead && MovedOn(port) &&
+        port->history().self_given_peer_node_name == peer.peer_node_name &&
+        port->history().self_given_peer_port_name == peer.peer_port_name &&
+        port->next_sequence_num_to_send - 1 > proxy_forwarded) {
+      self_hears_peer_dead = true;
+    }
   }
   // The ports here naming the self, looked up once for two rules. One
   // come since, pointing at the self, sent it straight past what the proxy

@@ -1670,6 +1670,12 @@ class Node;
 //   SelfsPeerHearsSelfDead and DeadSelfsPeerClosesItsSide as for
 //   SelfsPeerHere. The port found is one come since, for that recorded
 //   peer, here and pointing at the self, is caught by SelfsPeerHere first.
+// - SelfsPeerHere, moved on (self_given_peer): so too where that port has
+//   moved on since, its new self given the self for its peer, having sent
+//   the self past what the proxy forwarded: that went straight from this
+//   node, and the closing, counting less, would leave the self waiting.
+//   What the later self sends straight after is refused at the word, as at
+//   any end at the loss.
 // - SelfsPeerHere, announced: a self's peer here so told dead to the self's
 //   node, once it ends, is announced dead to every node too: the self may
 //   have moved on, its later self pointing at that port, which the word to

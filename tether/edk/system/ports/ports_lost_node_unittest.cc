@@ -10186,6 +10186,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d20 Q* Q+ d03 d03 P>0 d10 Q>2 d12 d01 d32 d10 T3 d31 x3[0,3,1,0,0] d32 d31 d10 d10 d31 d31 "
        "d00 d21 d20 d12 Pr",
        true},
+      // Still open, the same by a closing passed on: n0 of the basic forms.
+      // P sends 1, 2 and 3 and moves n2 -> n0, Q n3 -> n0 -> n2 and sends
+      // 1, and n3 is lost with P's 2 and 3. n0 ends P's self alone at the
+      // loss, its peer still Q's first proxy on n3, before Q's 1, forwarded
+      // by P's proxy on n2, comes, and refuses it; Q's closing counting the
+      // 1, passed on by that proxy, then leaves P waiting for it. Counting
+      // nothing would leave P waiting where n0 took the 1 before it saw the
+      // loss, and n2 cannot tell which came first there (seed
+      // 1,260,000,056,432, P moving, 64:300 companions, failing so with
+      // none).
+      {"n5 b0 p2 q3 P+ P+ Q>0 d30 P+ d23 P>0 d03 d20 T0 d30 d02 Q+ d02 d30 x3[1,0,0,0,0] Q>2",
+       true},
       // Q moves n3 -> n2 -> the basic node (n1) -> n0, and n3 is lost with
       // the 1 P sent there: P ends and its closing, which the basic node
       // cannot mark as a loss's, reaches Q by Q's proxy there; the route at
@@ -10544,6 +10556,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // moving).
       {"n5 b4 p3 q1 Q>0 P>4 d10 d34 d01 T0 d43 Q>3 d03 d34 d30 d03 d33 d10 d03 d34 T2 d41 Q* "
        "d34 d33 T1 d10 d03 d34 x1[0,0,0,0,0] Q+ d34 P+ Pr",
+       false},
+      // So too where that port moved on since: Q moves n1 -> n2 -> the
+      // basic node (n0), P n2 -> n3, and n1 is lost: P sends 1 through Q's
+      // proxies and 2 straight, then moves on, and Q's proxy on n2, ending
+      // the pipe at the loss, has n0 hear P's proxy on n2 dead in place of
+      // a closing counting the 1 alone (SelfsPeerHere, moved on), else Q,
+      // having read both, waits (seed 1,390,000,047,362, P moving).
+      {"n4 b0 p2 q1 Q>2 P+ d12 d21 d21 d12 d12 d22 T0 Q>0 d20 d02 d20 d20 d02 P* T1 d20 P>3 "
+       "x1[0,0,0,0] Qr",
        false},
       // Still open: P moves from the basic node (n0) to n3 as Q, having sent
       // 1, 2 and 3, moves n2 -> n0, and n2 is lost, then n3: n3 ends P's self
