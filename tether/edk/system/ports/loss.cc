@@ -2282,7 +2282,6 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref, const NodeName& node_told
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   bool referrer_may_point_here = false;
   std::vector<PeerLoss::DeathToTell> told_straight;
-  PipeEnd lowered = {kInvalidNodeName, kInvalidPortName, 0};
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -2295,13 +2294,6 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref, const NodeName& node_told
     // points at it hears of its end as of a dead proxy's.
     port->state = Port::kClosed;
     const uint64_t forwarded = port->message_queue.next_sequence_num() - 1;
-    // GoneBelowEndPassedOn: what it drops never reaches the port it
-    // forwards to, which it told a later end.
-    if (port->peer_closed && port->last_sequence_num_to_receive > forwarded &&
-        referrer_may_point_here) {
-      lowered = {port->peer_node_name, port->peer_port_name, forwarded,
-                 kObserveClosureFlagMadeByLoss};
-    }
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
     // DeadProxyLetsBasicSelfGo: its self there moved on, and nobody is
@@ -2325,8 +2317,6 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref, const NodeName& node_told
   }
   if (owed)
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
-  if (lowered.peer_node_name != kInvalidNodeName)
-    TellPipesEnded({lowered});
   TellDeaths(told_straight);
   if (node_told == kInvalidNodeName) {
     AnnounceDeadAndEndHere(name_, port_ref.name());

@@ -723,10 +723,6 @@ class Node;
 // - MaybeRemoveProxy_Locked, TryRemoveProxy: a proxy goes once it forwarded
 //   the last that can come, what it holds past the end with it, or at once
 //   as a dead one does (EndProxyOfEndedPipe, EndPipeAtProxy).
-// - GoneBelowEndPassedOn (EndProxyOfEndedPipe): a proxy going so, not
-//   re-pointed past, that passed on an end past what it forwarded tells the
-//   port it forwards to the end at what it forwarded: what it drops never
-//   reaches that port, which would wait for it.
 // - History: what a port keeps of its pipe's past (routes, peers it was
 //   re-pointed past, a self kept to take up, the proxy it left) is made at
 //   its first write and goes with it: only a local port needs it.

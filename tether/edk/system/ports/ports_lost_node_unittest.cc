@@ -9581,9 +9581,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost, Q sends 1 from n3 and P moves to the basic node (n0), and n3
       // is lost with 8 companions: P's proxy on n1, holding Q's 1 until n0
       // takes P up, passes P's self there a closing counting it and goes as
-      // a dead one does before it forwards it. It tells P's self the end at
-      // what it forwarded (GoneBelowEndPassedOn), else P waits for the 1
-      // (seed 530,000,026,450, P moving, 64:300 companions).
+      // a dead one does before it forwards it: n1's word that the proxy is
+      // dead ends P there with what came, else P waits for the 1 (seed
+      // 530,000,026,450, P moving, 64:300 companions).
       {"n4 b0 k8 p1 q2 P* Q>3 d23 T0 x2[0,1,0,0] d23 Q+ d31 d13 d31 P>0 Q>1 d31 x3[74,1,0,0] d30",
        false},
       // No node is lost: Q moves from the basic node (n1) to n0, back and
