@@ -3854,6 +3854,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p1 q1 P>0 d10 d01 Q>2 d12 d21 d10 d01 d12 d12 d21 T1 Q>0 d20 d10 T2 d02 d20 "
        "x2[1,0,0]",
        0, true},
+      // Still open, so too at a proxy beside it ended first: n0 of the
+      // basic forms. The pipe on n2; Q moves to n0 and on to n1, leaving its
+      // proxy on n0, P to n0, and n2 is lost, then n1, its channel to n0
+      // keeping all. n1 announces Q's self there dead, and n0 erases Q's
+      // proxy pointing at it, nobody pointing at that proxy yet; the event
+      // of Q's first proxy, from n2, then re-points P at the erased proxy,
+      // and n0, which keeps no memory of its dead, tells P nothing (seed
+      // 1,340,000,055,107, P moving, 64:300 companions; with none every
+      // node basic leaves it too).
+      {"a self of the basic forms re-pointed by a lost node's event at a proxy beside it ended",
+       "n3 b0 k164 p2 q2 Q>0 d20 T0 P>0 Q+ d02 d20 T1 Q* d20 Q>1 d02 d02 d20 d02 d01 d10 d02 "
+       "x2[4,0,0] d01 d21 x1[23,0,0]",
+       2, true},
       // No node of the basic forms. Q moves n3 -> n4 -> n3 -> n2 and n3 is
       // lost: the flagged event of Q's self on n2 names it to P on n0
       // straight, and the event of Q's first proxy, on n3, passed along Q's
@@ -4155,6 +4168,42 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b0 k32 p0 q3 P>4 Q* d04 d30 T0 d40 d04 Q>0 d40 Pr P>2 d04 d42 d24 d30 d42 d23 d42 T1 "
        "d23 x2[0,0,0,0,0] d24 d40 x3[4,0,0,0,0]",
+       0, true},
+      // Still open, the memory of lost nodes, with no node of the basic
+      // forms: the pipe on n1; Q moves n1 -> n2 -> n0 -> n3, P n1 -> n0 ->
+      // n3, and n2 is lost with 215 companions. P comes to n0 and on to n3
+      // ended, its last the 1 Q sent, which is still on its way to P's
+      // proxy on n0 through P's first proxy on n1. n3, whose memory of lost
+      // nodes has let n2 go, writes to n2, where P's peer was
+      // (UnmarkedPeerNodeIsWrittenTo), and at the loss told again
+      // announces P dead: n0 erases P's proxy before the 1 comes and drops
+      // it, and P, its last still 1, waits (seed 1,290,000,165,563, P
+      // moving, 64:300 companions; the script fails at 215 alone).
+      {"an ended port's proxy erased at a loss told again, the last it waits for on its way",
+       "n5 k215 p1 q1 Q>2 P* d12 d21 T0 Q>0 d20 d12 d02 T1 P* P* d12 Q+ d20 x2[2,0,0,0,0] d23 "
+       "d01 P* d21 d30 d03 P>0 d20 Q>3 d24 d03 d40 d20 d31 d30 d10 d30 d03 d13 d20 d10 d01 d03 "
+       "d01 d31 d30 d10 d10 d10 d30 d30 d10 d10 d30 d10 d10 d10 d10 d30 d30 d10 d10 d10 d10 "
+       "d30 d30 d10 d10 d10 d10 d30 d30 d30 d30 d30 d30 d10 d10 d30 d10 d30 d10 d30 d10 d30 "
+       "d10 d10 d30 d30 d10 d10 d10 d30 d10 d30 d30 d30 d10 d10 d10 d30 d10 d30 d30 d10 d10 "
+       "d10 d30 d30 d30 d30 d10 d10 d30 d30 d10 d10 d30 d30 d10 d10 d30 d10 d10 d10 d30 d10 "
+       "d10 d10 d30 d30 d10 d30 d30 d10 d30 d30 d10 d10 d10 d10 d30 d10 d30 d10 d30 d30 d10 "
+       "d30 d30 d10 d10 d10 d30 d10 d10 d10 d10 d30 d10 d10 d30 d10 d10 d30 d10 d10 d10 d10 "
+       "d30 d10 d10 d30 d30 d30 d30 d30 d10 d10 d10 d30 d30 d10 d10 d30 d10 d10 d30 d30 d10 "
+       "d30 d30 d10 d10 d10 d30 d30 d10 d30 d10 d30 d30 d30 d30 d30 d30 d30 d10 d30 d10 d10 "
+       "d30 d30 d10 d10 d30 d10 d10 d30 d30 d10 d30 d30 d10 d10 d30 d10 d10 d30 d30 d30 d30 "
+       "d10 d30 d30 d30 d10 d30 d30 d30 d30 d30 d30 d10 d10 d10 d10 d30 d10 d10 d30 d30 d10 "
+       "d30 d10 d10 d30 d10 d10 d30 d30 d30 d10 d10 d30 d10 d30 d30 d30 d30 d30 d30 d30 d10 "
+       "d10 d30 d30 d30 d30 d10 d10 d30 d10 d30 d10 d10 d30 d30 d10 d10 d30 d30 d30 d10 d30 "
+       "d30 d30 d30 d10 d10 d10 d10 d30 d30 d10 d30 d10 d30 d30 d10 d30 d10 d30 d30 d30 d30 "
+       "d10 d30 d10 d10 d10 d30 d10 d30 d10 d30 d30 d30 d30 d10 d10 d10 d10 d30 d10 d10 d30 "
+       "d10 d10 d10 d30 d10 d30 d10 d30 d10 d10 d30 d30 d10 d30 d10 d10 d10 d30 d10 d30 d10 "
+       "d10 d30 d30 d30 d30 d10 d10 d10 d10 d30 d30 d10 d30 d10 d10 d10 d10 d30 d30 d30 d30 "
+       "d10 d30 d10 d10 d10 d10 d10 d30 d30 d30 d10 d10 d10 d10 d10 d30 d10 d30 d10 d10 d30 "
+       "d10 d10 d30 d30 d30 d10 d30 d30 d30 d30 d30 d10 d30 d30 d10 d30 d10 d30 d10 d10 d10 "
+       "d10 d10 d10 d10 d10 d30 d30 d30 d10 d10 d30 d10 d10 d10 d10 d30 d10 d30 d30 d10 d30 "
+       "d10 d30 d30 d30 d10 d30 d30 d30 d30 d10 d30 d30 d30 d10 d03 d10 d10 d03 d30 d10 d30 "
+       "d10 d03 d10 d10 d10 d30 d30 d30 d30 d30 d30 d10 d10 d10 d10 d10 d10 d10 d10 d10 d30 "
+       "d10 d10 d10 d10 d10 T2 d10 P>3",
        0, true},
   };
   for (const auto& c : kCases) {
@@ -9973,6 +10022,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q1 P>1 d01 Q+ d10 d10 d01 T0 d01 d11 d10 Q>0 d10 d01 d10 d01 T1 P>0 Q>2 d10 T2 "
        "d01 d02 T3 Q>1 d10 d21 Pr x2[0,0,0] d21 d11",
        true},
+      // Still open, the same with no word: n0 of the basic forms. Q moves
+      // n1 -> n0 beside P, P n0 -> n2, where it sends 1 to Q's proxy on n1,
+      // and n2 is lost. n0 ends Q alone at the loss, its peer P's proxy
+      // there pointing at n2, with nothing in sequence, and refuses the 1
+      // that proxy forwards after; its closing, counting the 1 it
+      // forwarded, then leaves Q waiting for it (seed 1,340,000,034,220, P
+      // moving). Had the 1 come first, n0 would count it: the proxy cannot
+      // tell which came first, as above.
+      {"n4 b0 p0 q1 x3[0,0,0,0] d32 Q>0 d10 d01 P>2 d02 T1 P* d10 d21 d21 x2[0,0,0,0] d20 d00 "
+       "d10",
+       true},
+      // Still open, so too with P fixed: Q moves n3 -> n2 -> n0 of the basic
+      // forms, P on n3 sends 1 and 2, and n3 is lost. n0 takes Q up
+      // pointing at P on n3 and, told of the loss, ends Q alone with nothing
+      // in sequence, refusing the 1 and 2 Q's proxy on n2 forwards after;
+      // that proxy's closing counts both (seed 1,340,000,083,195, P fixed).
+      {"n4 b0 p3 q3 x1[0,0,0,0] d13 Q>2 P* d32 d23 d33 d32 d23 d32 d23 T0 P+ x3[0,0,4,0] Q>0",
+       true},
       // Q moves n3 -> n2 -> the basic node (n1) -> n0, and n3 is lost with
       // the 1 P sent there: P ends and its closing, which the basic node
       // cannot mark as a loss's, reaches Q by Q's proxy there; the route at
@@ -10296,8 +10363,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // announced dead there, so Q is told by nobody; with 66 it ends well,
       // so it rests on how much a node remembers (seed 865,000,042,915, P
       // moving, 64:300 companions; so too seeds 900,000,020,240, P moving
-      // n0 -> n1 first, from 66 companions, and 899,000,078,156, P n2 ->
-      // n1). So too seed 850,000,137,050, P moving, 64:300 companions
+      // n0 -> n1 first, from 66 companions, 899,000,078,156, P n2 -> n1,
+      // and 1,260,000,022,381, P n2 -> n1, from 67). So too seed
+      // 850,000,137,050, P moving, 64:300 companions
       // (from 64 companions; 63 end well): Q moves n0 -> the basic node
       // (n2) -> n0 and P n1 -> n0 -> n2 beside it, n1 is lost, and n0
       // announces P there dead in n2's stead.
