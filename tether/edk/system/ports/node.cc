@@ -1528,7 +1528,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     out->announce_dead = true;
     // loss.h, EndedAtBasicSelf, in sequence: the broadcast erases the
     // proxies still forwarding to it; what it waits for never comes.
-    const uint64_t in_sequence = port->message_queue.next_sequence_num() - 1;
+    const uint64_t in_sequence = port->message_queue.GetLastInSequenceNum();
     if (port->last_sequence_num_to_receive > in_sequence) {
       port->last_sequence_num_to_receive = in_sequence;
       port->message_queue.TakeMessagesAfter(in_sequence, &out->unreadable_messages);
