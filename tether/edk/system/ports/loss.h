@@ -890,6 +890,10 @@ class Node;
 //   as the broadcast came ended at what it had taken, and a closing
 //   counting more would leave it waiting. That node alone hears it dead
 //   again, not every node: the others heard the broadcast.
+// - EndedAtBasicSelf, in sequence (ends_in_sequence): a port so announced
+//   to every node ends after what it holds in sequence: the broadcast
+//   erases the proxies still forwarding to it, the one it came by among
+//   them, and what it waits for from them never comes.
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if
@@ -2063,11 +2067,12 @@ class Node;
 //   last port here went since, reads, past what IsLost remembers, as a peer
 //   of the basic forms to a port or event come later that names it, and the
 //   rules meant for such a peer act toward it; the route to it no longer
-//   marked lost, one that announces in place of closing (EndedAtBasicSelf,
-//   a port come here ended re-pointed at a self there) ends the live proxy
-//   the port came by before what the port counts reaches it: neither the
-//   port nor the event says the node is lost, and only the broker, asked
-//   and answered while the step waits, could.
+//   marked lost, a port come here ended re-pointed at a self there is
+//   announced dead in place of closing (EndedAtBasicSelf) and ends after
+//   what it holds in sequence (in sequence), dropping what the live proxy
+//   it came by still forwards: neither the port nor the event says the
+//   node is lost, and only the broker, asked and answered while the step
+//   waits, could.
 // - The memories of What is left are bounded (64 entries; kMaxRoutes routes
 //   and previous peers a port), as is a flagged event's hop count
 //   (kMaxFlaggedObserveProxyHops): past the bound the oldest entry gives

@@ -1522,10 +1522,19 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       sent_before_announced_dead && !sent_to_lost_proxy && !sent_through_lost &&
       !sent_to_dead_peer &&
       !sent_before_came_ended && !(sent_to_proxy && port->has_lost_route);
-  if (announce_to_basic_self && announced_before_only)
+  if (announce_to_basic_self && announced_before_only) {
     out->dead_told_to = port->peer_node_name;
-  else if (announce_to_basic_self)
+  } else if (announce_to_basic_self) {
     out->announce_dead = true;
+    // loss.h, EndedAtBasicSelf, in sequence: the broadcast erases the
+    // proxies still forwarding to it; what it waits for never comes.
+    const uint64_t in_sequence = port->message_queue.GetLastInSequenceNum();
+    if (port->last_sequence_num_to_receive > in_sequence) {
+      port->last_sequence_num_to_receive = in_sequence;
+      port->message_queue.TakeMessagesAfter(in_sequence, &out->unreadable_messages);
+      out->ends_in_sequence = true;
+    }
+  }
   if (pipe_ended && !announce_to_basic_self) {
     // Past a proxy on a node of the basic forms, which waits on this node
     // for its answer: the self it left tells it of the end should that go
@@ -2474,6 +2483,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   // A port here may point at it (AnnounceDeadAndEndHere, at an event).
   if (out->announce_dead)
     AnnounceDeadAndEndHere(name_, port_ref.name());
+  if (out->ends_in_sequence)
+    delegate_->PortStatusChanged(port_ref);
   if (out->dead_told_to != kInvalidNodeName)
     delegate_->ForwardMessage(out->dead_told_to, NewDeadProxyEvent(name_, port_ref.name()));
   if (out->answer_from != kInvalidNodeName)

@@ -802,6 +802,8 @@ class Node {
     // ended, is announced dead; to this node straight too when valid.
     bool announce_dead = false;
     NodeName dead_told_to = kInvalidNodeName;
+    // Announced so, it ends after what it holds in sequence.
+    bool ends_in_sequence = false;
     // The node of the port a proxy here forwards to, on a node of the basic
     // forms, told straight that the port's peer is dead, invalid when none.
     NodeName selfs_peer_dead_to = kInvalidNodeName;

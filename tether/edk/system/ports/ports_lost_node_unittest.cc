@@ -4226,17 +4226,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b0 k32 p0 q3 P>4 Q* d04 d30 T0 d40 d04 Q>0 d40 Pr P>2 d04 d42 d24 d30 d42 d23 d42 T1 "
        "d23 x2[0,0,0,0,0] d24 d40 x3[4,0,0,0,0]",
        0, true},
-      // Still open, the memory of lost nodes, with no node of the basic
-      // forms: the pipe on n1; Q moves n1 -> n2 -> n0 -> n3, P n1 -> n0 ->
-      // n3, and n2 is lost with 215 companions. P comes to n0 and on to n3
-      // ended, its last the 1 Q sent, which is still on its way to P's
-      // proxy on n0 through P's first proxy on n1. n3, whose memory of lost
-      // nodes has let n2 go, writes to n2, where P's peer was
-      // (UnmarkedPeerNodeIsWrittenTo), and at the loss told again
-      // announces P dead: n0 erases P's proxy before the 1 comes and drops
-      // it, and P, its last still 1, waits (seed 1,290,000,165,563, P
-      // moving, 64:300 companions; the script fails at 215 alone).
-      {"an ended port's proxy erased at a loss told again, the last it waits for on its way",
+      // No node of the basic forms, past the memory of lost nodes: the pipe
+      // on n1; Q moves n1 -> n2 -> n0 -> n3, P n1 -> n0 -> n3, and n2 is
+      // lost with 215 companions. P comes to n3 ended, its last the 1 Q
+      // sent, which is still on its way to P's proxy on n0 through P's
+      // first proxy on n1. The event of Q's first proxy re-points P at Q's
+      // self on n2, which n3 no longer remembers lost and so takes for a
+      // node of the basic forms not yet introduced: it announces P dead in
+      // place of a closing (EndedAtBasicSelf), n0 erases P's proxy before
+      // the 1 comes and drops it, and P, its last still 1, waited for it
+      // (seed 1,290,000,165,563, P moving, 215 and 216 companions alone).
+      {"an ended port announced dead to a self past the memory of lost nodes, its last on its way",
        "n5 k215 p1 q1 Q>2 P* d12 d21 T0 Q>0 d20 d12 d02 T1 P* P* d12 Q+ d20 x2[2,0,0,0,0] d23 "
        "d01 P* d21 d30 d03 P>0 d20 Q>3 d24 d03 d40 d20 d31 d30 d10 d30 d03 d13 d20 d10 d01 d03 "
        "d01 d31 d30 d10 d10 d10 d30 d30 d10 d10 d30 d10 d10 d10 d10 d30 d30 d10 d10 d10 d10 "
@@ -4261,7 +4261,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d10 d30 d30 d30 d10 d30 d30 d30 d30 d10 d30 d30 d30 d10 d03 d10 d10 d03 d30 d10 d30 "
        "d10 d03 d10 d10 d10 d30 d30 d30 d30 d30 d30 d10 d10 d10 d10 d10 d10 d10 d10 d10 d30 "
        "d10 d10 d10 d10 d10 T2 d10 P>3",
-       0, true},
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
