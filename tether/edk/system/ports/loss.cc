@@ -2674,7 +2674,8 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   const Port::Route* passed_to = !loss.node_lost && WaitsForAnswer(port)
                                      ? LatestPeerRoute(port, /*live_only=*/true)
                                      : nullptr;
-  if (passed_to && passed_to->told_by == kInvalidNodeName && passed_to->node != name_ &&
+  if (passed_to && passed_to->node == port->history().own_event_passed_to_node_name &&
+      passed_to->told_by == kInvalidNodeName && passed_to->node != name_ &&
       passed_to->node != loss.node_name &&
       port->history().basic_self_peer_node_name == loss.node_name &&
       port->history().basic_self_peer_port_name == loss.port_name && IsBasicPeer(passed_to->node) &&
@@ -3229,8 +3230,13 @@ void Node::NoteOwnEventPassedTo(const PortName& proxy_name, const NodeName& node
     return;
   Port* proxy = proxy_ref.port();
   base::AutoLock lock(proxy->lock);
-  if (WaitsForAnswer(proxy) && !LatestPeerRouteAt(proxy, node))
+  if (!WaitsForAnswer(proxy))
+    return;
+  proxy->mutable_history().own_event_passed_to_node_name = node;
+  if (!LatestPeerRouteAt(proxy, node)) {
     AddRoute(proxy, node, kInvalidNodeName, false);
+    UpdatePortsByNode(proxy_name, proxy);
+  }
 }
 
 // A proxy whose peer is lost goes as a dead one does, as the basic forms
