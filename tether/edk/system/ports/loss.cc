@@ -2669,6 +2669,19 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   // sent it ahead of the answer, which the closing it passes on counts.
   // OwnEventDroppedAtDeadPeer: so too where the dead one is the peer the
   // self passed this proxy's own event on to.
+  // OwnEventPassedToBasicSender: seen passed on beyond that peer, the
+  // event is answered; kept for the answer, the proxy goes behind it.
+  const Port::Route* passed_to = !loss.node_lost && WaitsForAnswer(port)
+                                     ? LatestPeerRoute(port, /*live_only=*/true)
+                                     : nullptr;
+  if (passed_to && passed_to->node == port->history().own_event_passed_to_node_name &&
+      passed_to->told_by == kInvalidNodeName && passed_to->node != name_ &&
+      passed_to->node != loss.node_name &&
+      port->history().basic_self_peer_node_name == loss.node_name &&
+      port->history().basic_self_peer_port_name == loss.port_name && IsBasicPeer(passed_to->node) &&
+      !IsLost(passed_to->node) && port->has_lost_route) {
+    return false;
+  }
   const bool own_event_dropped =
       !loss.node_lost && MovedOn(port) && !port->remove_proxy_on_last_message &&
       port->history().own_event_via_node_name == loss.node_name &&
@@ -3207,6 +3220,22 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
                           port->history().adoptable_proxy_port_name,
                           port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
+  }
+}
+
+// loss.h, OwnEventPassedToBasicSender.
+void Node::NoteOwnEventPassedTo(const PortName& proxy_name, const NodeName& node) {
+  PortRef proxy_ref;
+  if (GetPort(proxy_name, &proxy_ref) != OK)
+    return;
+  Port* proxy = proxy_ref.port();
+  base::AutoLock lock(proxy->lock);
+  if (!WaitsForAnswer(proxy))
+    return;
+  proxy->mutable_history().own_event_passed_to_node_name = node;
+  if (!LatestPeerRouteAt(proxy, node)) {
+    AddRoute(proxy, node, kInvalidNodeName, false);
+    UpdatePortsByNode(proxy_name, proxy);
   }
 }
 

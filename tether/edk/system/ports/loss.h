@@ -1980,6 +1980,12 @@ class Node;
 //   announced dead or its node lost, the self hearing that peer announced
 //   dead (BasicSelfHearsPeerDead): that node ends the self alone, and the
 //   answer never comes.
+// - OwnEventPassedToBasicSender (NoteOwnEventPassedTo,
+//   own_event_passed_to_node_name): not at an announcement when a proxy
+//   here passed that proxy's own event on to a live sender on such a node,
+//   noted on it, its latest live route still there: the event went past
+//   the dead peer, the sender answers behind what it sent the proxy, and
+//   the proxy, kept for that answer (DeadTargetToldAtAnswer), forwards it.
 // - AskerAnswersFromLost (asker_node_name): so too, the self told the
 //   closing, a proxy sent on such a self, still waiting, at the loss of the
 //   node of the last port that asked it whether this node holds it

@@ -1054,6 +1054,7 @@ int Node::OnObserveProxy(const PortName& port_name,
   PipeEnd referrer_ended_late = {kInvalidNodeName, kInvalidPortName, 0};
   bool announce_late = false;
   bool referrer_told_dead_first = false;
+  NodeName own_event_passed_to = kInvalidNodeName;
   ObserveProxyOutcome out;
   if (ProxyLost(event))
     out.selfs_peer_here_points_at_self = SelfsPeerHerePointsAtSelf(port_ref);
@@ -1173,6 +1174,12 @@ int Node::OnObserveProxy(const PortName& port_name,
         // loss.h, PlainEventAheadAnswers.
         if (passed_on && port->state != Port::kReceiving)
           port->mutable_history().passed_event_to_self = true;
+        // loss.h, OwnEventPassedToBasicSender.
+        if (passed_on && event.flags == 0 && event.proxy_node_name == name_ &&
+            port->state != Port::kReceiving && port->peer_node_name != name_ &&
+            IsBasicPeer(port->peer_node_name) && !IsLost(port->peer_node_name)) {
+          own_event_passed_to = port->peer_node_name;
+        }
         if (passed_on && from_referrer) {
           port->mutable_history().referrer_event_passed_to = port->peer_node_name;
           port->mutable_history().referrer_event_passed_to_self = port->state != Port::kReceiving;
@@ -1204,6 +1211,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
   }
   FinishObserveProxy(port_ref, event, source, &out);
+  if (own_event_passed_to != kInvalidNodeName)
+    NoteOwnEventPassedTo(event.proxy_port_name, own_event_passed_to);
   EndBasicProxy(referrer_ended_late, referrer_told_dead_first ? port_name : kInvalidPortName);
   if (announce_late)
     AnnounceDeadAndEndHere(name_, port_name);

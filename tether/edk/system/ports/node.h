@@ -1181,6 +1181,9 @@ class Node {
   void TellReferrerPeerGone(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void TellNamedSelfOfEnd(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void EndProxyWithLostPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  // Records on the proxy |proxy_name| here, waiting for its answer, that
+  // its own event went on to a sender on |node|, a node of the basic forms.
+  void NoteOwnEventPassedTo(const PortName& proxy_name, const NodeName& node);
   // |to|, the node of the proxy's sender, is to hear the proxy and then its
   // new self dead; under the proxy's lock.
   void TellProxyThenSelfDead(const NodeName& to,

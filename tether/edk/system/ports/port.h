@@ -215,6 +215,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // passes it on there (OwnEventDroppedAtDeadPeer).
     NodeName own_event_via_node_name;
     PortName own_event_via_port_name;
+    // The node of the basic forms a proxy here passed this proxy's own
+    // event on to, a sender there (OwnEventPassedToBasicSender).
+    NodeName own_event_passed_to_node_name;
     // That peer's node was written as it was named, maybe lost past what
     // this node remembers (SelfPastMemoryIsWrittenTo); and so the node it
     // followed from.

@@ -2145,7 +2145,9 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // the word, but P, live and re-pointed at Q beside it, hears of the
       // end from nobody until Q closes: n1 ignores the death of a port it
       // holds, and n2, whose proxy P was re-pointed past, sends P no
-      // closing. Seed 1,250,000,119,487, P moving, 0 and 64:300 companions.
+      // closing. Seed 1,250,000,119,487, P moving, 0 and 64:300 companions;
+      // so too with P one move from its proxy's node (seed
+      // 1,390,000,050,784, P moving, 0 and 64:300 companions).
       {"a self on a basic node announced dead in its node's stead, its peer beside it",
        "n4 b1 p3 q3 P>2 d32 T0 d23 d32 P>1 d23 d21 T1 d12 d21 Q>0 P+ d13 d30 T2 Q* d03 Q* d30 "
        "Q>1 d01 d30 d13 d10 d30 d01 d11 x3[0,0,0,0] d32",
@@ -9602,6 +9604,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ever (seed 690,000,162,256, P moving).
       {"n4 b3 p1 q2 Q>0 d20 d02 d20 T0 d01 x2[0,0,0,0] Q+ d20 d01 Q>1 P>3 d13 d01 d31 d13 d13 "
        "d30 d01 T2 T1 d10 Q>0 P+ d10 P>0",
+       false},
+      // P moves n0 -> the basic node (n2), Q n3 -> n1 -> n0 -> n2, sending 1
+      // to P's proxy on n0; n3 is lost with 2 companions, whose deaths put
+      // the 1 behind the announcement of Q's proxy on n1, the peer P's self
+      // passed that proxy's event on to. Q's proxy on n0 had passed the
+      // event on to Q on n2, which answers behind the 1: P's proxy stays for
+      // it (OwnEventPassedToBasicSender), else it ends the pipe at the word,
+      // drops the 1 and P, told Q's closing counting it, waits for it (seed
+      // 1,390,000,050,566, P moving, 64:300 companions).
+      {"n4 b2 k2 p0 q3 Q>1 P+ d31 d03 d13 P+ T0 d31 d31 Q>0 P+ d03 d10 d10 P>2 d03 d03 T1 d31 "
+       "d02 x3[0,1,0,0] d32 Q>2 d20 d02 T3 Q+ d31 d02 d21 d31 d10 d10 d10 d10 d01 d10 d02 d10",
        false},
       // P moves n1 -> n3 and sends 2 to Q's proxy on n0 as Q moves n0 ->
       // the basic node (n2), and n1 is lost with Q's 1. n3 ends P at the
