@@ -2186,6 +2186,21 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b2 p2 q4 P>3 d23 d32 d23 d34 T0 P>2 d32 d23 Q>0 d32 d40 d04 T2 d40 d24 Q>2 d02 d03 "
        "d20 T3 d40 x4[0,0,0,0,0] d41 Q* d40",
        0, true},
+      // Still open, the same: n0 of the basic forms, P stays there. Q moves
+      // n3 -> n2 -> n0, beside P, and n3 is lost, then n2. Q's proxy on n2,
+      // ended in front of its self, has n0 hear the self dead, then P
+      // (SelfDeadAheadOfPeerBeside); the self's word comes while P still
+      // points at that proxy, the self passing it the proxy's own event on
+      // n0's own channel only after, and n2's announcements by the broker go
+      // with it. Q ends at P's word; P, re-pointed at Q, hears of the end
+      // from nobody. No order of words from n2 serves: it may be lost
+      // behind any of them, and the self's pass-on may come after the last
+      // word of the self, which n0 keeps no memory of. Seed
+      // 1,430,000,087,100, P fixed.
+      {"a self on a basic node announced dead in its node's stead, its peer beside it",
+       "n5 b0 p0 q3 P+ d03 Q>2 d32 d23 T0 Q* Q>0 d20 d32 d32 d20 d02 d20 d00 T1 d02 "
+       "x3[0,0,0,0,0] d32 d20 d20 d20 d20 x2[1,0,0,0,0]",
+       0, true},
       // Still open: n0 of the basic forms. Q moves to n1, leaving its proxy
       // on n0, and P n2 -> n0; Q passes that proxy's own event on to n2,
       // which forwards it to P, re-pointing P straight at Q, and Q's 2
@@ -11092,6 +11107,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 64:300 companions or none).
       {"n3 b1 p2 q1 Q>2 d12 d21 d12 d22 T0 d21 P+ Q* P+ Q>1 d22 d22 d21 d22 T1 d22 P* d12 d21 Pr "
        "d21 d22 P>0 d20 d02 T2 d20 d22 d21 d21 P>2 d02 x2[0,1,0] d20",
+       true},
+      // Still open, the same: P and Q on the basic node (n3), Q moves n3 ->
+      // n2 -> n0 -> n3, and n2 is lost. n0 closes Q's proxy there ahead of
+      // all else, P announced dead to n3 ahead of the closing
+      // (BasicSelfPeerDeadAhead), and announces the proxy dead; Q's self on
+      // n3 passes that proxy's event on to P, which re-points P at it only
+      // after both words, on n3's own channel. n3 keeps no memory of the
+      // dead and answers the lost proxy on n2 (a listed limit), and P,
+      // sending nothing, is never told (seed 1,440,000,001,464, P moving).
+      {"n4 b3 p3 q3 Q>2 d32 d23 d32 T0 Q>0 d20 d02 T1 d23 Q>3 d20 d33 d03 x2[0,0,0,0] d20 d03 "
+       "d03 d03 d03 d03 d33",
        true},
   };
   for (const auto& s : kScripts) {
