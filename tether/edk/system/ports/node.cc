@@ -954,7 +954,8 @@ int Node::OnObserveProxy(const PortName& port_name,
       ForwardObserveProxy(source, event.proxy_port_name, answer);
     } else if (!limited_to_basic_forms_ && source != kInvalidNodeName && source != name_ &&
                event.proxy_node_name == source && event.proxy_to_node_name == name_ &&
-               event.proxy_to_port_name == port_name) {
+               event.proxy_to_port_name == port_name &&
+               !TellAskerEndedAsDead(port_name, source, event.proxy_port_name)) {
       NoteAskerOfProxy(port_name, source);
     }
     return OK;
@@ -2025,6 +2026,28 @@ void Node::NoteAskerOfProxy(const PortName& port_name, const NodeName& asker_nod
   }
   port->mutable_history().asker_node_name = asker_node_name;
   UpdatePortsByNode(port_name, port);
+}
+
+// loss.h, AskerEndedAsDead.
+bool Node::TellAskerEndedAsDead(const PortName& port_name,
+                                const NodeName& asker_node_name,
+                                const PortName& asker_port_name) {
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return false;
+  PipeEnd end;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kReceiving || !port->peer_closed || !port->history().peer_lost ||
+        port->peer_node_name != asker_node_name || port->peer_port_name != asker_port_name) {
+      return false;
+    }
+    end = PipeEndOf(port);
+  }
+  end.closure_flags = kObserveClosureFlagMadeByLoss;
+  TellPipesEnded({end});
+  return true;
 }
 
 // loss.h, FirstSentToPeer, and kPassedAnEnd (kObserveProxyFlagPassedAnEnd).
