@@ -2039,7 +2039,8 @@ bool Node::TellAskerEndedAsDead(const PortName& port_name,
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
-    if (port->state != Port::kReceiving || !port->peer_closed || !port->history().peer_lost ||
+    if (port->state != Port::kReceiving || !port->peer_closed ||
+        !port->history().ended_at_remembered_dead || !port->history().peer_lost ||
         port->peer_node_name != asker_node_name || port->peer_port_name != asker_port_name) {
       return false;
     }
@@ -3478,9 +3479,10 @@ int Node::AcceptPort(const PortName& port_name,
                                        port_descriptor.peer_port_name);
   AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost, 0, false, SIZE_MAX,
            port_descriptor.peer_port_name);
-  const bool peer_gone =
-      peer_node_lost ||
+  const bool peer_remembered_dead =
+      !peer_node_lost &&
       IsDeadProxy(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
+  const bool peer_gone = peer_node_lost || peer_remembered_dead;
   // Past what this node remembers, its node is asked, as at a re-pointing
   // (a node of the basic forms cannot say). What it remembers acts at
   // once: the port may move on to such a node before the answer comes.
@@ -3517,6 +3519,8 @@ int Node::AcceptPort(const PortName& port_name,
       IsBasicPeer(port_descriptor.referring_node_name);
   if (ask_peer_held)
     history.peer_named_by = name_;
+  // loss.h, AskerEndedAsDead.
+  history.ended_at_remembered_dead = peer_remembered_dead && !limited_to_basic_forms_;
   // A peer on a node not marked, once this node has let a loss go, may be
   // on one lost past that memory (UnmarkedPeerNodeIsWrittenTo): the node is
   // kept with the port, for that loss told again (WrittenPastMemoryActsAsLost).
