@@ -567,6 +567,13 @@ class Node;
 // - TellReferrerPeerGone (kLostProxyAckPeerGone): the proxy left by a port
 //   whose peer is lost is told the far end is gone: it waits for an answer
 //   only that peer could give.
+// - AskerEndedAsDead (TellAskerEndedAsDead, ended_at_remembered_dead): a
+//   receiving port that AcceptPort ended as it came, its peer in this
+//   node's memory of dead proxies (IsDeadProxy), asked by that peer whether
+//   it is held (AskPeerHeld), tells it the end as of a closing a loss made:
+//   the end was this node's alone, so a peer that lives, announced dead in
+//   its place (LostRouteOwedNothing), and re-pointed at the port, hears of
+//   it from nobody else.
 // - kObserveProxyFlagProxyLost, kPassedAlready: the peer a lost proxy's
 //   flagged event re-points (or re-pointed past it already), and a port
 //   re-pointed past a proxy at a new self it knows lost, tells the new self

@@ -954,7 +954,8 @@ int Node::OnObserveProxy(const PortName& port_name,
       ForwardObserveProxy(source, event.proxy_port_name, answer);
     } else if (!limited_to_basic_forms_ && source != kInvalidNodeName && source != name_ &&
                event.proxy_node_name == source && event.proxy_to_node_name == name_ &&
-               event.proxy_to_port_name == port_name) {
+               event.proxy_to_port_name == port_name &&
+               !TellAskerEndedAsDead(port_name, source, event.proxy_port_name)) {
       NoteAskerOfProxy(port_name, source);
     }
     return OK;
@@ -2043,6 +2044,29 @@ void Node::NoteAskerOfProxy(const PortName& port_name, const NodeName& asker_nod
   }
   port->mutable_history().asker_node_name = asker_node_name;
   UpdatePortsByNode(port_name, port);
+}
+
+// loss.h, AskerEndedAsDead.
+bool Node::TellAskerEndedAsDead(const PortName& port_name,
+                                const NodeName& asker_node_name,
+                                const PortName& asker_port_name) {
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return false;
+  PipeEnd end;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kReceiving || !port->peer_closed ||
+        !port->history().ended_at_remembered_dead || !port->history().peer_lost ||
+        port->peer_node_name != asker_node_name || port->peer_port_name != asker_port_name) {
+      return false;
+    }
+    end = PipeEndOf(port);
+  }
+  end.closure_flags = kObserveClosureFlagMadeByLoss;
+  TellPipesEnded({end});
+  return true;
 }
 
 // loss.h, FirstSentToPeer, and kPassedAnEnd (kObserveProxyFlagPassedAnEnd).
@@ -3485,9 +3509,10 @@ int Node::AcceptPort(const PortName& port_name,
                                        port_descriptor.peer_port_name);
   AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost, 0, false, SIZE_MAX,
            port_descriptor.peer_port_name);
-  const bool peer_gone =
-      peer_node_lost ||
+  const bool peer_remembered_dead =
+      !peer_node_lost &&
       IsDeadProxy(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
+  const bool peer_gone = peer_node_lost || peer_remembered_dead;
   // Past what this node remembers, its node is asked, as at a re-pointing
   // (a node of the basic forms cannot say). What it remembers acts at
   // once: the port may move on to such a node before the answer comes.
@@ -3524,6 +3549,8 @@ int Node::AcceptPort(const PortName& port_name,
       IsBasicPeer(port_descriptor.referring_node_name);
   if (ask_peer_held)
     history.peer_named_by = name_;
+  // loss.h, AskerEndedAsDead.
+  history.ended_at_remembered_dead = peer_remembered_dead && !limited_to_basic_forms_;
   // A peer on a node not marked, once this node has let a loss go, may be
   // on one lost past that memory (UnmarkedPeerNodeIsWrittenTo): the node is
   // kept with the port, for that loss told again (WrittenPastMemoryActsAsLost).

@@ -417,6 +417,12 @@ class Node {
   // Keeps |asker_node_name|, where a port pointing at the proxy
   // |port_name| asked whether this node holds it (AskerAnswersFromLost).
   void NoteAskerOfProxy(const PortName& port_name, const NodeName& asker_node_name);
+  // Tells the port |asker_port_name| on |asker_node_name|, asking whether
+  // this node holds |port_name|, its pipe's end where that port ended as
+  // it came, the asker remembered dead (AskerEndedAsDead). True when told.
+  bool TellAskerEndedAsDead(const PortName& port_name,
+                            const NodeName& asker_node_name,
+                            const PortName& asker_port_name);
   // |event| as this port passes it on, |hops| made, marked |way|.
   ObserveProxyEventData EventToPassOn(const PortName& port_name,
                                       const Port* port,

@@ -257,6 +257,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // The proxy it came from (referring_port_name) announced dead, as this
     // node heard: asked of the port, not of what this node remembers.
     bool referrer_announced_dead = false;
+    // It came with its peer in this node's memory of dead proxies, and was
+    // ended at once for it (AskerEndedAsDead).
+    bool ended_at_remembered_dead = false;
     // A proxy that passed on a plain event of a proxy on its own node: its
     // self may have answered that one (ComeBackPastGoneEndsSelf).
     bool passed_event_of_proxy_here = false;

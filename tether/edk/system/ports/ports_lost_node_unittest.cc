@@ -8909,6 +8909,32 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p1 q4 P>0 d10 d01 d10 d04 T0 P>1 d01 Q>3 d10 d43 T2 d34 d43 d30 d01 d14 Q+ Q* Q* "
        "d43 d30 d30 d01 Q>2 x4[0,0,0,0,0] T1 d30 d01 d32 T3 Q+ d40 d01 d21 d01 d23 Pr d02",
        false},
+      // P moves n2 -> n3, Q n4 -> the basic node (n0) -> n1 -> n4, and n2
+      // is lost. Q's first proxy on n4, in front of Q's self on n0, ends the
+      // pipe, and n4 hears P dead in place of a closing
+      // (LostRouteOwedNothing). Q's later self comes to n4 after, ends at
+      // that word, and passes P the event re-pointing it there; P asks n4
+      // whether it holds that port, and told nothing, waited for ever
+      // (AskerEndedAsDead) (seed 1,400,000,078,274, P moving).
+      {"n5 b0 p2 q4 P>3 d23 Q* d32 d42 Q>0 d23 d40 d04 T0 d40 P+ T1 d34 d40 Q>1 P+ d02 d01 d10 "
+       "d23 T2 d23 d01 d13 x2[0,0,0,0,0] d20 Q* d23 Q+ d30 d21 d13 d34 d24 d31 Q>4 d31",
+       false},
+      // Still open: Q moves n4 -> n1 -> n3 -> the basic node (n2) as P on n0
+      // sends 1 to 3, and n4 is lost. Q's proxy on n1 ends the pipe at 3 and
+      // goes as a dead one; its closing reaches Q through Q's proxy on n3.
+      // P, pointing at the proxy on n1 still, had passed it the event of
+      // Q's proxy on n3 that Q sent from n2 (NoteBasicSelfPointsHere), so at
+      // that proxy's death n0 has P announced dead; the word reaches n2
+      // ahead of the 3, n2 ends Q at 1 with the 2 unread, refuses the 3,
+      // and takes the closing counting it as Q's end, waiting for it (seed
+      // 1,400,000,011,423, P fixed; as seed 892,000,030,981). n0 cannot
+      // tell whether that proxy on n3 still forwards to Q and will tell it
+      // (BasicSelfToldByProxyHere sees only a proxy on its own node), nor
+      // n3 that the word went; without it, a self whose proxy was answered
+      // and gone hears of the end from nobody when P's peer's node is lost.
+      {"n5 b2 p0 q4 Q* d40 Q>1 d41 d14 d41 d10 P* d01 T0 P+ Qr d01 Q>3 d10 x4[0,0,0,0,0] d42 "
+       "P+ d41 d13 d13 d30 d40 T1 Q* d01 d02 Q>2 d30 d32 d31 T2 d13 d10 Q* d20 d01",
+       true},
       // P moves n2 -> n4 -> the basic node (n3), sending 1 and 2 through
       // Q's proxy on n1, Q n1 -> n3 beside it, and n4 is lost. n2 tells n3
       // straight that P's first proxy there is dead, which ends Q alone
