@@ -2152,6 +2152,22 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b1 p3 q3 P>2 d32 T0 d23 d32 P>1 d23 d21 T1 d12 d21 Q>0 P+ d13 d30 T2 Q* d03 Q* d30 "
        "Q>1 d01 d30 d13 d10 d30 d01 d11 x3[0,0,0,0] d32",
        0, true},
+      // Still open, the same with the peer on the announcing node: n3 of
+      // the basic forms. P moves n4 -> n0 -> n3 and Q n3 -> n2 -> n1 -> n2,
+      // and n1 is lost. Q's first proxy on n2, which passed on P's self's
+      // event, dies with its peer on n1 and has P's self announced dead in
+      // its node's stead (NoteBasicSelfPointsAtProxy, announced); P's proxy
+      // on n0, forwarding to that self, goes at the broadcast. P, re-pointed
+      // at Q on n2 by the lost proxy's event that proxy passed it, hears
+      // nothing: n3 ignores the death of a port it holds. Q's flagged event
+      // finds P's proxy on n0 gone, and Q, told nothing more comes, ends,
+      // its closing going to P's first proxy on n4, gone too (seed
+      // 1,450,000,058,254, P moving, 0 and 64:300 companions).
+      {"a self on a basic node announced dead in its node's stead, its peer on that node",
+       "n5 b3 p4 q3 Q>2 d32 d23 d32 d24 P+ P+ T0 P>0 d40 d04 d42 Q>1 T1 d21 d12 d21 P>3 T2 Qr "
+       "Q>2 d21 d03 d12 d21 d12 T4 d12 d40 T3 d30 d24 x1[0,0,0,0,0] d24 P* P+ d40 d40 d03 d32 "
+       "d32 d03 d03 d32 d32 d12 d20",
+       0, true},
       // Still open, the same: n0 of the basic forms. P moves n1 -> n0 and Q
       // n2 -> n0, and n2 is lost with its proxy's own event, which re-points
       // P at Q beside it. n1, whose proxy waits on P's peer as it last saw
@@ -10204,6 +10220,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // tell which came first, as above.
       {"n4 b0 p0 q1 x3[0,0,0,0] d32 Q>0 d10 d01 P>2 d02 T1 P* d10 d21 d21 x2[0,0,0,0] d20 d00 "
        "d10",
+       true},
+      // Still open, so too at a death: n0 of the basic forms, the broker.
+      // P moves n0 -> n3 -> n0 and Q n2 -> n4; n2 is lost, and Q sends 1
+      // from n4 to P's proxy on n3 and moves on to n0 beside P. Q's proxy
+      // on n4, its lost one on n2 unanswered, ends the pipe at the loss and
+      // goes as a dead one does (EndsInFrontOfBasicPeer, EndPipeAtProxy),
+      // its closing to Q's self counting nothing: its broadcast reaches n0
+      // ahead of the 1, which went by n3, and n0 ends P, pointing at that
+      // proxy, with nothing, refusing the 1. Q's self passes on a closing
+      // counting the 1, which comes by n3 and leaves P waiting for it. Had
+      // the 1 come first, that count would be right; n4 cannot tell which
+      // came first (seed 1,430,000,029,934, P moving).
+      {"n5 b0 p0 q2 P>3 d03 d30 d03 d32 Q>4 T0 d24 d42 d24 T1 d43 P>0 d30 x2[0,0,0,0,0] Q+ d03 "
+       "Q>0 d24 d43 d23 d20",
        true},
       // Still open, so too with P fixed: Q moves n3 -> n2 -> n0 of the basic
       // forms, P on n3 sends 1 and 2, and n3 is lost. n0 takes Q up
