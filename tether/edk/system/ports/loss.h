@@ -573,7 +573,8 @@ class Node;
 //   it is held (AskPeerHeld), tells it the end as of a closing a loss made:
 //   the end was this node's alone, so a peer that lives, announced dead in
 //   its place (LostRouteOwedNothing), and re-pointed at the port, hears of
-//   it from nobody else.
+//   it from nobody else. Mostly the asker has ended another way already,
+//   and the closing finds nothing.
 // - kObserveProxyFlagProxyLost, kPassedAlready: the peer a lost proxy's
 //   flagged event re-points (or re-pointed past it already), and a port
 //   re-pointed past a proxy at a new self it knows lost, tells the new self
@@ -900,7 +901,9 @@ class Node;
 // - EndedAtBasicSelf, in sequence (ends_in_sequence): a port so announced
 //   to every node ends after what it holds in sequence: the broadcast
 //   erases the proxies still forwarding to it, the one it came by among
-//   them, and what it waits for from them never comes.
+//   them, and what it waits for from them never comes. Its cost: what such
+//   a proxy sent on before the broadcast reached it still comes, and is
+//   refused (the port cannot tell which came first).
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if
