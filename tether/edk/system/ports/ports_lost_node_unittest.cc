@@ -2239,6 +2239,39 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 k0 p2 q0 Q>1 d01 T0 P* d10 P>0 Q+ d01 d12 d20 Q+ d02 d12 d20 T1 d20 d20 d02 d01 "
        "d12 Qr d20 x2[2,0,0] d21 d20 d10 d10 d20 d10 d10",
        2, true},
+      // Still open, the same: n1 of the basic forms. P moves n3 -> n1,
+      // beside Q, and Q, having sent 1 to P's proxy on n3, moves on to n4,
+      // which is lost (with 4 or more companions; 3 end well). n3's proxy,
+      // re-pointed by Q's new self's event from the lost node, ends with its
+      // peer lost, closing toward P on n1 and announcing P's self there dead
+      // in its node's stead; n1 ignores the death of a port it holds and
+      // drops the proxy's event P's self passes to Q's old port there, gone.
+      // P, with the 1 and the closing on their way to it, is never told.
+      // Seed 1,460,000,024,777, P moving, 64:300 companions.
+      {"a self on a basic node announced dead by its proxy's node, its peer gone on to a lost one",
+       "n5 b1 k4 p3 q1 P>1 x2[0,0,0,0,0] d20 d31 Q+ d04 Q>4 d13 d14 x4[84,1,0,1,0] d41 d41",
+       0, true},
+      // Still open, left behind: n2 of the basic forms. P moves n4 -> n0 ->
+      // n2 and Q n0 -> n3 -> n2, both ends meeting on the basic node; n4 is
+      // lost. P's proxy on n0 (pointing at P's self on n2) has its event
+      // passed by that self to Q's proxy on n3, which goes at the loss as a
+      // dead one, announced by the broker; the answer never comes and no
+      // closing passes the proxy, so it stays on n0 after everything closes.
+      // Seed 1,470,000,037,754, P moving.
+      {"a proxy on the way to a basic node whose event went to a proxy ended at a loss",
+       "n5 b2 p4 q0 P>0 d40 Q>3 d04 d03 T0 P>2 d30 d03 d40 d34 d40 T1 Q>2 d02 d20 d32 "
+       "x4[0,0,0,0,0] d42 d40 d03 d30",
+       0, true},
+      // Still open: n4 of the basic forms. The pipe on n3; P sends 1-3, Q
+      // moves n3 -> n2 -> n3 -> n4, and n2 is lost, then n3, whose channel
+      // to n4 keeps 2, 3, the proxy's event and its closing counting 3. Q
+      // on n4 reads 1 and is never told. Where the word to Q goes is not
+      // yet traced. Seed 1,470,000,073,674, P fixed.
+      {"a self on a basic node whose two earlier nodes are lost in turn",
+       "n5 b4 p3 q3 P+ P+ Q>2 d32 d23 d32 d32 T0 Q>3 d32 P+ d23 d32 d23 d32 x2[0,0,0,3,0] T1 "
+       "Q>4 d23 d33 d34 T2 d33 d23 d43 d23 d23 d30 d34 d33 d04 d30 d04 x3[1,0,0,0,4] d30 d04 "
+       "d34 d34 d34 d34",
+       0, true},
       // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
       // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
       // closing that 1 was the last, waits for it from routes only lost
