@@ -2239,34 +2239,65 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 k0 p2 q0 Q>1 d01 T0 P* d10 P>0 Q+ d01 d12 d20 Q+ d02 d12 d20 T1 d20 d20 d02 d01 "
        "d12 Qr d20 x2[2,0,0] d21 d20 d10 d10 d20 d10 d10",
        2, true},
-      // Still open, the same: n1 of the basic forms. P moves n3 -> n1,
+      // Still open: n1 of the basic forms, a self ended alone ahead of what
+      // its proxy forwards, the closing counting it. P moves n3 -> n1,
       // beside Q, and Q, having sent 1 to P's proxy on n3, moves on to n4,
-      // which is lost (with 4 or more companions; 3 end well). n3's proxy,
-      // re-pointed by Q's new self's event from the lost node, ends with its
-      // peer lost, closing toward P on n1 and announcing P's self there dead
-      // in its node's stead; n1 ignores the death of a port it holds and
-      // drops the proxy's event P's self passes to Q's old port there, gone.
-      // P, with the 1 and the closing on their way to it, is never told.
+      // which is lost (with 4 or more companions; 3 end well), n4's channel
+      // keeping the ask of Q's new self there whether n3 holds it. n1 sees
+      // the loss first: Q's proxy there, P's self's peer as P's proxy passed
+      // it on, goes as a dead one, and P's self ends with it after what it
+      // holds, none, refusing the 1 the proxy forwards after. n3 then sees
+      // the asker's node lost and ends P's proxy (AskerAnswersFromLost),
+      // its closing counting the 1, which lifts P's end past what it
+      // refused. Its exception (WaitsOnBasicSelfsPeer) holds only where the
+      // self's peer is on the lost node, not where it is a proxy beside the
+      // self whose new self asked from there; n1's announcement of that
+      // proxy, which would have the self hear its peer dead instead
+      // (EndProxyAtBasicSelfsDeadPeer), reaches n3 by the broker only after.
+      // The proxy's announcement of P's self n1 ignores, holding the port.
       // Seed 1,460,000,024,777, P moving, 64:300 companions.
       {"a self on a basic node announced dead by its proxy's node, its peer gone on to a lost one",
        "n5 b1 k4 p3 q1 P>1 x2[0,0,0,0,0] d20 d31 Q+ d04 Q>4 d13 d14 x4[84,1,0,1,0] d41 d41",
        0, true},
-      // Still open, left behind: n2 of the basic forms. P moves n4 -> n0 ->
-      // n2 and Q n0 -> n3 -> n2, both ends meeting on the basic node; n4 is
-      // lost. P's proxy on n0 (pointing at P's self on n2) has its event
-      // passed by that self to Q's proxy on n3, which goes at the loss as a
-      // dead one, announced by the broker; the answer never comes and no
-      // closing passes the proxy, so it stays on n0 after everything closes.
-      // Seed 1,470,000,037,754, P moving.
+      // Still open, left behind: n2 of the basic forms, a proxy whose own
+      // event went to a port that ended unannounced. P moves n4 -> n0 -> n2
+      // and Q n0 -> n3 -> n2, both ends meeting on the basic node; n4 is
+      // lost. P's proxy on n0 passes its self on n2 the event of Q's first
+      // proxy, which re-points the self at Q's proxy on n3, then its own
+      // event. Q's first proxy ends at the loss, and its closing, a loss's,
+      // removes Q's proxy on n3 as a closing does, unannounced; the self's
+      // pass-on of P's proxy's event then comes to n3 for a port gone, from
+      // n2, not the node of the proxy it names, and is dropped. The only
+      // word of that port's end is n0's own, straight to n2 as the self
+      // answers Q's first proxy after its end (AnsweredAfterEndTellsPeerDead):
+      // it ends P's self, but P's proxy, whose own event went by that port
+      // (own_event_via_node_name), hears nothing of it, and
+      // OwnEventDroppedAtDeadPeer acts only at an announcement. No closing
+      // passes the proxy, which stays on n0 after everything closes. Seed
+      // 1,470,000,037,754, P moving.
       {"a proxy on the way to a basic node whose event went to a proxy ended at a loss",
        "n5 b2 p4 q0 P>0 d40 Q>3 d04 d03 T0 P>2 d30 d03 d40 d34 d40 T1 Q>2 d02 d20 d32 "
        "x4[0,0,0,0,0] d42 d40 d03 d30",
        0, true},
-      // Still open: n4 of the basic forms. The pipe on n3; P sends 1-3, Q
-      // moves n3 -> n2 -> n3 -> n4, and n2 is lost, then n3, whose channel
-      // to n4 keeps 2, 3, the proxy's event and its closing counting 3. Q
-      // on n4 reads 1 and is never told. Where the word to Q goes is not
-      // yet traced. Seed 1,470,000,073,674, P fixed.
+      // Still open: n4 of the basic forms, a self ended alone ahead of what
+      // its proxy forwards, the closing counting it. The pipe on n3; P sends
+      // 1-3, Q moves n3 -> n2 -> n3 -> n4, and n2 is lost, then n3, whose
+      // channel to n4 keeps 2, 3, the proxy's event and its closing. At n2's
+      // loss n3 ends P, its peer there lost, and Q's proxy on n3, come from
+      // n2 and forwarding 1-3 to Q's self on n4, ends the pipe there
+      // (EndsInFrontOfBasicPeer), its closing counting 3, and announces
+      // that self dead in its node's stead, which n4 ignores. The flagged
+      // event that proxy sends as a port come from the lost node
+      // (ReplaceProxiesLostWith) then re-points P at it, and P, ended with
+      // its peer's loss, is announced dead (OnObserveProxy, ended with its
+      // peer's loss, re-pointed at a lost proxy's new self; no rule above
+      // names it). The broker's copy reaches n4 ahead of 2, 3 and the
+      // closing: n4 ends Q, pointing at P, after the 1, refusing 2 and 3,
+      // and the closing then lifts Q's end to 3. The word to Q is not lost
+      // but early, and Q waits for 2 and 3 for ever: the proxy's closing
+      // is sent while P, the self's peer, is ended but not yet dead, so
+      // neither BasicSelfHearsPeerDead nor ClosingMayMiscountSelf has the
+      // self hear P dead in its place. Seed 1,470,000,073,674, P fixed.
       {"a self on a basic node whose two earlier nodes are lost in turn",
        "n5 b4 p3 q3 P+ P+ Q>2 d32 d23 d32 d32 T0 Q>3 d32 P+ d23 d32 d23 d32 x2[0,0,0,3,0] T1 "
        "Q>4 d23 d33 d34 T2 d33 d23 d43 d23 d23 d30 d34 d33 d04 d30 d04 x3[1,0,0,0,4] d30 d04 "
