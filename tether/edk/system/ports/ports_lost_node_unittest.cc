@@ -4208,6 +4208,44 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b2 k33 p2 q3 Q>0 d30 d03 d30 T0 d02 Q>2 d02 d20 x3[0,0,0,0] d32 d02 d22 P>0",
        0, true},
+      // Still open, the same memory, left behind and never told: n3 of the
+      // basic forms. Q moves n3 -> n4 -> n2 and n2 is lost with 23
+      // companions, Q's self with it; P moves n0 -> n4 -> n0. n4 announces
+      // Q's proxy there dead and n3 so its own proxy 3.1, P's peer; n1, n3
+      // and n4 each announce a proxy of every companion to n0, which pushes
+      // 3.1 out of what n0 remembers dead before P's new self reaches n0
+      // pointing at it. Its proxies' events go to n3, which cannot be asked
+      // and drops them; the proxies on n0 and n4 wait for ever and P is
+      // never told (seed 1,500,000,059,546, P moving, 64:300 companions; it
+      // passes from 0 to 22).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n5 b3 k23 p0 q3 Q>4 d34 T0 Q>2 x2[0,0,0,0,0] d24 d20 d43 d34 d04 P>4 d43 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d40 d04 d04 d04 d04 d04 d04 d04 "
+       "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 T2 P>0",
+       0, true},
+      // Still open, the same memory, left behind: n2 of the basic forms. Q
+      // moves n0 -> n2, beside P, and on to n0; P moves n2 -> n3 -> n1 and
+      // n3 is lost with 22 companions. P's proxy 2.1 on n2, Q's peer, is
+      // announced dead, and three announcements a companion from n1, n2 and
+      // n4 push it out of what n0 remembers dead before Q's new self reaches
+      // n0 pointing at it. n0 sends its proxy's event on to 2.1, gone, in
+      // place of ending the proxy and closing toward n2, so Q's proxy on n2
+      // stays (seed 1,510,000,064,544, P moving, 64:300 companions; it passes
+      // from 0 to 21).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n5 b2 k22 p2 q0 P+ Q>2 d02 P>3 d20 d23 T1 P>1 T0 d20 d02 d31 x3[0,0,0,0,0] d31 Qr d32 d10 "
+       "Q>0",
+       0, true},
       // Still open, the same memory: n1 of the basic forms. Q moves n2 ->
       // n1 and P n3 -> n1, beside it, and n2 is lost with 36 companions as
       // P moves on to n0. n3, where P's proxy is, ends the pipe at n2's
