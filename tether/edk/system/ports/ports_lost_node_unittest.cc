@@ -3999,6 +3999,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d12 d21 d12 T1 d10 d02 x1[1,0,0] d20 d20 d12 d02 d20 Q>2 d20 d02 T2 d20 d20 d02 d20 Q>0 "
        "d20 x2[1,0,0] d20 T3",
        1, true},
+      // Still open, the same with Q never re-pointed there: n0 of the basic
+      // forms is the broker. P moves n1 -> n0; the event of P's proxy on n1
+      // re-points Q on n2 at P, and Q moves n2 -> n0 -> n1 -> n0 beside P;
+      // n2 is lost before Q's first proxy there sends its event, then n1,
+      // its channel to n0 keeping only Q's carrier. P, still pointing at
+      // that lost proxy, is ended alone by n0 at n2's loss, and Q, pointing
+      // at P beside it, is told by nobody: n0 tells no one when it ends a
+      // port, and the event of Q's proxy on n1 that would re-point P went
+      // with n1 (seed 1,510,000,045,806, P moving).
+      {"a self of the basic forms re-pointed at a peer beside it that its node ends alone",
+       "n3 b0 p1 q2 P>0 d10 d01 d10 Q* d21 d02 d21 d10 T0 Q>0 d01 d20 d10 T1 x2[0,0,0] d21 d10 "
+       "Q>1 d10 d01 d10 T2 Q>0 x1[2,0,0] d10 d10 T3",
+       0, true},
       // Still open, so too at a proxy beside it ended first: n0 of the
       // basic forms. The pipe on n2; Q moves to n0 and on to n1, leaving its
       // proxy on n0, P to n0, and n2 is lost, then n1, its channel to n0
@@ -4360,6 +4373,20 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b0 k32 p0 q3 P>4 Q* d04 d30 T0 d40 d04 Q>0 d40 Pr P>2 d04 d42 d24 d30 d42 d23 d42 T1 "
        "d23 x2[0,0,0,0,0] d24 d40 x3[4,0,0,0,0]",
+       0, true},
+      // Still open, the same memory: n2 of the basic forms. Q moves n2 ->
+      // n0 -> n1 -> n2, beside P, and n1 is lost with 64 companions, its
+      // channel to n2 keeping Q's carrier, which n2 takes up as nothing, and
+      // the event of Q's proxy on n0 that Q's self passed on, which then
+      // re-points P at that lost self. n0 erases that proxy at n1's loss,
+      // keeping it among those ended unanswered, one entry for each
+      // companion behind it, so the 64th pushes it out before P's answer
+      // comes and n0 never has n2 hear the self dead (seed
+      // 1,510,000,005,303, P moving, 64:300 companions; it passes from 0 to
+      // 62 companions, this script to 63).
+      {"a proxy ended at its peer's loss, answered after many losses at once",
+       "n3 b2 k64 p2 q2 Q>0 P+ d20 P* T0 d02 d20 Qr d20 Q>1 d20 d01 T1 d10 d01 Q>2 d01 d01 d12 "
+       "x1[0,0,2]",
        0, true},
       // No node of the basic forms, past the memory of lost nodes: the pipe
       // on n1; Q moves n1 -> n2 -> n0 -> n3, P n1 -> n0 -> n3, and n2 is
