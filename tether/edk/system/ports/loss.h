@@ -2089,6 +2089,14 @@ class Node;
 //   it came by still forwards: neither the port nor the event says the
 //   node is lost, and only the broker, asked and answered while the step
 //   waits, could.
+// - ended_unanswered_ stays bounded: the answer to a proxy ended while its
+//   event may be on its way can come late, by live proxies, from any node
+//   its sender moved to unseen, and names only the proxy, so no other node
+//   can carry the fact, while nothing says none will come (a sender of the
+//   basic forms ends silently at the proxy's announcement, or goes with a
+//   lost node); kept until its answer, an entry would stay for ever where
+//   none comes, so past the bound a sender re-pointed at a lost self is
+//   told by nobody.
 // - The memories of What is left are bounded (64 entries; kMaxRoutes routes
 //   and previous peers a port), as is a flagged event's hop count
 //   (kMaxFlaggedObserveProxyHops): past the bound the oldest entry gives

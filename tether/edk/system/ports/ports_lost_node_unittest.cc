@@ -4369,7 +4369,9 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // answers, but the companions' losses push the proxy out of that
       // memory first, so n0 never hears the self dead (seed
       // 1,270,000,157,522, P moving, 64:300 companions; it passes from 0 to
-      // 31 companions, as does this script).
+      // 31 companions, as does this script). Kept until the answer, the
+      // entry mends it at any count but stays for ever on live nodes where
+      // no answer comes, each companion's among them (Listed limits).
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b0 k32 p0 q3 P>4 Q* d04 d30 T0 d40 d04 Q>0 d40 Pr P>2 d04 d42 d24 d30 d42 d23 d42 T1 "
        "d23 x2[0,0,0,0,0] d24 d40 x3[4,0,0,0,0]",
@@ -4383,7 +4385,8 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // companion behind it, so the 64th pushes it out before P's answer
       // comes and n0 never has n2 hear the self dead (seed
       // 1,510,000,005,303, P moving, 64:300 companions; it passes from 0 to
-      // 62 companions, this script to 63).
+      // 62 companions, this script to 63; kept until the answer, the entry
+      // mends it, as the row above).
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n3 b2 k64 p2 q2 Q>0 P+ d20 P* T0 d02 d20 Qr d20 Q>1 d20 d01 T1 d10 d01 Q>2 d01 d01 d12 "
        "x1[0,0,2]",
