@@ -4246,6 +4246,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d40 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 T2 P>0",
        0, true},
+      // Still open, the same memory, never told: n2 of the basic forms. The
+      // pipe on n2; P moves n2 -> n1 -> n4 and Q n2 -> n4, and n1 is lost
+      // with 21 companions as Q moves on to n0. n2 erases P's proxy 2.1
+      // there and announces it dead, but no port anywhere points at it by
+      // then: Q's self on n4 has moved on, pointing at it from inside the
+      // message on its way to n0. Q's new self reaches n0 after more deaths
+      // than n0 remembers; the events its proxies pass to 2.1 n2 drops
+      // without a word, and Q waits for ever. Only n2 knows 2.1 is gone,
+      // and those forms answer nothing for a port not held (seed
+      // 1,390,000,065,142, P moving, 64:300 companions; it passes from 0 to
+      // 20).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n5 b2 k21 p2 q2 P>1 d21 Q>4 T0 P>4 d24 T1 d14 T2 x1[0,0,0,0,0] d14 Q>0", 0, true},
       // n2 of the basic forms. Q moves n0 -> n2, beside P, and on to n0; P
       // moves n2 -> n3 -> n1 and n3 is lost with 22 companions. The lost
       // proxy's event stops at Q's first proxy on n0, which tells n2 P's
