@@ -1359,8 +1359,9 @@ class Node;
 // - ReferrerToldBelowWhatItForwarded (OnObserveClosure): a receiving port
 //   that the proxy it left on such a node passes a closing naming an end
 //   below what the port holds in sequence, all of it come from that node,
-//   tells that proxy its end again at that number: the proxy forwarded
-//   all of it, and told a lower end it never finds itself there and stays.
+//   tells that proxy its end again at that number: the proxy counts on
+//   from what the port took with it and all that came since came by it,
+//   so, told a lower end, it never finds itself there and stays.
 // - LeavesReferrerWaiting: a port that closes short of its last number, the
 //   proxy it left on another live node waiting for it (one on such a node,
 //   whose node may have refused it, or a new one left by such a port), or

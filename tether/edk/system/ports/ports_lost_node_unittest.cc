@@ -4263,10 +4263,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // moves n2 -> n3 -> n1 and n3 is lost with 22 companions. The lost
       // proxy's event stops at Q's first proxy on n0, which tells n2 P's
       // proxy there dead and closes behind the word counting what Q came
-      // with, 0, below the 1 it forwarded since; Q's self on n2, moved on by
-      // then, takes 0 as its end and, having forwarded past it, never goes.
-      // Q's new self on n0, told that end by it, holds the 1 from there
-      // alone and tells it its end at the 1 (ReferrerToldBelowWhatItForwarded).
+      // with, 0, below the 1 it forwarded since; Q's self on n2, which read
+      // that 1 and moved on as its proxy counting from 2, takes 0 as its end
+      // and never goes. Q's new self on n0, told that end by it, has read
+      // the 1, nothing from elsewhere, and tells it its end at the 1
+      // (ReferrerToldBelowWhatItForwarded).
       // Before, only n0's memory of the dead, ending Q as it came, told that
       // proxy so, and past it the proxy stayed (seed 1,510,000,064,544, P
       // moving, 64:300 companions; from 22).
