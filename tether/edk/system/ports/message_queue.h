@@ -67,6 +67,16 @@ class MessageQueue {
   size_t num_sources() const { return num_sources_; }
   const NodeName& source(size_t i) const { return sources_[i]; }
   bool has_more_sources() const { return has_more_sources_; }
+  // Whether all it holds or held came from |node|, or nothing came.
+  bool CameOnlyFrom(const NodeName& node) const {
+    if (has_more_sources_)
+      return false;
+    for (uint8_t i = 0; i < num_sources_; ++i) {
+      if (sources_[i] != node)
+        return false;
+    }
+    return true;
+  }
   // Whether anything it holds or held may have come from |node|.
   bool MayHaveComeFrom(const NodeName& node) const {
     if (has_more_sources_)

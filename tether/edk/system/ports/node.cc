@@ -2815,6 +2815,16 @@ int Node::OnObserveClosure(const PortName& port_name,
       }
       last_sequence_num = port->last_sequence_num_to_receive;
     }
+    // Told by that proxy an end below what it forwarded, which it never
+    // reaches, it hears the end again at what came by it
+    // (ReferrerToldBelowWhatItForwarded in loss.h).
+    if (port->state == Port::kReceiving && from_basic_referrer && !limited_to_basic_forms_ &&
+        basic_end_again.peer_node_name == kInvalidNodeName &&
+        last_sequence_num < port->message_queue.GetLastInSequenceNum() &&
+        port->message_queue.CameOnlyFrom(source)) {
+      basic_end_again = {source, port->history().referring_port_name,
+                         port->message_queue.GetLastInSequenceNum()};
+    }
     // A proxy told to end before what it has forwarded ends where it is.
     const uint64_t passed = port->message_queue.next_sequence_num() - 1;
     if (port->state != Port::kReceiving && last_sequence_num < passed && !limited_to_basic_forms_)

@@ -4246,19 +4246,35 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d40 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 T2 P>0",
        0, true},
-      // Still open, the same memory, left behind: n2 of the basic forms. Q
-      // moves n0 -> n2, beside P, and on to n0; P moves n2 -> n3 -> n1 and
-      // n3 is lost with 22 companions. P's proxy 2.1 on n2, Q's peer, is
-      // announced dead, and three announcements a companion from n1, n2 and
-      // n4 push it out of what n0 remembers dead before Q's new self reaches
-      // n0 pointing at it. n0 sends its proxy's event on to 2.1, gone, in
-      // place of ending the proxy and closing toward n2, so Q's proxy on n2
-      // stays (seed 1,510,000,064,544, P moving, 64:300 companions; it passes
-      // from 0 to 21).
+      // Still open, the same memory, never told: n2 of the basic forms. The
+      // pipe on n2; P moves n2 -> n1 -> n4 and Q n2 -> n4, and n1 is lost
+      // with 21 companions as Q moves on to n0. n2 erases P's proxy 2.1
+      // there and announces it dead, but no port anywhere points at it by
+      // then: Q's self on n4 has moved on, pointing at it from inside the
+      // message on its way to n0. Q's new self reaches n0 after more deaths
+      // than n0 remembers; the events its proxies pass to 2.1 n2 drops
+      // without a word, and Q waits for ever. Only n2 knows 2.1 is gone,
+      // and those forms answer nothing for a port not held (seed
+      // 1,390,000,065,142, P moving, 64:300 companions; it passes from 0 to
+      // 20).
       {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n5 b2 k21 p2 q2 P>1 d21 Q>4 T0 P>4 d24 T1 d14 T2 x1[0,0,0,0,0] d14 Q>0", 0, true},
+      // n2 of the basic forms. Q moves n0 -> n2, beside P, and on to n0; P
+      // moves n2 -> n3 -> n1 and n3 is lost with 22 companions. The lost
+      // proxy's event stops at Q's first proxy on n0, which tells n2 P's
+      // proxy there dead and closes behind the word counting what Q came
+      // with, 0, below the 1 it forwarded since; Q's self on n2, which read
+      // that 1 and moved on as its proxy counting from 2, takes 0 as its end
+      // and never goes. Q's new self on n0, told that end by it, has read
+      // the 1, nothing from elsewhere, and tells it its end at the 1
+      // (ReferrerToldBelowWhatItForwarded).
+      // Before, only n0's memory of the dead, ending Q as it came, told that
+      // proxy so, and past it the proxy stayed (seed 1,510,000,064,544, P
+      // moving, 64:300 companions; from 22).
+      {"a proxy of the basic forms told an end below what it forwarded",
        "n5 b2 k22 p2 q0 P+ Q>2 d02 P>3 d20 d23 T1 P>1 T0 d20 d02 d31 x3[0,0,0,0,0] d31 Qr d32 d10 "
        "Q>0",
-       0, true},
+       0, false},
       // Still open, the same memory: n1 of the basic forms. Q moves n2 ->
       // n1 and P n3 -> n1, beside it, and n2 is lost with 36 companions as
       // P moves on to n0. n3, where P's proxy is, ends the pipe at n2's
