@@ -2217,6 +2217,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b0 p0 q3 P+ d03 Q>2 d32 d23 T0 Q* Q>0 d20 d32 d32 d20 d02 d20 d00 T1 d02 "
        "x3[0,0,0,0,0] d32 d20 d20 d20 d20 x2[1,0,0,0,0]",
        0, true},
+      // Still open, the same with both ends come to the basic node (n0). Q
+      // moves n1 -> n3 -> n0 and sends 1 to P's proxy on n2; P moves n2 ->
+      // n0, and n1 is lost with Q's first proxy. n3, seeing it lost, ends
+      // the pipe at Q's proxy there, closing toward Q's self at 0, and
+      // announces that self, live on n0, dead in its node's stead: Q ends,
+      // and P, re-pointed at Q beside it by the event of Q's proxy that P's
+      // proxy on n2 passed it, reads none of the 1 and hears of the end from
+      // nobody. Seed 1,560,000,004,226, P moving, 64:300 companions (it
+      // passes at 0 and fails from 1; this script fails with none).
+      {"a self on a basic node announced dead in its node's stead, its peer beside it",
+       "n4 b0 k142 p2 q1 Q>3 d13 d31 d13 d32 T0 Q>0 d30 P>0 d20 T1 d02 d03 Q+ d20 d03 d30 "
+       "x1[0,0,0,0] d13 d02 d30 d30 d30 d20",
+       0, true},
       // Still open: n0 of the basic forms. Q moves to n1, leaving its proxy
       // on n0, and P n2 -> n0; Q passes that proxy's own event on to n2,
       // which forwards it to P, re-pointing P straight at Q, and Q's 2
@@ -4158,6 +4171,20 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b1 k74 p1 q2 P+ P+ P* P+ P+ d12 P+ d12 Q>3 d23 d32 T0 d12 d12 d23 d12 d23 d23 d23 d23 "
        "d31 d12 d23 d23 Qr Q>1 d31 d13 T1 x2[0,0,0,0] d21 Q>0",
        0, true},
+      // Still open, past the basic node's own limit of 64 companions: n3 of
+      // the basic forms. P moves n3 -> n4 and n4 is lost with 64
+      // companions; n3 ends P's proxy 3.1 there and announces it dead, and
+      // the broker's copy comes back to n3. Q moves n0 -> n2 -> n3, its peer
+      // that proxy, and n2 is lost as Q's carrier comes: n3 takes Q up
+      // pointing at 3.1, gone, and Q, whose closing and sends go to that
+      // name, is told by nobody. No node that reads more holds a part of
+      // the pipe. Seed 1,600,000,019,775, P moving, 64:300 companions (it
+      // passes from 0 to 66 and at 68 and 78, fails at 67 and from 79;
+      // this script from 64; at 63 the carrier comes with nothing).
+      {"a port arriving at a basic node with its peer that node's own proxy announced dead",
+       "n5 b3 k226 p3 q0 P>4 x4[0,0,0,0,0] d43 d42 Q>2 d02 T1 d30 Q>3 x2[209,0,0,2,0] d23 d03 "
+       "d23 T2 Q*",
+       0, true},
       // Still open from 64 companions (63 end well): n2 of the basic forms.
       // The pipe on n0; Q moves to n1 and on to n2, P to n2 beside it; n1
       // is lost with 64 companions and Q goes on to n0. P's proxy on n0 ends
@@ -4324,6 +4351,23 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b0 k64 p1 q3 P+ P* d13 P+ Q>0 d13 d13 d30 d31 d03 T0 d13 Q>2 d30 d02 d30 d20 d03 T1 "
        "d30 Q>1 d21 d30 d30 x3[1,0,0,0] d31",
        0, false},
+      // Still open: n2 of the basic forms, a self told an end below what it
+      // took. P moves n2 -> n1 -> n4 and Q n4 -> n3 -> n4 -> n2, and n1 is
+      // lost with P's first proxy there. P's 1, sent from n4 to Q's first
+      // proxy, reaches Q's self on n2 through Q's proxy on n4, and Q reads
+      // it. The retry of Q's first proxy (kObserveProxyFlagRetry), passed on
+      // by n3, stops at Q's proxy on n4 in front of that self, and n4 ends
+      // the pipe there (EndWhereStoppedAtBasicPeer), its closing to the self
+      // counting 0, not the 1 it forwarded: such a node takes a closing only
+      // at the number it read up to, so Q waits for ever; the closing at 1
+      // of P's end, following by Q's earlier proxies, stops at that proxy.
+      // No case of RetryWaitsAtProxy held it. Seed 1,530,000,037,698, P
+      // moving, 64:300 companions (it passes from 0 to 63; this script
+      // from 0 to 1).
+      {"a self on a basic node told an end below what its proxy forwarded it, at a retry",
+       "n5 b2 k110 p2 q4 P>1 d21 T0 P>4 x1[0,0,0,0,1] Q>3 d14 T1 P+ d43 d34 T2 Q>4 d34 d43 T3 "
+       "Q>2 d43 d42 T4 d34 d43 d42 d34 d24 d42 Qr",
+       0, true},
       // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
       // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
       // event went to n4 and was lost, and its peer, Q's proxy on n2, is
