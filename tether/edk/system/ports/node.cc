@@ -1506,13 +1506,6 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       out->answered_self_last = ack.last_sequence_num;
     }
   }
-  // Ended with its peer's loss, re-pointed at the new self of a lost
-  // proxy: that self may have moved on since it sent its event, the
-  // closing following it to a node that may be lost too, and a later self
-  // on a node of the basic forms, pointing here, hears of the end only
-  // from this port's announcement.
-  if (pipe_ended && port->state == Port::kReceiving && port->history().peer_lost && proxy_lost)
-    out->announce_dead = true;
   // A new self of the basic forms whose event came from its node, or by a
   // proxy of this port's earlier self it points at, ends at this port's
   // announcement after what came, not at a closing (EndedAtBasicSelf):
@@ -1546,9 +1539,9 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     }
   }
   if (pipe_ended && !announce_to_basic_self) {
-    // Past a proxy on a node of the basic forms, which waits on this node
-    // for its answer: the self it left tells it of the end should that go
-    // with this node.
+    // loss.h, RePointAtProxyTarget, basic: past a proxy on a node of the
+    // basic forms, which waits on this node for its answer, the self it left
+    // tells it of the end should that go with this node.
     ForwardObserveClosure(port->peer_node_name, port->peer_port_name, ack.last_sequence_num,
                           PeerReadsExtendedEvents(event.proxy_node_name)
                               ? 0
