@@ -697,8 +697,9 @@ class Node;
 // - AnnounceDeadAndEndHere: a port here pointing at a proxy this node
 //   announces dead ends too: the broker hears nothing of its own broadcast.
 // - AnnounceDeadAndEndHere, at an event: so too one that an ObserveProxy
-//   has this node announce dead (EndedAtBasicSelf, StoppedFlaggedAtBasicPeer):
-//   a port beside it, re-pointed at it, would hear of the end from nobody.
+//   has this node announce dead (EndedAtBasicSelf, StoppedFlaggedAtBasicPeer,
+//   RePointAtProxyTarget, basic): a port beside it, re-pointed at it, would
+//   hear of the end from nobody.
 // - EndPortsPointingAtDeadProxy (DestroyAllPortsWithPeer): an announcement
 //   ends the ports here whose peer the dead proxy is, as at a node's loss.
 // - MarkAnnouncedDead: a port here announced dead is marked so on itself:
@@ -855,11 +856,13 @@ class Node;
 //   told dead as gone (OnUserMessage, port gone): at a loss this node's own
 //   many proxies die at once, and remembered, they would push out the
 //   ports of nodes that cannot say, which only that memory holds.
-// - RePointAtProxyTarget, basic: a receiving port whose pipe ended,
-//   re-pointed past a proxy on such a node at a self that reads more, tells
-//   that self of the end as of a closing a loss made: the proxy waits on
-//   this node for its answer, and should that go with this node, it hears
-//   of the end from nobody else.
+// - RePointAtProxyTarget, basic: a receiving port whose pipe ended with its
+//   peer's loss, re-pointed at a lost proxy's new self not gone from this
+//   node, is announced dead besides, and one re-pointed past a proxy on
+//   such a node at a self that reads more tells it as of a closing a loss
+//   made: a later self on such a node, or that proxy, hears of the end from
+//   nobody else, while a self gone from here sent its closing behind what
+//   it forwarded, which the broadcast would overtake.
 // - EndedAtBasicSelf: a receiving port whose pipe ended, re-pointed by an
 //   event from such a node, or passed on by a proxy of its earlier self, at
 //   a new self there, past a lost proxy it sent something or past its peer

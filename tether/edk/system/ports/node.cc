@@ -1094,7 +1094,7 @@ int Node::OnObserveProxy(const PortName& port_name,
                    << " at itself";
         break;
       case ObserveProxyStep::kRePoint:
-        RePointAtProxyTarget(port_name, port, event, source, way, &out);
+        RePointAtProxyTarget(port_name, port, event, source, way, named_dead_here, &out);
         break;
       case ObserveProxyStep::kLostProxyOnItsWay:
         // No proxy is left to start again; this port's own move re-points
@@ -1342,6 +1342,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
                                 const ObserveProxyEventData& event,
                                 const NodeName& source,
                                 uint32_t way,
+                                bool named_dead_here,
                                 ObserveProxyOutcome* out) {
   const bool proxy_lost = ProxyLost(event);
   // Taken up by a pipe that ended with its peer's loss, not its peer.
@@ -1506,6 +1507,12 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       out->answered_self_last = ack.last_sequence_num;
     }
   }
+  // loss.h, RePointAtProxyTarget, basic: ended with its peer's loss,
+  // re-pointed at a lost proxy's new self, it is announced dead unless that
+  // self is gone from here, its closing sent behind what it forwarded.
+  if (pipe_ended && port->state == Port::kReceiving && port->history().peer_lost && proxy_lost &&
+      !named_dead_here)
+    out->announce_dead = true;
   // A new self of the basic forms whose event came from its node, or by a
   // proxy of this port's earlier self it points at, ends at this port's
   // announcement after what came, not at a closing (EndedAtBasicSelf):

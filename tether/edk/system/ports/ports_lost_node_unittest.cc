@@ -2286,10 +2286,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // and Q's proxy on n3, forwarding 1-3 to Q's self on n4, ends the pipe
       // there (EndsInFrontOfBasicPeer), its closing counting 3. The flagged
       // event that proxy sends as a port come from the lost node then
-      // re-points P at it; were P, ended with its peer's loss, announced
-      // dead there, the broker's copy would reach n4 ahead of 2, 3 and the
-      // closing, n4 ending Q after the 1 and the closing then lifting its
-      // end to 3: Q would wait for ever. Seed 1,470,000,073,674, P fixed.
+      // re-points P at it, gone from n3 by then; were P, ended with its
+      // peer's loss, announced dead there, the broker's copy would reach n4
+      // ahead of 2, 3 and the closing, n4 ending Q after the 1 and the
+      // closing then lifting its end to 3: Q would wait for ever. Seed
+      // 1,470,000,073,674, P fixed.
       {"a self on a basic node whose two earlier nodes are lost in turn",
        "n5 b4 p3 q3 P+ P+ Q>2 d32 d23 d32 d32 T0 Q>3 d32 P+ d23 d32 d23 d32 x2[0,0,0,3,0] T1 "
        "Q>4 d23 d33 d34 T2 d33 d23 d43 d23 d23 d30 d34 d33 d04 d30 d04 x3[1,0,0,0,4] d30 d04 "
