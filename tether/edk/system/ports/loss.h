@@ -868,10 +868,12 @@ class Node;
 //   many proxies die at once, and remembered, they would push out the
 //   ports of nodes that cannot say, which only that memory holds.
 // - RePointAtProxyTarget, basic: a receiving port whose pipe ended with its
-//   peer's loss, re-pointed at a lost proxy's new self, is announced dead
-//   besides, and one re-pointed past a proxy on such a node at a self that
-//   reads more tells it as of a closing a loss made: a later self on such a
-//   node, or that proxy, hears of the end from nobody else.
+//   peer's loss, re-pointed at a lost proxy's new self not gone from this
+//   node, is announced dead besides, and one re-pointed past a proxy on
+//   such a node at a self that reads more tells it as of a closing a loss
+//   made: a later self on such a node, or that proxy, hears of the end from
+//   nobody else, while a self gone from here sent its closing behind what
+//   it forwarded, which the broadcast would overtake.
 // - EndedAtBasicSelf: a receiving port whose pipe ended, re-pointed by an
 //   event from such a node, or passed on by a proxy of its earlier self, at
 //   a new self there, past a lost proxy it sent something or past its peer

@@ -1108,7 +1108,7 @@ int Node::OnObserveProxy(const PortName& port_name,
                    << " at itself";
         break;
       case ObserveProxyStep::kRePoint:
-        RePointAtProxyTarget(port_name, port, event, source, way, &out);
+        RePointAtProxyTarget(port_name, port, event, source, way, named_dead_here, &out);
         break;
       case ObserveProxyStep::kLostProxyOnItsWay:
         // No proxy is left to start again; this port's own move re-points
@@ -1356,6 +1356,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
                                 const ObserveProxyEventData& event,
                                 const NodeName& source,
                                 uint32_t way,
+                                bool named_dead_here,
                                 ObserveProxyOutcome* out) {
   const bool proxy_lost = ProxyLost(event);
   // Taken up by a pipe that ended with its peer's loss, not its peer.
@@ -1520,12 +1521,11 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       out->answered_self_last = ack.last_sequence_num;
     }
   }
-  // Ended with its peer's loss, re-pointed at the new self of a lost
-  // proxy: that self may have moved on since it sent its event, the
-  // closing following it to a node that may be lost too, and a later self
-  // on a node of the basic forms, pointing here, hears of the end only
-  // from this port's announcement.
-  if (pipe_ended && port->state == Port::kReceiving && port->history().peer_lost && proxy_lost)
+  // loss.h, RePointAtProxyTarget, basic: ended with its peer's loss,
+  // re-pointed at a lost proxy's new self, it is announced dead unless that
+  // self is gone from here, its closing sent behind what it forwarded.
+  if (pipe_ended && port->state == Port::kReceiving && port->history().peer_lost && proxy_lost &&
+      !named_dead_here)
     out->announce_dead = true;
   // A new self of the basic forms whose event came from its node, or by a
   // proxy of this port's earlier self it points at, ends at this port's
@@ -1560,9 +1560,9 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     }
   }
   if (pipe_ended && !announce_to_basic_self) {
-    // Past a proxy on a node of the basic forms, which waits on this node
-    // for its answer: the self it left tells it of the end should that go
-    // with this node.
+    // loss.h, RePointAtProxyTarget, basic: past a proxy on a node of the
+    // basic forms, which waits on this node for its answer, the self it left
+    // tells it of the end should that go with this node.
     ForwardObserveClosure(port->peer_node_name, port->peer_port_name, ack.last_sequence_num,
                           PeerReadsExtendedEvents(event.proxy_node_name)
                               ? 0

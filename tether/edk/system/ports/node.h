@@ -342,12 +342,14 @@ class Node {
   // A retry come round to a port that is not the proxy's peer; false, and
   // nothing done, when it is.
   bool OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event);
-  // |event| came |way|, its way marks taken off.
+  // |event| came |way|, its way marks taken off; |named_dead_here| as for
+  // PassObserveProxyOn.
   void RePointAtProxyTarget(const PortName& port_name,
                             Port* port,
                             const ObserveProxyEventData& event,
                             const NodeName& source,
                             uint32_t way,
+                            bool named_dead_here,
                             ObserveProxyOutcome* out);
   // Whether it went on to the port's peer.
   // |named_dead_here|: the new self it names, another port here, is gone

@@ -2287,30 +2287,23 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b2 p4 q0 P>0 d40 Q>3 d04 d03 T0 P>2 d30 d03 d40 d34 d40 T1 Q>2 d02 d20 d32 "
        "x4[0,0,0,0,0] d42 d40 d03 d30",
        0, false},
-      // Still open: n4 of the basic forms, a self ended alone ahead of what
-      // its proxy forwards, the closing counting it. The pipe on n3; P sends
-      // 1-3, Q moves n3 -> n2 -> n3 -> n4, and n2 is lost, then n3, whose
-      // channel to n4 keeps 2, 3, the proxy's event and its closing. At n2's
-      // loss n3 ends P, its peer there lost, and Q's proxy on n3, come from
-      // n2 and forwarding 1-3 to Q's self on n4, ends the pipe there
-      // (EndsInFrontOfBasicPeer), its closing counting 3, and announces
-      // that self dead in its node's stead, which n4 ignores. The flagged
-      // event that proxy sends as a port come from the lost node
-      // (ReplaceProxiesLostWith) then re-points P at it, and P, ended with
-      // its peer's loss, is announced dead (OnObserveProxy, ended with its
-      // peer's loss, re-pointed at a lost proxy's new self; no rule above
-      // names it). The broker's copy reaches n4 ahead of 2, 3 and the
-      // closing: n4 ends Q, pointing at P, after the 1, refusing 2 and 3,
-      // and the closing then lifts Q's end to 3. The word to Q is not lost
-      // but early, and Q waits for 2 and 3 for ever: the proxy's closing
-      // is sent while P, the self's peer, is ended but not yet dead, so
-      // neither BasicSelfHearsPeerDead nor ClosingMayMiscountSelf has the
-      // self hear P dead in its place. Seed 1,470,000,073,674, P fixed.
+      // n4 of the basic forms, a self told of the end behind what its proxy
+      // forwards. The pipe on n3; P sends 1-3, Q moves n3 -> n2 -> n3 -> n4,
+      // and n2 is lost, then n3, whose channel to n4 keeps 2, 3, the proxy's
+      // event and its closing. At n2's loss n3 ends P, its peer there lost,
+      // and Q's proxy on n3, forwarding 1-3 to Q's self on n4, ends the pipe
+      // there (EndsInFrontOfBasicPeer), its closing counting 3. The flagged
+      // event that proxy sends as a port come from the lost node then
+      // re-points P at it, gone from n3 by then; were P, ended with its
+      // peer's loss, announced dead there, the broker's copy would reach n4
+      // ahead of 2, 3 and the closing, n4 ending Q after the 1 and the
+      // closing then lifting its end to 3: Q would wait for ever. Seed
+      // 1,470,000,073,674, P fixed.
       {"a self on a basic node whose two earlier nodes are lost in turn",
        "n5 b4 p3 q3 P+ P+ Q>2 d32 d23 d32 d32 T0 Q>3 d32 P+ d23 d32 d23 d32 x2[0,0,0,3,0] T1 "
        "Q>4 d23 d33 d34 T2 d33 d23 d43 d23 d23 d30 d34 d33 d04 d30 d04 x3[1,0,0,0,4] d30 d04 "
        "d34 d34 d34 d34",
-       0, true},
+       0, false},
       // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
       // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
       // closing that 1 was the last, waits for it from routes only lost
@@ -5878,11 +5871,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d40 d04 d40 d40 d04 d42 d40 d04 x1[0,0,0,0,0] d04 d12 d40 d04 d04 d24",
        false},
       // Q moves n2 -> n0, beside P, -> n4 -> n1, the basic node; n2 is
-      // lost, then n4. P ends at n2's loss and is re-pointed at Q's self on
-      // n0, which has moved on: the closing it tells that self goes to n4,
-      // and Q on n1, pointing at P, is never told unless P is announced
-      // dead.
-      {"n5 b1 p0 q2 Q>0 d20 x2[0,0,0,0,0] d20 T0 Q>4 d04 T1 Q>1 d41 T2 x4[0,0,0,0,0]", false},
+      // lost, then n4. P ends at n2's loss, announced dead then, and is
+      // re-pointed at Q's self on n0, which has moved on: the closing it
+      // tells that self goes to n4, and Q on n1, pointing at P, is told by
+      // that announcement alone.
+      {"n5 b1 p0 q2 Q>0 d20 x2[0,0,0,0,0] d20 T0 Q>4 d04 d04 T1 Q>1 d41 T2 x4[0,0,0,0,0]", false},
       // Q moves n4 -> n1 -> n2, the basic node where P is, -> n3 as P sends
       // 1-4; n4 is lost, then n1. n1 ends the pipe at Q's proxy there and
       // announces the one on n2 dead after it, and the closing it sent that
