@@ -872,8 +872,10 @@ class Node;
 //   node, is announced dead besides, and one re-pointed past a proxy on
 //   such a node at a self that reads more tells it as of a closing a loss
 //   made: a later self on such a node, or that proxy, hears of the end from
-//   nobody else, while a self gone from here sent its closing behind what
-//   it forwarded, which the broadcast would overtake.
+//   nobody else, and anywhere the new self, ended at once, refuses what is
+//   sent to it rather than dropping it at the closing, while a self gone
+//   from here sent its closing behind what it forwarded, which the
+//   broadcast would overtake.
 // - EndedAtBasicSelf: a receiving port whose pipe ended, re-pointed by an
 //   event from such a node, or passed on by a proxy of its earlier self, at
 //   a new self there, past a lost proxy it sent something or past its peer
