@@ -9291,6 +9291,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d02 d04 d24 d24 d42 d02 d24 d42 d20 d24 d42 d20 d02 d01 d04 d20 d24 d20 d24 d42 d44 d20 "
        "d24 d20 d02 d42 d01 d40 d42 d04 d40 d20 d20 d02 d04 d01 d40 T4 Pr Qr",
        false},
+      // Still open, the same where n4 hears the lost one's event before n0's
+      // word that Q's self there is taken: Q's proxy on n4, buffering, not
+      // yet waiting for an answer (MovedSelfsLostEventWaitsAtProxy), ends in
+      // front of its self, whose own closing counts the 1 Q sent from n4 to
+      // P's proxy on n2. At the loss that proxy, just re-pointed at Q's proxy
+      // on n2, had gone as a dead one (EndAtGapLeftByLoss): its route here
+      // counts only while a port here points at it (LossAt::self_can_send),
+      // and Q's proxy here had moved on to n4, its self re-pointed at P's
+      // proxy from there. n2 drops the 1; P, told the end, waits for it,
+      // nothing left behind. It shrinks to the open row two above.
+      {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
+       "T3 d02 d32 d20 d32 d03 d24 d42 d40 d24 d40 d32 Q* Q>0 x3[0,0,0,0,0] d02 d31 d32 d24 d40 "
+       "d24 d40 d24",
+       true},
       // P moves n1 -> the basic node (n0), Q n2 -> n0 beside it, and n2 is
       // lost: P's proxy on n1, Q's 1 come from n0 behind its route at n2,
       // lost nothing and stays for its answer rather than close P counting
