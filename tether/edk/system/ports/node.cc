@@ -1727,8 +1727,10 @@ void Node::TellSelfNamedAfterEnd(const Port* port,
                           port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
     // A self here, that proxy on a node of the basic forms: the closing
     // counts what went with the peer, which a self there would wait for
-    // (NamedSelfHereHearsEndDead, after the end).
-    if (event.proxy_to_node_name == name_ && IsBasicPeer(event.proxy_node_name))
+    // (NamedSelfHereHearsEndDead, after the end). Counting nothing, the
+    // closing is true.
+    if (event.proxy_to_node_name == name_ && IsBasicPeer(event.proxy_node_name) &&
+        port->next_sequence_num_to_send > 1)
       out->announce_dead = true;
   }
 }
