@@ -650,6 +650,12 @@ class Node;
 // - NamedSelfHereHearsEndDead, closing too: that proxy is told the closing
 //   as well: a self here that points elsewhere, still unread, never ends at
 //   that death, and the proxy, told nothing else, would be left.
+// - NamedSelfHereHearsEndDead, after the end (TellSelfNamedAfterEnd): the
+//   port is announced dead besides the closing where a self that is a port
+//   on this node names itself after the end, the proxy it replaced on such
+//   a node, if the port sent anything: that closing counts what went with
+//   the lost peer, which a self on that node, reached through the proxy,
+//   would wait for.
 // - RememberRetryPassed, NoteRetryPassedOn, AnswerRetryLostAt: a node that
 //   passed a retry to a node then lost, or known lost, tells the proxy
 //   nothing more comes (one here only if none of its routes can still send):

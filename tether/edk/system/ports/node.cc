@@ -1739,6 +1739,13 @@ void Node::TellSelfNamedAfterEnd(const Port* port,
   if (from_new_self && !proxy_lost && port->history().peer_lost && port->peer_closed) {
     out->ended.push_back({event.proxy_node_name, event.proxy_port_name,
                           port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
+    // A self here, that proxy on a node of the basic forms: the closing
+    // counts what went with the peer, which a self there would wait for
+    // (NamedSelfHereHearsEndDead, after the end). Counting nothing, the
+    // closing is true.
+    if (event.proxy_to_node_name == name_ && IsBasicPeer(event.proxy_node_name) &&
+        port->next_sequence_num_to_send > 1)
+      out->announce_dead = true;
   }
 }
 

@@ -8205,6 +8205,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 Q>0 d20 T0 x2[0,1,0] P* d21 d10 d10 d01 d01 Q>1 d01 d10 d01 T1 d11 Q>0 d10 "
        "d10 d01 d01 d10 T2 x1[2,0,0]",
        false},
+      // The same with the self named after the end: n2 of the basic forms.
+      // Q moves n1 -> n2; P on n0 sends 1 and 2, each carrying a port, to
+      // Q's proxy on n1, and n1 is lost with them: P ends with its peer's
+      // loss. Q moves n2 -> n0 -> n2, and Q's self on n0, moved on already,
+      // passes P the event of Q's proxy on n2. The closing P tells that
+      // proxy counts the 2 (TellSelfNamedAfterEnd) and reaches Q back on
+      // n2 through Q's proxy on n0: Q would wait for 1 and 2 for ever but
+      // hears P dead besides (NamedSelfHereHearsEndDead, after the end).
+      // Seed 1,590,000,046,537, P fixed.
+      {"n4 b2 p0 q1 Q>2 P* P* d12 T0 x1[2,0,0,0] Q* Q+ d10 d02 d20 d02 Q+ Q+ d02 Q>0 d20 d20 "
+       "d20 d20 T1 d02 d02 d02 d20 d02 d20 Q>2",
+       false},
       // Q moves n4 -> n0 -> the basic node (n1), P n0 -> n1 beside it, and
       // n4 is lost: Q's proxy on n0 ends the pipe in front of Q, and P's 1,
       // sent straight to Q, comes first. A closing counting what that proxy
