@@ -2191,6 +2191,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 p1 q1 P>0 d10 T0 d01 d10 P>2 d02 d20 d02 d01 d11 d21 Q>2 d12 T2 d21 d12 "
        "x1[0,0,0,0] d22",
        0, true},
+      // Still open, the same: n1 of the basic forms, both ends meeting there. Q
+      // moves n3 -> n2 -> n1 and P n0 -> n1, and n2 is lost after Q's proxy
+      // there sent its own event to Q's self on n1, which passed it on to P
+      // beside it, not yet taken up. P's proxy on n0, waiting on Q's proxy on
+      // n2, ends at the loss and announces P's self dead in its node's stead
+      // (EndProxyAtItsClosing): Q ends at the word, and P, re-pointed at Q,
+      // hears of it from nobody (seed 1,640,000,038,791, P moving).
+      {"a self on a basic node re-pointed at its peer beside it by a lost proxy, announced dead",
+       "n5 b1 p0 q3 Q>2 d32 d23 T0 d32 d20 P>1 d01 d10 d01 Q>1 d21 d12 d12 T2 d21 d21 "
+       "x2[0,0,0,0,0] d11",
+       0, true},
       // Still open, the same: n2 of the basic forms. P moves n2 -> n3 -> n2
       // and Q n4 -> n0 -> n2, and n4 is lost. n3 ends P's proxy there at
       // the word of Q's proxy on n0 dead, announcing P's self dead in its
@@ -2268,6 +2279,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // proxy, which would have the self hear its peer dead instead
       // (EndProxyAtBasicSelfsDeadPeer), reaches n3 by the broker only after.
       // The proxy's announcement of P's self n1 ignores, holding the port.
+      // n3 sees the same events here and in this row less its last d41,
+      // where P reads the 1 (only the companions' broadcasts interleave
+      // otherwise): closing with a count fails this row, and the self
+      // hearing its peer dead would drop the 1 in the other, so a mend has
+      // to come from what n1 does, not from n3.
       // Seed 1,460,000,024,777, P moving, 64:300 companions.
       {"a self on a basic node announced dead by its proxy's node, its peer gone on to a lost one",
        "n5 b1 k4 p3 q1 P>1 x2[0,0,0,0,0] d20 d31 Q+ d04 Q>4 d13 d14 x4[84,1,0,1,0] d41 d41",
@@ -2304,6 +2320,45 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "Q>4 d23 d33 d34 T2 d33 d23 d43 d23 d23 d30 d34 d33 d04 d30 d04 x3[1,0,0,0,4] d30 d04 "
        "d34 d34 d34 d34",
        0, false},
+      // Still open: n3 of the basic forms, a pipe that lost nothing ended in
+      // front of a self there. The pipe on n1; P moves to n2 and on to n0, Q to
+      // n2 and on to n3, and n1 is lost. The flagged event of P's first proxy on
+      // n1, which carried nothing (from 1), passed on by P, stops at Q's proxy
+      // on n2 in front of Q's self on n3 and ends the pipe there
+      // (EndWhereStoppedAtBasicPeer), though that self's peer, as the proxy
+      // passed it, is P's live proxy on n2, so n3 never ended it alone. P,
+      // pointing at the proxy, ends at its announcement and is announced dead;
+      // the word reaches n3 ahead of P's 3, which Q refuses, and P's closing
+      // counting 3 then lifts Q's end: Q waits for 3 for ever (seed
+      // 1,520,000,016,059, P moving).
+      {"a lost proxy's event that carried nothing ending the pipe in front of a basic self",
+       "n4 b3 p1 q1 P>2 d12 d21 d12 d21 T0 Q>2 d12 d21 d12 d22 T1 P>0 Q+ d20 d02 T2 d20 Q>3 d23 "
+       "d32 x1[0,0,0,0] d10 P+ P+ d20 d13 d12 d23 P+ d02 d02 d02 d20",
+       1, true},
+      // Still open, the same end by a retry: n1 of the basic forms. P moves n3
+      // -> n0, and n3 is lost; Q moves n2 -> n0 and on to n1. The retry of Q's
+      // first proxy on n2, its own event, reaches Q's self on n0 as it goes on
+      // its way to n1, and is answered as one stopped in front of a live basic
+      // peer (AnswerRetryStopped, the self ending nothing); the proxy, its own
+      // event a retry, ends the pipe at that answer (OwnRetryStoppedEnds) though
+      // nothing was lost, P ends at its announcement, and P's death reaches n1
+      // ahead of P's 1: Q refuses it and the closing then counts it. The answer
+      // that lets the self pass the event on once taken up is the one that ends
+      // the proxy (seed 1,640,000,010,251, P moving, 64:300 companions; from 18
+      // companions, fewer shifting the schedule so that the retry comes before Q
+      // moves on).
+      {"a retry come to its own new self on its way to a basic node, answered as stopped",
+       "n4 b1 k18 p3 q2 P>0 d30 d03 d30 d02 T0 x3[0,0,0,0] d32 d30 P+ d20 d31 d10 Q>0 d10 d20 d02 "
+       "d20 d10 d02 d20 d20 d10 d10 d10 d10 d20 d20 d20 d02 d20 d20 d10 d10 d02 d20 d20 d20 d20 "
+       "d02 d20 d10 d20 d20 d20 d20 d20 d20 d20 d02 d20 d20 d02 d02 d02 d10 d10 d20 d20 d20 d10 "
+       "d20 d20 d02 d10 d20 d10 d02 d20 d02 d10 d02 d02 d02 d02 d02 d20 d02 d10 d20 d10 d02 d02 "
+       "d10 d10 d20 d10 d02 d20 d20 d20 d02 d10 d20 d20 d10 d10 d20 d20 d02 d02 d20 d20 d10 d20 "
+       "d02 d10 d02 d20 d20 d02 d20 d20 d20 d02 d20 d10 d10 d20 d20 d10 d10 d20 d20 d20 d10 d20 "
+       "d10 d20 d02 d20 d10 d02 d10 d02 d10 d20 d20 d20 d02 d20 d02 d20 d20 d20 d20 d10 d02 d20 "
+       "d10 d10 d10 d02 d02 d02 d20 d20 d02 d20 d02 d20 d20 d20 d02 d02 d02 d20 d20 d20 d02 d02 "
+       "d02 d20 d20 d20 d20 d20 d20 d20 d10 d20 d20 d10 d02 d20 d20 d20 d02 d10 d20 d20 d10 d20 "
+       "d20 d02 d02 d02 T1 d02 Q>1 d02",
+       0, true},
       // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
       // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
       // closing that 1 was the last, waits for it from routes only lost
@@ -3817,6 +3872,32 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q1 P* d41 Q>2 d12 T0 Q+ d21 Q>3 d23 d32 d14 d12 T1 Q+ Q>1 d31 x3[0,0,0,0,0] d32 T2 "
        "d12 d34 d20 d04 Q* d01 d10 d20 d01 d14 d01 d02 d24 d04 d02",
        1, false},
+      // Still open: the end made where a lost proxy's new self is answered
+      // reaches its own side alone. The pipe P on n0, Q on n1; P moves to n1; Q
+      // sends 1 carrying a port, moves to n3, sends 2 straight to P, and moves
+      // on to n0 and n2; n3 is lost with 2 and with Q's first proxy's event. The
+      // flagged event of Q's self on n3, from its new self on n0 from 3, reaches
+      // P, re-pointed at Q on n2 already, after passing Q's end: P answers that
+      // nothing more comes (kPassedAnEnd), and that proxy ends the pipe toward Q
+      // with a loss closing; P, having read 1, notes no lost route owing 2, and
+      // Q's closing counting 2 leaves it waiting (seed 1,520,000,009,488, P
+      // moving, 0 and 64:300 companions).
+      {"a lost proxy's new self told nothing more comes by a port it does not tell",
+       "n4 p0 q1 P>1 d01 Q* d10 d01 d11 Q>3 d10 d13 d01 T1 Q+ Q>0 d30 T2 Q>2 d02 x3[0,0,0,0]",
+       1, true},
+      // Still open, the same where the port adopts the self: the pipe P on n0, Q
+      // on n2; each sends a port, Q moves to n0, P to n1; Q moves on to n2,
+      // sends 2 from there, and on to n1 beside P, sending 3; n2 is lost with
+      // P's 1 and Q's 2. P's self on n1, its pipe ended at the loss, adopts Q's
+      // self named by the flagged event of Q's lost proxy on n2 from 3
+      // (ObserveProxyStepAt, adopt) and tells it the end counting 1
+      // (RePointAtProxyTarget); Q, lacking that 1, ends, and P, having read 1,
+      // waits for Q's 2, which went with n2 (seed 1,640,000,025,449, P moving,
+      // 64:300 companions; so too with none).
+      {"a port adopting a lost proxy's new self, told an end it cannot reach",
+       "n4 p0 q2 Q* Q>0 P* d20 d20 d02 d02 Pr P>1 T0 d01 d10 d01 Q>2 d12 d20 d02 d20 d02 d02 d02 "
+       "d20 d20 T2 Q* d02 d02 d20 Q>1 d02 d21 T3 x2[1,1,0,0] d21 Q+ d20 d21",
+       1, true},
       // Past the peer's loss, a start a proxy of the port's earlier self
       // passed on keeps no route able to send (GapCanBeFilled, peer lost).
       // The pipe P on n0, Q on n3; P moves to n2 and on to n1, Q to n0; P
@@ -4013,6 +4094,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p1 q2 P>0 d10 d01 d10 Q* d21 d02 d21 d10 T0 Q>0 d01 d20 d10 T1 x2[0,0,0] d21 d10 "
        "Q>1 d10 d01 d10 T2 Q>0 x1[2,0,0] d10 d10 T3",
        0, true},
+      // Still open, the same with Q's self come straight: n4 of the basic forms
+      // holds P. Q moves n3 -> n1 -> n2 -> n4 beside P, sending 1 from n2; n3 is
+      // lost before Q's first proxy there sends its event, then n2, after Q's
+      // self there sent 1 and the carrier. n4 ends P alone at n3's loss, its
+      // peer still Q's first port there, short of the 1, and tells no one; Q,
+      // pointing at P beside it, is told by nobody: no node that reads more saw
+      // P pointed at n3 (seed 1,520,000,004,809, P fixed, 64:300 companions;
+      // from 64, fewer shifting the schedule so that Q is never taken up).
+      {"a self of the basic forms come beside a peer that its node ends alone",
+       "n5 b4 k64 p4 q3 Q>1 d31 T0 x3[0,0,0,0,0] Q>2 d32 d12 T1 Q+ Q>4 d24 x2[73,0,0,0,2] d24 d24 "
+       "T2",
+       0, true},
       // Still open, so too at a proxy beside it ended first: n0 of the
       // basic forms. The pipe on n2; Q moves to n0 and on to n1, leaving its
       // proxy on n0, P to n0, and n2 is lost, then n1, its channel to n0
@@ -4026,6 +4119,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 k164 p2 q2 Q>0 d20 T0 P>0 Q+ d02 d20 T1 Q* d20 Q>1 d02 d02 d20 d02 d01 d10 d02 "
        "x2[4,0,0] d01 d21 x1[23,0,0]",
        2, true},
+      // Still open, so too at a proxy the self came to after its death: n0 of
+      // the basic forms is all that is left. The pipe on n0; Q moves to n2,
+      // sends 1 and comes back to n0, P moves to n1, and n2 is lost. P's self on
+      // n1, its peer Q on the lost node, ends P's proxy on n0 at that proxy's
+      // own event, telling n0 straight that the self is dead
+      // (TellReferrerPeerGone, basic, told dead first, at its event): n0 drops
+      // the proxy. Q's self, out of n2's channel after, points at it, and n1 is
+      // lost: n0 keeps no memory of the dead, and no node that reads more is
+      // left to tell Q (seed 1,660,000,013,577, P moving).
+      {"a self of the basic forms come pointing at a proxy beside it already dropped",
+       "n3 b0 p0 q0 Q>2 d02 d20 d02 d20 T0 Q+ Q>0 P>1 x2[2,0,0] d21 d01 d10 d01 d10 d10 d20 d10 "
+       "d20 T1 x1[0,0,0] Q+",
+       0, true},
       // No node of the basic forms. Q moves n3 -> n4 -> n3 -> n2 and n3 is
       // lost: the flagged event of Q's self on n2 names it to P on n0
       // straight, and the event of Q's first proxy, on n3, passed along Q's
