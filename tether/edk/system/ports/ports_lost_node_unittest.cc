@@ -2140,14 +2140,21 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        0, false},
       // Still open: n1 of the basic forms. P moves n3 -> n2 -> n1 and Q
       // n3 -> n0 -> n1, Q1-2 sent from n0 to P's proxy on n2; n3 is lost.
-      // n2, its proxy's peer on the lost node, announces P's self on n1 dead
-      // in that node's stead: Q's port on n1, pointing at P's self, ends at
-      // the word, but P, live and re-pointed at Q beside it, hears of the
-      // end from nobody until Q closes: n1 ignores the death of a port it
-      // holds, and n2, whose proxy P was re-pointed past, sends P no
-      // closing. Seed 1,250,000,119,487, P moving, 0 and 64:300 companions;
-      // so too with P one move from its proxy's node (seed
-      // 1,390,000,050,784, P moving, 0 and 64:300 companions).
+      // n2, the proxy's latest peer route at the lost node, ends the pipe
+      // there at the loss: n1 hears dead the peer the proxy last passed
+      // P's self, on the lost node, in place of the closing, and P's self
+      // is announced dead after it (SelfEndedAloneWithLoss,
+      // EndProxyAtItsClosing); Q1-2 come after and go with the proxy. Q on
+      // n1, pointing at P's self, ends at the word; P, re-pointed at Q
+      // beside it, hears of the end from nobody: n1 ignores the death of a
+      // port it holds. The answer that comes later is exact (last 2, none
+      // forwarded), but a closing at it counting what the proxy forwarded
+      // is undone by Q's own closing, counting 2, which a node of the basic
+      // forms takes over it; only Q1-2 themselves would end P well, and at
+      // the loss the proxy cannot tell that none went by the lost node.
+      // Seed 1,250,000,119,487, P moving, 0 and 64:300 companions; so too
+      // with P one move from its proxy's node (seed 1,390,000,050,784, P
+      // moving, 0 and 64:300 companions).
       {"a self on a basic node announced dead in its node's stead, its peer beside it",
        "n4 b1 p3 q3 P>2 d32 T0 d23 d32 P>1 d23 d21 T1 d12 d21 Q>0 P+ d13 d30 T2 Q* d03 Q* d30 "
        "Q>1 d01 d30 d13 d10 d30 d01 d11 x3[0,0,0,0] d32",
@@ -2162,7 +2169,8 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nothing: n3 ignores the death of a port it holds. Q's flagged event
       // finds P's proxy on n0 gone, and Q, told nothing more comes, ends,
       // its closing going to P's first proxy on n4, gone too (seed
-      // 1,450,000,058,254, P moving, 0 and 64:300 companions).
+      // 1,450,000,058,254, P moving, 64:300 companions; with none that seed
+      // ends well now, this script, shrunk from it, still failing).
       {"a self on a basic node announced dead in its node's stead, its peer on that node",
        "n5 b3 p4 q3 Q>2 d32 d23 d32 d24 P+ P+ T0 P>0 d40 d04 d42 Q>1 T1 d21 d12 d21 P>3 T2 Qr "
        "Q>2 d21 d03 d12 d21 d12 T4 d12 d40 T3 d30 d24 x1[0,0,0,0,0] d24 P* P+ d40 d40 d03 d32 "
