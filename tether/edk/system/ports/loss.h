@@ -1019,6 +1019,19 @@ class Node;
 //   would count. Not one from a moved self: it comes by this proxy's own
 //   side, and the self's peer may be the other end, settled beside it,
 //   which the word would end at one end alone.
+// - ClosingAtAnswerAfterSelfAlone (EndPipeAtProxy, OnAnswerAfterEnd): a
+//   proxy that has the self's node hear the self's peer dead so while it
+//   waits for its answer, that peer and the node it followed the self's
+//   peer from not lost, is kept among those ended unanswered, and the
+//   answer, naming more than it forwarded, has it pass the self a closing
+//   at what it forwarded: the rest went with the proxy, and the other
+//   end's own closing, counting it, would have that node, which takes the
+//   latest closing over the self's end, wait for it. Not where either is
+//   lost: that node may have ended the self alone at the loss short of
+//   what the proxy forwarded, refusing the rest, and the closing would
+//   have it wait for that. It acts only while ended_unanswered_, a bounded
+//   memory, holds the proxy, and only where that closing comes after the
+//   other end's; past either the self waits as before (a limit).
 // - SelfsPeerInFrontOfLost: so too, not from a moved self, where the self
 //   still points at the peer it was sent with, on another node and not the
 //   lost proxy's new self: that peer stood in front of the lost proxy on the

@@ -2199,17 +2199,30 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 p1 q1 P>0 d10 T0 d01 d10 P>2 d02 d20 d02 d01 d11 d21 Q>2 d12 T2 d21 d12 "
        "x1[0,0,0,0] d22",
        0, true},
-      // Still open, the same: n2 of the basic forms. P moves n2 -> n3 -> n2
-      // and Q n4 -> n0 -> n2, and n4 is lost. n3 ends P's proxy there at
-      // the word of Q's proxy on n0 dead, announcing P's self dead in its
-      // node's stead, and drops the 1 that Q, beside P and not yet
-      // re-pointed past that proxy, sends it. Q's closing, passed on from
-      // n0's, counts the 1, and P waits for it for ever. Seed
-      // 1,340,000,016,249, P moving, 0 and 64:300 companions.
+      // n2 of the basic forms. P moves n2 -> n3 -> n2 and Q n4 -> n0 -> n2,
+      // and n4 is lost. n3 ends P's proxy there at the word of Q's proxy on
+      // n0 dead, announcing P's self dead in its node's stead, and drops
+      // the 1 that Q, beside P and not yet re-pointed past that proxy,
+      // sends it. Q's closing, passed on from n0's, counts the 1; the
+      // proxy's answer (last 1, none forwarded) has n3 close to P at 0
+      // after it (ClosingAtAnswerAfterSelfAlone). Seed 1,340,000,016,249,
+      // P moving, 0 and 64:300 companions.
       {"a self on a basic node announced dead, its peer beside it sending to the ended proxy",
        "n5 b2 p2 q4 P>3 d23 d32 d23 d34 T0 P>2 d32 d23 Q>0 d32 d40 d04 T2 d40 d24 Q>2 d02 d03 "
        "d20 T3 d40 x4[0,0,0,0,0] d41 Q* d40",
-       0, true},
+       0, false},
+      // The same where the self hears its peer dead: n4 of the basic forms.
+      // Q moves n1 -> n3 -> n0 and P n3 -> n4, and n1 is lost with P's 1.
+      // Q sends 1-3 to P's proxy on n3, which forwards 1-2 before Q's proxy
+      // there, the peer P's self was sent with, goes as dead: n4 hears that
+      // peer dead in place of a closing (BasicSelfHearsPeerDead), and 3
+      // goes with P's proxy. Q, re-pointed at P's self and ended by the
+      // loss, closes counting 3; the answer (last 3, 2 forwarded) has n3
+      // close to P at 2 after it. Seed 310,000,080,621, P moving.
+      {"a self on a basic node told its peer dead, the other end's closing counting past it",
+       "n5 b4 p3 q1 Q>3 d13 P+ T0 d31 d13 Q>0 x1[0,0,0,0,0] d33 d13 d30 d03 T1 d30 d03 P>4 Q+ "
+       "Q+ d30 d34 d43 d34 d33 Q* d43",
+       2, false},
       // Still open, the same: n0 of the basic forms, P stays there. Q moves
       // n3 -> n2 -> n0, beside P, and n3 is lost, then n2. Q's proxy on n2,
       // ended in front of its self, has n0 hear the self dead, then P
