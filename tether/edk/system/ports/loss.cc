@@ -1912,6 +1912,8 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
   bool sent_and_forwarded = false;
   PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   uint64_t proxy_forwarded = 0;
+  bool waits_for_answer = false;
+  NodeName followed_from = kInvalidNodeName;
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
@@ -1928,6 +1930,8 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
                                          kInitialSequenceNum);
     sent_and_forwarded = proxy.port()->next_sequence_num_to_send > first_sent && first != 0 &&
                          proxy.port()->message_queue.next_sequence_num() != first;
+    waits_for_answer = WaitsForAnswer(proxy.port());
+    followed_from = proxy.port()->history().basic_self_peer_followed_from;
   }
   // The self's peer, when here.
   PortRef selfs_peer_port;
@@ -2127,6 +2131,16 @@ void Node::EndPipeAtProxy(const PortName& proxy_name,
       Remember(&ended_before_basic_self_, proxy_name, peer.peer_node_name, peer.peer_port_name,
                last);
     }
+  }
+  // loss.h, ClosingAtAnswerAfterSelfAlone: the answer says how many the
+  // other side sent it, and OnAnswerAfterEnd closes after what went on. Not
+  // where the self's peer, or the node it was followed from, is lost: the
+  // self's node may have ended it alone there short of what came after.
+  if (self_hears_peer_dead && waits_for_answer && IsBasicPeer(peer.peer_node_name) &&
+      selfs_peer.peer_node_name != kInvalidNodeName && !IsLost(selfs_peer.peer_node_name) &&
+      (followed_from == kInvalidNodeName || !IsLost(followed_from))) {
+    Remember(&ended_unanswered_, proxy_name, peer.peer_node_name, peer.peer_port_name,
+             proxy_forwarded);
   }
   EndProxyAtItsClosing(proxy_name, peer, basic_peer);
   // The self's peer here, told dead to the self's node, ended: the self

@@ -1040,6 +1040,18 @@ class Node;
 //   would count. Not one from a moved self: it comes by this proxy's own
 //   side, and the self's peer may be the other end, settled beside it,
 //   which the word would end at one end alone.
+// - ClosingAtAnswerAfterSelfAlone (EndPipeAtProxy, OnAnswerAfterEnd): a
+//   proxy waiting for its answer that has the self's node hear the self's
+//   peer dead, neither that peer's node nor the node it was followed from
+//   lost, is kept among those ended unanswered, so that an answer naming
+//   more than it forwarded passes the self a closing at what it forwarded:
+//   the rest went with the proxy, and the other end's closing, counting it,
+//   would keep waiting a self whose node takes the latest closing. Not
+//   where either node is lost: the self may have been ended alone at the
+//   loss short of what was forwarded. It acts only while ended_unanswered_
+//   holds the proxy and lost_nodes_ the losses, both bounded, and where the
+//   closing lands after the other end's; past these the self waits as
+//   before (a limit).
 // - SelfsPeerInFrontOfLost: so too, not from a moved self, where the self
 //   still points at the peer it was sent with, on another node and not the
 //   lost proxy's new self: that peer stood in front of the lost proxy on the

@@ -2140,14 +2140,21 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        0, false},
       // Still open: n1 of the basic forms. P moves n3 -> n2 -> n1 and Q
       // n3 -> n0 -> n1, Q1-2 sent from n0 to P's proxy on n2; n3 is lost.
-      // n2, its proxy's peer on the lost node, announces P's self on n1 dead
-      // in that node's stead: Q's port on n1, pointing at P's self, ends at
-      // the word, but P, live and re-pointed at Q beside it, hears of the
-      // end from nobody until Q closes: n1 ignores the death of a port it
-      // holds, and n2, whose proxy P was re-pointed past, sends P no
-      // closing. Seed 1,250,000,119,487, P moving, 0 and 64:300 companions;
-      // so too with P one move from its proxy's node (seed
-      // 1,390,000,050,784, P moving, 0 and 64:300 companions).
+      // n2, the proxy's latest peer route at the lost node, ends the pipe
+      // there at the loss: n1 hears dead the peer the proxy last passed
+      // P's self, on the lost node, in place of the closing, and P's self
+      // is announced dead after it (SelfEndedAloneWithLoss,
+      // EndProxyAtItsClosing); Q1-2 come after and go with the proxy. Q on
+      // n1, pointing at P's self, ends at the word; P, re-pointed at Q
+      // beside it, hears of the end from nobody: n1 ignores the death of a
+      // port it holds. The answer that comes later is exact (last 2, none
+      // forwarded), but a closing at it counting what the proxy forwarded
+      // is undone by Q's own closing, counting 2, which a node of the basic
+      // forms takes over it; only Q1-2 themselves would end P well, and at
+      // the loss the proxy cannot tell that none went by the lost node.
+      // Seed 1,250,000,119,487, P moving, 0 and 64:300 companions; so too
+      // with P one move from its proxy's node (seed 1,390,000,050,784, P
+      // moving, 0 and 64:300 companions).
       {"a self on a basic node announced dead in its node's stead, its peer beside it",
        "n4 b1 p3 q3 P>2 d32 T0 d23 d32 P>1 d23 d21 T1 d12 d21 Q>0 P+ d13 d30 T2 Q* d03 Q* d30 "
        "Q>1 d01 d30 d13 d10 d30 d01 d11 x3[0,0,0,0] d32",
@@ -2162,7 +2169,8 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nothing: n3 ignores the death of a port it holds. Q's flagged event
       // finds P's proxy on n0 gone, and Q, told nothing more comes, ends,
       // its closing going to P's first proxy on n4, gone too (seed
-      // 1,450,000,058,254, P moving, 0 and 64:300 companions).
+      // 1,450,000,058,254, P moving, 64:300 companions; with none that seed
+      // ends well now, this script, shrunk from it, still failing).
       {"a self on a basic node announced dead in its node's stead, its peer on that node",
        "n5 b3 p4 q3 Q>2 d32 d23 d32 d24 P+ P+ T0 P>0 d40 d04 d42 Q>1 T1 d21 d12 d21 P>3 T2 Qr "
        "Q>2 d21 d03 d12 d21 d12 T4 d12 d40 T3 d30 d24 x1[0,0,0,0,0] d24 P* P+ d40 d40 d03 d32 "
@@ -2202,17 +2210,31 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b1 p0 q3 Q>2 d32 d23 T0 d32 d20 P>1 d01 d10 d01 Q>1 d21 d12 d12 T2 d21 d21 "
        "x2[0,0,0,0,0] d11",
        0, true},
-      // Still open, the same: n2 of the basic forms. P moves n2 -> n3 -> n2
-      // and Q n4 -> n0 -> n2, and n4 is lost. n3 ends P's proxy there at
-      // the word of Q's proxy on n0 dead, announcing P's self dead in its
-      // node's stead, and drops the 1 that Q, beside P and not yet
-      // re-pointed past that proxy, sends it. Q's closing, passed on from
-      // n0's, counts the 1, and P waits for it for ever. Seed
+      // n2 of the basic forms. P moves n2 -> n3 -> n2 and Q n4 -> n0 -> n2,
+      // and n4 is lost. n3 ends P's proxy there at the word of Q's proxy on
+      // n0 dead, announcing P's self dead in its node's stead, and drops
+      // the 1 that Q, beside P and not yet re-pointed past that proxy,
+      // sends it. Q's closing, passed on from n0's, counts the 1; the
+      // proxy's answer (last 1, none forwarded) has n3 close to P at 0
+      // after it (ClosingAtAnswerAfterSelfAlone), while fewer than 64 other
+      // losses crowd the memory of proxies ended unanswered. Seed
       // 1,340,000,016,249, P moving, 0 and 64:300 companions.
       {"a self on a basic node announced dead, its peer beside it sending to the ended proxy",
        "n5 b2 p2 q4 P>3 d23 d32 d23 d34 T0 P>2 d32 d23 Q>0 d32 d40 d04 T2 d40 d24 Q>2 d02 d03 "
        "d20 T3 d40 x4[0,0,0,0,0] d41 Q* d40",
-       0, true},
+       0, false},
+      // The same where the self hears its peer dead: n4 of the basic forms.
+      // Q moves n1 -> n3 -> n0 and P n3 -> n4, and n1 is lost with P's 1.
+      // Q sends 1-3 to P's proxy on n3, which forwards 1-2 before Q's proxy
+      // there, the peer P's self was sent with, goes as dead: n4 hears that
+      // peer dead in place of a closing (BasicSelfHearsPeerDead), and 3
+      // goes with P's proxy. Q, re-pointed at P's self and ended by the
+      // loss, closes counting 3; the answer (last 3, 2 forwarded) has n3
+      // close to P at 2 after it. Seed 310,000,080,621, P moving.
+      {"a self on a basic node told its peer dead, the other end's closing counting past it",
+       "n5 b4 p3 q1 Q>3 d13 P+ T0 d31 d13 Q>0 x1[0,0,0,0,0] d33 d13 d30 d03 T1 d30 d03 P>4 Q+ "
+       "Q+ d30 d34 d43 d34 d33 Q* d43",
+       2, false},
       // Still open, the same: n0 of the basic forms, P stays there. Q moves
       // n3 -> n2 -> n0, beside P, and n3 is lost, then n2. Q's proxy on n2,
       // ended in front of its self, has n0 hear the self dead, then P
