@@ -1852,6 +1852,7 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool remove = false;
+  bool ended_in_sequence = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1860,12 +1861,24 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
         !SpendRoutes(port, event.proxy_node_name, ForwardingRoute)) {
       return OK;
     }
+    // loss.h, EndedAtBasicSelf, in sequence: what that proxy forwarded
+    // came ahead of this.
+    if (port->history().ends_at_referrers_word) {
+      port->mutable_history().ends_at_referrers_word = false;
+      const uint64_t in_sequence = port->message_queue.GetLastInSequenceNum();
+      if (port->state == Port::kReceiving && port->last_sequence_num_to_receive > in_sequence) {
+        port->last_sequence_num_to_receive = in_sequence;
+        port->message_queue.TakeMessagesAfter(in_sequence, &unreadable_messages);
+        ended_in_sequence = true;
+      }
+    }
     // Only a loss makes a port look at its gaps.
-    if (!port->has_lost_route)
-      return OK;
-    remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+    if (port->has_lost_route)
+      remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
+  if (ended_in_sequence && !remove && ended.empty())
+    delegate_->PortStatusChanged(port_ref);
   return OK;
 }
 
@@ -3276,6 +3289,10 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   } else {
     out->dead_proxies_to_broadcast.push_back(entry.first);
   }
+  // loss.h, EndedAtBasicSelf, in sequence: said to the dead port; kept or
+  // not, it forwards nothing more there.
+  if (!loss.node_lost && loss.node_name != name_)
+    out->forwarded_all_to_dead.push_back({entry.first, PipeEndOf(port)});
   // AnsweredAfterEndTellsPeerDead, peer's node lost: its event may have
   // gone on from that self, re-pointing the sender at it; only the answer
   // comes after, and it says nothing of what went before.
@@ -3475,6 +3492,16 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   }
   for (const auto& behind : out->dead_peers_behind)
     SpendRoutesBehindDeadProxy(behind.first, behind.second);
+  // Behind all they forwarded to the dead port, which may wait for it.
+  for (const auto& told : out->forwarded_all_to_dead) {
+    ObserveProxyEventData data = {};
+    data.proxy_node_name = name_;
+    data.proxy_port_name = told.first;
+    data.proxy_to_node_name = told.second.peer_node_name;
+    data.proxy_to_port_name = told.second.peer_port_name;
+    data.flags = kObserveProxyFlagForwardedAll;
+    ForwardObserveProxy(told.second.peer_node_name, told.second.peer_port_name, data);
+  }
   // A local port may point at the dead proxy too.
   for (const PortName& proxy_name : out->dead_proxies_to_broadcast)
     AnnounceDeadAndEndHere(name_, proxy_name);

@@ -919,12 +919,15 @@ class Node;
 //   as the broadcast came ended at what it had taken, and a closing
 //   counting more would leave it waiting. That node alone hears it dead
 //   again, not every node: the others heard the broadcast.
-// - EndedAtBasicSelf, in sequence (ends_in_sequence): a port so announced
-//   to every node ends after what it holds in sequence: the broadcast
-//   erases the proxies still forwarding to it, the one it came by among
-//   them, and what it waits for from them never comes. Its cost: what such
-//   a proxy sent on before the broadcast reached it still comes, and is
-//   refused (the port cannot tell which came first).
+// - EndedAtBasicSelf, in sequence (ends_in_sequence,
+//   ends_at_referrers_word): a port so announced to every node ends after
+//   what it holds in sequence, at once unless the proxy it came from still
+//   forwards to it from another node that reads more, then at that proxy's
+//   word that it forwarded all: the broadcast erases the proxies still
+//   forwarding to it and what it waits for from them never comes, but
+//   what that proxy sent on before comes ahead of its word. Every proxy a
+//   broadcast of its peer's death erases or keeps sends that word (to a
+//   peer that reads it), as the broadcast does not say why the peer died.
 // - EndWhereStoppedAtBasicPeer: a flagged event that cannot go on to such a
 //   peer, or a plain one naming a self on a node known lost or, other than
 //   the port reached, a self known dead, ends the pipe where it stops, as if
@@ -2124,10 +2127,11 @@ class Node;
 //   rules meant for such a peer act toward it; the route to it no longer
 //   marked lost, a port come here ended re-pointed at a self there is
 //   announced dead in place of closing (EndedAtBasicSelf) and ends after
-//   what it holds in sequence (in sequence), dropping what the live proxy
-//   it came by still forwards: neither the port nor the event says the
-//   node is lost, and only the broker, asked and answered while the step
-//   waits, could.
+//   what it holds in sequence (in sequence) once the proxy it came by
+//   says it forwarded all, or at once where that proxy is of the basic
+//   forms, dropping what it still forwards: neither the port nor the event
+//   says the node is lost, and only the broker, asked and answered while
+//   the step waits, could.
 // - ended_unanswered_ stays bounded: the answer to a proxy ended while its
 //   event may be on its way can come late, by live proxies, from any node
 //   its sender moved to unseen, and names only the proxy, so no other node

@@ -1551,9 +1551,19 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   } else if (announce_to_basic_self) {
     out->announce_dead = true;
     // loss.h, EndedAtBasicSelf, in sequence: the broadcast erases the
-    // proxies still forwarding to it; what it waits for never comes.
+    // proxies still forwarding to it; what it waits for never comes. The
+    // one it came from, on a node that reads more and still forwarding,
+    // says when all it sent on is here.
     const uint64_t in_sequence = port->message_queue.GetLastInSequenceNum();
-    if (port->last_sequence_num_to_receive > in_sequence) {
+    const NodeName& referrer = port->history().referring_node_name;
+    const bool referrer_tells =
+        referrer != name_ && referrer != kInvalidNodeName && PeerReadsExtendedEvents(referrer) &&
+        HasRoute(port, referrer, [](const Port::Route& route) {
+          return route.forwarder && !route.spent && !route.lost;
+        });
+    if (port->last_sequence_num_to_receive > in_sequence && referrer_tells) {
+      port->mutable_history().ends_at_referrers_word = true;
+    } else if (port->last_sequence_num_to_receive > in_sequence) {
       port->last_sequence_num_to_receive = in_sequence;
       port->message_queue.TakeMessagesAfter(in_sequence, &out->unreadable_messages);
       out->ends_in_sequence = true;

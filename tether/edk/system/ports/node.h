@@ -810,7 +810,7 @@ class Node {
     // ended, is announced dead; to this node straight too when valid.
     bool announce_dead = false;
     NodeName dead_told_to = kInvalidNodeName;
-    // Announced so, it ends after what it holds in sequence.
+    // Announced so, it ends after what it holds in sequence now.
     bool ends_in_sequence = false;
     // The node of the port a proxy here forwards to, on a node of the basic
     // forms, told straight that the port's peer is dead, invalid when none.
@@ -1082,6 +1082,9 @@ class Node {
     std::vector<PortName> dead_proxies_to_broadcast;
     // Those kept for their answer instead (DeadTargetToldAtAnswer, here).
     std::vector<PortName> kept_for_answer;
+    // Of both, those whose peer, announced dead, is told they forwarded all
+    // (EndedAtBasicSelf, in sequence): the proxy and that peer.
+    std::vector<std::pair<PortName, PipeEnd>> forwarded_all_to_dead;
     // Of those, the ones whose peer died on another node, with that node
     // (DeadPeerBehindLocalProxy).
     std::vector<std::pair<PortName, NodeName>> dead_peers_behind;

@@ -251,6 +251,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // Announced dead, here or by another node, while it stands here: a port
     // that asks whether this node holds it is told it does not.
     bool announced_dead = false;
+    // Announced so in place of telling a self of the basic forms, it ends
+    // after what it holds in sequence once the proxy it came from says it
+    // forwarded all (EndedAtBasicSelf, in sequence).
+    bool ends_at_referrers_word = false;
     // The peer's node when a message came straight from there: a peer of the
     // basic forms there points here.
     NodeName peer_sent_straight_from;

@@ -4603,6 +4603,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d10 d03 d10 d10 d10 d30 d30 d30 d30 d30 d30 d10 d10 d10 d10 d10 d10 d10 d10 d10 d30 "
        "d10 d10 d10 d10 d10 T2 d10 P>3",
        0, false},
+      // So too with the 1 on its way behind the event: Q on n1 sends 1 and
+      // moves to n2, P n0 -> n3, and n1 and n2 are lost, n2 with 275
+      // companions. The lost proxy's event re-points P at Q's self on n2,
+      // taken for a node of the basic forms, and P is announced dead; the 1,
+      // which P's proxy on n0 forwarded behind that event, comes ahead of
+      // that proxy's word that it forwarded all, and P reads it before it
+      // ends, where it ended at once short of it (seed 530,000,001,550, P
+      // moving, 64:300 companions).
+      {"an ended port announced dead to a self past the memory of lost nodes, its last behind",
+       "n5 k275 p0 q1 P+ Q+ Q>2 d12 x1[1,0,0,0,0] d10 d12 d10 P>3 x2[67,0,0,0,0]", 1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
