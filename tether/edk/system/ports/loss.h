@@ -690,11 +690,9 @@ class Node;
 //   extended events, is answered to that proxy that the port is not held
 //   (kObserveProxyFlagNotHeld), and a proxy moved on whose own event went by
 //   that port (own_event_via_node_name) takes it as the port's announcement
-//   (OwnEventDroppedAtDeadPeer): the port may have gone unannounced, as a
-//   closing a loss made removes a proxy, the self's word coming behind the
-//   event, so the answer never comes and nobody else tells the proxy; any
-//   other such answer finds no proxy whose own event went by that port and
-//   changes nothing (a port is named to others only once accepted here).
+//   (OwnEventDroppedAtDeadPeer): the port went unannounced, by a closing a
+//   loss made, not at the self's word, which comes behind the event, so the
+//   answer never comes and nobody else tells the proxy.
 // - kObserveClosureFlagMadeByLoss: a closing a proxy sends when a loss ends
 //   the pipe at its gap is marked so, hop by hop between nodes that read it
 //   (proxies a loss ends where they stand are announced dead instead): each
