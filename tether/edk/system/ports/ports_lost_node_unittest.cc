@@ -4481,16 +4481,26 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // took. P moves n2 -> n1 -> n4 and Q n4 -> n3 -> n4 -> n2, and n1 is
       // lost with P's first proxy there. P's 1, sent from n4 to Q's first
       // proxy, reaches Q's self on n2 through Q's proxy on n4, and Q reads
-      // it. The retry of Q's first proxy (kObserveProxyFlagRetry), passed on
-      // by n3, stops at Q's proxy on n4 in front of that self, and n4 ends
-      // the pipe there (EndWhereStoppedAtBasicPeer), its closing to the self
-      // counting 0, not the 1 it forwarded: such a node takes a closing only
-      // at the number it read up to, so Q waits for ever; the closing at 1
-      // of P's end, following by Q's earlier proxies, stops at that proxy.
-      // No case of RetryWaitsAtProxy held it. Seed 1,530,000,037,698, P
-      // moving, 64:300 companions (it passes from 0 to 63; this script
-      // from 0 to 1).
-      {"a self on a basic node told an end below what its proxy forwarded it, at a retry",
+      // it before n2 sees the loss; n2 then ends Q alone at 1, its peer
+      // there, P's first proxy, pointing at n1. The flagged event of P's
+      // lost proxy on n1, passed on by Q's proxies on n4 and n3, stops at
+      // Q's proxy on n4 in front of Q, which has n2 hear P's proxy there
+      // dead and sends behind the word a closing counting what Q took on
+      // n2, 0 (BasicSelfsPeerDeadBesideIt, at an event); n2 takes it as Q's
+      // end, below what Q read, and Q is never told. As in the open rows of
+      // seeds 1,250,000,037,788 and 1,290,000,061,683: counting what the
+      // proxy forwarded (1) would mend it, but the row of n2 ending Q alone,
+      // refusing the 2 its proxy on n0 forwards (BasicSelfHearsPeerDead,
+      // peer beside it), would wait on the 2: that proxy holds the same (the
+      // self's peer beside it, messages forwarded since the self went), only
+      // n2 knows whether they came before it saw the loss, and its forms say
+      // neither; nor can the closing go, as a self moved on since hears of
+      // the end from it alone. Seed 1,530,000,037,698, P moving, 64:300
+      // companions: it fails from 64, where n1, remembered first, is let go
+      // from each node's memory of lost nodes by its companions (this script
+      // fails from 2, by their traffic alone).
+      {"a self on a basic node told an end below what its proxy forwarded it, at a lost "
+       "proxy's event",
        "n5 b2 k110 p2 q4 P>1 d21 T0 P>4 x1[0,0,0,0,1] Q>3 d14 T1 P+ d43 d34 T2 Q>4 d34 d43 T3 "
        "Q>2 d43 d42 T4 d34 d43 d42 d34 d24 d42 Qr",
        0, true},
