@@ -2369,11 +2369,21 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // peer (AnswerRetryStopped, the self ending nothing); the proxy, its own
       // event a retry, ends the pipe at that answer (OwnRetryStoppedEnds) though
       // nothing was lost, P ends at its announcement, and P's death reaches n1
-      // ahead of P's 1: Q refuses it and the closing then counts it. The answer
-      // that lets the self pass the event on once taken up is the one that ends
-      // the proxy (seed 1,640,000,010,251, P moving, 64:300 companions; from 18
-      // companions, fewer shifting the schedule so that the retry comes before Q
-      // moves on).
+      // ahead of P's 1: Q refuses it and the closing then counts it (seed
+      // 1,640,000,010,251, P moving, 64:300 companions; from 18 companions,
+      // fewer shifting the schedule so that the retry comes before Q moves
+      // on). The self does not pass that event on once taken up: it drops it
+      // and sends its own, which P passes to the proxy, so the proxy, its own
+      // event gone, is never answered. No narrowing fits: the answer says
+      // nothing of where the retry stopped, so the proxy cannot tell its own
+      // self on its way from a port further on; answered that nothing more
+      // comes, it waits where it must end (the self lost on its way after the
+      // answer, OwnRetryStoppedEnds, peer here) and a proxy answered already
+      // loses AnsweredProxyIgnoresStoppedRetry (seed 780,000,071,697, P
+      // moving); left unanswered, a proxy whose own retry stopped so at its
+      // self moving on to P's basic node stays, and P waits for Q's 1 for ever
+      // (the row of retries named by the lost one's new self). A mend would
+      // have the self pass the proxy's event on, plain, once taken up.
       {"a retry come to its own new self on its way to a basic node, answered as stopped",
        "n4 b1 k18 p3 q2 P>0 d30 d03 d30 d02 T0 x3[0,0,0,0] d32 d30 P+ d20 d31 d10 Q>0 d10 d20 d02 "
        "d20 d10 d02 d20 d20 d10 d10 d10 d10 d20 d20 d20 d02 d20 d20 d10 d10 d02 d20 d20 d20 d20 "
