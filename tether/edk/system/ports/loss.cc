@@ -2887,11 +2887,15 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
     out->deaths_told_straight.push_back({port->peer_node_name, name_, entry.first});
     return;
   }
+  // loss.h, LostSelfOwedEnds, at a loss: a forwarder that kept it waiting,
+  // told its last number, for what a lost self did not send may be spent.
+  const bool lost_self_owed = port->state == Port::kReceiving && port->peer_closed &&
+                              WaitsForMore(port) && MissedMayHaveGoneWithLostSelf(port);
   // With every route gone that could fill its gap, what waits behind
   // it goes, and a receiving port's pipe ends after the last message
   // in sequence, though the peer is alive.
-  if (basic_sender_may_have_ended || !GapCanBeFilled(port, name_, loss.self_can_send) ||
-      ProxyWaitsInVain(port)) {
+  if (basic_sender_may_have_ended || lost_self_owed ||
+      !GapCanBeFilled(port, name_, loss.self_can_send) || ProxyWaitsInVain(port)) {
     if (port->state == Port::kReceiving) {
       // What its earlier selves sent a peer of the basic forms went by
       // other nodes, maybe lost, and that peer may have ended alone short

@@ -157,6 +157,13 @@ class Node;
 //   route in their place, ending at a gap only that could fill: the event
 //   came behind all that node sent the port, and what the new self did not
 //   send, the lost self sent from the lost node.
+// - CountLostProxysGap (kPassedAnEnd, lost proxy's gap): a receiving port
+//   that answers a lost proxy's flagged event that nothing more comes, its
+//   next number below the event's first, takes the lost node as a lost
+//   route in front of those starting at that number, ending the pipe, both
+//   told, at a gap only lost routes could fill (this node's only while a
+//   port here points at it): the new self it answers goes, and the other
+//   side's closing, if any, counts what the lost self sent from there.
 // - SpendRoutes, forwarders: a forwarder whose proxy died
 //   (SpendRoutesOfDeadPort) or said it forwarded all (OnProxyForwardedAll) is
 //   spent: nothing is left to come by it.
@@ -516,6 +523,9 @@ class Node;
 //   pointed at it, so what that self did not send was sent it from the lost
 //   node or before, and its first peer route would keep it, and the port it
 //   forwards to, waiting on a node that side left.
+// - LostSelfOwedEnds, at a loss (EndAtGapLeftByLoss): so too a receiving port
+//   told its last number at a loss that touches it: the forwarder that kept
+//   it from ending so may be spent by then, and no closing comes to look.
 // - LoweredEndPassedOn (OnObserveClosure): a proxy that a closing ends
 //   short of the end it passed on already passes on the lower one: it goes
 //   once it forwarded that much, and the port it forwards to would wait for

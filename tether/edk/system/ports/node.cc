@@ -1063,6 +1063,10 @@ int Node::OnObserveProxy(const PortName& port_name,
   // proxy dead).
   out.own_proxy_dead = event.flags == 0 && event.proxy_node_name == name_ && !to_itself &&
                        !HoldsLive(event.proxy_port_name);
+  // This node sends the port more only while a port here points at it
+  // (kPassedAnEnd, lost proxy's gap).
+  const bool self_can_send = !(ProxyLost(event) && (event.flags & kObserveProxyFlagPassedAnEnd)) ||
+                             PointedAtHere(port_name);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1144,6 +1148,8 @@ int Node::OnObserveProxy(const PortName& port_name,
         ForwardLostProxyAck(
             event.proxy_to_node_name, event.proxy_to_port_name,
             sends_to_it ? port->history().first_sequence_num_sent_here - 1 : kInvalidSequenceNum);
+        if (!sends_to_it)
+          CountLostProxysGap(port_name, port, event, source, self_can_send, &out);
         break;
       }
       case ObserveProxyStep::kPassOn: {
@@ -1877,6 +1883,35 @@ void Node::PassLostSelfsEventFromItsNode(const PortName& port_name,
   UpdatePortsByNode(port_name, port);
   if (port->peer_closed)
     EndAtGapOnlyLostRoutesFill(port, &out->ended, &out->unreadable_messages);
+}
+
+// loss.h, the rule of this name.
+void Node::CountLostProxysGap(const PortName& port_name,
+                              Port* port,
+                              const ObserveProxyEventData& event,
+                              const NodeName& source,
+                              bool self_can_send,
+                              ObserveProxyOutcome* out) {
+  const uint64_t first = event.proxy_to_first_sequence_num;
+  if (first == 0 || port->message_queue.next_sequence_num() >= first)
+    return;
+  // What the new self did not send, the lost self may have sent from its
+  // node: in front of the routes from that first number on.
+  size_t before = 0;
+  while (before < port->routes.size() &&
+         (port->routes[before].forwarder || port->routes[before].first_sequence_num == 0 ||
+          port->routes[before].first_sequence_num < first)) {
+    ++before;
+  }
+  // The flag says that node is lost, whether or not this node still
+  // remembers it so.
+  AddRoute(port, event.proxy_node_name, source, true, 0, false, before, event.proxy_port_name);
+  UpdatePortsByNode(port_name, port);
+  // Its peer may never hear what went: the pipe ends here, both told.
+  if (MayMissMessages(port) && !GapCanBeFilled(port, name_, self_can_send)) {
+    EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
+    out->ends_in_sequence = true;
+  }
 }
 
 // loss.h, the rule of this name.

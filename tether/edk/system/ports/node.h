@@ -382,6 +382,12 @@ class Node {
                         const ObserveProxyEventData& event,
                         const NodeName& source,
                         ObserveProxyOutcome* out);
+  void CountLostProxysGap(const PortName& port_name,
+                          Port* port,
+                          const ObserveProxyEventData& event,
+                          const NodeName& source,
+                          bool self_can_send,
+                          ObserveProxyOutcome* out);
   void PassLostSelfsEventFromItsNode(const PortName& port_name,
                                      Port* port,
                                      const ObserveProxyEventData& event,

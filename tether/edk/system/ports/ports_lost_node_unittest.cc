@@ -3909,32 +3909,52 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q1 P* d41 Q>2 d12 T0 Q+ d21 Q>3 d23 d32 d14 d12 T1 Q+ Q>1 d31 x3[0,0,0,0,0] d32 T2 "
        "d12 d34 d20 d04 Q* d01 d10 d20 d01 d14 d01 d02 d24 d04 d02",
        1, false},
-      // Still open: the end made where a lost proxy's new self is answered
-      // reaches its own side alone. The pipe P on n0, Q on n1; P moves to n1; Q
-      // sends 1 carrying a port, moves to n3, sends 2 straight to P, and moves
-      // on to n0 and n2; n3 is lost with 2 and with Q's first proxy's event. The
-      // flagged event of Q's self on n3, from its new self on n0 from 3, reaches
-      // P, re-pointed at Q on n2 already, after passing Q's end: P answers that
-      // nothing more comes (kPassedAnEnd), and that proxy ends the pipe toward Q
-      // with a loss closing; P, having read 1, notes no lost route owing 2, and
-      // Q's closing counting 2 leaves it waiting (seed 1,520,000,009,488, P
+      // The end made where a lost proxy's new self is answered reaches its
+      // own side alone unless the port counts that proxy's gap. The pipe P
+      // on n0, Q on n1; P moves to n1; Q sends 1 carrying a port, moves to
+      // n3, sends 2 straight to P, and moves on to n0 and n2; n3 is lost with
+      // 2 and with Q's first proxy's event. The flagged event of Q's self on
+      // n3, from its new self on n0 from 3, reaches P, re-pointed at Q on n2
+      // already, after passing Q's end: P answers that nothing more comes,
+      // and that proxy ends the pipe toward Q with a loss closing; P, having
+      // read 1, counts n3 a lost route owing 2 (kPassedAnEnd, lost proxy's
+      // gap) and ends at Q's closing counting 2 (seed 1,520,000,009,488, P
       // moving, 0 and 64:300 companions).
       {"a lost proxy's new self told nothing more comes by a port it does not tell",
        "n4 p0 q1 P>1 d01 Q* d10 d01 d11 Q>3 d10 d13 d01 T1 Q+ Q>0 d30 T2 Q>2 d02 x3[0,0,0,0]",
-       1, true},
-      // Still open, the same where the port adopts the self: the pipe P on n0, Q
-      // on n2; each sends a port, Q moves to n0, P to n1; Q moves on to n2,
-      // sends 2 from there, and on to n1 beside P, sending 3; n2 is lost with
-      // P's 1 and Q's 2. P's self on n1, its pipe ended at the loss, adopts Q's
-      // self named by the flagged event of Q's lost proxy on n2 from 3
-      // (ObserveProxyStepAt, adopt) and tells it the end counting 1
-      // (RePointAtProxyTarget); Q, lacking that 1, ends, and P, having read 1,
-      // waits for Q's 2, which went with n2 (seed 1,640,000,025,449, P moving,
+       1, false},
+      // The same where the port adopts the self: the pipe P on n0, Q on n2;
+      // each sends a port, Q moves to n0, P to n1; Q moves on to n2, sends 2
+      // from there to P's proxy on n0, and on to n1 beside P, sending 3; n2
+      // is lost with P's 1 and Q's 2. P, its peer on n2, ends told 3 (the
+      // proxy it left could still forward 2), adopts Q's self named by the
+      // flagged event of Q's lost proxy on n2 from 3 and tells it the end
+      // counting 1, while that proxy keeps LostSelfOwedEnds from acting;
+      // Q, lacking that 1, ends, and P ends after 1 when that proxy dies
+      // (LostSelfOwedEnds, forwarder gone; seed 1,640,000,025,449, P moving,
       // 64:300 companions; so too with none).
       {"a port adopting a lost proxy's new self, told an end it cannot reach",
        "n4 p0 q2 Q* Q>0 P* d20 d20 d02 d02 Pr P>1 T0 d01 d10 d01 Q>2 d12 d20 d02 d20 d02 d02 d02 "
        "d20 d20 T2 Q* d02 d02 d20 Q>1 d02 d21 T3 x2[1,1,0,0] d21 Q+ d20 d21",
-       1, true},
+       1, false},
+      // So too with 281 companions lost with n2: the proxy P left is spent
+      // by another of those losses before its death, which then finds no
+      // route to spend, and it is the loss that touches P next that ends it
+      // (LostSelfOwedEnds, at a loss; the same seed).
+      {"a port adopting a lost proxy's new self, its forwarder spent unseen",
+       "n4 k281 p0 q2 Q* Q>0 P* d20 d20 d02 d02 Pr P>1 T0 d01 d10 d01 Q>2 d12 d20 d02 d20 d02 "
+       "d02 d02 d20 d20 T2 Q* d02 d02 d20 Q>1 d02 d21 T3 x2[1,1,0,0] d21 Q+ d20 d21",
+       1, false},
+      // And where no closing follows the answer: P sends 1 too; Q's self on
+      // n0, told by Q on n2 that the far end is gone, goes without a closing,
+      // and Q sends nothing more. P's gap at 2 waits only on n3, counted lost, and
+      // on Q's self that was on n1, P's own node, where no port points at P
+      // any more: P ends the pipe at the answer, telling Q (kPassedAnEnd,
+      // lost proxy's gap; seed 1,520,000,009,488, P moving).
+      {"a lost proxy's new self answered that nothing more comes, no closing after",
+       "n4 p0 q1 P>1 d01 T0 Q* P+ d10 d01 d11 Qr Q>3 d10 d13 d01 T1 Q+ Q>0 d30 T2 Q>2 d02 d03 "
+       "d20 x3[0,0,0,0]",
+       1, false},
       // Past the peer's loss, a start a proxy of the port's earlier self
       // passed on keeps no route able to send (GapCanBeFilled, peer lost).
       // The pipe P on n0, Q on n3; P moves to n2 and on to n1, Q to n0; P
