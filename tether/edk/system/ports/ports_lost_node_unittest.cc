@@ -9222,7 +9222,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that proxy after sending the 1, stops the lost one's event and has
       // n0 hear P and then Q dead, not pass Q a closing that Q would pass
       // on to P counting the 1 (BothEndsBesideHearEachOtherDead, sent before
-      // it followed) (so too seed 200,000,394,236, P moving).
+      // it followed).
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d40 d24 d32 Q* Q>0 x3[0,0,0,0,0] d02 d24 d20",
        false},
