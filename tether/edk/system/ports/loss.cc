@@ -538,6 +538,14 @@ bool WaitsForMore(const Port* port) {
          port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum();
 }
 
+// loss.h, BothEndsBesideHearEachOtherDead, sent before it followed.
+bool SentBeforeItFollowed(const Port* port, const NodeName& self) {
+  // A proxy re-points its self's peer only once moved on: what it sent
+  // from here went before.
+  const NodeName& from = port->history().basic_self_peer_followed_from;
+  return from != kInvalidNodeName && from != self && SentSinceItCame(port);
+}
+
 bool MovedOn(const Port* port) {
   return port->state == Port::kProxying || port->state == Port::kBuffering;
 }

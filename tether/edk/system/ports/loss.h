@@ -1023,6 +1023,13 @@ class Node;
 //   ended already, passes none back counting what the proxy never forwards
 //   (a path hears of a closure once), and takes the self's number, reading
 //   what the self sent.
+// - BothEndsBesideHearEachOtherDead, sent before it followed
+//   (SentBeforeItFollowed): so too, not waiting for more, where a flagged
+//   event stops at one that sent from here before it re-pointed the self
+//   past a peer on another node (basic_self_peer_followed_from): the self,
+//   closed, passes its peer a closing counting what went from here toward
+//   that earlier peer, maybe to a proxy the loss ended, which dropped it,
+//   and that peer, taking the number as its end, would wait for it.
 // - BasicSelfHearsPeerDead: a proxy ending the pipe (where a flagged event
 //   stops, or at EndProxyAtBasicSelfsDeadPeer) in front of a self on such a
 //   node whose peer is lost or dead has that peer announced dead to the
@@ -2269,6 +2276,10 @@ bool SentSinceItCame(const Port* port);
 // Whether |port| was told its last number and waits for messages in front
 // of it.
 bool WaitsForMore(const Port* port);
+// Whether the proxy sent something from this node before it re-pointed its
+// self of the basic forms past a peer elsewhere (loss.h,
+// BothEndsBesideHearEachOtherDead, sent before it followed).
+bool SentBeforeItFollowed(const Port* port, const NodeName& self);
 
 // Whether |port| moved on: a proxy, or buffering for its new self.
 bool MovedOn(const Port* port);

@@ -2397,9 +2397,12 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
     }
     // The self's peer beside it there, this proxy waiting for more: each
     // hears the other dead (BothEndsBesideHearEachOtherDead); not at an
-    // event of the proxy this one came from (the proxy it came from).
+    // event of the proxy this one came from (the proxy it came from). So
+    // too, flagged, once it followed that peer from elsewhere after sending
+    // from here (BothEndsBesideHearEachOtherDead, sent before it followed).
     if (history.basic_self_peer_node_name == port->peer_node_name && self_basic_elsewhere &&
-        !IsReferrer(port, event.proxy_node_name, event.proxy_port_name) && WaitsForMore(port)) {
+        !IsReferrer(port, event.proxy_node_name, event.proxy_port_name) &&
+        (WaitsForMore(port) || (flagged && SentBeforeItFollowed(port, name_)))) {
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
       out->self_dead_after = port->peer_port_name;

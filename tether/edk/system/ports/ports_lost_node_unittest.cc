@@ -9461,15 +9461,28 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q0 Q>1 d01 P* P+ T0 d10 Q>3 d13 T1 Q>2 d32 d31 d13 d23 d32 d32 d01 d21 d13 d10 "
        "d21 d01 d32 d01 d10 x3[0,0,0,0] d32 d20 d10 d10 d01 d01 d01 d21",
        false},
-      // Still open: P moves n0 -> n2 -> the basic node (n0), Q n3 -> n2 ->
-      // n4 -> n0, beside P, and n3 is lost: P's proxy on n2 ends the pipe in
-      // front of P and goes as a dead one does while Q's 1, sent from n4 to
-      // it, is on its way, and n2 drops it; Q, ended by its proxy on n4,
-      // passes P its own end counting that 1, which P waits for (so too
-      // seed 200,000,394,236, P moving; and 660,000,024,788, P moving, the
-      // sides the other way, the 1 sent to Q's first proxy on n1 as it goes).
+      // P moves n0 -> n2 -> the basic node (n0), Q n3 -> n2 -> n4 -> n0,
+      // beside P, and n3 is lost: P's proxy on n2 ends the pipe in front of
+      // P and goes as a dead one does while Q's 1, sent from n4 to it, is on
+      // its way, and n2 drops it. Q's proxy on n4, which re-pointed Q past
+      // that proxy after sending the 1, stops the lost one's event and has
+      // n0 hear P and then Q dead, not pass Q a closing that Q would pass
+      // on to P counting the 1 (BothEndsBesideHearEachOtherDead, sent before
+      // it followed).
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d40 d24 d32 Q* Q>0 x3[0,0,0,0,0] d02 d24 d20",
+       false},
+      // Still open, the sides the other way: Q moves n1 -> the basic node
+      // (n4), P n3 -> n2 -> n4 beside it, and n3 is lost: P sends 1 from n4
+      // to Q's proxy on n1, which ends in front of Q at the loss, goes as a
+      // dead one does, dropping it, and has Q announced dead; P's proxy on
+      // n2, at that word, passes P a closing, and P passes Q one counting
+      // the 1, which Q waits for. That 1 went from the self's own node after
+      // P's proxy re-pointed P past Q's proxy, nothing at n2 says it was
+      // sent, and the closing there comes at a death, not a stopped event
+      // (seed 660,000,024,788, P moving).
+      {"n5 b4 p3 q1 Q>4 d14 d41 P>2 d32 d23 d32 T1 d14 P>4 d21 d24 d43 d42 T2 d32 x3[0,0,0,0,0] "
+       "P+ d24",
        true},
       // So too where the retries of the proxy Q's proxy on n4 came from,
       // the lost one's new self, name it: the lost one's event, from that
@@ -9481,20 +9494,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "T3 d02 d32 d20 d32 d03 d24 d42 d40 d24 d40 d32 Q* Q>0 x3[0,0,0,0,0] d02 d31 d32 d24 d40 "
        "d24 d40",
        false},
-      // Still open, the same where n4 hears the lost one's event before n0's
-      // word that Q's self there is taken: Q's proxy on n4, buffering, not
-      // yet waiting for an answer (MovedSelfsLostEventWaitsAtProxy), ends in
-      // front of its self, whose own closing counts the 1 Q sent from n4 to
-      // P's proxy on n2. At the loss that proxy, just re-pointed at Q's proxy
-      // on n2, had gone as a dead one (EndAtGapLeftByLoss): its route here
-      // counts only while a port here points at it (LossAt::self_can_send),
-      // and Q's proxy here had moved on to n4, its self re-pointed at P's
-      // proxy from there. n2 drops the 1; P, told the end, waits for it,
-      // nothing left behind. It shrinks to the open row two above.
+      // The same where n4 hears the lost one's event before n0's word that
+      // Q's self there is taken: Q's proxy on n4, buffering, not yet waiting
+      // for an answer (MovedSelfsLostEventWaitsAtProxy), ends in front of its
+      // self; a closing there, passed on by Q, would count the 1 Q sent from
+      // n4 to P's proxy on n2, which ended in front of P at the loss
+      // (EndsInFrontOfBasicPeer) and dropped it. n0 hears P and then Q dead
+      // (BothEndsBesideHearEachOtherDead, sent before it followed).
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d42 d40 d24 d40 d32 Q* Q>0 x3[0,0,0,0,0] d02 d31 d32 d24 d40 "
        "d24 d40 d24",
-       true},
+       false},
       // P moves n1 -> the basic node (n0), Q n2 -> n0 beside it, and n2 is
       // lost: P's proxy on n1, Q's 1 come from n0 behind its route at n2,
       // lost nothing and stays for its answer rather than close P counting
