@@ -822,7 +822,7 @@ TEST_F(NodeControllerLowLimitTest, PeersTogetherLeaveTheProcessItsDescriptors) {
 // leaves, and all is given back once the messages go.
 TEST_F(NodeControllerLowLimitTest, AnEvictionFromAnotherThreadKeepsTheCounts) {
   controller_.SetMaxDescriptorsPerPeerForTesting(200);
-  const int descriptors_before = test::CountOpenDescriptors();
+  const std::map<int, std::string> open_before = test::OpenDescriptors();
   ScopedPlatformHandle broker_remote, peer_remote;
   AddPeer(ports::NodeName(2, 2), NewChannel(&broker_remote));
   SetBroker(ports::NodeName(2, 2));
@@ -875,7 +875,16 @@ TEST_F(NodeControllerLowLimitTest, AnEvictionFromAnotherThreadKeepsTheCounts) {
   broker_remote.reset();
   peer_remote.reset();
   EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
-  EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
+  // Not a count: another thread of the process may close its own meanwhile
+  // (an earlier test's channels, on the shared I/O thread). What is open
+  // now was open before as the same thing: nothing of the test's stays,
+  // and no number of one it did not open was closed and given out again.
+  for (const auto& open : test::OpenDescriptors()) {
+    auto before = open_before.find(open.first);
+    EXPECT_TRUE(before != open_before.end() && before->second == open.second)
+        << "descriptor " << open.first << " is " << open.second << ", was "
+        << (before == open_before.end() ? std::string("closed") : before->second);
+  }
 }
 
 // Peers stopped in the middle of a message carrying the most descriptors a

@@ -1,6 +1,9 @@
 #include "tether/edk/test/open_descriptors.h"
 
 #include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "base/logging.h"
 
@@ -16,6 +19,29 @@ int CountOpenDescriptors() {
     ++count;
   closedir(dir);
   return count;
+}
+
+std::map<int, std::string> OpenDescriptors() {
+  std::map<int, std::string> open;
+  DIR* dir = opendir("/proc/self/fd");
+  CHECK(dir);
+  const int listing = dirfd(dir);
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.')
+      continue;
+    const int fd = atoi(entry->d_name);
+    if (fd == listing)
+      continue;
+    char target[PATH_MAX];
+    const std::string path = std::string("/proc/self/fd/") + entry->d_name;
+    const ssize_t size = readlink(path.c_str(), target, sizeof(target));
+    // Closed by another thread since the listing was read: not open.
+    if (size < 0)
+      continue;
+    open[fd] = std::string(target, static_cast<size_t>(size));
+  }
+  closedir(dir);
+  return open;
 }
 
 }  // namespace test
