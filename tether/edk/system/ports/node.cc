@@ -1003,6 +1003,20 @@ int Node::OnObserveProxy(const PortName& port_name,
                                           event.proxy_to_port_name)) {
         TellBasicProxyOfEndedSelf(source, event.proxy_port_name, event.proxy_to_port_name);
       }
+    } else if (!limited_to_basic_forms_ && event.flags == 0 && source != kInvalidNodeName &&
+               source != name_ && IsBasicPeer(source) && event.proxy_to_node_name == source &&
+               event.proxy_node_name != source && event.proxy_node_name != name_ &&
+               event.proxy_node_name != kInvalidNodeName &&
+               PeerReadsExtendedEvents(event.proxy_node_name)) {
+      // loss.h, PassedOnToGoneTellsProxy: the self passed its proxy's event
+      // to a port that went unannounced, so no answer comes.
+      ObserveProxyEventData answer = {};
+      answer.proxy_node_name = name_;
+      answer.proxy_port_name = port_name;
+      answer.proxy_to_node_name = event.proxy_node_name;
+      answer.proxy_to_port_name = event.proxy_port_name;
+      answer.flags = kObserveProxyFlagNotHeld;
+      ForwardObserveProxy(event.proxy_node_name, event.proxy_port_name, answer);
     }
     return OK;
   }
@@ -2637,6 +2651,7 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
     return OK;
   NodeName named_by;
   bool passed_it = false;
+  bool own_event_dropped = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -2656,17 +2671,21 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
     const bool self_points_at_it = MovedOn(port) &&
                                    history.basic_self_peer_node_name == event.proxy_node_name &&
                                    history.basic_self_peer_port_name == event.proxy_port_name;
-    if (!passed_it && (history.peer_named_by == kInvalidNodeName ||
+    // loss.h, PassedOnToGoneTellsProxy: its own event went by that port.
+    own_event_dropped = MovedOn(port) && !port->remove_proxy_on_last_message &&
+                        history.own_event_via_node_name == event.proxy_node_name &&
+                        history.own_event_via_port_name == event.proxy_port_name;
+    if (!passed_it && !own_event_dropped && (history.peer_named_by == kInvalidNodeName ||
                        (!self_points_at_it && (port->peer_node_name != event.proxy_node_name ||
                                                port->peer_port_name != event.proxy_port_name)))) {
       return OK;
     }
-    if (!passed_it) {
+    if (!passed_it && !own_event_dropped) {
       named_by = port->history().peer_named_by;
       port->mutable_history().peer_named_by = kInvalidNodeName;
     }
   }
-  if (passed_it) {
+  if (passed_it || own_event_dropped) {
     DestroyAllPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
     return OK;
   }

@@ -2310,26 +2310,21 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a self on a basic node announced dead by its proxy's node, its peer gone on to a lost one",
        "n5 b1 k4 p3 q1 P>1 x2[0,0,0,0,0] d20 d31 Q+ d04 Q>4 d13 d14 x4[84,1,0,1,0] d41 d41",
        0, true},
-      // Still open, left behind: n2 of the basic forms, a proxy whose own
-      // event went to a port that ended unannounced. P moves n4 -> n0 -> n2
-      // and Q n0 -> n3 -> n2, both ends meeting on the basic node; n4 is
-      // lost. P's proxy on n0 passes its self on n2 the event of Q's first
-      // proxy, which re-points the self at Q's proxy on n3, then its own
-      // event. Q's first proxy ends at the loss, and its closing, a loss's,
-      // removes Q's proxy on n3 as a closing does, unannounced; the self's
-      // pass-on of P's proxy's event then comes to n3 for a port gone, from
-      // n2, not the node of the proxy it names, and is dropped. The only
-      // word of that port's end is n0's own, straight to n2 as the self
-      // answers Q's first proxy after its end (AnsweredAfterEndTellsPeerDead):
-      // it ends P's self, but P's proxy, whose own event went by that port
-      // (own_event_via_node_name), hears nothing of it, and
-      // OwnEventDroppedAtDeadPeer acts only at an announcement. No closing
-      // passes the proxy, which stays on n0 after everything closes. Seed
-      // 1,470,000,037,754, P moving.
+      // n2 of the basic forms, a proxy whose own event went to a port that
+      // ended unannounced. P moves n4 -> n0 -> n2 and Q n0 -> n3 -> n2,
+      // both ends meeting on the basic node; n4 is lost. P's proxy on n0
+      // passes its self on n2 the event of Q's first proxy, which re-points
+      // the self at Q's proxy on n3, then its own event. Q's first proxy
+      // ends at the loss, and its closing, a loss's, removes Q's proxy on n3
+      // unannounced; the self's pass-on of P's proxy's event then comes to
+      // n3 for a port gone. Dropped, P's proxy, whose own event went by that
+      // port, heard nothing and stayed on n0 after everything closed; n3
+      // answers it that it does not hold the port (PassedOnToGoneTellsProxy),
+      // and it ends as at its announcement. Seed 1,470,000,037,754, P moving.
       {"a proxy on the way to a basic node whose event went to a proxy ended at a loss",
        "n5 b2 p4 q0 P>0 d40 Q>3 d04 d03 T0 P>2 d30 d03 d40 d34 d40 T1 Q>2 d02 d20 d32 "
        "x4[0,0,0,0,0] d42 d40 d03 d30",
-       0, true},
+       0, false},
       // n4 of the basic forms, a self told of the end behind what its proxy
       // forwards. The pipe on n3; P sends 1-3, Q moves n3 -> n2 -> n3 -> n4,
       // and n2 is lost, then n3, whose channel to n4 keeps 2, 3, the proxy's
@@ -9489,10 +9484,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // self, ends nothing at Q's proxy on n4, still waiting for its answer
       // (MovedSelfsLostEventWaitsAtProxy). The proxy of the end Q's 1
       // carried asks again at the death of Q's proxy on n4, which sent it
-      // (AskAgainAtDeadPort, carrier).
+      // (AskAgainAtDeadPort, carrier). The deliveries after the loss are
+      // written out: left to the drain, n2's word that it no longer holds
+      // the port an event came for (PassedOnToGoneTellsProxy) shifts them
+      // to an order that, without that word, fails as well (P never told).
       {"n5 b0 p0 q3 P>2 d02 T0 d20 P>0 d20 T1 d02 P+ d03 Q>2 d32 d23 T2 d20 d03 d32 Qr Q>4 d24 "
        "T3 d02 d32 d20 d32 d03 d24 d42 d40 d24 d40 d32 Q* Q>0 x3[0,0,0,0,0] d02 d31 d32 d24 d40 "
-       "d24 d40",
+       "d24 d40 d02 d20 d24 d30 d40 d42 d02 d24 d34 d20 d24 d42 d04 d24 d40 d42 d00 d20 d01 d42 "
+       "d02 d04 d24 d24 d42 d02 d24 d42 d20 d24 d42 d20 d02 d01 d04 d20 d24 d20 d24 d42 d44 d20 "
+       "d24 d20 d02 d42 d01 d40 d42 d04 d40 d20 d20 d02 d04 d01 d40 T4 Pr Qr",
        false},
       // The same where n4 hears the lost one's event before n0's word that
       // Q's self there is taken: Q's proxy on n4, buffering, not yet waiting
