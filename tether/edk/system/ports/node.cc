@@ -1007,9 +1007,11 @@ int Node::OnObserveProxy(const PortName& port_name,
                source != name_ && IsBasicPeer(source) && event.proxy_to_node_name == source &&
                event.proxy_node_name != source && event.proxy_node_name != name_ &&
                event.proxy_node_name != kInvalidNodeName &&
-               PeerReadsExtendedEvents(event.proxy_node_name)) {
+               PeerReadsExtendedEvents(event.proxy_node_name) && SawADeath()) {
       // loss.h, PassedOnToGoneTellsProxy: the self passed its proxy's event
-      // to a port that went unannounced, so no answer comes.
+      // to a port that went unannounced, so no answer comes; with no death
+      // seen here the port went by an ordinary closing or removal, which
+      // the proxy hears of otherwise.
       ObserveProxyEventData answer = {};
       answer.proxy_node_name = name_;
       answer.proxy_port_name = port_name;
