@@ -2618,8 +2618,10 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
     const bool self_points_at_it = MovedOn(port) &&
                                    history.basic_self_peer_node_name == event.proxy_node_name &&
                                    history.basic_self_peer_port_name == event.proxy_port_name;
-    // loss.h, PassedOnToGoneTellsProxy: its own event went by that port.
+    // loss.h, PassedOnToGoneTellsProxy: its own event went by that port,
+    // and only a lost route can leave no port pointing at it.
     own_event_dropped = MovedOn(port) && !port->remove_proxy_on_last_message &&
+                        port->has_lost_route &&
                         history.own_event_via_node_name == event.proxy_node_name &&
                         history.own_event_via_port_name == event.proxy_port_name;
     if (!passed_it && !own_event_dropped && (history.peer_named_by == kInvalidNodeName ||

@@ -2284,6 +2284,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 p3 q0 Q>1 d01 P* d10 T0 P+ P>0 d01 d30 d03 d30 d01 d30 d13 d03 d30 d30 d01 d30 Qr "
        "Q>2 d12 d01 T2 d21 d12 Q>0 d01 d12 d20 d20 d02",
        0, false},
+      // The same, the sides swapped, with n4, which holds none of the pipe,
+      // lost first and n3 hearing of it: n3 answers, and P's proxy on n1,
+      // every route of it live and a port still pointing at it, took the
+      // answer as the port's announcement and ended the pipe under Q's 3,
+      // sent after; it takes it only with a lost route
+      // (PassedOnToGoneTellsProxy). Seed 550,000,041,446, P moving, with a
+      // node added and lost.
+      {"a pass-on dropped at a proxy gone by its ordinary removal, another node lost",
+       "n5 b2 p0 q3 x4[0,0,0,0,0] d43 P>1 d01 Q* d10 T0 Q+ Q>0 d01 d30 d03 d30 d01 d30 d13 d03 "
+       "d30 d30 d01 d30 Pr P>2 d12 d01 T2 d21 d12 P>0 d01 d12 d20 d20 d02 T1 Q+",
+       3, false},
       // Still open: n4 of the basic forms, a self ended alone ahead of what
       // its proxy forwards, the closing counting it. The pipe on n3; P sends
       // 1-3, Q moves n3 -> n2 -> n3 -> n4, and n2 is lost, then n3, whose
