@@ -694,15 +694,20 @@ class Node;
 //   its answer gone with a lost node, would wait for ever, and the self went
 //   only after all that came through the proxy; with no death, the self's
 //   own closing or answer lets the proxy go.
-// - PassedOnToGoneTellsProxy (OnObserveProxy, OnPeerNotHeld): a plain
-//   event for a port gone from here that a node of the basic forms passes on
-//   from the new self there it names, for a proxy on a node that reads the
-//   extended events, is answered to that proxy that the port is not held
-//   (kObserveProxyFlagNotHeld), and a proxy moved on whose own event went by
-//   that port (own_event_via_node_name) takes it as the port's announcement
-//   (OwnEventDroppedAtDeadPeer): the port went unannounced, by a closing a
-//   loss made, not at the self's word, which comes behind the event, so the
-//   answer never comes and nobody else tells the proxy.
+// - PassedOnToGoneTellsProxy (OnObserveProxy, OnPeerNotHeld): at a node
+//   that saw a death (SawADeath), a plain event for a port gone from here
+//   that a node of the basic forms passes on from the new self there it
+//   names, for a proxy on a node that reads the extended events, is
+//   answered to that proxy that the port is not held
+//   (kObserveProxyFlagNotHeld), and a proxy moved on with a lost route
+//   (has_lost_route) whose own event went by that port
+//   (own_event_via_node_name) takes it as the port's announcement
+//   (OwnEventDroppedAtDeadPeer): a port gone by a closing a loss made went
+//   unannounced, not at the self's word, which comes behind the event, so
+//   the answer never comes, and what pointed at the proxy went with the
+//   loss, so no closing passes it, while a proxy whose routes all live is
+//   still pointed at by a port whose closing lets it go, whatever death
+//   either node saw elsewhere, and a node that saw none sends no answer.
 // - kObserveClosureFlagMadeByLoss: a closing a proxy sends when a loss ends
 //   the pipe at its gap is marked so, hop by hop between nodes that read it
 //   (proxies a loss ends where they stand are announced dead instead): each

@@ -1007,9 +1007,11 @@ int Node::OnObserveProxy(const PortName& port_name,
                source != name_ && IsBasicPeer(source) && event.proxy_to_node_name == source &&
                event.proxy_node_name != source && event.proxy_node_name != name_ &&
                event.proxy_node_name != kInvalidNodeName &&
-               PeerReadsExtendedEvents(event.proxy_node_name)) {
+               PeerReadsExtendedEvents(event.proxy_node_name) && SawADeath()) {
       // loss.h, PassedOnToGoneTellsProxy: the self passed its proxy's event
-      // to a port that went unannounced, so no answer comes.
+      // to a port that went unannounced, so no answer comes; with no death
+      // seen here the port went by an ordinary closing or removal, which
+      // the proxy hears of otherwise.
       ObserveProxyEventData answer = {};
       answer.proxy_node_name = name_;
       answer.proxy_port_name = port_name;
@@ -2671,8 +2673,10 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
     const bool self_points_at_it = MovedOn(port) &&
                                    history.basic_self_peer_node_name == event.proxy_node_name &&
                                    history.basic_self_peer_port_name == event.proxy_port_name;
-    // loss.h, PassedOnToGoneTellsProxy: its own event went by that port.
+    // loss.h, PassedOnToGoneTellsProxy: its own event went by that port,
+    // and only a lost route can leave no port pointing at it.
     own_event_dropped = MovedOn(port) && !port->remove_proxy_on_last_message &&
+                        port->has_lost_route &&
                         history.own_event_via_node_name == event.proxy_node_name &&
                         history.own_event_via_port_name == event.proxy_port_name;
     if (!passed_it && !own_event_dropped && (history.peer_named_by == kInvalidNodeName ||

@@ -2325,6 +2325,27 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b2 p4 q0 P>0 d40 Q>3 d04 d03 T0 P>2 d30 d03 d40 d34 d40 T1 Q>2 d02 d20 d32 "
        "x4[0,0,0,0,0] d42 d40 d03 d30",
        0, false},
+      // With no loss, the pass-on is dropped as well: Q's self on n2, gone on
+      // to n0, passes the event of Q's proxy on n1 to P's proxy on n3, which
+      // its ordinary acknowledgement removed. Taken as that port's
+      // announcement, it ended a pipe no loss touched; the proxy hears of it
+      // otherwise, and n3, which saw no death, stays silent
+      // (PassedOnToGoneTellsProxy). Seed 550,000,041,446, P moving.
+      {"a pass-on dropped at a proxy gone by its ordinary removal, with no loss",
+       "n4 b2 p3 q0 Q>1 d01 P* d10 T0 P+ P>0 d01 d30 d03 d30 d01 d30 d13 d03 d30 d30 d01 d30 Qr "
+       "Q>2 d12 d01 T2 d21 d12 Q>0 d01 d12 d20 d20 d02",
+       0, false},
+      // The same, the sides swapped, with n4, which holds none of the pipe,
+      // lost first and n3 hearing of it: n3 answers, and P's proxy on n1,
+      // every route of it live and a port still pointing at it, took the
+      // answer as the port's announcement and ended the pipe under Q's 3,
+      // sent after; it takes it only with a lost route
+      // (PassedOnToGoneTellsProxy). Seed 550,000,041,446, P moving, with a
+      // node added and lost.
+      {"a pass-on dropped at a proxy gone by its ordinary removal, another node lost",
+       "n5 b2 p0 q3 x4[0,0,0,0,0] d43 P>1 d01 Q* d10 T0 Q+ Q>0 d01 d30 d03 d30 d01 d30 d13 d03 "
+       "d30 d30 d01 d30 Pr P>2 d12 d01 T2 d21 d12 P>0 d01 d12 d20 d20 d02 T1 Q+",
+       3, false},
       // n4 of the basic forms, a self told of the end behind what its proxy
       // forwards. The pipe on n3; P sends 1-3, Q moves n3 -> n2 -> n3 -> n4,
       // and n2 is lost, then n3, whose channel to n4 keeps 2, 3, the proxy's
