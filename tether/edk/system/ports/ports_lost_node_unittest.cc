@@ -2412,6 +2412,49 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d02 d20 d20 d20 d20 d20 d20 d20 d10 d20 d20 d10 d02 d20 d20 d20 d02 d10 d20 d20 d10 d20 "
        "d20 d02 d02 d02 T1 d02 Q>1 d02",
        0, true},
+      // Still open, a proxy's closing to a self its basic node ended alone,
+      // at a loss: n3 of the basic forms. P moves n3 -> n4 -> n3, Q sends 1
+      // from n1 and moves on to n0, and n1 is lost. n3 ends P's self alone
+      // at the loss, its peer Q's first port there, after what it read,
+      // none, and refuses the 1 that P's proxy on n4 forwards after; that
+      // proxy, ended at the same loss, closes the self counting the 1, which
+      // lifts its end: P waits for 1 for ever. The self is re-pointed at Q
+      // on n0 only after (the lost proxy's event), Q dead by then. Seed
+      // 1,760,000,044,145, P moving.
+      {"a self a basic node ended alone at a loss, then closed by its proxy counting more",
+       "n5 b3 p3 q1 P>4 d34 Q* d43 Q>0 d10 T1 T0 d01 d10 d13 d03 P>3 d34 d43 d34 d34 d34 "
+       "x1[0,0,0,0,0] d14",
+       0, true},
+      // Still open, the same ended by a straight word: n1 of the basic forms.
+      // Q moves n3 -> n2 and sends 1-3 from there to P's proxy on n0, P
+      // having gone on to n1; Q moves on to n1 and n3 is lost. n2 ends Q's
+      // proxy there, its first proxy lost, and P's 1, sent to it, finds it
+      // gone (OnUserMessage, port gone): n1 hears it dead straight and ends
+      // P alone after what it read, none, refusing the 1-3 P's proxy on n0
+      // forwards. Q's self on n1, closed by its proxy, passes back a closing
+      // counting 3, which P's proxy on n0 forwards and which lifts P's end. Seed
+      // 1,760,000,013,144, P moving.
+      {"a self a basic node ended alone at a straight word, then closed by its proxy counting more",
+       "n5 b1 p2 q3 Q>2 d32 T0 d23 d32 d22 P>0 d20 d02 d20 T1 Q+ d02 d20 Q+ P>1 d01 T2 "
+       "x3[0,0,0,0,0] P+ Q+ Q>1 d32",
+       0, true},
+      // Still open, the same ended at its peer's announcement: n4 of the basic
+      // forms. P moves n3 -> n0 -> n4, Q n1 -> n4, both ends meeting there; P
+      // sends 1 from n0 to Q's proxy on n1, and n3 is lost. n0 ends P's proxy
+      // there, its first proxy lost, and announces it; n4, hearing Q's peer
+      // dead, ends Q alone after what it read, none, and refuses the 1 Q's
+      // proxy on n1 forwards. P's self, closed by n0 at 0, passes back a
+      // closing counting the 1, which Q's proxy forwards and which lifts Q's
+      // end: Q waits for 1 for ever. So too with the pipe on n0 and n3, P
+      // moving on by n1 to n2 and Q by n1 and n3 to the basic node (n4),
+      // where n0 announces P's first proxy dead at n2's loss ahead of P's 1
+      // ("n5 b4 p0 q3 Q>1 d31 d13 T0 d31 P>1 d01 d10 d01 T1 P>2 Q>3 d12 T2 d21
+      // d13 d31 d13 P+ d31 T3 d21 d13 x2[0,0,0,0,0] Q>4 d20 d10 d01 d13 d34").
+      // Seeds 1,670,000,040,300 (P moving, 64:300 companions; from 9
+      // companions, fewer shifting the schedule; the shrunk script fails
+      // with none) and 1,730,000,032,852 (P moving).
+      {"a self a basic node ended alone at its peer's announcement, then closed counting more",
+       "n5 b4 p3 q1 P>0 d30 d03 T0 d30 d01 P* Q>4 d14 P>4 d41 d04 x3[1,0,0,0,0] d30", 0, true},
       // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
       // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
       // closing that 1 was the last, waits for it from routes only lost
