@@ -93,6 +93,18 @@ class MaybeAutoLock {
   base::Lock* const lock_;
 };
 
+// Where a route starting at |first| goes among a port's routes: behind the
+// forwarders, the unnumbered ones and those starting below it.
+size_t RoutesBefore(const Port& port, uint64_t first) {
+  size_t before = 0;
+  while (before < port.routes.size() &&
+         (port.routes[before].forwarder || port.routes[before].first_sequence_num == 0 ||
+          port.routes[before].first_sequence_num < first)) {
+    ++before;
+  }
+  return before;
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& stream, const PortAt& p) {
@@ -1887,12 +1899,7 @@ void Node::PassLostSelfsEventFromItsNode(const PortName& port_name,
   }
   // The lost self sent from its node what its new self did not, in front
   // of what the port's later peers sent from that first number on.
-  size_t before = 0;
-  while (before < port->routes.size() &&
-         (port->routes[before].forwarder || port->routes[before].first_sequence_num == 0 ||
-          port->routes[before].first_sequence_num < first)) {
-    ++before;
-  }
+  const size_t before = RoutesBefore(*port, first);
   // Straight from there, the event came behind all that node sent here.
   SpendRoutes(port, source, PeerRoute, before);
   AddRoute(port, event.proxy_node_name, source, true, 0, false, before, event.proxy_port_name);
@@ -1913,12 +1920,7 @@ void Node::CountLostProxysGap(const PortName& port_name,
     return;
   // What the new self did not send, the lost self may have sent from its
   // node: in front of the routes from that first number on.
-  size_t before = 0;
-  while (before < port->routes.size() &&
-         (port->routes[before].forwarder || port->routes[before].first_sequence_num == 0 ||
-          port->routes[before].first_sequence_num < first)) {
-    ++before;
-  }
+  const size_t before = RoutesBefore(*port, first);
   // The flag says that node is lost, whether or not this node still
   // remembers it so.
   AddRoute(port, event.proxy_node_name, source, true, 0, false, before, event.proxy_port_name);
