@@ -9643,6 +9643,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that proxy go; asked again, it sent its event to Q, gone, and stayed
       // (DeadProxyLetsBasicSelfGo).
       {"n5 b4 p1 q0 P>2 d12 d21 d12 d20 T0 Q>2 d02 x1[0,0,0,0,0] T1 Q>4 P>0 d24 T2 Q>3", false},
+      // Still open: Q moves n2 -> n4 -> the basic node (n1) -> n0, beside P,
+      // and n2 is lost after P sent 3, one carrying a port. Q's proxy on n4,
+      // holding the answer to the event of Q's proxy on n1, goes as a dead
+      // one and answers it with the 3 it forwarded, which lets that proxy go
+      // (DeadProxyLetsBasicSelfGo); but its own event, sent on before, has
+      // re-pointed P at that proxy, and it then announces it dead: P ends
+      // at that, its closing goes to n1, where the proxy is gone, and Q,
+      // pointing at P, is told by nobody (seed 1,800,000,010,721, P fixed).
+      {"n5 b1 p0 q2 P+ d02 P+ d02 Q>4 d24 d42 T0 Q>1 d41 d14 T1 d41 d10 Q>0 d10 d02 d24 d41 d01 "
+       "d10 d24 d41 d10 d24 d10 d41 d10 P* d00 d00 d02 d02 d02 d24 x2[0,0,0,0,4] d21 d24 d23",
+       true},
       // P moves n0 -> n1 -> the basic node (n2), Q n3 -> n2 -> n0 -> n2,
       // and n3 is lost with 70 companions: P's proxy on n1 ends the pipe in
       // front of P's new self and goes as a dead one. Q, taken up on n0
@@ -11285,6 +11296,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node remembers).
       {"n4 b2 k8 p3 q1 P>1 d31 T0 d13 d31 d11 P+ x3[0,1,0,0] d30 d01 d31 d32 Q>0 d01 d20 d10 d20 "
        "d10 d10 d01 d10 d10 d01 d10 d10 d01 d01 d10 d20 d20 d10 d20 T1 Q>2",
+       true},
+      // Still open, the same announcement leaving P untold: n0 of the basic
+      // forms. Q moves n2 -> n3, beside P, -> n1 -> n0, and n2 is lost. The
+      // retry of Q's proxy on n3 stops at Q's self on n1, gone on to n0;
+      // told so, that proxy ends and has P announced dead (OwnRetryStoppedEnds,
+      // peer here), and Q ends at that word. P, re-pointed past the proxy
+      // and then past the self on n1 at Q on n0, hears neither the proxy's
+      // closing nor a closing from Q, which ended at its peer's death, and
+      // waits though it read all Q sent (seed 1,800,000,044,115, P fixed).
+      {"n5 b0 p3 q2 Q>3 d23 T0 P* Q* d32 d32 d23 d23 d23 d32 d33 d32 x2[0,0,0,2,0] d23 d33 Qr d23 "
+       "d23 Q>1 d31 d13 T1 d33 d31 d33 Q+ d13 Q>0 d30 d13 d04 d30 d10 d03 d30 d03 d30 d33 d04 d04 "
+       "d03 d03",
        true},
       // P moves n2 -> n0 -> the basic node (n1) and sends 1 from n0, Q
       // moves n1 -> n0 -> n1 and sends 1 to P's first proxy on n2, which
