@@ -3,13 +3,15 @@
 // by it, and "g" is invited by "a". Children meet through introductions,
 // the grandchild reaches the root over the channel the broker gives it,
 // a proxy lost with a dead process is announced by broadcast, and ports
-// whose peers die see them closed.
+// whose peers die see them closed. The root gives back every descriptor
+// the tree took once its children are gone.
 
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "base/test/test_timeouts.h"
 #include "tether/edk/embedder/embedder.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
+#include "tether/edk/test/open_descriptors.h"
 #include "tether/edk/test/test_peer_pipe.h"
 #include "tether/public/c/system/functions.h"
 #include "gtest/gtest.h"
@@ -95,6 +98,11 @@ void Write(TetherHandle pipe, const std::string& text, std::vector<TetherHandle>
                               static_cast<uint32_t>(handles.size()), 0));
 }
 
+// A child starting anew replaces the log file this process has open.
+bool SameFile(const std::string& before, const std::string& now) {
+  return now == before || now == before + " (deleted)";
+}
+
 void CreatePipe(TetherHandle* end0, TetherHandle* end1) {
   CHECK_EQ(TETHER_RESULT_OK, TetherCreateMessagePipe(nullptr, end0, end1));
 }
@@ -135,7 +143,8 @@ void RunA(TetherHandle parent) {
   // "b" goes without closing anything: its pipe end here sees it gone.
   CHECK_EQ("closed", Read(to_b));
   Write(parent, "a: b went");
-  CHECK_EQ("closed", Read(parent));
+  // Leaves with the pipe open: the root reads it closed by losing this node.
+  CHECK_EQ("go", Read(parent));
 }
 
 void RunB(TetherHandle parent) {
@@ -147,7 +156,7 @@ void RunB(TetherHandle parent) {
   Write(to_a, "b: has p");
   CHECK(!WaitFor(p, TETHER_HANDLE_SIGNAL_READABLE));
   Write(parent, "b: q went");
-  CHECK_EQ("closed", Read(parent));
+  CHECK_EQ("go", Read(parent));
   // Dies with every handle open, as a crashed process would.
   _exit(0);
 }
@@ -177,6 +186,9 @@ MULTIPROCESS_TEST_MAIN(TetherProcessTreeChild) {
 
 TEST(TetherProcessTreeTest, ChildrenMeetThroughTheBrokerAndSeeEachOtherGo) {
   test::EnsureIOTaskRunner();
+  // The I/O thread's own descriptors are made once it runs.
+  test::RunPostedIOTasks();
+  const std::map<int, std::string> open_before = test::OpenDescriptors();
   Child a = LaunchChild("a");
   Child b = LaunchChild("b");
   EXPECT_EQ("hello from a", Read(a.pipe));
@@ -205,17 +217,34 @@ TEST(TetherProcessTreeTest, ChildrenMeetThroughTheBrokerAndSeeEachOtherGo) {
   EXPECT_EQ("closed", Read(r));
   // The grandchild was killed: the root lost it as a broker client.
   EXPECT_EQ("closed", Read(from_g));
-  TetherClose(b.pipe);
+  // The children leave their pipes open: each reads closed here once the
+  // root has lost that child, its channel's shutdown posted before.
+  Write(b.pipe, "go");
+  EXPECT_EQ("closed", Read(b.pipe));
   EXPECT_EQ("a: b went", Read(a.pipe));
-  TetherClose(a.pipe);
+  Write(a.pipe, "go");
+  EXPECT_EQ("closed", Read(a.pipe));
 
   for (base::Process* process : {&a.process, &b.process}) {
     int exit_code = -1;
     ASSERT_TRUE(process->WaitForExitWithTimeout(TestTimeouts::action_timeout(), &exit_code));
     EXPECT_EQ(0, exit_code);
   }
+  TetherClose(a.pipe);
+  TetherClose(b.pipe);
   TetherClose(from_g);
   TetherClose(r);
+
+  // The channels to the children, and what was sent over them, are closed
+  // once the shutdowns posted with their losses have run; a later test
+  // must not see them close.
+  test::RunPostedIOTasks();
+  for (const auto& open : test::OpenDescriptors()) {
+    auto before = open_before.find(open.first);
+    EXPECT_TRUE(before != open_before.end() && SameFile(before->second, open.second))
+        << "descriptor " << open.first << " is " << open.second << ", was "
+        << (before == open_before.end() ? std::string("closed") : before->second);
+  }
 }
 
 }  // namespace

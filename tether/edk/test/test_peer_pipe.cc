@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "base/bind.h"
+#include "base/synchronization/waitable_event.h"
+
 #include "tether/edk/embedder/embedder.h"
 #include "tether/edk/embedder/entrypoints.h"
 #include "tether/edk/system/core.h"
@@ -23,6 +26,14 @@ void EnsureIOTaskRunner() {
 TetherHandle CreatePeerMessagePipe(ScopedPlatformHandle channel, const std::string& token) {
   EnsureIOTaskRunner();
   return ConnectToPeer(std::move(channel), token);
+}
+
+void RunPostedIOTasks() {
+  base::WaitableEvent done(base::WaitableEvent::ResetPolicy::MANUAL,
+                           base::WaitableEvent::InitialState::NOT_SIGNALED);
+  internal::g_core->GetNodeController()->io_task_runner()->PostTask(
+      FROM_HERE, base::Bind(&base::WaitableEvent::Signal, base::Unretained(&done)));
+  done.Wait();
 }
 
 }  // namespace test

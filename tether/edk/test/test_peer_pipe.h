@@ -20,6 +20,11 @@ void EnsureIOTaskRunner();
 // the process.
 TetherHandle CreatePeerMessagePipe(ScopedPlatformHandle channel, const std::string& token);
 
+// Runs a task on this process's I/O thread and waits for it: what the node
+// posted there before, such as the shutdown of a lost peer's channel, has
+// run by then.
+void RunPostedIOTasks();
+
 }  // namespace test
 }  // namespace edk
 }  // namespace tether
