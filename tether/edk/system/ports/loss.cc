@@ -1834,14 +1834,36 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
                           kObserveClosureFlagMadeByLoss);
   }
   // loss.h, OwnRetryStoppedEnds, peer here.
-  if (selfs_peer_here != kInvalidPortName)
+  if (selfs_peer_here != kInvalidPortName) {
     AnnounceDeadProxy(name_, selfs_peer_here);
+    EndPeerPastStoppedRetry(selfs_peer_here, port_name);
+  }
   EndBasicProxy(basic_referrer);
   // Nobody round the cycle pointed at the lost proxy: no port will re-point
   // past this one, and it goes as a dead proxy does.
   if (last_sequence_num == kInvalidSequenceNum)
     return EndProxyOfEndedPipe(port_ref);
   return OK;
+}
+
+// loss.h, OwnRetryStoppedEnds, peer re-pointed past.
+void Node::EndPeerPastStoppedRetry(const PortName& peer_name, const PortName& proxy_name) {
+  PortRef peer;
+  if (GetPort(peer_name, &peer) != OK)
+    return;
+  PipeEnd points_at = {kInvalidNodeName, kInvalidPortName, 0};
+  {
+    base::AutoLock lock(peer.port()->lock);
+    const Port* port = peer.port();
+    if (port->state != Port::kReceiving || port->peer_closed ||
+        (port->peer_node_name == name_ && port->peer_port_name == proxy_name) ||
+        !IsBasicPeer(port->peer_node_name)) {
+      return;
+    }
+    points_at = {port->peer_node_name, port->peer_port_name, 0};
+  }
+  DestroyAllPortsWithPeer(points_at.peer_node_name, points_at.peer_port_name,
+                          /*peer_stands=*/true);
 }
 
 void Node::TellForwardedAll(const LockedPort& port, const PortName& port_name) {

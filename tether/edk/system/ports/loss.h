@@ -422,6 +422,11 @@ class Node;
 //   given a peer on this node has that peer announced dead too: the self the
 //   retry stopped in front of, on a node of the basic forms, points at that
 //   peer, not at the proxy, and hears of the end from nothing else.
+// - OwnRetryStoppedEnds, peer re-pointed past (EndPeerPastStoppedRetry): so
+//   announced, a receiving peer here that no longer points at the proxy but
+//   at a port on a node of the basic forms ends here too, after what it
+//   holds in sequence: that port, ending at the announcement, sends it no
+//   closing, and the proxy's closing goes to a self it was re-pointed past.
 // - PlainEventAheadAnswers (passed_event_to_self): a proxy still waiting for
 //   the answer to its own plain event, told that a retry stopped in front
 //   of a live peer of the basic forms, that has passed its new self no

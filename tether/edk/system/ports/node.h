@@ -908,6 +908,9 @@ class Node {
   // Announces it, and ends the ports here that point at it: the broker hears
   // nothing of its own broadcast.
   void AnnounceDeadAndEndHere(const NodeName& node_name, const PortName& port_name);
+  // |peer_name|, announced dead as the peer of |proxy_name|'s self, ends
+  // here too when it points past the proxy at a peer of the basic forms.
+  void EndPeerPastStoppedRetry(const PortName& peer_name, const PortName& proxy_name);
   // Announces it, and tells its node straight as well: the broadcast goes
   // round through the broker, and should this node be lost first, a port
   // beside the proxy, pointing at it, would hear of the end from nobody.

@@ -11297,18 +11297,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k8 p3 q1 P>1 d31 T0 d13 d31 d11 P+ x3[0,1,0,0] d30 d01 d31 d32 Q>0 d01 d20 d10 d20 "
        "d10 d10 d01 d10 d10 d01 d10 d10 d01 d01 d10 d20 d20 d10 d20 T1 Q>2",
        true},
-      // Still open, the same announcement leaving P untold: n0 of the basic
-      // forms. Q moves n2 -> n3, beside P, -> n1 -> n0, and n2 is lost. The
-      // retry of Q's proxy on n3 stops at Q's self on n1, gone on to n0;
-      // told so, that proxy ends and has P announced dead (OwnRetryStoppedEnds,
-      // peer here), and Q ends at that word. P, re-pointed past the proxy
-      // and then past the self on n1 at Q on n0, hears neither the proxy's
-      // closing nor a closing from Q, which ended at its peer's death, and
-      // waits though it read all Q sent (seed 1,800,000,044,115, P fixed).
+      // The same announcement: n0 of the basic forms. Q moves n2 -> n3,
+      // beside P, -> n1 -> n0, and n2 is lost. The retry of Q's proxy on n3
+      // stops at Q's self on n1, gone on to n0; told so, that proxy ends and
+      // has P announced dead (OwnRetryStoppedEnds, peer here), and Q ends at
+      // that word. P, re-pointed past the proxy and then past the self on n1
+      // at Q on n0, hears neither the proxy's closing nor one from Q: it ends
+      // here too (OwnRetryStoppedEnds, peer re-pointed past; seed
+      // 1,800,000,044,115, P fixed).
       {"n5 b0 p3 q2 Q>3 d23 T0 P* Q* d32 d32 d23 d23 d23 d32 d33 d32 x2[0,0,0,2,0] d23 d33 Qr d23 "
        "d23 Q>1 d31 d13 T1 d33 d31 d33 Q+ d13 Q>0 d30 d13 d04 d30 d10 d03 d30 d03 d30 d33 d04 d04 "
        "d03 d03",
-       true},
+       false},
       // P moves n2 -> n0 -> the basic node (n1) and sends 1 from n0, Q
       // moves n1 -> n0 -> n1 and sends 1 to P's first proxy on n2, which
       // forwards it, and n2 is lost: n0 ends Q's proxy there and P's, whose
