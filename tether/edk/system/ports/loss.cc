@@ -2347,6 +2347,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref, const NodeName& node_told
       return OK;
     // Not re-pointed past, the proxy it left may still point at it.
     referrer_may_point_here = !RePointedPast(port);
+    const bool own_event_waits = WaitsForAnswer(port);
     // What it holds is for an end that takes nothing more; whoever still
     // points at it hears of its end as of a dead proxy's.
     port->state = Port::kClosed;
@@ -2354,8 +2355,10 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref, const NodeName& node_told
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
     // DeadProxyLetsBasicSelfGo: its self there moved on, and nobody is
-    // re-pointed at it after this one's death.
-    if (owed && owed->first == port->peer_node_name && IsBasicPeer(port->peer_node_name)) {
+    // re-pointed at it after this one's death; not while this one's own
+    // event, which may re-point the other side at it, is unanswered.
+    if (owed && !own_event_waits && owed->first == port->peer_node_name &&
+        IsBasicPeer(port->peer_node_name)) {
       ObserveProxyAckEventData ack;
       ack.last_sequence_num = forwarded;
       owed->second =

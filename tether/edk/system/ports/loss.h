@@ -1907,6 +1907,10 @@ class Node;
 //   proxy, its node takes no word of its own port's death, and, asking
 //   again, the self sends its event on to a new self that may be gone and
 //   waits for ever.
+// - DeadProxyLetsBasicSelfGo, own event unanswered (WaitsForAnswer): not
+//   where the proxy's own event still waits for its answer: that event may
+//   re-point the other side at the self, which must stay to pass on that
+//   side's closing.
 // - EndPipeAtProxy, moved here: such a peer moved on to this node since
 //   (HasPortFrom), which the closing removes, is announced ahead of it and
 //   to its node straight, the proxy itself just before: should this node be

@@ -9643,17 +9643,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that proxy go; asked again, it sent its event to Q, gone, and stayed
       // (DeadProxyLetsBasicSelfGo).
       {"n5 b4 p1 q0 P>2 d12 d21 d12 d20 T0 Q>2 d02 x1[0,0,0,0,0] T1 Q>4 P>0 d24 T2 Q>3", false},
-      // Still open: Q moves n2 -> n4 -> the basic node (n1) -> n0, beside P,
-      // and n2 is lost after P sent 3, one carrying a port. Q's proxy on n4,
-      // holding the answer to the event of Q's proxy on n1, goes as a dead
-      // one and answers it with the 3 it forwarded, which lets that proxy go
-      // (DeadProxyLetsBasicSelfGo); but its own event, sent on before, has
-      // re-pointed P at that proxy, and it then announces it dead: P ends
-      // at that, its closing goes to n1, where the proxy is gone, and Q,
-      // pointing at P, is told by nobody (seed 1,800,000,010,721, P fixed).
+      // Q moves n2 -> n4 -> the basic node (n1) -> n0, beside P, and n2 is
+      // lost after P sent 3, one carrying a port. Q's proxy on n4, holding
+      // the answer to the event of Q's proxy on n1, goes as a dead one while
+      // its own event, sent on again, re-points P at that proxy: answered
+      // with the 3 it forwarded, that proxy went, and P's closing, ended by
+      // the announcement, reached nobody for Q; it is asked again instead
+      // (DeadProxyLetsBasicSelfGo; seed 1,800,000,010,721, P fixed).
       {"n5 b1 p0 q2 P+ d02 P+ d02 Q>4 d24 d42 T0 Q>1 d41 d14 T1 d41 d10 Q>0 d10 d02 d24 d41 d01 "
        "d10 d24 d41 d10 d24 d10 d41 d10 P* d00 d00 d02 d02 d02 d24 x2[0,0,0,0,4] d21 d24 d23",
-       true},
+       false},
       // P moves n0 -> n1 -> the basic node (n2), Q n3 -> n2 -> n0 -> n2,
       // and n3 is lost with 70 companions: P's proxy on n1 ends the pipe in
       // front of P's new self and goes as a dead one. Q, taken up on n0
@@ -11032,15 +11031,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // with none; so too seed 817,000,030,333, Q going by n4 and n3 to the
       // basic node n1, and seed 897,000,006,635, P fixed, 64:300 companions).
       {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", false},
-      // Still open: Q moves n2 -> n1 -> the basic node (n0) -> n3 as P on
-      // n4 sends 1 and a 2 carrying a port, and n2 is lost with two
-      // companions or more: P ends at the loss after Q read both, its
-      // closing going to Q's proxy on n0, gone by then, and Q on n3 is
-      // never told; with one or none it ends well (seed 811,000,029,320,
-      // P fixed, 64:300 companions).
+      // Q moves n2 -> n1 -> the basic node (n0) -> n3 as P on n4 sends 1
+      // and a 2 carrying a port, and n2 is lost with two companions or
+      // more: Q's proxy on n1, holding the answer to the event of Q's proxy
+      // on n0, goes as a dead one with its own event unanswered; answered
+      // with the 2 it forwarded, that proxy went, P's closing went to it
+      // gone, and Q on n3 was never told. It is asked again instead
+      // (DeadProxyLetsBasicSelfGo; seed 811,000,029,320, P fixed, 64:300
+      // companions).
       {"n5 b0 k2 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
        "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d03 d34 x2[0,0,0,0,0] d24",
-       true},
+       false},
       // Q moves n2 -> n0 -> the basic node (n1) -> n3 as P on n4 sends 1
       // and 2, and n2 is lost with three companions: P ends at the loss, its
       // closing going to Q's proxy on n1, which passes it on and goes before
