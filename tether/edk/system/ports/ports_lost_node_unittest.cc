@@ -9647,9 +9647,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost after P sent 3, one carrying a port. Q's proxy on n4, holding
       // the answer to the event of Q's proxy on n1, goes as a dead one while
       // its own event, sent on again, re-points P at that proxy: answered
-      // with the 3 it forwarded, that proxy went, and P's closing, ended by
-      // the announcement, reached nobody for Q; it is asked again instead
-      // (DeadProxyLetsBasicSelfGo; seed 1,800,000,010,721, P fixed).
+      // with the 3 it forwarded, that proxy went, and P, ended by the
+      // announcement, sent its closing to it gone: Q was told by nobody.
+      // It is asked again instead (DeadProxyLetsBasicSelfGo; seed
+      // 1,800,000,010,721, P fixed).
       {"n5 b1 p0 q2 P+ d02 P+ d02 Q>4 d24 d42 T0 Q>1 d41 d14 T1 d41 d10 Q>0 d10 d02 d24 d41 d01 "
        "d10 d24 d41 d10 d24 d10 d41 d10 P* d00 d00 d02 d02 d02 d24 x2[0,0,0,0,4] d21 d24 d23",
        false},
@@ -11032,13 +11033,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // basic node n1, and seed 897,000,006,635, P fixed, 64:300 companions).
       {"n4 b0 p2 q3 P+ d23 x2[0,0,0,0] d23 Q>1 d31 T0 Q>0 d10 T1 x1[9,0,0,0]", false},
       // Q moves n2 -> n1 -> the basic node (n0) -> n3 as P on n4 sends 1
-      // and a 2 carrying a port, and n2 is lost with two companions or
-      // more: Q's proxy on n1, holding the answer to the event of Q's proxy
-      // on n0, goes as a dead one with its own event unanswered; answered
+      // and a 2 carrying a port, and n2 is lost, with companions or none:
+      // Q's proxy on n1, holding the answer to the event of Q's proxy on
+      // n0, goes as a dead one with its own event unanswered; answered
       // with the 2 it forwarded, that proxy went, P's closing went to it
       // gone, and Q on n3 was never told. It is asked again instead
-      // (DeadProxyLetsBasicSelfGo; seed 811,000,029,320, P fixed, 64:300
-      // companions).
+      // (DeadProxyLetsBasicSelfGo; seed 811,000,029,320, P fixed, with no
+      // companions and with 64:300).
       {"n5 b0 k2 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
        "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d03 d34 x2[0,0,0,0,0] d24",
        false},
