@@ -98,11 +98,6 @@ void Write(TetherHandle pipe, const std::string& text, std::vector<TetherHandle>
                               static_cast<uint32_t>(handles.size()), 0));
 }
 
-// A child starting anew replaces the log file this process has open.
-bool SameFile(const std::string& before, const std::string& now) {
-  return now == before || now == before + " (deleted)";
-}
-
 void CreatePipe(TetherHandle* end0, TetherHandle* end1) {
   CHECK_EQ(TETHER_RESULT_OK, TetherCreateMessagePipe(nullptr, end0, end1));
 }
@@ -239,12 +234,8 @@ TEST(TetherProcessTreeTest, ChildrenMeetThroughTheBrokerAndSeeEachOtherGo) {
   // once the shutdowns posted with their losses have run; a later test
   // must not see them close.
   test::RunPostedIOTasks();
-  for (const auto& open : test::OpenDescriptors()) {
-    auto before = open_before.find(open.first);
-    EXPECT_TRUE(before != open_before.end() && SameFile(before->second, open.second))
-        << "descriptor " << open.first << " is " << open.second << ", was "
-        << (before == open_before.end() ? std::string("closed") : before->second);
-  }
+  // A child starting anew replaces the log file this process has open.
+  EXPECT_EQ(std::vector<std::string>(), test::OpenedSince(open_before, /*deleted_same=*/true));
 }
 
 }  // namespace

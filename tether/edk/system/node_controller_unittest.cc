@@ -879,12 +879,7 @@ TEST_F(NodeControllerLowLimitTest, AnEvictionFromAnotherThreadKeepsTheCounts) {
   // (an earlier test's channels, on the shared I/O thread). What is open
   // now was open before as the same thing: nothing of the test's stays,
   // and no number of one it did not open was closed and given out again.
-  for (const auto& open : test::OpenDescriptors()) {
-    auto before = open_before.find(open.first);
-    EXPECT_TRUE(before != open_before.end() && before->second == open.second)
-        << "descriptor " << open.first << " is " << open.second << ", was "
-        << (before == open_before.end() ? std::string("closed") : before->second);
-  }
+  EXPECT_EQ(std::vector<std::string>(), test::OpenedSince(open_before));
 }
 
 // Peers stopped in the middle of a message carrying the most descriptors a

@@ -44,6 +44,22 @@ std::map<int, std::string> OpenDescriptors() {
   return open;
 }
 
+std::vector<std::string> OpenedSince(const std::map<int, std::string>& before,
+                                     bool deleted_same) {
+  std::vector<std::string> opened;
+  for (const auto& open : OpenDescriptors()) {
+    auto was = before.find(open.first);
+    if (was != before.end() &&
+        (was->second == open.second ||
+         (deleted_same && open.second == was->second + " (deleted)"))) {
+      continue;
+    }
+    opened.push_back("descriptor " + std::to_string(open.first) + " is " + open.second +
+                     ", was " + (was == before.end() ? std::string("closed") : was->second));
+  }
+  return opened;
+}
+
 }  // namespace test
 }  // namespace edk
 }  // namespace tether

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tether {
 namespace edk {
@@ -15,6 +16,13 @@ int CountOpenDescriptors();
 // a path...), so that a number closed and opened again as something else
 // shows.
 std::map<int, std::string> OpenDescriptors();
+
+// What is open now and was not open before as the same thing, one line
+// each. A descriptor gone since is not listed: another thread of the
+// process may close its own meanwhile. With |deleted_same|, a path open
+// before that now reads "(deleted)" counts as the same.
+std::vector<std::string> OpenedSince(const std::map<int, std::string>& before,
+                                     bool deleted_same = false);
 
 }  // namespace test
 }  // namespace edk
