@@ -374,6 +374,20 @@ void NodeController::AddPeer(const ports::NodeName& name,
 void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
 
+  // A lost node is reported to the ports layer once: by the drop that takes
+  // it from where it lives here (a peer, a queue, a handshake, the parent).
+  // A later drop, as when two threads evict it at once or its channel fails
+  // after it went, finds it gone and does nothing.
+  bool held = peer_connections_by_name_.count(name) > 0;
+  {
+    base::AutoLock lock(reserved_port_lock_);
+    held |= child_token_by_name_.count(name) > 0;
+  }
+  {
+    base::AutoLock lock(parent_info_lock_);
+    held |= !parent_lost_ &&
+            (name == parent_node_name_ || (channel && channel == unnamed_parent_channel_.get()));
+  }
   {
     base::AutoLock lock(peer_table_lock_);
     auto it = peer_channels_.find(name);
@@ -381,14 +395,18 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
       DVLOG(1) << "Dropped peer " << it->first;
       peer_channels_.erase(it);
       TakeQueuedMessages_Locked(name);
-    } else {
+      held = true;
+    } else if (queued_peer_messages_.count(name)) {
       TakeQueueOfLost_Locked(name);
+      held = true;
     }
     flushing_peers_.erase(name);
-    pending_children_.erase(name);
+    held |= pending_children_.erase(name) > 0;
     RecordPeerCount(peer_channels_.size());
     RecordPendingChildCount(pending_children_.size());
   }
+  if (!held)
+    return;
 
   broker_clients_.erase(name);
   ports_node_->UnmarkPeer(name);
@@ -432,9 +450,15 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
   for (const ports::PortRef& port : ports_to_close)
     ports_node_->ClosePort(port);
 
-  ports_node_->LostConnectionToNode(name);
+  LoseNode(name);
   DropUnreachableNodes();
   AcceptIncomingMessages();
+}
+
+void NodeController::LoseNode(const ports::NodeName& name) {
+  if (node_lost_hook_for_testing_)
+    node_lost_hook_for_testing_(name);
+  ports_node_->LostConnectionToNode(name);
 }
 
 bool NodeController::CanRequestIntroduction() {
@@ -489,7 +513,7 @@ void NodeController::LoseUnreachableNodes() {
     // ends of a lost peer would otherwise lose the peer once per end.
     if (ports_node_->WasLost(node))
       continue;
-    ports_node_->LostConnectionToNode(node);
+    LoseNode(node);
     // Added since its loss was noted: it goes too, and sees the loss.
     if (GetPeerChannel(node))
       PostDropPeer(node);
@@ -1243,7 +1267,7 @@ void NodeController::OnIntroduce(const ports::NodeName& from_node,
   }
 
   if (!channel_handle.is_valid()) {
-    ports_node_->LostConnectionToNode(name);
+    LoseNode(name);
     DVLOG(1) << "Could not be introduced to peer " << name;
     PeerQueue dropped;
     {

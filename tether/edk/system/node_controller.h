@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <queue>
 #include <string>
@@ -111,6 +112,12 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // form only, as a node that reads nothing more.
   void SetCapabilitiesForTesting(uint32_t capabilities) { capabilities_ = capabilities; }
 
+  // Run with the name of each node whose loss the ports node is told of,
+  // on the thread that tells it.
+  void SetNodeLostHookForTesting(std::function<void(const ports::NodeName&)> hook) {
+    node_lost_hook_for_testing_ = std::move(hook);
+  }
+
   // Null when |name| is not a known peer.
   scoped_refptr<NodeChannel> GetPeerChannel(const ports::NodeName& name);
 
@@ -177,6 +184,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // node to learn.
   uint32_t CapabilitiesOf(const ports::NodeName& name);
   void DropPeer(const ports::NodeName& name, NodeChannel* channel);
+  // Tells the ports node |name| is lost.
+  void LoseNode(const ports::NodeName& name);
   // Whether a node this one has no channel to can still be introduced: a
   // broker is connected, or the parent that will name one is still there.
   bool CanRequestIntroduction();
@@ -353,6 +362,7 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
 
   // Run by AddPeer between taking a peer's queue and sending it.
   base::Closure before_flush_for_testing_;
+  std::function<void(const ports::NodeName&)> node_lost_hook_for_testing_;
 };
 
 }  // namespace edk

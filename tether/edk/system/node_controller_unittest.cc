@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -764,7 +765,45 @@ class LowDescriptorLimit {
 };
 
 // A controller made under a low process limit, which its budget takes.
-class NodeControllerLowLimitTest : public LowDescriptorLimit, public NodeControllerHandlerTest {};
+class NodeControllerLowLimitTest : public LowDescriptorLimit, public NodeControllerHandlerTest {
+ protected:
+  // Counts, per node, the losses the ports node is told of.
+  void CountLosses() {
+    controller_.SetNodeLostHookForTesting([this](const ports::NodeName& name) {
+      std::lock_guard<std::mutex> lock(losses_lock_);
+      ++losses_[name];
+    });
+  }
+  int LossesOf(const ports::NodeName& name) {
+    std::lock_guard<std::mutex> lock(losses_lock_);
+    auto it = losses_.find(name);
+    return it == losses_.end() ? 0 : it->second;
+  }
+  // Sends on |port| a message carrying one pipe end, as the app would.
+  int SendOneDescriptor(const ports::PortRef& port) {
+    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, 1);
+    int ends[2];
+    if (pipe(ends) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return -1;
+    }
+    close(ends[0]);
+    message->SetHandles(
+        ScopedPlatformHandleVectorPtr(new PlatformHandleVector(1, PlatformHandle(ends[1]))));
+    return controller_.SendMessage(port, std::move(message));
+  }
+  // Takes every message |port| has.
+  void ReadAll(const ports::PortRef& port) {
+    for (;;) {
+      ports::ScopedMessage message;
+      if (controller_.node()->GetMessage(port, &message, nullptr) != ports::OK || !message)
+        return;
+    }
+  }
+
+  std::mutex losses_lock_;
+  std::map<ports::NodeName, int> losses_;
+};
 
 // Six peers, each below its own charge, cannot together take the process's
 // descriptors: past half the limit the one holding the most goes, with what
@@ -880,6 +919,145 @@ TEST_F(NodeControllerLowLimitTest, AnEvictionFromAnotherThreadKeepsTheCounts) {
   // now was open before as the same thing: nothing of the test's stays,
   // and no number of one it did not open was closed and given out again.
   EXPECT_EQ(std::vector<std::string>(), test::OpenedSince(open_before));
+}
+
+// A peer an app thread's send evicts is dropped by the task that send
+// posts; dropped meanwhile on the I/O thread, or after, for whatever reason,
+// it is lost to the ports once.
+TEST_F(NodeControllerLowLimitTest, APeerEvictedAndDroppedMeanwhileIsLostOnce) {
+  enum Meanwhile { kChannelError, kEvictedByAnotherPeer };
+  const struct {
+    Meanwhile meanwhile;
+    bool posted_drop_first;
+  } kCases[] = {
+      {kChannelError, false},
+      {kChannelError, true},
+      {kEvictedByAnotherPeer, false},
+  };
+  controller_.SetMaxDescriptorsPerPeerForTesting(400);
+  CountLosses();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "meanwhile " << c.meanwhile << ", posted drop first "
+                                    << c.posted_drop_first);
+    const uint64_t run = &c - kCases + 1;
+    const ports::NodeName broker(0x7b, run), peer(0x7c, run), other(0x7d, run),
+        waiting(0x7e, run);
+    ScopedPlatformHandle broker_remote, peer_remote, other_remote;
+    AddPeer(broker, NewChannel(&broker_remote));
+    SetBroker(broker);
+    AddPeer(peer, NewChannel(&peer_remote));
+    AddPeer(other, NewChannel(&other_remote));
+    ports::PortRef from_peer, from_other, to_waiting;
+    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(peer, &from_peer));
+    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(other, &from_other));
+    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(waiting, &to_waiting));
+
+    // The peer holds the most when the sends for the node waiting for its
+    // introduction pass the total (512): the send evicts it, the drop posted.
+    for (int n = 0; n < 300; ++n)
+      ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(peer, from_peer, 1));
+    for (int n = 0; n < 250; ++n)
+      ASSERT_EQ(ports::OK, SendOneDescriptor(to_waiting));
+    ASSERT_TRUE(IsPeer(peer));
+
+    if (c.posted_drop_first)
+      runner_->RunUntilIdle();
+    switch (c.meanwhile) {
+      case kChannelError:
+        handlers()->OnChannelError(peer, nullptr);
+        break;
+      case kEvictedByAnotherPeer:
+        // Holding the most again, it is evicted by the other's message and
+        // dropped at once.
+        for (int n = 0; n < 260; ++n)
+          ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(peer, from_peer, 1));
+        for (int n = 0; n < 70 && IsPeer(peer); ++n)
+          ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(other, from_other, 1));
+        break;
+    }
+    EXPECT_FALSE(IsPeer(peer));
+    runner_->RunUntilIdle();
+    EXPECT_EQ(1, LossesOf(peer));
+    EXPECT_TRUE(PeerClosed(from_peer));
+    EXPECT_TRUE(IsPeer(other));
+
+    for (const ports::PortRef& port : {from_peer, from_other, to_waiting})
+      controller_.ClosePort(port);
+    handlers()->OnChannelError(other, nullptr);
+    handlers()->OnChannelError(broker, nullptr);
+    runner_->RunUntilIdle();
+    EXPECT_EQ(1, LossesOf(waiting));
+    EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+  }
+}
+
+// An app thread and the I/O thread, charging at once past the total, both
+// evict the peer whose channel holds the most, as often as their charges
+// find it still holding: it is lost to the ports once, whichever drop comes
+// first.
+TEST_F(NodeControllerLowLimitTest, APeerEvictedByTwoThreadsAtOnceIsLostOnce) {
+  constexpr uint64_t kRuns = 40;
+  constexpr size_t kHeld = 128, kWaitingNodes = 10, kSentEach = 40;
+  CountLosses();
+  for (uint64_t run = 1; run <= kRuns; ++run) {
+    SCOPED_TRACE(testing::Message() << "run " << run);
+    const ports::NodeName broker(0x70, run), peer(0x71, run), other(0x72, run);
+    ScopedPlatformHandle broker_remote, peer_remote, other_remote;
+    AddPeer(broker, NewChannel(&broker_remote));
+    SetBroker(broker);
+    AddPeer(peer, NewChannel(&peer_remote));
+    AddPeer(other, NewChannel(&other_remote));
+    ports::PortRef from_other;
+    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(other, &from_other));
+    std::vector<ports::PortRef> to_waiting(kWaitingNodes);
+    for (size_t i = 0; i < kWaitingNodes; ++i)
+      ASSERT_NO_FATAL_FAILURE(
+          NewPortWithPeer(ports::NodeName(0x73, run * kWaitingNodes + i), &to_waiting[i]));
+    // Held by its channel in the middle of a message: an eviction closes
+    // none of it, so the peer holds the most until its channel gives it
+    // back.
+    ASSERT_TRUE(handlers()->OnPeerHoldingHandles(peer, kHeld));
+
+    // What waits for introductions passes the total (512) at about three
+    // quarters of the sends, each waiting node holding less than the peer.
+    std::atomic<bool> done{false};
+    std::thread app([&] {
+      for (size_t n = 0; n < kSentEach; ++n) {
+        for (const ports::PortRef& to : to_waiting)
+          SendOneDescriptor(to);
+      }
+      done = true;
+    });
+    // The other peer's messages, taken as they come, keep it the least.
+    // Dropped here, the peer's channel gives back what it held.
+    bool released = false;
+    for (bool last = false; !last;) {
+      last = done;
+      ASSERT_NO_FATAL_FAILURE(SendWithDescriptors(other, from_other, 1));
+      ReadAll(from_other);
+      if (!released && !IsPeer(peer)) {
+        handlers()->OnPeerHandlesReleased(peer, kHeld);
+        released = true;
+      }
+    }
+    app.join();
+    runner_->RunUntilIdle();
+    EXPECT_FALSE(IsPeer(peer));
+    EXPECT_EQ(1, LossesOf(peer));
+
+    if (!released)
+      handlers()->OnPeerHandlesReleased(peer, kHeld);
+    controller_.ClosePort(from_other);
+    for (const ports::PortRef& to : to_waiting)
+      controller_.ClosePort(to);
+    handlers()->OnChannelError(other, nullptr);
+    handlers()->OnChannelError(broker, nullptr);
+    runner_->RunUntilIdle();
+    ASSERT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+  }
+  std::lock_guard<std::mutex> lock(losses_lock_);
+  for (const auto& entry : losses_)
+    EXPECT_EQ(1, entry.second) << entry.first;
 }
 
 // Peers stopped in the middle of a message carrying the most descriptors a
