@@ -374,10 +374,14 @@ void NodeController::AddPeer(const ports::NodeName& name,
 void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
 
-  // A lost node is reported to the ports layer once: by the drop that takes
-  // it from where it lives here (a peer, a queue, a handshake, the parent).
-  // A later drop, as when two threads evict it at once or its channel fails
-  // after it went, finds it gone and does nothing.
+  // A lost node is reported to the ports layer by the drop that takes it
+  // from where it lives here (a peer, a queue, a handshake, the parent),
+  // once each time it came to live here. A later drop, as when two threads
+  // evict it at once or its channel fails after it went, finds it gone and
+  // does nothing. One lost and then added as a peer (refused in AddPeer, or
+  // noted unreachable meanwhile) is lost again as it goes: the end UnmarkPeer
+  // marks waits for a loss after it, and ports may have come to name the
+  // peer since the first.
   bool held = peer_connections_by_name_.count(name) > 0;
   {
     base::AutoLock lock(reserved_port_lock_);
@@ -514,7 +518,9 @@ void NodeController::LoseUnreachableNodes() {
     if (ports_node_->WasLost(node))
       continue;
     LoseNode(node);
-    // Added since its loss was noted: it goes too, and sees the loss.
+    // Added since its loss was noted: it goes too, and its drop loses it
+    // again. Looked for after the loss, not before: an AddPeer between the
+    // look and the loss would keep a peer the ports node holds lost.
     if (GetPeerChannel(node))
       PostDropPeer(node);
   }
