@@ -342,15 +342,13 @@ bool ClosingMayMiscountSelf(const Port* port,
       LatestPeerRouteAt(port, lost_node)) {
     return true;
   }
-  // Come from the lost node, or having re-pointed its self past a peer
-  // there, its self's peer, followed, on a third node the other side sends
-  // from last: the self points at it only once those events come, and its
-  // node may have seen the loss first (SelfsPeerOnThirdNode; followed past
-  // lost).
+  // Come from the lost node, its self's peer, followed, on a third node the
+  // other side sends from last: the self points at it only once those
+  // events come, and its node may have seen the loss first
+  // (SelfsPeerOnThirdNode).
   if (selfs_peer_node != kInvalidNodeName && selfs_peer_node != port->peer_node_name &&
       selfs_peer_node != here && LatestPeerRouteAt(port, selfs_peer_node) &&
-      (HasRoute(port, lost_node, ForwarderRoute) ||
-       history.basic_self_peer_followed_from == lost_node)) {
+      HasRoute(port, lost_node, ForwarderRoute)) {
     return true;
   }
   // The other side sends straight past it, from a live node

@@ -1823,10 +1823,9 @@ class Node;
 //   alone, refusing what the proxy forwarded after, and the new peer may
 //   have sent it straight more than the proxy forwarded (all of it by this
 //   node, ahead of the announcement, for a port here), either of which a
-//   closing would miscount. Not one otherwise (but SelfsPeerOnThirdNode,
-//   followed past lost): the other side sent it straight, past the lost
-//   node, and its closing follows a self that moved on, where the
-//   announcement ends nobody.
+//   closing would miscount. Not one otherwise: the other side sent it
+//   straight, past the lost node, and its closing follows a self that
+//   moved on, where the announcement ends nobody.
 // - SelfFollowedPastLost, beside the self: so too where the new peer is
 //   beside the self on its node, whatever the proxy forwarded since the
 //   self went: that peer sends the self straight what no closing here
@@ -1860,14 +1859,6 @@ class Node;
 //   it alone short of what the proxy forwarded, which a closing counts. Not
 //   one that merely had a peer route there: the self's node took the peer
 //   up, past it.
-// - SelfsPeerOnThirdNode, followed past lost (basic_self_peer_followed_from):
-//   so too one not come from there that passed its self an event
-//   re-pointing it past a peer on the lost node: the self pointed there
-//   until that event came, so its node, seeing the loss first, ended it
-//   alone after what it came with, refusing what the proxy forwarded,
-//   which a closing would count, and, seeing it after, re-pointed the self,
-//   which the other side may then have sent straight what a closing would
-//   not count.
 // - SentStraightPastProxy: so too one whose other side's latest route, on a
 //   live node, starts past what the proxy forwarded: that side sends the
 //   self straight, and a closing counting less would end a self of the

@@ -2412,31 +2412,42 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d02 d20 d20 d20 d20 d20 d20 d20 d10 d20 d20 d10 d02 d20 d20 d20 d02 d10 d20 d20 d10 d20 "
        "d20 d02 d02 d02 T1 d02 Q>1 d02",
        0, true},
-      // A proxy's closing to a self its basic node ended alone at a loss:
-      // n3 of the basic forms. P moves n3 -> n4 -> n3, Q sends 1 from n1 and
-      // moves on to n0, and n1 is lost. P's proxy on n4 passes its self the
-      // event re-pointing it past Q's first port on n1 at Q on n0, then
-      // forwards the 1; n3 sees the loss ahead of both, ends the self alone
-      // after what it came with, none, and refuses the 1. A closing from that
-      // proxy, ended at the same loss, counted the 1 and lifted the self's
-      // end: P waited for 1 for ever. n3 hears Q dead in its place
-      // (SelfsPeerOnThirdNode, followed past lost). Seed 1,760,000,044,145,
+      // Still open, a proxy's closing to a self its basic node ended alone
+      // at a loss: n3 of the basic forms. P moves n3 -> n4 -> n3, Q sends 1
+      // from n1 and moves on to n0, and n1 is lost. P's proxy on n4 passes
+      // its self the event re-pointing it past Q's first port on n1 at Q on
+      // n0, then forwards the 1; n3 sees the loss ahead of both, ends the
+      // self alone after what it came with, none, and refuses the 1. That
+      // proxy, ended at the same loss, closes the self counting the 1, which
+      // lifts its end: P waits for 1 for ever. No rule fits: the proxy
+      // cannot tell this self from one that took the event ahead of the loss
+      // and moved on (the guard row below), which only the closing reaches;
+      // the word in place of the closing strands that one, and the closing
+      // behind the word lifts this one's end again. Seed 1,760,000,044,145,
       // P moving.
       {"a self a basic node ended alone at a loss, then closed by its proxy counting more",
        "n5 b3 p3 q1 P>4 d34 Q* d43 Q>0 d10 T1 T0 d01 d10 d13 d03 P>3 d34 d43 d34 d34 d34 "
        "x1[0,0,0,0,0] d14",
-       0, false},
-      // The same, the self read past the closing: P reads Q's 1 on n4 and
-      // moves to n3, and n3 takes the event re-pointing the self past Q's
-      // first port at Q on n0 ahead of the loss; Q sends 2 straight, P reads
-      // it, and the proxy's closing, counting the 1 alone, ends P below what
-      // it read: P is never told. n3 hears Q dead in its place
-      // (SelfsPeerOnThirdNode, followed past lost). Seed 1,760,000,044,145,
-      // P moving, once the row above mends.
+       0, true},
+      // Still open, the same, the self read past the closing: P reads Q's 1
+      // on n4 and moves to n3, and n3 takes the event re-pointing the self
+      // past Q's first port at Q on n0 ahead of the loss; Q sends 2
+      // straight, P reads it, and the proxy's closing, counting the 1 alone,
+      // ends P below what it read: P is never told. No rule fits, as above.
+      // Seed 1,760,000,044,145, P moving, with the row above mended.
       {"a self a basic node re-pointed past a lost peer, then closed by its proxy counting less",
        "n5 b3 p3 q1 P>4 d34 Q* d43 Q>0 d34 d10 T1 T0 d01 d10 d13 d41 d03 d34 Pr P>3 d43 d10 d34 "
        "d43 d03 d43 d34 d34 T2 d43 d30 Q+ d03 x1[0,0,0,0,0] d14 Pr",
-       2, false},
+       2, true},
+      // The same proxy, its self gone on from n3 to n0, beside Q, after
+      // taking the event re-pointing it at Q there, ahead of the loss: only
+      // the closing, passed on by n3, reaches P's later self; Q's self
+      // announced dead to n3 in its place ends nobody there, and neither
+      // side is told.
+      {"a basic self re-pointed past a lost peer, moved on beside it, then closed by its proxy",
+       "n5 b3 p3 q1 P>4 d34 Q* d43 Q>0 d34 d10 T0 d01 d10 d13 d41 d03 d34 P>3 d43 d10 d34 d43 "
+       "d43 d34 d34 T2 P>0 d30 d03 x1[0,0,0,0,0]",
+       1, false},
       // Still open, the same ended by a straight word: n1 of the basic forms.
       // Q moves n3 -> n2 and sends 1-3 from there to P's proxy on n0, P
       // having gone on to n1; Q moves on to n1 and n3 is lost. n2 ends Q's
