@@ -2412,19 +2412,42 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d02 d20 d20 d20 d20 d20 d20 d20 d10 d20 d20 d10 d02 d20 d20 d20 d02 d10 d20 d20 d10 d20 "
        "d20 d02 d02 d02 T1 d02 Q>1 d02",
        0, true},
-      // Still open, a proxy's closing to a self its basic node ended alone,
+      // Still open, a proxy's closing to a self its basic node ended alone
       // at a loss: n3 of the basic forms. P moves n3 -> n4 -> n3, Q sends 1
-      // from n1 and moves on to n0, and n1 is lost. n3 ends P's self alone
-      // at the loss, its peer Q's first port there, after what it read,
-      // none, and refuses the 1 that P's proxy on n4 forwards after; that
+      // from n1 and moves on to n0, and n1 is lost. P's proxy on n4 passes
+      // its self the event re-pointing it past Q's first port on n1 at Q on
+      // n0, then forwards the 1; n3 sees the loss ahead of both, ends the
+      // self alone after what it came with, none, and refuses the 1. That
       // proxy, ended at the same loss, closes the self counting the 1, which
-      // lifts its end: P waits for 1 for ever. The self is re-pointed at Q
-      // on n0 only after (the lost proxy's event), Q dead by then. Seed
-      // 1,760,000,044,145, P moving.
+      // lifts its end: P waits for 1 for ever. No rule fits: the proxy
+      // cannot tell this self from one that took the event ahead of the loss
+      // and moved on (the guard row below), which only the closing reaches;
+      // the word in place of the closing strands that one, and the closing
+      // behind the word lifts this one's end again. Seed 1,760,000,044,145,
+      // P moving.
       {"a self a basic node ended alone at a loss, then closed by its proxy counting more",
        "n5 b3 p3 q1 P>4 d34 Q* d43 Q>0 d10 T1 T0 d01 d10 d13 d03 P>3 d34 d43 d34 d34 d34 "
        "x1[0,0,0,0,0] d14",
        0, true},
+      // Still open, the same, the self read past the closing: P reads Q's 1
+      // on n4 and moves to n3, and n3 takes the event re-pointing the self
+      // past Q's first port at Q on n0 ahead of the loss; Q sends 2
+      // straight, P reads it, and the proxy's closing, counting the 1 alone,
+      // ends P below what it read: P is never told. No rule fits, as above.
+      // Seed 1,760,000,044,145, P moving, with the row above mended.
+      {"a self a basic node re-pointed past a lost peer, then closed by its proxy counting less",
+       "n5 b3 p3 q1 P>4 d34 Q* d43 Q>0 d34 d10 T1 T0 d01 d10 d13 d41 d03 d34 Pr P>3 d43 d10 d34 "
+       "d43 d03 d43 d34 d34 T2 d43 d30 Q+ d03 x1[0,0,0,0,0] d14 Pr",
+       2, true},
+      // The same proxy, its self gone on from n3 to n0, beside Q, after
+      // taking the event re-pointing it at Q there, ahead of the loss: only
+      // the closing, passed on by n3, reaches P's later self; Q's self
+      // announced dead to n3 in its place ends nobody there, and neither
+      // side is told.
+      {"a basic self re-pointed past a lost peer, moved on beside it, then closed by its proxy",
+       "n5 b3 p3 q1 P>4 d34 Q* d43 Q>0 d34 d10 T0 d01 d10 d13 d41 d03 d34 P>3 d43 d10 d34 d43 "
+       "d43 d34 d34 T2 P>0 d30 d03 x1[0,0,0,0,0]",
+       1, false},
       // Still open, the same ended by a straight word: n1 of the basic forms.
       // Q moves n3 -> n2 and sends 1-3 from there to P's proxy on n0, P
       // having gone on to n1; Q moves on to n1 and n3 is lost. n2 ends Q's
@@ -2433,7 +2456,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // P alone after what it read, none, refusing the 1-3 P's proxy on n0
       // forwards. Q's self on n1, closed by its proxy, passes back a closing
       // counting 3, which P's proxy on n0 forwards and which lifts P's end. Seed
-      // 1,760,000,013,144, P moving.
+      // 1,760,000,013,144, P moving. No rule fits: P's proxy forwards that
+      // closing before it hears Q's proxy on n2 announced dead, and the
+      // closing, from a port beside P's self, does not say it is passed back
+      // by a self its proxy closed at a loss; n2, closing Q's self, does not
+      // yet know that P's self on n1 points at that proxy (P's 1 and the
+      // pass-on of P's proxy's event come after). Only n1 knows P ended.
       {"a self a basic node ended alone at a straight word, then closed by its proxy counting more",
        "n5 b1 p2 q3 Q>2 d32 T0 d23 d32 d22 P>0 d20 d02 d20 T1 Q+ d02 d20 Q+ P>1 d01 T2 "
        "x3[0,0,0,0,0] P+ Q+ Q>1 d32",
@@ -2452,7 +2480,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // d13 d31 d13 P+ d31 T3 d21 d13 x2[0,0,0,0,0] Q>4 d20 d10 d01 d13 d34").
       // Seeds 1,670,000,040,300 (P moving, 64:300 companions; from 9
       // companions, fewer shifting the schedule; the shrunk script fails
-      // with none) and 1,730,000,032,852 (P moving).
+      // with none) and 1,730,000,032,852 (P moving). The shape of the row
+      // above with the sides swapped: Q's proxy on n1 forwards the closing
+      // before it hears P's proxy on n0 announced dead, and n0, closing P's
+      // self, does not yet know that Q's self on n4 points at that proxy.
       {"a self a basic node ended alone at its peer's announcement, then closed counting more",
        "n5 b4 p3 q1 P>0 d30 d03 T0 d30 d01 P* Q>4 d14 P>4 d41 d04 x3[1,0,0,0,0] d30", 0, true},
       // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
