@@ -5501,6 +5501,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // elsewhere; seeds 300,000,057,347, P moving; 311,000,159,006 and
       // 391,000,004,470, P moving, 64:300 companions).
       {"n5 b2 p4 q0 P>1 d41 d14 d41 x4[0,0,0,0,0] Q>2 T0 d10 d02 d02 d41 T1 Q>1 P+", false},
+      // So too with Q moved on from the basic node to n0 before the proxy's
+      // own event goes: n2 hearing P dead in place of the closing leaves Q
+      // on n0 never told, which the row above, Q moving to n1, does not show.
+      {"n5 b2 p4 q0 P>1 d41 d14 d41 x4[0,0,0,0,0] Q>2 T0 d10 d02 d02 d41 T1 Q>0 Q>1 P+", false},
       // So too where that own event went by P already: Q moves n1 -> the
       // basic node (n3), P n2 -> n0 and sends 1 and 2, and n2 is lost. Q's
       // proxy on n1 passed Q the event re-pointing it past P's lost proxy at
