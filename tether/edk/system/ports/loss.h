@@ -1845,12 +1845,19 @@ class Node;
 //   new self the peer, a port here, that the proxy re-pointed its self at
 //   past a peer on the lost node: the self's node may have seen the loss
 //   ahead of that event and ended the self alone, refusing what the proxy
-//   forwarded after, which the closing would count. Not a peer elsewhere:
-//   it may live on, and the self, moved on after hearing it dead, is never
-//   told. Limits: the word names that port as recorded, and a later self
-//   of it, moved on from here, is not reached by it; and a later port here
-//   that sent the self past what the proxy forwarded still has the closing
-//   go, counting less.
+//   forwarded after, which the closing would count. Limits: the word names
+//   that port as recorded, and a later self of it, moved on from here, is
+//   not reached by it; and a later port here that sent the self past what
+//   the proxy forwarded still has the closing go, counting less.
+// - SelfFollowedPastLost, at an event, elsewhere (own_event_via_node_name):
+//   so too for such a peer on another node where the proxy's own event
+//   went to the self while its peer was an earlier one: passed on there, it
+//   never re-points that peer past the proxy, so the peer, told its end by
+//   the proxy's answer, closes by the proxy, counting what the self, ended
+//   alone, refused. Not one whose own event went, or is yet to go, by that
+//   peer: re-pointed at the self, the peer closes to it straight, counting
+//   what the proxy dropped, and only the proxy's closing behind it sets the
+//   self's end.
 // - SelfsPeerOnThirdNode: so too one come from the lost node (a forwarder
 //   there) whose self's peer, as the events it passed the self left it, is
 //   on a third node, neither its own peer's nor this one, where the other

@@ -2442,13 +2442,19 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
       return;
     }
-    // loss.h, SelfFollowedPastLost, at an event.
+    // loss.h, SelfFollowedPastLost, at an event; and at an event,
+    // elsewhere: a peer on another node only where this proxy's own event
+    // went by an earlier peer of the self, never re-pointing that one.
+    const bool own_event_missed_peer =
+        history.own_event_via_node_name != kInvalidNodeName &&
+        !(history.own_event_via_node_name == event.proxy_to_node_name &&
+          history.own_event_via_port_name == event.proxy_to_port_name);
     if ((event.flags & kObserveProxyFlagProxyLost) &&
         !(event.flags & kObserveProxyFlagFromMovedSelf) &&
         history.basic_self_peer_node_name == event.proxy_to_node_name &&
         history.basic_self_peer_port_name == event.proxy_to_port_name &&
         history.basic_self_peer_followed_from == event.proxy_node_name && self_basic_elsewhere &&
-        history.basic_self_peer_node_name == name_) {
+        (history.basic_self_peer_node_name == name_ || own_event_missed_peer)) {
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {history.basic_self_peer_node_name, history.basic_self_peer_port_name, 0};
       return;

@@ -5474,30 +5474,36 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // one of seed 350,000,167,155 below); Q hearing P dead where n0 hears
       // Q dead (SelfsPeerHearsSelfDead) ends Q with no closing.
       {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 d34 T1 Q+ d40 d40 d34 Q+ x1[0,0,0,3,0]", false},
-      // Still open: so too, Q sending only the 1, and n0 seeing n1 lost
-      // before Q's event re-points P: n0 ends P alone after 0, refusing the
-      // 1. Q's flagged event stops at the proxy, whose closing counts the 1.
-      // Having n0 hear Q dead in its place, as the peer that proxy re-pointed
-      // P at past the lost one, leaves a side never told where the plain
-      // event came first (seeds 300,000,057,347, P moving; 311,000,159,006,
-      // P moving, 64:300 companions). SelfFollowedPastLost, at an event,
-      // does not reach this row: Q, the peer the proxy re-pointed P at, is
-      // not a port on the proxy's node.
-      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 T1 d40 Q+ x1[0,0,0,3,0] d13", true},
-      // Still open: so too with the sides swapped, the peer the proxy
-      // re-pointed the self at past the lost one on a third node: P moves
-      // n0 -> n1, sends 1 and moves on to n3, Q n0 -> the basic node (n2)
-      // pointing at P's proxy on n1, and n1 is lost. Q's proxy on n0 passes
-      // Q the event re-pointing it past that proxy at P on n3, n2 sees the
-      // loss ahead of it and ends Q alone after 0, refusing the 1 the proxy
-      // forwards after; P's flagged event stops at the proxy, whose closing
-      // counts the 1 (seed 590,000,179,434, P moving). n2 hearing P dead in
-      // its place is what leaves Q, moved on, never told in the row of P
-      // moving n4 -> n1 below, and no number fits both orders of the loss
-      // and the 1 at n2, which only n2 sees.
+      // So too, Q sending only the 1, and n0 seeing n1 lost before Q's
+      // event re-points P: n0 ends P alone after 0, refusing the 1. Q's
+      // flagged event stops at the proxy, whose closing counts the 1. The
+      // proxy's own event went to P while P still pointed at Q's lost
+      // proxy, so never re-pointed Q: n0 hears Q dead in place of the
+      // closing (SelfFollowedPastLost, at an event, elsewhere; seeds
+      // 300,000,057,347, P moving; 311,000,159,006, P moving, 64:300
+      // companions).
+      {"n5 b0 p4 q1 P>0 Q>3 d13 d31 d13 T1 d40 Q+ x1[0,0,0,3,0] d13", false},
+      // So too with the sides swapped, the peer the proxy re-pointed the
+      // self at past the lost one on a third node: P moves n0 -> n1, sends
+      // 1 and moves on to n3, Q n0 -> the basic node (n2) pointing at P's
+      // proxy on n1, and n1 is lost. Q's proxy on n0 passes Q the event
+      // re-pointing it past that proxy at P on n3, n2 sees the loss ahead
+      // of it and ends Q alone after 0, refusing the 1 the proxy forwards
+      // after; P's flagged event stops at the proxy, whose closing counts
+      // the 1: n2 hears P dead in its place (seed 590,000,179,434, P moving).
       {"n5 b2 p0 q0 P>1 d01 T0 d10 P+ d10 d01 d10 Q>2 d02 P>3 d13 d20 d31 d13 x1[0,0,0,0,0] d13 "
        "d30 d30",
-       true},
+       false},
+      // So too with Q's first proxy beside P on the basic node (n0): Q moves
+      // n0 -> n1 -> n3, P n2 -> n0, Q sends 1 and n1 is lost. n0 ends P
+      // alone at the loss, its peer that proxy, refusing the 1 that P's
+      // proxy on n2 forwards after passing P the events re-pointing it past
+      // n1 at Q; Q's flagged event stops at that proxy, whose own event went
+      // to P by the dead proxy, and Q's closing there would count the 1 (seed
+      // 1,830,000,000,388, P moving, 64:300 companions).
+      {"n4 b0 p2 q0 Q>1 d01 T0 d10 P>0 Q>3 d13 d01 d31 d13 T2 d20 d02 d13 d32 Q+ x1[0,0,0,0] d32 "
+       "d13 d32",
+       false},
       // P moves n2 -> n0 -> the basic node (n1), Q sends 1 and 2 and moves
       // n2 -> n0 beside P's proxy, sends 3, and n2 is lost: n1 sees it while
       // P points at Q's proxy there and ends P alone, refusing what P's proxy
@@ -5520,11 +5526,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P moves n4 -> n1 and Q n0 -> the basic node (n2); n4 is lost. Q's
       // proxy on n0 had passed Q the event re-pointing it past P's lost
       // proxy at P on n1, and that proxy's flagged event stops there: P is
-      // not a port on n0 and lives, and n2 hearing it dead would leave Q,
-      // moved on to n1, never told; the closing goes (SelfFollowedPastLost,
-      // at an event, only for a peer here; seeds 300,000,057,347, P moving;
-      // 311,000,159,006 and 391,000,004,470, P moving, 64:300 companions).
+      // not a port on n0 and lives, and the proxy's own event, yet to go,
+      // re-points P at Q: n2 hearing P dead would leave Q, moved on to n1,
+      // never told; the closing goes (SelfFollowedPastLost, at an event,
+      // elsewhere; seeds 300,000,057,347, P moving; 311,000,159,006 and
+      // 391,000,004,470, P moving, 64:300 companions).
       {"n5 b2 p4 q0 P>1 d41 d14 d41 x4[0,0,0,0,0] Q>2 T0 d10 d02 d02 d41 T1 Q>1 P+", false},
+      // So too with Q moved on from the basic node to n0 before the proxy's
+      // own event goes: n2 hearing P dead in place of the closing leaves Q
+      // on n0 never told, which the row above, Q moving to n1, does not show.
+      {"n5 b2 p4 q0 P>1 d41 d14 d41 x4[0,0,0,0,0] Q>2 T0 d10 d02 d02 d41 T1 Q>0 Q>1 P+", false},
+      // So too where that own event went by P already: Q moves n1 -> the
+      // basic node (n3), P n2 -> n0 and sends 1 and 2, and n2 is lost. Q's
+      // proxy on n1 passed Q the event re-pointing it past P's lost proxy at
+      // P, then its own, which re-points P at Q: P, told the end by the
+      // proxy's answer, closes to Q straight counting the 2 the proxy drops,
+      // and only the proxy's closing behind it, counting the 1, sets Q's
+      // end; n3 hearing P dead in its place leaves Q waiting for the 2 (seed
+      // 311,000,159,006, P moving, 64:300 companions).
+      {"n4 b3 p2 q1 Q>3 P>0 d20 T1 d02 d20 d01 d13 d31 d13 d13 x2[0,0,0,0] P+ d20 P+", false},
       // P moves n1 -> n0, the basic node, and Q n2 -> n1 -> n0 -> n1; n2
       // is lost. Q's proxy on n1, waiting for its answer, ends the pipe in
       // front of the one Q left on n0, after the 0 it forwarded, though
