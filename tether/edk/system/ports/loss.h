@@ -973,6 +973,12 @@ class Node;
 //   alone, and that port, having passed the event on before it was
 //   re-pointed, sends the self straight what a closing here would not
 //   count.
+// - EndWhereStoppedAtBasicPeer, self never pointed there
+//   (basic_self_peer_followed_again): so too at a proxy whose self's peer,
+//   as it was sent and at most once re-pointed past by this proxy, was
+//   never on the lost node nor on a node lost or written since: that
+//   node's loss cannot have ended the self alone, and ending the pipe
+//   would end one that lost nothing.
 // - ToldEndStaysToForward: an event that stops so at a proxy that passed
 //   that peer a closing already, still forwarding what the closing counts,
 //   ends nothing: that peer takes the closing's number as its end, and the

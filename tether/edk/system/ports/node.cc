@@ -2091,6 +2091,8 @@ void Node::FollowBasicSelfsPeer(const PortName& port_name,
       event.proxy_node_name == port->history().basic_self_peer_node_name &&
       event.proxy_port_name == port->history().basic_self_peer_port_name) {
     Port::History& history = port->mutable_history();
+    history.basic_self_peer_followed_again =
+        history.basic_self_peer_followed_from != kInvalidNodeName;
     history.basic_self_peer_followed_from = history.basic_self_peer_node_name;
     history.basic_self_followed_from_written = history.basic_self_peer_written;
     history.basic_self_peer_node_name = event.proxy_to_node_name;
@@ -2354,7 +2356,23 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   // straight what a closing here would not count.
   const bool selfs_peer_here = ProxyLost(event) && port->state != Port::kReceiving &&
                                out->selfs_peer_here_points_at_self;
-  if (retry_waits || lost_selfs_event_waits || told_end_stays || selfs_peer_here) {
+  // Nor one whose self never pointed at the lost node: it still points at
+  // the peer it was sent with, live and elsewhere, so that node's loss
+  // cannot have ended it alone (EndWhereStoppedAtBasicPeer, self never
+  // pointed there).
+  const Port::History& followed = port->history();
+  const bool self_never_pointed_at_lost =
+      ProxyLost(event) && port->state != Port::kReceiving &&
+      followed.basic_self_peer_node_name != kInvalidNodeName &&
+      !followed.basic_self_peer_followed_again &&
+      followed.basic_self_peer_followed_from != event.proxy_node_name &&
+      followed.basic_self_peer_node_name != event.proxy_node_name &&
+      !IsLost(followed.basic_self_peer_node_name) && !followed.basic_self_peer_written &&
+      (followed.basic_self_peer_followed_from == kInvalidNodeName ||
+       (!IsLost(followed.basic_self_peer_followed_from) &&
+        !followed.basic_self_followed_from_written));
+  if (retry_waits || lost_selfs_event_waits || told_end_stays || selfs_peer_here ||
+      self_never_pointed_at_lost) {
     out->stopped_at_basic_peer = true;
     out->stopped_ending_nothing = true;
     // loss.h, MovedSelfsLostEventWaitsAtProxy, told: that self hears so.

@@ -2363,21 +2363,20 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "Q>4 d23 d33 d34 T2 d33 d23 d43 d23 d23 d30 d34 d33 d04 d30 d04 x3[1,0,0,0,4] d30 d04 "
        "d34 d34 d34 d34",
        0, false},
-      // Still open: n3 of the basic forms, a pipe that lost nothing ended in
-      // front of a self there. The pipe on n1; P moves to n2 and on to n0, Q to
-      // n2 and on to n3, and n1 is lost. The flagged event of P's first proxy on
-      // n1, which carried nothing (from 1), passed on by P, stops at Q's proxy
-      // on n2 in front of Q's self on n3 and ends the pipe there
-      // (EndWhereStoppedAtBasicPeer), though that self's peer, as the proxy
-      // passed it, is P's live proxy on n2, so n3 never ended it alone. P,
-      // pointing at the proxy, ends at its announcement and is announced dead;
-      // the word reaches n3 ahead of P's 3, which Q refuses, and P's closing
-      // counting 3 then lifts Q's end: Q waits for 3 for ever (seed
-      // 1,520,000,016,059, P moving).
-      {"a lost proxy's event that carried nothing ending the pipe in front of a basic self",
+      // n3 of the basic forms, a pipe that lost nothing. The pipe on n1; P
+      // moves to n2 and on to n0, Q to n2 and on to n3, and n1 is lost. The
+      // flagged event of P's first proxy on n1, which carried nothing (from
+      // 1), passed on by P, stops at Q's proxy on n2 in front of Q's self on
+      // n3, whose peer, as the proxy passed it, was P's proxy on n2 and then
+      // P on n0, never on n1: it must end nothing (EndWhereStoppedAtBasicPeer,
+      // self never pointed there). Ending the pipe there, P is announced
+      // dead, the word reaches n3 ahead of P's 3, which Q refuses, and P's
+      // closing counting 3 leaves Q waiting (seed 1,520,000,016,059, P
+      // moving).
+      {"a lost proxy's event that carried nothing stopping in front of a basic self",
        "n4 b3 p1 q1 P>2 d12 d21 d12 d21 T0 Q>2 d12 d21 d12 d22 T1 P>0 Q+ d20 d02 T2 d20 Q>3 d23 "
        "d32 x1[0,0,0,0] d10 P+ P+ d20 d13 d12 d23 P+ d02 d02 d02 d20",
-       1, true},
+       1, false},
       // Still open, the same end by a retry: n1 of the basic forms. P moves n3
       // -> n0, and n3 is lost; Q moves n2 -> n0 and on to n1. The retry of Q's
       // first proxy on n2, its own event, reaches Q's self on n0 as it goes on
