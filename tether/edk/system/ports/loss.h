@@ -974,11 +974,14 @@ class Node;
 //   re-pointed, sends the self straight what a closing here would not
 //   count.
 // - EndWhereStoppedAtBasicPeer, self never pointed there
-//   (basic_self_peer_followed_again): so too at a proxy whose self's peer,
-//   as it was sent and at most once re-pointed past by this proxy, was
-//   never on the lost node nor on a node lost or written since: that
-//   node's loss cannot have ended the self alone, and ending the pipe
-//   would end one that lost nothing.
+//   (basic_self_peer_followed_again): so too a lost proxy's event at a
+//   proxy that has passed on all before the event's first number, whose
+//   self's peer, as it was sent and at most once re-pointed past by this
+//   proxy, was never on the lost node nor on one lost or written since
+//   (IsLostElseWrittenTo), nor, unless the event is from a moved self,
+//   beside the self (BasicSelfHearsPeerDead, peer beside it): that node's
+//   loss took nothing on this way and cannot have ended the self alone,
+//   and ending the pipe would end one that lost nothing.
 // - ToldEndStaysToForward: an event that stops so at a proxy that passed
 //   that peer a closing already, still forwarding what the closing counts,
 //   ends nothing: that peer takes the closing's number as its end, and the

@@ -1735,7 +1735,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   }
   if (forwarded || limited_to_basic_forms_)
     return forwarded;
-  EndWhereStoppedAtBasicPeer(port, event, out);
+  EndWhereStoppedAtBasicPeer(port_name, port, event, out);
   return false;
 }
 
@@ -2318,7 +2318,8 @@ bool Node::ProxyNodeLostElseWrittenTo(const PortName& port_name,
 }
 
 // loss.h, the rule of this name.
-void Node::EndWhereStoppedAtBasicPeer(Port* port,
+void Node::EndWhereStoppedAtBasicPeer(const PortName& port_name,
+                                      Port* port,
                                       const ObserveProxyEventData& event,
                                       ObserveProxyOutcome* out) {
   const bool flagged = event.flags != 0;
@@ -2356,21 +2357,29 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   // straight what a closing here would not count.
   const bool selfs_peer_here = ProxyLost(event) && port->state != Port::kReceiving &&
                                out->selfs_peer_here_points_at_self;
-  // Nor one whose self never pointed at the lost node: it still points at
-  // the peer it was sent with, live and elsewhere, so that node's loss
-  // cannot have ended it alone (EndWhereStoppedAtBasicPeer, self never
-  // pointed there).
+  // Nor one whose lost proxy carried nothing this proxy has not passed on,
+  // and whose self never pointed at the lost node nor, the event of the
+  // other side, at a peer beside it that may have: that node's loss cannot
+  // have ended it alone (EndWhereStoppedAtBasicPeer, self never pointed
+  // there).
   const Port::History& followed = port->history();
+  const auto lost_or_written = [&](const NodeName& node_name, bool written) {
+    return written || IsLostElseWrittenTo(port, node_name, port_name);
+  };
   const bool self_never_pointed_at_lost =
-      ProxyLost(event) && port->state != Port::kReceiving &&
+      ProxyLost(event) && event.proxy_to_first_sequence_num != 0 &&
+      port->message_queue.GetLastInSequenceNum() + 1 >= event.proxy_to_first_sequence_num &&
+      port->state != Port::kReceiving &&
       followed.basic_self_peer_node_name != kInvalidNodeName &&
+      (followed.basic_self_peer_node_name != port->peer_node_name ||
+       (event.flags & kObserveProxyFlagFromMovedSelf)) &&
       !followed.basic_self_peer_followed_again &&
       followed.basic_self_peer_followed_from != event.proxy_node_name &&
       followed.basic_self_peer_node_name != event.proxy_node_name &&
-      !IsLost(followed.basic_self_peer_node_name) && !followed.basic_self_peer_written &&
+      !lost_or_written(followed.basic_self_peer_node_name, followed.basic_self_peer_written) &&
       (followed.basic_self_peer_followed_from == kInvalidNodeName ||
-       (!IsLost(followed.basic_self_peer_followed_from) &&
-        !followed.basic_self_followed_from_written));
+       !lost_or_written(followed.basic_self_peer_followed_from,
+                        followed.basic_self_followed_from_written));
   if (retry_waits || lost_selfs_event_waits || told_end_stays || selfs_peer_here ||
       self_never_pointed_at_lost) {
     out->stopped_at_basic_peer = true;

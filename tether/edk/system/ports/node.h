@@ -470,7 +470,8 @@ class Node {
                                   Port* port,
                                   const NodeName& node_name);
   // Once it could not go on to a peer of the basic forms.
-  void EndWhereStoppedAtBasicPeer(Port* port,
+  void EndWhereStoppedAtBasicPeer(const PortName& port_name,
+                                  Port* port,
                                   const ObserveProxyEventData& event,
                                   ObserveProxyOutcome* out);
   // Whether the self's peer |port_ref| followed, a receiving port here,

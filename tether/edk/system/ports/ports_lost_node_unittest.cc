@@ -1914,6 +1914,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
     const char* script;
     int p_reads;
     bool open;
+    int q_reads = 0;
   } kCases[] = {
       // P sends 1; Q moves n2 -> n0 and on to n1; P's n2 is lost before the
       // proxy on n0 forwards 1: the proxy must go, and Q hear of the loss.
@@ -2377,6 +2378,26 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b3 p1 q1 P>2 d12 d21 d12 d21 T0 Q>2 d12 d21 d12 d22 T1 P>0 Q+ d20 d02 T2 d20 Q>3 d23 "
        "d32 x1[0,0,0,0] d10 P+ P+ d20 d13 d12 d23 P+ d02 d02 d02 d20",
        1, false},
+      // Still open, the same with a companion lost beside n1: the event now
+      // ends nothing at Q's proxy on n2, which sends its own event on; the
+      // retry of P's proxy on n2 reaches that proxy after it, waits, and comes
+      // back to P once P points at Q's self on n3, where it stops in front of
+      // that basic peer: P, having sent, is announced dead straight to n3,
+      // ahead of P's 1-3 relayed by n2, and Q ends having read none. Ending
+      // the pipe at the proxy, counting 3, had Q read all three.
+      {"a retry coming back to a port that re-pointed at a basic self past a proxy that ended nothing",
+       "n4 b3 k1 p1 q1 P>2 d12 d21 d12 d21 T0 Q>2 d12 d21 d12 d22 T1 P>0 Q+ d20 d02 T2 d20 Q>3 "
+       "d23 d32 x1[0,0,0,0] d10 P+ P+ d20 d13 d12 d23 P+ d02 d02 d02 d20",
+       1, true, 3},
+      // Still open: n3 of the basic forms, P there. Q moves n1 -> n0 -> n2 ->
+      // n3 and n1 is lost. n0 announces Q's proxy there dead once its lost
+      // proxy's event and retry reach Q on n2; P, pointing at that proxy, ends
+      // at the word and refuses Q's 1-2 sent straight from n2, and the closing
+      // counting 2, passed by Q's self on n3, then has P wait for them (seed
+      // 1,810,300,035,002, P fixed; so on main too).
+      {"a basic port ended at its peer proxy's announcement, told a closing counting what it refused",
+       "n4 b3 p3 q1 Q>0 d10 d01 T0 d10 x1[0,0,0,0] Q>2 d03 d02 T1 Q+ d12 Q+ Q>3 d20 d02",
+       0, true},
       // Still open, the same end by a retry: n1 of the basic forms. P moves n3
       // -> n0, and n3 is lost; Q moves n2 -> n0 and on to n1. The retry of Q's
       // first proxy on n2, its own event, reaches Q's self on n0 as it goes on
@@ -4719,7 +4740,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    ExpectScriptEndsWell(c.script, c.p_reads, 0, c.open, true);
+    ExpectScriptEndsWell(c.script, c.p_reads, c.q_reads, c.open, true);
   }
 }
 
