@@ -2378,17 +2378,20 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b3 p1 q1 P>2 d12 d21 d12 d21 T0 Q>2 d12 d21 d12 d22 T1 P>0 Q+ d20 d02 T2 d20 Q>3 d23 "
        "d32 x1[0,0,0,0] d10 P+ P+ d20 d13 d12 d23 P+ d02 d02 d02 d20",
        1, false},
-      // Still open, the same with a companion lost beside n1: the event now
-      // ends nothing at Q's proxy on n2, which sends its own event on; the
-      // retry of P's proxy on n2 reaches that proxy after it, waits, and comes
-      // back to P once P points at Q's self on n3, where it stops in front of
-      // that basic peer: P, having sent, is announced dead straight to n3,
-      // ahead of P's 1-3 relayed by n2, and Q ends having read none. Ending
-      // the pipe at the proxy, counting 3, had Q read all three.
-      {"a retry coming back to a port that re-pointed at a basic self past a proxy that ended nothing",
+      // The same with a companion lost beside n1: the event ends nothing at
+      // Q's proxy on n2, and P's proxy on n2, whose own event that proxy
+      // passed on to Q's self on n3, has n3 as a route for the answer. Named
+      // by no sender, the route had the death of the companion's port on n3
+      // send the proxy's retry round again; it reached P once P pointed at
+      // Q's self there, stopped in front of that basic peer, and P, having
+      // sent, was announced dead straight to n3 ahead of its 1-3 relayed by
+      // n2: Q read none. The route names Q's self, and the companion's
+      // death takes nothing of this pipe (AddAnswerRoute; seed
+      // 1,520,000,016,059, P moving, one companion).
+      {"a retry come round at a companion's death to a port re-pointed at a basic self",
        "n4 b3 k1 p1 q1 P>2 d12 d21 d12 d21 T0 Q>2 d12 d21 d12 d22 T1 P>0 Q+ d20 d02 T2 d20 Q>3 "
        "d23 d32 x1[0,0,0,0] d10 P+ P+ d20 d13 d12 d23 P+ d02 d02 d02 d20",
-       1, true, 3},
+       1, false, 3},
       // Still open: n3 of the basic forms, P there. Q moves n1 -> n0 -> n2 ->
       // n3 and n1 is lost. n0 announces Q's proxy there dead once its lost
       // proxy's event and retry reach Q on n2; P, pointing at that proxy, ends
