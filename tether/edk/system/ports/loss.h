@@ -981,12 +981,15 @@ class Node;
 //   nothing from here before it re-pointed the self (SentBeforeItFollowed),
 //   whose self's peer, as it was sent and at most once re-pointed past by
 //   this proxy, was never on the lost node nor on one lost or written since
-//   (IsLostElseWrittenTo), nor, unless the event is from a moved self,
-//   beside the self (BasicSelfHearsPeerDead, peer beside it) or, never
-//   re-pointed, elsewhere and not the lost proxy's new self, which is
-//   SelfsPeerInFrontOfLost's ground: that node's loss took nothing on this
-//   way and cannot have ended the self alone, and ending the pipe would end
-//   one that lost nothing.
+//   (IsLostElseWrittenTo), nor beside the self (BasicSelfHearsPeerDead,
+//   peer beside it) unless the event is from a moved self and this proxy
+//   re-pointed the self there, nor, never re-pointed, elsewhere and not
+//   the lost proxy's new self, which is SelfsPeerInFrontOfLost's ground:
+//   that node's loss took nothing on this way and cannot have ended the
+//   self alone, and ending the pipe would end one that lost nothing; a
+//   peer beside the self that it was sent with may still point at the lost
+//   proxy, ended alone with it, and only the closing from here lets it
+//   read what came straight.
 // - ToldEndStaysToForward: an event that stops so at a proxy that passed
 //   that peer a closing already, still forwarding what the closing counts,
 //   ends nothing: that peer takes the closing's number as its end, and the

@@ -2360,9 +2360,10 @@ void Node::EndWhereStoppedAtBasicPeer(const PortName& port_name,
                                out->selfs_peer_here_points_at_self;
   // Nor one whose lost proxy carried nothing this proxy has not passed on,
   // that sent nothing from here toward an earlier peer, and whose self
-  // never pointed at the lost node nor, the event of the other side, at a
-  // peer beside it that may have: that node's loss cannot have ended it
-  // alone (EndWhereStoppedAtBasicPeer, self never pointed there).
+  // never pointed at the lost node nor at a peer beside it that may have:
+  // the one it was sent with, or any, the event of the other side. That
+  // node's loss cannot have ended it alone (EndWhereStoppedAtBasicPeer,
+  // self never pointed there).
   const Port::History& followed = port->history();
   const auto lost_or_written = [&](const NodeName& node_name, bool written) {
     return written || IsLostElseWrittenTo(port, node_name, port_name);
@@ -2382,7 +2383,8 @@ void Node::EndWhereStoppedAtBasicPeer(const PortName& port_name,
       port->state != Port::kReceiving &&
       followed.basic_self_peer_node_name != kInvalidNodeName &&
       (followed.basic_self_peer_node_name != port->peer_node_name ||
-       (event.flags & kObserveProxyFlagFromMovedSelf)) &&
+       ((event.flags & kObserveProxyFlagFromMovedSelf) &&
+        followed.basic_self_peer_followed_from != kInvalidNodeName)) &&
       !followed.basic_self_peer_followed_again && !SentBeforeItFollowed(port, name_) &&
       !peer_sent_with_in_front &&
       followed.basic_self_peer_followed_from != event.proxy_node_name &&

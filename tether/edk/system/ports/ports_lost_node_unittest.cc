@@ -2392,6 +2392,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b3 k1 p1 q1 P>2 d12 d21 d12 d21 T0 Q>2 d12 d21 d12 d22 T1 P>0 Q+ d20 d02 T2 d20 Q>3 "
        "d23 d32 x1[0,0,0,0] d10 P+ P+ d20 d13 d12 d23 P+ d02 d02 d02 d20",
        1, false, 3},
+      // P on n1 of the basic forms; Q moves n2 -> n0 -> n3, sends 1 and 2
+      // straight to P, moves on to n1, and n2 is lost, then n3. The flagged
+      // event of Q's first proxy, from Q's moved self, stops at Q's proxy on
+      // n3 in front of Q's self beside P, which still points at that lost
+      // proxy, so that n1 ends P at the loss: only the proxy's closing,
+      // passed on by the self counting the 2, lets P read them. Ending
+      // nothing there, P read none (EndWhereStoppedAtBasicPeer, self never
+      // pointed there).
+      {"a moved self's lost proxy event in front of a basic self beside its first peer",
+       "n4 b1 p1 q2 Q>0 d20 T0 Q>3 d03 T1 Q+ Q+ x2[0,0,0,0] Q>1 d31 d20 d31 d21 d03 d31 d31 d11 "
+       "x3[0,1,0,0]",
+       2, false},
       // Still open: n3 of the basic forms, P there. Q moves n1 -> n0 -> n2 ->
       // n3 and n1 is lost. n0 announces Q's proxy there dead once its lost
       // proxy's event and retry reach Q on n2; P, pointing at that proxy, ends
@@ -7842,18 +7854,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // companions; 35 end well): Q moves n0 -> n2 -> the basic node (n1)
       // -> n0 and P n1 -> n3, and n2 is lost.
       {"n4 b1 k64 p3 q2 Q>1 P>1 d31 d21 T0 d13 d31 d12 d21 d12 x2[0,2,0,0] d21 d23 d21 Q>0", true},
-      // Still open: Q moves n3 -> n4 -> n0 -> the basic node (n2) and P n1
-      // -> n0 -> n2, and n3 is lost while Q is on n0: Q hears the pipe
-      // ended from its old self on n0, but its third, sent from n2 to P's
-      // proxy on n0 before Q there was re-pointed at P beside it, never
-      // reaches P: Q's proxy on n4, ended at the loss, has P's self on n2
-      // announced dead in place of a closing, and P's proxy on n0 ends at
-      // that word ahead of the 3, which Q's closing, passed on to P beside
-      // it, counts; P waits for it (seed 788,000,087,688, P moving, 116
-      // companions; the same with none).
+      // Q moves n3 -> n4 -> n0 -> the basic node (n2) and P n1 -> n0 -> n2,
+      // and n3 is lost while Q is on n0. The flagged event of Q's first
+      // proxy, from Q's moved self, stops at Q's proxy on n0, which had
+      // re-pointed Q's self from P's proxy there to P beside it on n2, never
+      // on n3: it ends nothing (EndWhereStoppedAtBasicPeer, self never
+      // pointed there). Ending the pipe there had Q's self pass P a closing
+      // counting its 3, sent from n2 to P's proxy on n0, which was gone by
+      // then: P waited for it (seed 788,000,087,688, P moving, 116
+      // companions).
       {"n5 b2 p1 q3 Q>4 d34 d43 d34 d41 P>0 d10 d01 d10 d04 T1 P>2 T0 d02 Q* d40 Q>0 d40 d20 d02 "
        "d04 d04 T3 d02 x3[0,0,0,0,0] d24 d31 d30 Q+ Q>2 d34 d40 d40 d40 d02 d02 T4 Q*",
-       true},
+       false},
       // Q moves n3 -> n4 -> the basic node (n2), P on n4 re-pointed at Q
       // there sends 1 and moves to n0, and n3 is lost before P's carrier
       // goes: Q's proxy on n4, its event and n3's passed to P there, stays
