@@ -976,6 +976,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
 
 void Node::AddAnswerRoute(const PortName& proxy_name,
                           const NodeName& node_name,
+                          const PortName& sender,
                           bool answer_only) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
@@ -989,7 +990,9 @@ void Node::AddAnswerRoute(const PortName& proxy_name,
   // answered, it waits on that route for nothing: the answer came.
   if (answer_only && (HasRoute(port, node_name) || port->remove_proxy_on_last_message))
     return;
-  AddRoute(port, node_name, kInvalidNodeName, false);
+  // Named by its sender, another port's death there takes nothing of this
+  // pipe (AskAgainAtDeadPort, named sender).
+  AddRoute(port, node_name, kInvalidNodeName, false, 0, false, SIZE_MAX, sender);
   UpdatePortsByNode(proxy_name, port);
 }
 

@@ -83,8 +83,10 @@ class Node;
 // - AddAnswerRoute (TakePeerNodeAsAnswerRoute): a local proxy whose event a
 //   port here passes on to its peer's node takes that node as a route (for
 //   the answer alone, from the end, one there already serves, and none once
-//   the answer came): the answer comes from there, and, from a port that
-//   moved on, the proxy's sender is there.
+//   the answer came), its sender that peer: the answer comes from there,
+//   and, from a port that moved on, the proxy's sender is there, so another
+//   port's death there took nothing of this pipe (AskAgainAtDeadPort, named
+//   sender).
 // - FollowLatestRoute (NoteRouteOfEvent): an event for a proxy on the node of
 //   its latest route whose start it knows, or, start unknown, that a live
 //   node named, makes the new self's node a route from a number no earlier,
@@ -973,6 +975,21 @@ class Node;
 //   alone, and that port, having passed the event on before it was
 //   re-pointed, sends the self straight what a closing here would not
 //   count.
+// - EndWhereStoppedAtBasicPeer, self never pointed there
+//   (basic_self_peer_followed_again): so too a lost proxy's event at a
+//   proxy that has passed on all before the event's first number and sent
+//   nothing from here before it re-pointed the self (SentBeforeItFollowed),
+//   whose self's peer, as it was sent and at most once re-pointed past by
+//   this proxy, was never on the lost node nor on one lost or written since
+//   (IsLostElseWrittenTo), nor beside the self (BasicSelfHearsPeerDead,
+//   peer beside it) unless the event is from a moved self and this proxy
+//   re-pointed the self there, nor, never re-pointed, elsewhere and not
+//   the lost proxy's new self, which is SelfsPeerInFrontOfLost's ground:
+//   that node's loss took nothing on this way and cannot have ended the
+//   self alone, and ending the pipe would end one that lost nothing; a
+//   peer beside the self that it was sent with may still point at the lost
+//   proxy, ended alone with it, and only the closing from here lets it
+//   read what came straight.
 // - ToldEndStaysToForward: an event that stops so at a proxy that passed
 //   that peer a closing already, still forwarding what the closing counts,
 //   ends nothing: that peer takes the closing's number as its end, and the

@@ -1735,7 +1735,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   }
   if (forwarded || limited_to_basic_forms_)
     return forwarded;
-  EndWhereStoppedAtBasicPeer(port, event, out);
+  EndWhereStoppedAtBasicPeer(port_name, port, event, out);
   return false;
 }
 
@@ -2091,6 +2091,8 @@ void Node::FollowBasicSelfsPeer(const PortName& port_name,
       event.proxy_node_name == port->history().basic_self_peer_node_name &&
       event.proxy_port_name == port->history().basic_self_peer_port_name) {
     Port::History& history = port->mutable_history();
+    history.basic_self_peer_followed_again =
+        history.basic_self_peer_followed_from != kInvalidNodeName;
     history.basic_self_peer_followed_from = history.basic_self_peer_node_name;
     history.basic_self_followed_from_written = history.basic_self_peer_written;
     history.basic_self_peer_node_name = event.proxy_to_node_name;
@@ -2245,6 +2247,7 @@ void Node::TakePeerNodeAsAnswerRoute(const PortName& port_name,
       event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
       port->peer_node_name != name_) {
     out->answer_from = port->peer_node_name;
+    out->answer_sender = port->peer_port_name;
     out->answer_only = port->state == Port::kReceiving;
   }
 }
@@ -2316,7 +2319,8 @@ bool Node::ProxyNodeLostElseWrittenTo(const PortName& port_name,
 }
 
 // loss.h, the rule of this name.
-void Node::EndWhereStoppedAtBasicPeer(Port* port,
+void Node::EndWhereStoppedAtBasicPeer(const PortName& port_name,
+                                      Port* port,
                                       const ObserveProxyEventData& event,
                                       ObserveProxyOutcome* out) {
   const bool flagged = event.flags != 0;
@@ -2354,7 +2358,43 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port,
   // straight what a closing here would not count.
   const bool selfs_peer_here = ProxyLost(event) && port->state != Port::kReceiving &&
                                out->selfs_peer_here_points_at_self;
-  if (retry_waits || lost_selfs_event_waits || told_end_stays || selfs_peer_here) {
+  // Nor one whose lost proxy carried nothing this proxy has not passed on,
+  // that sent nothing from here toward an earlier peer, and whose self
+  // never pointed at the lost node nor at a peer beside it that may have:
+  // the one it was sent with, or any, the event of the other side. That
+  // node's loss cannot have ended it alone (EndWhereStoppedAtBasicPeer,
+  // self never pointed there).
+  const Port::History& followed = port->history();
+  const auto lost_or_written = [&](const NodeName& node_name, bool written) {
+    return written || IsLostElseWrittenTo(port, node_name, port_name);
+  };
+  // Not where the self still points at the peer it was sent with,
+  // elsewhere: that peer may be a live proxy forwarding to the lost one,
+  // gone with it (SelfsPeerInFrontOfLost).
+  const bool peer_sent_with_in_front =
+      !(event.flags & kObserveProxyFlagFromMovedSelf) &&
+      followed.basic_self_peer_followed_from == kInvalidNodeName &&
+      followed.basic_self_peer_node_name != name_ &&
+      !(followed.basic_self_peer_node_name == event.proxy_to_node_name &&
+        followed.basic_self_peer_port_name == event.proxy_to_port_name);
+  const bool self_never_pointed_at_lost =
+      ProxyLost(event) && event.proxy_to_first_sequence_num != 0 &&
+      port->message_queue.GetLastInSequenceNum() + 1 >= event.proxy_to_first_sequence_num &&
+      port->state != Port::kReceiving &&
+      followed.basic_self_peer_node_name != kInvalidNodeName &&
+      (followed.basic_self_peer_node_name != port->peer_node_name ||
+       ((event.flags & kObserveProxyFlagFromMovedSelf) &&
+        followed.basic_self_peer_followed_from != kInvalidNodeName)) &&
+      !followed.basic_self_peer_followed_again && !SentBeforeItFollowed(port, name_) &&
+      !peer_sent_with_in_front &&
+      followed.basic_self_peer_followed_from != event.proxy_node_name &&
+      followed.basic_self_peer_node_name != event.proxy_node_name &&
+      !lost_or_written(followed.basic_self_peer_node_name, followed.basic_self_peer_written) &&
+      (followed.basic_self_peer_followed_from == kInvalidNodeName ||
+       !lost_or_written(followed.basic_self_peer_followed_from,
+                        followed.basic_self_followed_from_written));
+  if (retry_waits || lost_selfs_event_waits || told_end_stays || selfs_peer_here ||
+      self_never_pointed_at_lost) {
     out->stopped_at_basic_peer = true;
     out->stopped_ending_nothing = true;
     // loss.h, MovedSelfsLostEventWaitsAtProxy, told: that self hears so.
@@ -2600,7 +2640,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   if (out->dead_told_to != kInvalidNodeName)
     delegate_->ForwardMessage(out->dead_told_to, NewDeadProxyEvent(name_, port_ref.name()));
   if (out->answer_from != kInvalidNodeName)
-    AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
+    AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_sender, out->answer_only);
   if (out->answered_self_here != kInvalidPortName) {
     SpendForwarderAnsweredHere(out->answered_self_here, event.proxy_node_name,
                                out->answered_self_came_pointing ? kInvalidPortName

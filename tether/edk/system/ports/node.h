@@ -470,7 +470,8 @@ class Node {
                                   Port* port,
                                   const NodeName& node_name);
   // Once it could not go on to a peer of the basic forms.
-  void EndWhereStoppedAtBasicPeer(Port* port,
+  void EndWhereStoppedAtBasicPeer(const PortName& port_name,
+                                  Port* port,
                                   const ObserveProxyEventData& event,
                                   ObserveProxyOutcome* out);
   // Whether the self's peer |port_ref| followed, a receiving port here,
@@ -694,12 +695,13 @@ class Node {
   // holding what |node_name| parked, and drops what waits behind their gap.
   void EndPipesHoldingParkedFrom(const NodeName& node_name);
   // A proxy here takes |node_name|, where a port passed its event on to
-  // its peer, as a route: the answer comes from there, and, from a port
-  // that moved on, its sender is there. For the answer alone
+  // its peer |sender|, as a route: the answer comes from there, and, from
+  // a port that moved on, its sender is there. For the answer alone
   // (|answer_only|), a route it has there already serves, and none does
   // once the proxy has its answer.
   void AddAnswerRoute(const PortName& proxy_name,
                       const NodeName& node_name,
+                      const PortName& sender,
                       bool answer_only);
   // Notes the node a message, or an event straight from the new self it
   // names, for |port| came through, |source| (this node when invalid), as
@@ -798,6 +800,8 @@ class Node {
     PipeEnd nothing_more = {kInvalidNodeName, kInvalidPortName, 0};
     // The node a port here passes a local proxy's own event on to.
     NodeName answer_from = kInvalidNodeName;
+    // The port there that passes it, the proxy's sender from that node.
+    PortName answer_sender;
     // Passed on by the end: the node is a route for the answer alone.
     bool answer_only = false;
     // The new self here of the proxy of the basic forms answered here, and

@@ -211,6 +211,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // on re-pointed it: the self may see that node's loss first, ending
     // alone.
     NodeName basic_self_peer_followed_from;
+    // Whether it was re-pointed before that too: the nodes it pointed at
+    // then are not kept.
+    bool basic_self_peer_followed_again = false;
     // That self's peer as this proxy's own event went to the self, which
     // passes it on there (OwnEventDroppedAtDeadPeer).
     NodeName own_event_via_node_name;

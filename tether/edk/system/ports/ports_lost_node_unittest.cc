@@ -1914,6 +1914,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
     const char* script;
     int p_reads;
     bool open;
+    int q_reads = 0;
   } kCases[] = {
       // P sends 1; Q moves n2 -> n0 and on to n1; P's n2 is lost before the
       // proxy on n0 forwards 1: the proxy must go, and Q hear of the loss.
@@ -2363,21 +2364,55 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "Q>4 d23 d33 d34 T2 d33 d23 d43 d23 d23 d30 d34 d33 d04 d30 d04 x3[1,0,0,0,4] d30 d04 "
        "d34 d34 d34 d34",
        0, false},
-      // Still open: n3 of the basic forms, a pipe that lost nothing ended in
-      // front of a self there. The pipe on n1; P moves to n2 and on to n0, Q to
-      // n2 and on to n3, and n1 is lost. The flagged event of P's first proxy on
-      // n1, which carried nothing (from 1), passed on by P, stops at Q's proxy
-      // on n2 in front of Q's self on n3 and ends the pipe there
-      // (EndWhereStoppedAtBasicPeer), though that self's peer, as the proxy
-      // passed it, is P's live proxy on n2, so n3 never ended it alone. P,
-      // pointing at the proxy, ends at its announcement and is announced dead;
-      // the word reaches n3 ahead of P's 3, which Q refuses, and P's closing
-      // counting 3 then lifts Q's end: Q waits for 3 for ever (seed
-      // 1,520,000,016,059, P moving).
-      {"a lost proxy's event that carried nothing ending the pipe in front of a basic self",
+      // n3 of the basic forms, a pipe that lost nothing. The pipe on n1; P
+      // moves to n2 and on to n0, Q to n2 and on to n3, and n1 is lost. The
+      // flagged event of P's first proxy on n1, which carried nothing (from
+      // 1), passed on by P, stops at Q's proxy on n2 in front of Q's self on
+      // n3, whose peer, as the proxy passed it, was P's proxy on n2 and then
+      // P on n0, never on n1: it must end nothing (EndWhereStoppedAtBasicPeer,
+      // self never pointed there). Ending the pipe there, P is announced
+      // dead, the word reaches n3 ahead of P's 3, which Q refuses, and P's
+      // closing counting 3 leaves Q waiting (seed 1,520,000,016,059, P
+      // moving).
+      {"a lost proxy's event that carried nothing stopping in front of a basic self",
        "n4 b3 p1 q1 P>2 d12 d21 d12 d21 T0 Q>2 d12 d21 d12 d22 T1 P>0 Q+ d20 d02 T2 d20 Q>3 d23 "
        "d32 x1[0,0,0,0] d10 P+ P+ d20 d13 d12 d23 P+ d02 d02 d02 d20",
-       1, true},
+       1, false},
+      // The same with a companion lost beside n1: the event ends nothing at
+      // Q's proxy on n2, and P's proxy on n2, whose own event that proxy
+      // passed on to Q's self on n3, has n3 as a route for the answer. Named
+      // by no sender, the route had the death of the companion's port on n3
+      // send the proxy's retry round again; it reached P once P pointed at
+      // Q's self there, stopped in front of that basic peer, and P, having
+      // sent, was announced dead straight to n3 ahead of its 1-3 relayed by
+      // n2: Q read none. The route names Q's self, and the companion's
+      // death takes nothing of this pipe (AddAnswerRoute; seed
+      // 1,520,000,016,059, P moving, one companion).
+      {"a retry come round at a companion's death to a port re-pointed at a basic self",
+       "n4 b3 k1 p1 q1 P>2 d12 d21 d12 d21 T0 Q>2 d12 d21 d12 d22 T1 P>0 Q+ d20 d02 T2 d20 Q>3 "
+       "d23 d32 x1[0,0,0,0] d10 P+ P+ d20 d13 d12 d23 P+ d02 d02 d02 d20",
+       1, false, 3},
+      // P on n1 of the basic forms; Q moves n2 -> n0 -> n3, sends 1 and 2
+      // straight to P, moves on to n1, and n2 is lost, then n3. The flagged
+      // event of Q's first proxy, from Q's moved self, stops at Q's proxy on
+      // n3 in front of Q's self beside P, which still points at that lost
+      // proxy, so that n1 ends P at the loss: only the proxy's closing,
+      // passed on by the self counting the 2, lets P read them. Ending
+      // nothing there, P read none (EndWhereStoppedAtBasicPeer, self never
+      // pointed there).
+      {"a moved self's lost proxy event in front of a basic self beside its first peer",
+       "n4 b1 p1 q2 Q>0 d20 T0 Q>3 d03 T1 Q+ Q+ x2[0,0,0,0] Q>1 d31 d20 d31 d21 d03 d31 d31 d11 "
+       "x3[0,1,0,0]",
+       2, false},
+      // Still open: n3 of the basic forms, P there. Q moves n1 -> n0 -> n2 ->
+      // n3 and n1 is lost. n0 announces Q's proxy there dead once its lost
+      // proxy's event and retry reach Q on n2; P, pointing at that proxy, ends
+      // at the word and refuses Q's 1-2 sent straight from n2, and the closing
+      // counting 2, passed by Q's self on n3, then has P wait for them (seed
+      // 1,810,300,035,002, P fixed; so on main too).
+      {"a basic port ended at its peer proxy's announcement, told a closing counting what it refused",
+       "n4 b3 p3 q1 Q>0 d10 d01 T0 d10 x1[0,0,0,0] Q>2 d03 d02 T1 Q+ d12 Q+ Q>3 d20 d02",
+       0, true},
       // Still open, the same end by a retry: n1 of the basic forms. P moves n3
       // -> n0, and n3 is lost; Q moves n2 -> n0 and on to n1. The retry of Q's
       // first proxy on n2, its own event, reaches Q's self on n0 as it goes on
@@ -4751,7 +4786,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    ExpectScriptEndsWell(c.script, c.p_reads, 0, c.open, true);
+    ExpectScriptEndsWell(c.script, c.p_reads, c.q_reads, c.open, true);
   }
 }
 
@@ -7870,18 +7905,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // companions; 35 end well): Q moves n0 -> n2 -> the basic node (n1)
       // -> n0 and P n1 -> n3, and n2 is lost.
       {"n4 b1 k64 p3 q2 Q>1 P>1 d31 d21 T0 d13 d31 d12 d21 d12 x2[0,2,0,0] d21 d23 d21 Q>0", true},
-      // Still open: Q moves n3 -> n4 -> n0 -> the basic node (n2) and P n1
-      // -> n0 -> n2, and n3 is lost while Q is on n0: Q hears the pipe
-      // ended from its old self on n0, but its third, sent from n2 to P's
-      // proxy on n0 before Q there was re-pointed at P beside it, never
-      // reaches P: Q's proxy on n4, ended at the loss, has P's self on n2
-      // announced dead in place of a closing, and P's proxy on n0 ends at
-      // that word ahead of the 3, which Q's closing, passed on to P beside
-      // it, counts; P waits for it (seed 788,000,087,688, P moving, 116
-      // companions; the same with none).
+      // Q moves n3 -> n4 -> n0 -> the basic node (n2) and P n1 -> n0 -> n2,
+      // and n3 is lost while Q is on n0. The flagged event of Q's first
+      // proxy, from Q's moved self, stops at Q's proxy on n0, which had
+      // re-pointed Q's self from P's proxy there to P beside it on n2, never
+      // on n3: it ends nothing (EndWhereStoppedAtBasicPeer, self never
+      // pointed there). Ending the pipe there had Q's self pass P a closing
+      // counting its 3, sent from n2 to P's proxy on n0, which was gone by
+      // then: P waited for it (seed 788,000,087,688, P moving, 116
+      // companions).
       {"n5 b2 p1 q3 Q>4 d34 d43 d34 d41 P>0 d10 d01 d10 d04 T1 P>2 T0 d02 Q* d40 Q>0 d40 d20 d02 "
        "d04 d04 T3 d02 x3[0,0,0,0,0] d24 d31 d30 Q+ Q>2 d34 d40 d40 d40 d02 d02 T4 Q*",
-       true},
+       false},
       // Q moves n3 -> n4 -> the basic node (n2), P on n4 re-pointed at Q
       // there sends 1 and moves to n0, and n3 is lost before P's carrier
       // goes: Q's proxy on n4, its event and n3's passed to P there, stays
