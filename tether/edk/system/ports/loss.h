@@ -1201,12 +1201,15 @@ class Node;
 //   the peer's node straight: a peer re-pointed at the self after the
 //   broadcast, or after its node saw the loss, would wait.
 // - DeadPassedBehindSelf (PassDeadBehindSelf, self_given_peer,
-//   given_peer_death_passed): a proxy that gave its new self a peer on such
-//   a node, told that peer dead, passes the announcement once to the self's
-//   node, behind the self and all it forwarded: taken up there after more
-//   deaths than that node remembers, the self would point at a port whose
-//   node cannot say it is gone, and so the word reaches it wherever it went,
-//   each proxy it left on the way passing it on.
+//   given_peer_death_passed, given_peer_death_held): a proxy that gave its
+//   new self a peer on such a node, told that peer dead, passes the
+//   announcement once to the self's node, behind the self and all it
+//   forwarded, and so, while still buffering, only as BeginProxying has
+//   forwarded what it held: taken up there after more deaths than that node
+//   remembers, the self would point at a port whose node cannot say it is
+//   gone, and so the word reaches it wherever it went, each proxy it left on
+//   the way passing it on, without ending it ahead of what it was yet to
+//   read.
 // - LostSelfToldToBasicSender (EndProxyWithLostPeer): a proxy still waiting
 //   for its answer that goes at the loss of its new self's node has the
 //   node of its latest peer route, of the basic forms, hear the proxy and

@@ -3775,6 +3775,7 @@ int Node::BeginProxying_Locked(const LockedPort& port, const PortName& port_name
   int rv = ForwardMessages_Locked(port, port_name);
   if (rv != OK)
     return rv;
+  PassHeldDeadBehindSelf_Locked(port.get());
 
   if (port->remove_proxy_on_last_message) {
     MaybeRemoveProxy_Locked(port, port_name);
@@ -3800,6 +3801,7 @@ int Node::BeginProxying(PortRef port_ref) {
     int rv = ForwardMessages_Locked(LockedPort(port), port_ref.name());
     if (rv != OK)
       return rv;
+    PassHeldDeadBehindSelf_Locked(port);
   }
 
   bool should_remove;

@@ -623,6 +623,9 @@ class Node {
   // dead |node_name|:|port_name| for its peer of that death, behind the
   // self (DeadPassedBehindSelf).
   void PassDeadBehindSelf(const NodeName& node_name, const PortName& port_name);
+  // The same for |port|, which heard it while buffering, once it has
+  // forwarded what it held.
+  void PassHeldDeadBehindSelf_Locked(Port* port);
   // Takes out of closed_by_loss_ the proxies that passed the closing to
   // |node_name|, to |port_name| there when valid.
   std::vector<PortName> TakeProxiesClosedInto(const NodeName& node_name,

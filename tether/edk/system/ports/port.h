@@ -235,6 +235,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
     PortName self_given_peer_port_name;
     // That peer's death was passed on to the self (DeadPassedBehindSelf).
     bool given_peer_death_passed = false;
+    // Heard while buffering, passed on once it forwards what it held.
+    bool given_peer_death_held = false;
     // For a proxy left by a port sent in a message: the port here that sent
     // it (AskAgainAtDeadPort, carrier).
     PortName carried_by;

@@ -4506,6 +4506,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // P moving, 64:300 companions; from 21).
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b2 k21 p2 q2 P>1 d21 Q>4 T0 P>4 d24 T1 d14 T2 x1[0,0,0,0,0] d14 Q>0", 0, false},
+      // The same with the sides swapped and Q sending twice from n4 before
+      // the loss: P's proxy on n4 still holds both for P's self on n0 when
+      // it hears 2.1 dead, and passes the death on only once it has
+      // forwarded them (DeadPassedBehindSelf, BeginProxying). Passed at
+      // once, it ended P on n0 ahead of them and both were dropped.
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n5 b2 k21 p2 q2 Q>1 d21 P>4 T0 Q>4 d24 T1 d14 T2 Q+ Q+ x1[0,0,0,0,0] d14 P>0", 2, false},
       // n2 of the basic forms. Q moves n0 -> n2, beside P, and on to n0; P
       // moves n2 -> n3 -> n1 and n3 is lost with 22 companions. The lost
       // proxy's event stops at Q's first proxy on n0, which tells n2 P's
