@@ -3831,6 +3831,49 @@ void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& po
   }
 }
 
+// loss.h, DeadPassedBehindSelf.
+void Node::PassDeadBehindSelf(const NodeName& node_name, const PortName& port_name) {
+  std::vector<NodeName> selves_at;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    for (const PortName& proxy_name : ports_by_node_.GivenPeer({node_name, port_name})) {
+      auto it = ports_.find(proxy_name);
+      if (it == ports_.end())
+        continue;
+      Port* port = it->second.get();
+      base::AutoLock lock(port->lock);
+      if (port->history().given_peer_death_passed ||
+          (port->state != Port::kBuffering && port->state != Port::kProxying) ||
+          port->peer_node_name == name_ || port->peer_node_name == node_name ||
+          IsLost(port->peer_node_name)) {
+        continue;
+      }
+      port->mutable_history().given_peer_death_passed = true;
+      // Still holding what the self is to read: BeginProxying passes it on
+      // behind that.
+      if (port->state == Port::kBuffering) {
+        port->mutable_history().given_peer_death_held = true;
+        continue;
+      }
+      selves_at.push_back(port->peer_node_name);
+    }
+  }
+  for (const NodeName& self_at : selves_at)
+    delegate_->ForwardMessage(self_at, NewDeadProxyEvent(node_name, port_name));
+}
+
+void Node::PassHeldDeadBehindSelf_Locked(Port* port) {
+  Port::History& history = port->mutable_history();
+  if (!history.given_peer_death_held)
+    return;
+  history.given_peer_death_held = false;
+  if (port->peer_node_name == name_ || IsLost(port->peer_node_name))
+    return;
+  delegate_->ForwardMessage(port->peer_node_name,
+                            NewDeadProxyEvent(history.self_given_peer_node_name,
+                                              history.self_given_peer_port_name));
+}
+
 void Node::AnnounceDeadIfGone(const PortName& proxy_name) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)

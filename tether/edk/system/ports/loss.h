@@ -1217,6 +1217,16 @@ class Node;
 //   remembered, and that self's later death, or its node's loss, told to
 //   the peer's node straight: a peer re-pointed at the self after the
 //   broadcast, or after its node saw the loss, would wait.
+// - DeadPassedBehindSelf (PassDeadBehindSelf, self_given_peer,
+//   given_peer_death_passed, given_peer_death_held): a proxy that gave its
+//   new self a peer on such a node, told that peer dead, passes the
+//   announcement once to the self's node, behind the self and all it
+//   forwarded, and so, while still buffering, only as BeginProxying has
+//   forwarded what it held: taken up there after more deaths than that node
+//   remembers, the self would point at a port whose node cannot say it is
+//   gone, and so the word reaches it wherever it went, each proxy it left on
+//   the way passing it on, without ending it ahead of what it was yet to
+//   read.
 // - LostSelfToldToBasicSender (EndProxyWithLostPeer): a proxy still waiting
 //   for its answer that goes at the loss of its new self's node has the
 //   node of its latest peer route, of the basic forms, hear the proxy and
@@ -2156,7 +2166,11 @@ class Node;
 //   (the same proxy's comes again at each retry), so only a memory of every
 //   one passed could stop it.
 // - At a self on such a node, which cannot say whether it holds it, what
-//   this node remembers dead stands in for AskPeerHeld.
+//   this node remembers dead stands in for AskPeerHeld, but toward a port
+//   that a proxy on a node reading more gave that self for its peer as it
+//   left (DeadPassedBehindSelf): one sent from such a node, re-pointed at
+//   the self after it left, or whose proxy went with its node, has only
+//   that memory.
 // - A port on such a node re-pointed, by an event come by a node then lost,
 //   at a proxy announced dead before the event came is told by nobody: its
 //   node keeps no memory of the word and, until the port sends, writes

@@ -946,6 +946,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     MarkAnnouncedDead(event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name,
                                 source == event.proxy_node_name);
+    PassDeadBehindSelf(event.proxy_node_name, event.proxy_port_name);
     EndProxiesClosedInto(event.proxy_node_name, event.proxy_port_name);
     TellSelfDeadWherePassed(event.proxy_node_name, event.proxy_port_name);
     return OK;
@@ -3252,6 +3253,14 @@ void Node::ErasePort_Locked(const PortName& port_name) {
     return;
   ports_by_node_.Remove(port_name, &it->second->listed_under);
   {
+    const Port::History& history = it->second->history();
+    if (history.self_given_peer_node_name != kInvalidNodeName &&
+        history.self_given_peer_node_name != name_) {
+      ports_by_node_.RemoveGiven(
+          {history.self_given_peer_node_name, history.self_given_peer_port_name}, port_name);
+    }
+  }
+  {
     base::AutoLock lock(lost_nodes_lock_);
     if (it->second->passed_on_remembered) {
       for (EventPassedOn& passed : retries_passed_) {
@@ -3610,6 +3619,10 @@ void Node::WillSendPort(const LockedPort& port,
     Port::History& history = port->mutable_history();
     history.self_given_peer_node_name = port->peer_node_name;
     history.self_given_peer_port_name = port->peer_port_name;
+    // DeadPassedBehindSelf: only a peer of the basic forms, which cannot
+    // say it no longer holds that port.
+    if (port->peer_node_name != name_)
+      ports_by_node_.AddGiven({port->peer_node_name, port->peer_port_name}, local_port_name);
   }
   // The local port now forwards to its new self.
   port->peer_node_name = to_node_name;
@@ -3808,6 +3821,7 @@ int Node::BeginProxying_Locked(const LockedPort& port, const PortName& port_name
   int rv = ForwardMessages_Locked(port, port_name);
   if (rv != OK)
     return rv;
+  PassHeldDeadBehindSelf_Locked(port.get());
 
   if (port->remove_proxy_on_last_message) {
     MaybeRemoveProxy_Locked(port, port_name);
@@ -3833,6 +3847,7 @@ int Node::BeginProxying(PortRef port_ref) {
     int rv = ForwardMessages_Locked(LockedPort(port), port_ref.name());
     if (rv != OK)
       return rv;
+    PassHeldDeadBehindSelf_Locked(port);
   }
 
   bool should_remove;

@@ -620,6 +620,13 @@ class Node {
   // the self |node_name|:|port_name|, now dead, of its death, straight;
   // every self there when |port_name| is invalid, |node_name| lost.
   void TellSelfDeadWherePassed(const NodeName& node_name, const PortName& port_name);
+  // Tells the node of the new self of each proxy here that gave it the
+  // dead |node_name|:|port_name| for its peer of that death, behind the
+  // self (DeadPassedBehindSelf).
+  void PassDeadBehindSelf(const NodeName& node_name, const PortName& port_name);
+  // The same for |port|, which heard it while buffering, once it has
+  // forwarded what it held.
+  void PassHeldDeadBehindSelf_Locked(Port* port);
   // Takes out of closed_by_loss_ the proxies that passed the closing to
   // |node_name|, to |port_name| there when valid.
   std::vector<PortName> TakeProxiesClosedInto(const NodeName& node_name,

@@ -236,6 +236,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // the self may have moved on unseen with it.
     NodeName self_given_peer_node_name;
     PortName self_given_peer_port_name;
+    // That peer's death was passed on to the self (DeadPassedBehindSelf).
+    bool given_peer_death_passed = false;
+    // Heard while buffering, passed on once it forwards what it held.
+    bool given_peer_death_held = false;
     // For a proxy left by a port sent in a message: the port here that sent
     // it (AskAgainAtDeadPort, carrier).
     PortName carried_by;

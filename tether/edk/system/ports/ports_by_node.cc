@@ -211,6 +211,7 @@ PortsByNode::PortsByNode()
     : by_node_(base::RandUint64()),
       by_port_(base::RandUint64()),
       askers_(base::RandUint64()),
+      given_(base::RandUint64()),
       ended_(0, KeyedNameHash{base::RandUint64()}),
       in_loss_(0, KeyedNameHash{base::RandUint64()}) {}
 PortsByNode::~PortsByNode() = default;
@@ -337,6 +338,26 @@ std::vector<PortName> PortsByNode::NamingPort(const NodeName& node,
   }
   SortUnique(&naming);
   return naming;
+}
+
+void PortsByNode::AddGiven(const Named& peer, const PortName& proxy) {
+  base::AutoLock lock(lock_);
+  given_.Add(peer, proxy);
+}
+
+void PortsByNode::RemoveGiven(const Named& peer, const PortName& proxy) {
+  base::AutoLock lock(lock_);
+  given_.Remove(peer, proxy);
+}
+
+std::vector<PortName> PortsByNode::GivenPeer(const Named& peer) {
+  std::vector<PortName> proxies;
+  {
+    base::AutoLock lock(lock_);
+    given_.Append(peer, &proxies);
+  }
+  SortUnique(&proxies);
+  return proxies;
 }
 
 void PortsByNode::MarkEnded(const NodeName& node) {

@@ -84,6 +84,11 @@ class PortsByNode {
   // Those naming |node| and those holding messages from more nodes than
   // they name.
   std::vector<PortName> MayHoldFrom(const NodeName& node);
+  // Apart, each proxy under the peer it gave its new self, set once as
+  // the self leaves; taken out as the proxy goes.
+  void AddGiven(const Named& peer, const PortName& proxy);
+  void RemoveGiven(const Named& peer, const PortName& proxy);
+  std::vector<PortName> GivenPeer(const Named& peer);
 
   // Marks |node| as one whose connection ended, held until its loss is
   // handled, then kept while some port here names it and dropped with the
@@ -145,6 +150,8 @@ class PortsByNode {
   PortsByKey by_port_;
   // By (node, kInvalidPortName): the proxies that may ask again there.
   PortsByKey askers_;
+  // By (node, port): the proxies that gave their new self that peer.
+  PortsByKey given_;
   std::set<PortName> many_sources_;
   // With lock_ held.
   void ForgetEndedIfUnnamed(const NodeName& node);

@@ -3741,16 +3741,26 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // 64 companions, and Q's self on n2, its peer's proxy on n1, is
       // announced dead as P moves: P, come to n0 pointing at it once n0 has
       // let that death go, is never told its pipe ended. (So too seed
-      // 813,000,001,391, P moving, 64:300 companions: Q, come to n0 pointing
-      // at P's proxy on the basic node n3, announced dead by that node at
-      // n1's loss, past what n0 remembers; and seed 931,000,030,305, P
-      // moving, 64:300 companions: Q, come to n0 from the basic node n2
-      // pointing at P there, announced dead by n2 at n1's loss, past what n0
-      // remembers.)
+      // 931,000,030,305, P moving, 64:300 companions: Q, come to n0 from the
+      // basic node n2 pointing at P there, announced dead by n2 at n1's
+      // loss, past what n0 remembers.)
       {"a port moved pointing at a self announced dead past what its node remembers",
        "n3 b2 k64 p0 q2 Q>1 d21 T0 Q>2 d12 d12 d21 d12 d21 d20 P>2 d02 d12 d20 d02 d20 d02 T2 "
        "x1[0,0,0] T1 d12 d02 P>0",
        0, true},
+      // n3 of the basic forms. Q moves n2 -> n0 -> n2 -> n0 and P n3 -> n1,
+      // and n1 is lost with 25 companions: n3 announces P's proxy there
+      // dead, and Q, pointing at it, comes back to n0 after the companions'
+      // deaths have pushed it out of what n0 remembers. Q's proxies, each of
+      // which gave Q's next self that proxy for its peer, pass its death on
+      // behind Q (DeadPassedBehindSelf). Before, Q was never told (seed
+      // 813,000,001,391, P moving, 64:300 companions; 23-25 companions with
+      // this script).
+      {"a port moved pointing at a self announced dead past what its node remembers",
+       "n5 b3 k25 p3 q2 Q>0 d20 d02 T0 d20 d03 d32 P>1 x1[0,0,0,0,0] d10 d12 d20 d02 Q>2 d02 d02 "
+       "d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 d02 "
+       "d02 T2 Q>0",
+       0, false},
       // The basic node n2. P moves n2 -> n1 -> n0, Q n3 -> n2 -> n0 -> n3;
       // n1 is lost with 64 companions. n2 announces P's first proxy there
       // dead, and then the companions' proxies; Q's proxy on n3, at the
@@ -4524,16 +4534,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b2 k33 p2 q3 Q>0 d30 d03 d30 T0 d02 Q>2 d02 d20 x3[0,0,0,0] d32 d02 d22 P>0",
        0, true},
-      // Still open, the same memory, left behind and never told: n3 of the
-      // basic forms. Q moves n3 -> n4 -> n2 and n2 is lost with 23
-      // companions, Q's self with it; P moves n0 -> n4 -> n0. n4 announces
-      // Q's proxy there dead and n3 so its own proxy 3.1, P's peer; n1, n3
-      // and n4 each announce a proxy of every companion to n0, which pushes
-      // 3.1 out of what n0 remembers dead before P's new self reaches n0
-      // pointing at it. Its proxies' events go to n3, which cannot be asked
-      // and drops them; the proxies on n0 and n4 wait for ever and P is
-      // never told (seed 1,500,000,059,546, P moving, 64:300 companions; it
-      // passes from 0 to 22).
+      // n3 of the basic forms. Q moves n3 -> n4 -> n2 and n2 is lost with
+      // 23 companions, Q's self with it; P moves n0 -> n4 -> n0. n4
+      // announces Q's proxy there dead and n3 so its own proxy 3.1, P's
+      // peer; n1, n3 and n4 each announce a proxy of every companion to n0,
+      // which pushes 3.1 out of what n0 remembers dead before P's new self
+      // reaches n0 pointing at it. P's proxy on n4, which gave that self
+      // 3.1, passes 3.1's death on behind it (DeadPassedBehindSelf), and n0
+      // ends P as it comes. Before, P's proxies' events went to n3, which
+      // cannot be asked and drops them, and P was never told (seed
+      // 1,500,000,059,546, P moving, 64:300 companions; from 23).
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b3 k23 p0 q3 Q>4 d34 T0 Q>2 x2[0,0,0,0,0] d24 d20 d43 d34 d04 P>4 d43 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
@@ -4548,20 +4558,27 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d40 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 T2 P>0",
-       0, true},
-      // Still open, the same memory, never told: n2 of the basic forms. The
-      // pipe on n2; P moves n2 -> n1 -> n4 and Q n2 -> n4, and n1 is lost
-      // with 21 companions as Q moves on to n0. n2 erases P's proxy 2.1
-      // there and announces it dead, but no port anywhere points at it by
-      // then: Q's self on n4 has moved on, pointing at it from inside the
-      // message on its way to n0. Q's new self reaches n0 after more deaths
-      // than n0 remembers; the events its proxies pass to 2.1 n2 drops
-      // without a word, and Q waits for ever. Only n2 knows 2.1 is gone,
-      // and those forms answer nothing for a port not held (seed
-      // 1,390,000,065,142, P moving, 64:300 companions; it passes from 0 to
-      // 20).
+       0, false},
+      // n2 of the basic forms. The pipe on n2; P moves n2 -> n1 -> n4 and
+      // Q n2 -> n4, and n1 is lost with 21 companions as Q moves on to n0.
+      // n2 erases P's proxy 2.1 there and announces it dead, but no port
+      // anywhere points at it by then: Q's self on n4 has moved on, pointing
+      // at it from inside the message on its way to n0, which it reaches
+      // after more deaths than n0 remembers. Q's proxy on n4, which gave it
+      // 2.1, passes the death on to n0 behind it (DeadPassedBehindSelf).
+      // Before, the events Q's proxies passed to 2.1 n2 dropped without a
+      // word, and Q waited for ever: only n2 knew 2.1 was gone, and those
+      // forms answer nothing for a port not held (seed 1,390,000,065,142,
+      // P moving, 64:300 companions; from 21).
       {"a port arriving with a peer of the basic forms announced dead past memory",
-       "n5 b2 k21 p2 q2 P>1 d21 Q>4 T0 P>4 d24 T1 d14 T2 x1[0,0,0,0,0] d14 Q>0", 0, true},
+       "n5 b2 k21 p2 q2 P>1 d21 Q>4 T0 P>4 d24 T1 d14 T2 x1[0,0,0,0,0] d14 Q>0", 0, false},
+      // The same with the sides swapped and Q sending twice from n4 before
+      // the loss: P's proxy on n4 still holds both for P's self on n0 when
+      // it hears 2.1 dead, and passes the death on only once it has
+      // forwarded them (DeadPassedBehindSelf, BeginProxying). Passed at
+      // once, it ended P on n0 ahead of them and both were dropped.
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n5 b2 k21 p2 q2 Q>1 d21 P>4 T0 Q>4 d24 T1 d14 T2 Q+ Q+ x1[0,0,0,0,0] d14 P>0", 2, false},
       // n2 of the basic forms. Q moves n0 -> n2, beside P, and on to n0; P
       // moves n2 -> n3 -> n1 and n3 is lost with 22 companions. The lost
       // proxy's event stops at Q's first proxy on n0, which tells n2 P's
@@ -7880,19 +7897,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 k95 p3 q4 P>1 d31 d13 d31 d14 d43 Q>3 d43 T1 d34 x4[0,1,0,1,0] d43 Q+ Q>1 d31 d31 "
        "d31 d13 T2 d41 d31 Q>0",
        true},
-      // Still open: the same where Q moves n2 -> the basic node (n1) -> n3
-      // -> n0 and P n1 -> n4, and n2 is lost with 28 companions or more: Q,
-      // come to n0 from n3, is told of P's end by nobody once the
-      // companions' dead proxies fill the memory of the dead, and ports are
-      // left on n1 and n3 (it ends well with that memory unbounded). In the
-      // order of seed 785,000,080,810 (P moving, 64:300 companions), n1
-      // delivering to n2 ahead of n2 to n1, it ends well: n4 has n1 hear P
-      // dead in place of the death of P's proxy there, which n1 announces
-      // (TellReferrerPeerGone, basic, told dead first); in this one it does
-      // not.
+      // Q moves n2 -> the basic node (n1) -> n3 -> n0 and P n1 -> n4, and
+      // n2 is lost with 28 companions or more: Q, come to n0 from n3, would
+      // be told of P's end by nobody once the companions' dead proxies fill
+      // n0's memory of the dead, ports left on n1 and n3. Q's proxy on n3,
+      // which gave Q the dead proxy on n1 for its peer, passes that death on
+      // to n0 behind Q (DeadPassedBehindSelf). In the order of seed
+      // 785,000,080,810 (P moving, 64:300 companions), n1 delivering to n2
+      // ahead of n2 to n1, it ended well before too: n4 has n1 hear P dead
+      // in place of the death of P's proxy there, which n1 announces
+      // (TellReferrerPeerGone, basic, told dead first).
       {"n5 b1 k64 p1 q2 Q>1 P>4 d14 T1 P* d41 d21 T0 d21 d12 d11 d14 d42 d14 d21 x2[0,0,0,0,0] "
        "Q>3 d23 d13 T2 Q>0",
-       true},
+       false},
       {"n5 b1 k64 p1 q2 Q>1 P>4 d14 T1 P* d41 d21 T0 d12 d21 d11 d14 d42 d14 d21 x2[0,0,0,0,0] "
        "Q>3 d23 d13 T2 Q>0",
        false},
@@ -11244,14 +11261,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q2 P>3 Q* Q+ Q>1 d21 d23 d32 d23 d22 d23 d32 d12 d23 d32 d21 x1[0,0,1,0] d12 "
        "d22 d12 T0 d20 x2[0,0,0,3]",
        true},
-      // Still open: P moves the basic node (n4) -> n2 -> n3, Q n1 -> n0,
-      // and n3 is lost with 24 companions or more (23 end well) with P on
-      // its way there: n4 announces P's proxy there dead, n0 takes Q in
-      // after the companions' dead proxies have pushed that proxy out of its
-      // memory of the dead and passes Q's event on to it, which n4's forms
-      // drop, so Q is told by nobody and its proxy on n1 waits (seed
-      // 840,000,030,592, P moving, 64:300 companions).
-      {"n5 b4 k24 p4 q1 P>2 d42 T0 P>3 x3[0,0,0,0,0] d30 d31 Q>0 d32", true},
+      // P moves the basic node (n4) -> n2 -> n3, Q n1 -> n0, and n3 is lost
+      // with 24 companions or more with P on its way there: n4 announces
+      // P's proxy there dead, and n0 takes Q in after the companions' dead
+      // proxies have pushed that proxy out of its memory of the dead. Q's
+      // proxy on n1, which gave Q that proxy for its peer, passes its death
+      // on to n0 behind Q (DeadPassedBehindSelf). Before, n0 passed Q's
+      // event on to it, which n4's forms drop, so Q was told by nobody and
+      // its proxy on n1 waited (seed 840,000,030,592, P moving, 64:300
+      // companions; from 24).
+      {"n5 b4 k24 p4 q1 P>2 d42 T0 P>3 x3[0,0,0,0,0] d30 d31 Q>0 d32", false},
       // P moves n4 -> n3 -> the basic node (n1), Q n0 -> n3 -> n1 -> n2
       // after it, and n4 is lost with Q's 2: P's proxy on n3 tells Q's self
       // on n2 the end counting P's 1, which went to Q's proxy on n0, and
