@@ -3112,6 +3112,14 @@ void Node::EndWithLostPeer(const LossAt& loss,
                             : port->message_queue.GetLastInSequenceNum();
   if (!port->peer_closed || port->last_sequence_num_to_receive > last)
     port->last_sequence_num_to_receive = last;
+  // DeadPeerSendsNoMore, left waiting: with no peer route at the dead
+  // peer's node spent, the port still counts a route lost while it waits
+  // behind its gap, or a forwarder saying it forwarded all would leave it
+  // waiting on nothing.
+  if (!loss.node_lost && port->state == Port::kReceiving &&
+      port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum()) {
+    port->has_lost_route = true;
+  }
   if (!port->peer_closed) {
     port->peer_closed = true;
     if (port->state == Port::kReceiving)

@@ -4148,6 +4148,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q3 P>2 d02 T0 d20 d02 d23 P>3 d30 d23 d32 d23 d33 T1 Q>4 d34 P* T2 Q+ Q>0 d40 T3 "
        "x4[0,0,0,0,0] d40 d03 Q* d03 d43 d30 d32 d30 d03",
        0, false},
+      // So too with no peer route at the dead peer's node: P moves n2 ->
+      // n1 -> n3 and Q n1 -> the basic node (n0) -> n3, and n2 is lost.
+      // Q's proxy on n1 goes, and P is announced dead as the peer of Q's
+      // self on n0 (LostRouteOwedNothing), ending Q and P's proxy on n1,
+      // which drops Q's 1. P, its peer that dead proxy on n1 and Q's 2
+      // parked, waits for the 1 on its forwarder there, which then
+      // forwarded all; with no lost route counted it never looked at its
+      // gap again (DeadPeerSendsNoMore, left waiting; seed
+      // 1,880,000,162,560, P moving).
+      {"a port whose dead peer left its gap to a forwarder beside it that then forwarded all",
+       "n4 b0 p2 q1 P>1 d21 Q>0 d10 T1 Q>3 T0 P+ d12 d21 d01 d11 P>3 d03 d10 d10 d13 d10 d03 "
+       "d31 d30 d03 T2 d13 d03 x2[0,0,0,0] d23 d03 d31 d21 d13 Q+ d10 d03 d10 Q+",
+       0, false},
       // Q sends 1 from n4 and moves n4 -> n1, sending 2 straight to P on
       // n3, then back to n4 and on to n2; n1 is lost with the 2. P passes on
       // the lost proxy's event naming Q's self on n4, then that self's
@@ -11014,6 +11027,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // went.
       {"n4 b3 p1 q0 Q>2 d02 d20 d02 T0 d21 Q>3 d23 d32 P>3 d23 d13 d31 T2 d31 x1[0,0,2,2] d13 d13 "
        "d33",
+       true},
+      // Still open, the same: Q moves n1 -> the basic node (n3), P sends
+      // 1-3 from n2 to Q's proxy on n1 and moves to n3 beside Q, and n2 is
+      // lost once P's proxy's event has re-pointed Q at P there: nothing of
+      // the pipe was lost. Q's proxy on n1, its answer gone with n2 and
+      // its latest peer route there, ends the pipe at the loss
+      // (SelfEndedAloneWithLoss): n3 hears P's proxy on n2 dead, which
+      // ends nothing, and then Q, which ends P alone; Q is told by nobody.
+      // The proxy cannot tell this from n3 having seen the loss first, as
+      // in the row two above: the event that re-pointed Q went from n2 to
+      // n3 alone (seed 1,880,000,092,112, P moving, 0 and 64:300
+      // companions).
+      {"n5 b3 p2 q1 Q* Q>3 d13 P+ d12 P* P* d31 d13 Pr d32 d21 P>3 d23 T1 d32 d21 d23 "
+       "x2[0,2,0,0,0] d33",
        true},
       // Still open: Q moves n1 -> the basic node (n0) and P n2 -> n0, and
       // n1 is lost: n0 ends P alone, its peer still Q's proxy there, and
