@@ -3840,7 +3840,9 @@ void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& po
 }
 
 // loss.h, DeadPassedBehindSelf.
-void Node::PassDeadBehindSelf(const NodeName& node_name, const PortName& port_name) {
+void Node::PassDeadBehindSelf(const NodeName& node_name,
+                              const PortName& port_name,
+                              const NodeName& source) {
   std::vector<NodeName> selves_at;
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -3857,6 +3859,10 @@ void Node::PassDeadBehindSelf(const NodeName& node_name, const PortName& port_na
         continue;
       }
       port->mutable_history().given_peer_death_passed = true;
+      // DeadPassedBehindSelf, from its node: its referrer there may still
+      // hold what the self is to read.
+      if (source == node_name && port->history().referring_node_name == node_name)
+        continue;
       // Still holding what the self is to read: BeginProxying passes it on
       // behind that.
       if (port->state == Port::kBuffering) {

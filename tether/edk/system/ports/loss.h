@@ -1232,6 +1232,11 @@ class Node;
 //   gone, and so the word reaches it wherever it went, each proxy it left on
 //   the way passing it on, without ending it ahead of what it was yet to
 //   read.
+// - DeadPassedBehindSelf, from its node (PassDeadBehindSelf): not a proxy
+//   that came from a port on the dead one's node and heard the death from
+//   that node: that node announces ahead of what its ports still buffer, so
+//   what the proxy it came from has yet to forward may follow the word, and
+//   passed on, the word would end the self ahead of it.
 // - LostSelfToldToBasicSender (EndProxyWithLostPeer): a proxy still waiting
 //   for its answer that goes at the loss of its new self's node has the
 //   node of its latest peer route, of the basic forms, hear the proxy and
@@ -2174,8 +2179,9 @@ class Node;
 //   this node remembers dead stands in for AskPeerHeld, but toward a port
 //   that a proxy on a node reading more gave that self for its peer as it
 //   left (DeadPassedBehindSelf): one sent from such a node, re-pointed at
-//   the self after it left, or whose proxy went with its node, has only
-//   that memory.
+//   the self after it left, whose proxy went with its node, or whose proxy
+//   came from the dead one's node and heard the death from there
+//   (DeadPassedBehindSelf, from its node), has only that memory.
 // - A port on such a node re-pointed, by an event come by a node then lost,
 //   at a proxy announced dead before the event came is told by nobody: its
 //   node keeps no memory of the word and, until the port sends, writes

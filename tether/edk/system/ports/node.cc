@@ -946,7 +946,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     MarkAnnouncedDead(event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name,
                                 source == event.proxy_node_name);
-    PassDeadBehindSelf(event.proxy_node_name, event.proxy_port_name);
+    PassDeadBehindSelf(event.proxy_node_name, event.proxy_port_name, source);
     EndProxiesClosedInto(event.proxy_node_name, event.proxy_port_name);
     TellSelfDeadWherePassed(event.proxy_node_name, event.proxy_port_name);
     return OK;

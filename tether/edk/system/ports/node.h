@@ -622,8 +622,10 @@ class Node {
   void TellSelfDeadWherePassed(const NodeName& node_name, const PortName& port_name);
   // Tells the node of the new self of each proxy here that gave it the
   // dead |node_name|:|port_name| for its peer of that death, behind the
-  // self (DeadPassedBehindSelf).
-  void PassDeadBehindSelf(const NodeName& node_name, const PortName& port_name);
+  // self (DeadPassedBehindSelf); |source| sent the announcement.
+  void PassDeadBehindSelf(const NodeName& node_name,
+                          const PortName& port_name,
+                          const NodeName& source);
   // The same for |port|, which heard it while buffering, once it has
   // forwarded what it held.
   void PassHeldDeadBehindSelf_Locked(Port* port);

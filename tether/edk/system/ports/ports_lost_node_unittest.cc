@@ -4592,6 +4592,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // once, it ended P on n0 ahead of them and both were dropped.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b2 k21 p2 q2 Q>1 d21 P>4 T0 Q>4 d24 T1 d14 T2 Q+ Q+ x1[0,0,0,0,0] d14 P>0", 2, false},
+      // n0 of the basic forms. Q moves n0 -> n3 and sends its 1 to P on n0,
+      // and n3 is lost; P moves n0 -> n2 -> n1. n0 announces Q's proxy there
+      // dead while P's proxy on n0 still holds the 1, which it forwards only
+      // as it begins to proxy; P's proxy on n2, proxying, heard the death
+      // from n0 and passed it to n1 ahead of the 1, which P never read. It
+      // came from n0 and heard it from there: it passes nothing now
+      // (DeadPassedBehindSelf, from its node; seed 1,970,000,036,300, P
+      // moving).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n4 b0 p0 q0 Q>3 d03 d30 T0 Q* x3[1,0,0,0] P>2 d02 T1 P>1 d30 d21 d12 d30 d02 d20 d02 d21 "
+       "d21",
+       1, false},
       // n2 of the basic forms. Q moves n0 -> n2, beside P, and on to n0; P
       // moves n2 -> n3 -> n1 and n3 is lost with 22 companions. The lost
       // proxy's event stops at Q's first proxy on n0, which tells n2 P's
