@@ -309,9 +309,11 @@ bool NodeController::AddPeer(const ports::NodeName& name,
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
   DCHECK(channel);
 
-  // Names come from peers: one naming no node is refused.
-  if (name == ports::kInvalidNodeName) {
-    LOG(ERROR) << "Refusing a peer without a name";
+  // Names come from peers: one naming no node, or this one, is refused.
+  // A peer under this node's name would, once dropped, lose every local
+  // pipe.
+  if (name == ports::kInvalidNodeName || name == node_name_) {
+    LOG(ERROR) << "Refusing a peer named " << name;
     channel->ShutDown();
     return false;
   }
@@ -968,7 +970,8 @@ void NodeController::OnAcceptParent(const ports::NodeName& from_node,
   // so that the child's reserved ports go with it.
   auto it = pending_children_.find(from_node);
   if (it == pending_children_.end() || token != from_node ||
-      child_name == ports::kInvalidNodeName || GetPeerChannel(child_name)) {
+      child_name == ports::kInvalidNodeName || child_name == node_name_ ||
+      GetPeerChannel(child_name)) {
     LOG(ERROR) << "Received unexpected AcceptParent message from " << from_node;
     DropPeer(from_node, nullptr);
     return;
@@ -1279,40 +1282,48 @@ void NodeController::OnIntroduce(const ports::NodeName& from_node,
       return;
   }
 
+  // Judged and acted on in one hold of the table: a send past a bound on
+  // another thread takes the queue either before, and loses the node
+  // itself, or after, and finds the answer took it.
   bool refused;
+  bool waiting = false;
+  PeerQueue dropped;
   {
     base::AutoLock lock(peer_table_lock_);
     auto it = refused_introductions_.find(name);
     refused = it != refused_introductions_.end();
     if (refused && !--it->second)
       refused_introductions_.erase(it);
+    // An answer asked for by a queue since lost is that queue's: what is
+    // queued now waits for its own. One met directly meanwhile (a peer
+    // connection the broker does not hear of) is a peer, and stays one.
+    auto queue = queued_peer_messages_.find(name);
+    if (!refused && queue != queued_peer_messages_.end() && !peer_channels_.count(name)) {
+      waiting = true;
+      if (!channel_handle.is_valid())
+        dropped = TakeQueuedMessages_Locked(name);
+      else  // Lost before AddPeer takes it, it waits for no other answer.
+        queue->second.introduction_asked = false;
+    }
   }
-  if (refused && channel_handle.is_valid()) {
-    // Lost here while this was asked for: the channel's end closing tells
-    // the node, which would otherwise keep pipes this one has ended. What
-    // was queued for it since waits for the answer it asked for.
-    LOG(ERROR) << "Refusing the introduction of a node lost here: " << name;
+  if (refused) {
+    // Lost here while this was asked for: a channel's end closing tells
+    // the node, which would otherwise keep pipes this one has ended.
+    if (channel_handle.is_valid())
+      LOG(ERROR) << "Refusing the introduction of a node lost here: " << name;
     return;
   }
 
   if (!channel_handle.is_valid()) {
-    // Lost by the answer only while its queue waits here: one met directly
-    // since (a peer connection the broker does not hear of) is a peer, and
-    // one whose queue went with an earlier loss was lost then.
-    bool waiting;
-    {
-      base::AutoLock lock(peer_table_lock_);
-      waiting = !peer_channels_.count(name) && queued_peer_messages_.count(name);
-    }
     if (!waiting)
       return;
     DVLOG(1) << "Could not be introduced to peer " << name;
-    // Before the queue is taken: what the loss sends there goes with it.
     LoseNode(name);
-    PeerQueue dropped;
+    // What the loss sent there meanwhile goes with it.
+    PeerQueue sent_since;
     {
       base::AutoLock lock(peer_table_lock_);
-      dropped = TakeQueuedMessages_Locked(name);
+      sent_since = TakeQueuedMessages_Locked(name);
     }
     AcceptIncomingMessages();
     return;

@@ -556,8 +556,10 @@ TEST_F(NodeControllerHandlerTest, ARefusedNodeIsNoBrokerClient) {
       {"a child naming a node lost here", true, lost},
       {"a child naming no node", true, ports::kInvalidNodeName},
       {"a child naming a peer", true, peer},
+      {"a child naming this node", true, controller_.name()},
       {"a client named as a node lost here", false, lost},
       {"a client named as no node", false, ports::kInvalidNodeName},
+      {"a client named as this node", false, controller_.name()},
   };
   uint64_t n = 0;
   for (const Case& c : cases) {
@@ -659,15 +661,17 @@ TEST_F(NodeControllerHandlerTest, FailedIntroductionDiscardsQueuedMessages) {
 
 // The broker's "unknown" answer loses only a node whose queue still waits
 // for it: one met directly meanwhile is a peer and stays one, and one whose
-// queue went with its loss is not lost a second time.
+// queue went with its loss is not lost a second time, nor is what was
+// queued since, which waits for its own answer.
 TEST_F(NodeControllerHandlerTest, AnUnknownAnswerLosesOnlyANodeStillWaiting) {
   CountLosses();
   controller_.SetMaxDescriptorsPerPeerForTesting(4);
-  enum Case { kWaiting, kMetDirectly, kLostByTheBound };
-  for (Case c : {kWaiting, kMetDirectly, kLostByTheBound}) {
-    SCOPED_TRACE(c == kWaiting      ? "still waiting"
-                 : c == kMetDirectly ? "met directly"
-                                     : "lost by the bound");
+  enum Case { kWaiting, kMetDirectly, kLostByTheBound, kQueuedSince };
+  for (Case c : {kWaiting, kMetDirectly, kLostByTheBound, kQueuedSince}) {
+    SCOPED_TRACE(c == kWaiting          ? "still waiting"
+                 : c == kMetDirectly     ? "met directly"
+                 : c == kLostByTheBound ? "lost by the bound"
+                                         : "queued for again since");
     ScopedPlatformHandle broker_remote, remote;
     const ports::NodeName broker(2, c + 1), node(6, c + 1);
     AddPeer(broker, NewChannel(&broker_remote));
@@ -680,11 +684,18 @@ TEST_F(NodeControllerHandlerTest, AnUnknownAnswerLosesOnlyANodeStillWaiting) {
       // As a peer connection adds it, which the broker does not hear of.
       AddPeer(node, NewChannel(&remote));
       EXPECT_EQ(5, NextMessageType(remote));  // what waited
-    } else if (c == kLostByTheBound) {
+    } else if (c != kWaiting) {
       for (int sent = 0; sent < 8 && !PeerClosed(port); ++sent)
         SendOneDescriptor(port);
       ASSERT_TRUE(PeerClosed(port));
       EXPECT_EQ(1, LossesOf(node));
+    }
+    if (c == kQueuedSince) {
+      ports::ScopedMessage message;
+      node_delegate()->AllocMessage(sizeof(ports::EventHeader), &message);
+      ports::GetMutableEventHeader(message.get())->type = ports::EventType::kPortAccepted;
+      node_delegate()->ForwardMessage(node, std::move(message));
+      EXPECT_EQ(7, NextMessageType(broker_remote));
     }
 
     handlers()->OnIntroduce(broker, node, ScopedPlatformHandle(), 0);
@@ -693,9 +704,67 @@ TEST_F(NodeControllerHandlerTest, AnUnknownAnswerLosesOnlyANodeStillWaiting) {
     EXPECT_EQ(c == kMetDirectly, IsPeer(node));
     EXPECT_EQ(c != kMetDirectly, controller_.node()->WasLost(node));
     EXPECT_EQ(c != kMetDirectly, PeerClosed(port));
-    EXPECT_EQ(0u, queued_for(node));
+    EXPECT_EQ(c == kQueuedSince ? 1u : 0u, queued_for(node));
+    if (c == kQueuedSince) {
+      handlers()->OnIntroduce(broker, node, ScopedPlatformHandle(), 0);
+      controller_.AcceptIncomingMessages();
+      EXPECT_EQ(2, LossesOf(node));
+      EXPECT_EQ(0u, queued_for(node));
+    }
     controller_.ClosePort(port);
   }
+  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+}
+
+// A loss that lands while the broker's answer is handled, as another
+// thread's send past the bound, leaves no refusal behind: the next
+// introduction the node asks for is answered as its own.
+TEST_F(NodeControllerHandlerTest, ALossAsAnAnswerIsHandledAwaitsNoOtherAnswer) {
+  base::MessageLoopForIO io_loop;
+  controller_.SetMaxDescriptorsPerPeerForTesting(4);
+  ScopedPlatformHandle broker_remote;
+  const ports::NodeName broker(2, 2), node(6, 6);
+  AddPeer(broker, NewChannel(&broker_remote));
+  SetBroker(broker);
+  ports::PortRef port;
+  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(node, &port));
+  ASSERT_EQ(ports::OK, controller_.SendMessage(port, NewUserMessage("first")));
+  EXPECT_EQ(7, NextMessageType(broker_remote));
+  bool answering = true;
+  controller_.SetNodeLostHookForTesting([&](const ports::NodeName& name) {
+    {
+      std::lock_guard<std::mutex> lock(losses_lock_);
+      ++losses_[name];
+    }
+    if (!answering)
+      return;
+    answering = false;
+    for (int sent = 0; sent < 8 && queued_for(node); ++sent)
+      SendOneDescriptor(port);
+    EXPECT_EQ(0u, queued_for(node));
+  });
+  handlers()->OnIntroduce(broker, node, ScopedPlatformHandle(), 0);
+  controller_.AcceptIncomingMessages();
+  EXPECT_FALSE(answering);
+  EXPECT_EQ(1, LossesOf(node));
+
+  // An event the ports node sends there since asks again; the node turns
+  // out to be live, and is refused as one lost here.
+  ports::ScopedMessage message;
+  node_delegate()->AllocMessage(sizeof(ports::EventHeader), &message);
+  ports::GetMutableEventHeader(message.get())->type = ports::EventType::kPortAccepted;
+  node_delegate()->ForwardMessage(node, std::move(message));
+  EXPECT_EQ(7, NextMessageType(broker_remote));
+  PlatformChannelPair introduced;
+  ScopedPlatformHandle node_end = introduced.PassClientHandle();
+  handlers()->OnIntroduce(broker, node, introduced.PassServerHandle(), 0);
+  controller_.AcceptIncomingMessages();
+  runner_->RunUntilIdle();
+  EXPECT_EQ(0u, queued_for(node));
+  EXPECT_FALSE(IsPeer(node));
+  EXPECT_EQ(2, LossesOf(node));
+  EXPECT_TRUE(Closed(node_end));
+  controller_.ClosePort(port);
   EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
 }
 
