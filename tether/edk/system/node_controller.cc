@@ -109,6 +109,15 @@ void NodeController::ConnectToChildOnIOThread(base::ProcessHandle process,
   if (!channel->SetRemoteProcessHandle(process)) {
     LOG(ERROR) << "Refusing to connect to a child naming this process";
     channel->ShutDown();
+    // No child will take them: they close, as when a child goes.
+    std::vector<ports::PortRef> reserved;
+    {
+      base::AutoLock lock(reserved_port_lock_);
+      TakeReservedPorts_Locked(child_token, &reserved);
+    }
+    for (const ports::PortRef& port : reserved)
+      ports_node_->ClosePort(port);
+    AcceptIncomingMessages();
     return;
   }
 
@@ -293,18 +302,20 @@ bool NodeController::HasParent() {
   return unnamed_parent_channel_ || parent_node_name_ != ports::kInvalidNodeName;
 }
 
-void NodeController::AddPeer(const ports::NodeName& name,
+bool NodeController::AddPeer(const ports::NodeName& name,
                              scoped_refptr<NodeChannel> channel,
                              bool start,
                              uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
   DCHECK(channel);
 
-  // Names come from peers: one naming no node is refused.
-  if (name == ports::kInvalidNodeName) {
-    LOG(ERROR) << "Refusing a peer without a name";
+  // Names come from peers: one naming no node, or this one, is refused.
+  // A peer under this node's name would, once dropped, lose every local
+  // pipe.
+  if (name == ports::kInvalidNodeName || name == node_name_) {
+    LOG(ERROR) << "Refusing a peer named " << name;
     channel->ShutDown();
-    return;
+    return false;
   }
 
   channel->SetRemoteNodeName(name);
@@ -317,7 +328,7 @@ void NodeController::AddPeer(const ports::NodeName& name,
       // other. The losing pipe will be silently closed and introduction
       // should not be affected.
       DVLOG(1) << "Ignoring duplicate peer name " << name;
-      return;
+      return false;
     }
     peer_channels_.emplace(name, channel);
     DVLOG(2) << "Accepting new peer " << name << " on node " << node_name_;
@@ -343,7 +354,7 @@ void NodeController::AddPeer(const ports::NodeName& name,
     LOG(ERROR) << "Refusing a peer this node has lost: " << name;
     channel->ShutDown();
     DropPeer(name, channel.get());
-    return;
+    return false;
   }
   // Before anything new is sent there: what was queued is in the basic
   // form, which every node reads.
@@ -369,6 +380,7 @@ void NodeController::AddPeer(const ports::NodeName& name,
     if (pending.messages.empty())
       flushing_peers_.erase(name);
   }
+  return true;
 }
 
 void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel) {
@@ -420,15 +432,7 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
     base::AutoLock lock(reserved_port_lock_);
     auto it = child_token_by_name_.find(name);
     if (it != child_token_by_name_.end()) {
-      for (auto iter = reserved_ports_by_token_.begin(); iter != reserved_ports_by_token_.end();) {
-        if (iter->second.for_child_token == it->second) {
-          DVLOG(1) << "Closing reserved port: " << iter->second.reserved_port.name();
-          ports_to_close.push_back(iter->second.reserved_port);
-          iter = reserved_ports_by_token_.erase(iter);
-        } else {
-          ++iter;
-        }
-      }
+      TakeReservedPorts_Locked(it->second, &ports_to_close);
       child_token_by_name_.erase(it);
     }
   }
@@ -457,6 +461,20 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
   LoseNode(name);
   DropUnreachableNodes();
   AcceptIncomingMessages();
+}
+
+void NodeController::TakeReservedPorts_Locked(const std::string& child_token,
+                                              std::vector<ports::PortRef>* ports) {
+  reserved_port_lock_.AssertAcquired();
+  for (auto it = reserved_ports_by_token_.begin(); it != reserved_ports_by_token_.end();) {
+    if (it->second.for_child_token == child_token) {
+      DVLOG(1) << "Closing reserved port: " << it->second.reserved_port.name();
+      ports->push_back(it->second.reserved_port);
+      it = reserved_ports_by_token_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void NodeController::LoseNode(const ports::NodeName& name) {
@@ -948,8 +966,12 @@ void NodeController::OnAcceptParent(const ports::NodeName& from_node,
                                     uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
 
+  // A name AddPeer would ignore without dropping anything is refused here,
+  // so that the child's reserved ports go with it.
   auto it = pending_children_.find(from_node);
-  if (it == pending_children_.end() || token != from_node) {
+  if (it == pending_children_.end() || token != from_node ||
+      child_name == ports::kInvalidNodeName || child_name == node_name_ ||
+      GetPeerChannel(child_name)) {
     LOG(ERROR) << "Received unexpected AcceptParent message from " << from_node;
     DropPeer(from_node, nullptr);
     return;
@@ -970,7 +992,9 @@ void NodeController::OnAcceptParent(const ports::NodeName& from_node,
       child_token_by_name_.emplace(child_name, std::move(child_token));
     }
   }
-  AddPeer(child_name, channel, false, capabilities);
+  // Refused, it is nobody's client.
+  if (!AddPeer(child_name, channel, false, capabilities))
+    return;
 
   // The child becomes a client of the broker.
   scoped_refptr<NodeChannel> broker = GetBrokerChannel();
@@ -1026,8 +1050,10 @@ void NodeController::OnAddBrokerClient(const ports::NodeName& from_node,
     DropPeer(from_node, nullptr);
     return;
   }
-  AddPeer(client_name, client, true, capabilities);
-  broker_clients_.insert(client_name);
+  // Refused, it is no client; the sender still hears, and its child finds
+  // the channel closed.
+  if (AddPeer(client_name, client, true, capabilities))
+    broker_clients_.insert(client_name);
 
   DVLOG(1) << "Broker " << node_name_ << " accepting client " << client_name << " from peer "
            << from_node;
@@ -1256,29 +1282,48 @@ void NodeController::OnIntroduce(const ports::NodeName& from_node,
       return;
   }
 
+  // Judged and acted on in one hold of the table: a send past a bound on
+  // another thread takes the queue either before, and loses the node
+  // itself, or after, and finds the answer took it.
   bool refused;
+  bool waiting = false;
+  PeerQueue dropped;
   {
     base::AutoLock lock(peer_table_lock_);
     auto it = refused_introductions_.find(name);
     refused = it != refused_introductions_.end();
     if (refused && !--it->second)
       refused_introductions_.erase(it);
+    // An answer asked for by a queue since lost is that queue's: what is
+    // queued now waits for its own. One met directly meanwhile (a peer
+    // connection the broker does not hear of) is a peer, and stays one.
+    auto queue = queued_peer_messages_.find(name);
+    if (!refused && queue != queued_peer_messages_.end() && !peer_channels_.count(name)) {
+      waiting = true;
+      if (!channel_handle.is_valid())
+        dropped = TakeQueuedMessages_Locked(name);
+      else  // Lost before AddPeer takes it, it waits for no other answer.
+        queue->second.introduction_asked = false;
+    }
   }
-  if (refused && channel_handle.is_valid()) {
-    // Lost here while this was asked for: the channel's end closing tells
-    // the node, which would otherwise keep pipes this one has ended. What
-    // was queued for it since waits for the answer it asked for.
-    LOG(ERROR) << "Refusing the introduction of a node lost here: " << name;
+  if (refused) {
+    // Lost here while this was asked for: a channel's end closing tells
+    // the node, which would otherwise keep pipes this one has ended.
+    if (channel_handle.is_valid())
+      LOG(ERROR) << "Refusing the introduction of a node lost here: " << name;
     return;
   }
 
   if (!channel_handle.is_valid()) {
-    LoseNode(name);
+    if (!waiting)
+      return;
     DVLOG(1) << "Could not be introduced to peer " << name;
-    PeerQueue dropped;
+    LoseNode(name);
+    // What the loss sent there meanwhile goes with it.
+    PeerQueue sent_since;
     {
       base::AutoLock lock(peer_table_lock_);
-      dropped = TakeQueuedMessages_Locked(name);
+      sent_since = TakeQueuedMessages_Locked(name);
     }
     AcceptIncomingMessages();
     return;

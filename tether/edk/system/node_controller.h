@@ -176,7 +176,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
                                const ports::PortRef& port,
                                const std::string& token);
   // |capabilities| are what |name| said it reads beyond the basic wire.
-  void AddPeer(const ports::NodeName& name,
+  // Whether |channel| is now the peer's: false when it is refused.
+  bool AddPeer(const ports::NodeName& name,
                scoped_refptr<NodeChannel> channel,
                bool start,
                uint32_t capabilities);
@@ -184,6 +185,10 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // node to learn.
   uint32_t CapabilitiesOf(const ports::NodeName& name);
   void DropPeer(const ports::NodeName& name, NodeChannel* channel);
+  // Takes the ports reserved for |child_token| out of the table, into
+  // |ports|.
+  void TakeReservedPorts_Locked(const std::string& child_token,
+                                std::vector<ports::PortRef>* ports);
   // Tells the ports node |name| is lost.
   void LoseNode(const ports::NodeName& name);
   // Whether a node this one has no channel to can still be introduced: a

@@ -20,6 +20,7 @@
 #include "base/metrics/histogram_base.h"
 #include "base/metrics/histogram_samples.h"
 #include "base/metrics/statistics_recorder.h"
+#include "base/process/process_handle.h"
 #include "base/run_loop.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/test_simple_task_runner.h"
@@ -336,15 +337,54 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     return controller_.peer_connections_by_name_.size() + controller_.peer_name_by_token_.size();
   }
   ports::NodeDelegate* node_delegate() { return &controller_; }
+  bool IsBrokerClient(const ports::NodeName& name) {
+    return controller_.broker_clients_.count(name) > 0;
+  }
+  // Whether the far end of |remote| is closed, past what was sent on it.
+  static bool Closed(const ScopedPlatformHandle& remote) {
+    char buffer[4096];
+    ssize_t read;
+    while ((read = recv(remote.get().handle, buffer, sizeof(buffer), MSG_DONTWAIT)) > 0) {
+    }
+    return read == 0;
+  }
   NodeChannel* unnamed_parent_channel() { return controller_.unnamed_parent_channel_.get(); }
   bool PeerClosed(const ports::PortRef& port) {
     ports::PortStatus status;
     return controller_.node()->GetStatus(port, &status) == ports::OK && status.peer_closed;
   }
 
+  // Counts, per node, the losses the ports node is told of.
+  void CountLosses() {
+    controller_.SetNodeLostHookForTesting([this](const ports::NodeName& name) {
+      std::lock_guard<std::mutex> lock(losses_lock_);
+      ++losses_[name];
+    });
+  }
+  int LossesOf(const ports::NodeName& name) {
+    std::lock_guard<std::mutex> lock(losses_lock_);
+    auto it = losses_.find(name);
+    return it == losses_.end() ? 0 : it->second;
+  }
+  // Sends on |port| a message carrying one pipe end, as the app would.
+  int SendOneDescriptor(const ports::PortRef& port) {
+    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, 1);
+    int ends[2];
+    if (pipe(ends) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return -1;
+    }
+    close(ends[0]);
+    message->SetHandles(
+        ScopedPlatformHandleVectorPtr(new PlatformHandleVector(1, PlatformHandle(ends[1]))));
+    return controller_.SendMessage(port, std::move(message));
+  }
+
   scoped_refptr<base::TestSimpleTaskRunner> runner_;
   NodeController controller_;
   std::map<ports::NodeName, uint64_t> sequence_nums_;
+  std::mutex losses_lock_;
+  std::map<ports::NodeName, int> losses_;
 };
 
 TEST_F(NodeControllerHandlerTest, ADuplicatePeerNameKeepsTheFirstChannel) {
@@ -396,33 +436,45 @@ TEST_F(NodeControllerHandlerTest, APeerWithoutANameIsRefused) {
   EXPECT_FALSE(IsPeer(ports::kInvalidNodeName));
 }
 
-// A child that goes before it has even named itself takes exactly the
-// ports reserved for it.
-TEST_F(NodeControllerHandlerTest, ALostChildClosesOnlyItsReservedPorts) {
+// A child that goes before it has even named itself, or is refused as it
+// is invited, takes exactly the ports reserved for it, and its channel
+// closes.
+TEST_F(NodeControllerHandlerTest, AChildGoneBeforeItsNameClosesOnlyItsReservedPorts) {
   base::MessageLoopForIO io_loop;
-  ports::PortRef mine, mine_peer, other, other_peer;
-  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&mine, &mine_peer));
-  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&other, &other_peer));
-  controller_.ReservePort("mine", mine, "child");
-  controller_.ReservePort("other", other, "another child");
+  for (bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused: it names this process" : "lost before naming itself");
+    const std::string mine_token = refused ? "mine, refused" : "mine, lost";
+    const std::string other_token = refused ? "other, refused" : "other, lost";
+    ports::PortRef mine, mine_peer, other, other_peer;
+    ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&mine, &mine_peer));
+    ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&other, &other_peer));
+    controller_.ReservePort(mine_token, mine, "child");
+    controller_.ReservePort(other_token, other, "another child");
 
-  PlatformChannelPair pair;
-  ScopedPlatformHandle remote = pair.PassClientHandle();
-  controller_.ConnectToChild(getpid() + 1, pair.PassServerHandle(), "child");
-  runner_->RunUntilIdle();
-  ASSERT_EQ(1u, pending_children().size());
-  // It was invited by its token name.
-  EXPECT_EQ(0, NextMessageType(remote));
-  const ports::NodeName token_name = pending_children().begin()->first;
-  handlers()->OnChannelError(token_name, nullptr);
+    PlatformChannelPair pair;
+    ScopedPlatformHandle remote = pair.PassClientHandle();
+    controller_.ConnectToChild(refused ? base::GetCurrentProcessHandle() : getpid() + 1,
+                               pair.PassServerHandle(), "child");
+    runner_->RunUntilIdle();
+    if (!refused) {
+      ASSERT_EQ(1u, pending_children().size());
+      // It was invited by its token name.
+      EXPECT_EQ(0, NextMessageType(remote));
+      const ports::NodeName token_name = pending_children().begin()->first;
+      handlers()->OnChannelError(token_name, nullptr);
+      runner_->RunUntilIdle();
+    }
 
-  EXPECT_TRUE(pending_children().empty());
-  EXPECT_FALSE(IsReserved("mine"));
-  EXPECT_TRUE(PeerClosed(mine_peer));
-  EXPECT_TRUE(IsReserved("other"));
-  EXPECT_FALSE(PeerClosed(other_peer));
-  for (const ports::PortRef* port : {&mine_peer, &other, &other_peer})
-    controller_.ClosePort(*port);
+    EXPECT_TRUE(pending_children().empty());
+    EXPECT_FALSE(IsReserved(mine_token));
+    EXPECT_TRUE(PeerClosed(mine_peer));
+    EXPECT_TRUE(IsReserved(other_token));
+    EXPECT_FALSE(PeerClosed(other_peer));
+    EXPECT_TRUE(Closed(remote));
+    for (const ports::PortRef* port : {&mine_peer, &other, &other_peer})
+      controller_.ClosePort(*port);
+    EXPECT_EQ(0u, controller_.node()->GetPortCount());
+  }
 }
 
 // Merges wait for the broker; once the parent is lost, waiting and later
@@ -486,6 +538,66 @@ TEST_F(NodeControllerHandlerTest, OnlyBrokerClientsAddClients) {
   EXPECT_EQ(3, NextMessageType(child_remote));
 }
 
+// A node this broker refuses as a peer, named by a child it invites or by a
+// client asking to add one, is no client of it either: a name freed later
+// could otherwise ask for socket pairs. A refused child takes the ports
+// reserved for it, and its channel closes.
+TEST_F(NodeControllerHandlerTest, ARefusedNodeIsNoBrokerClient) {
+  base::MessageLoopForIO io_loop;
+  const ports::NodeName lost(9, 1), peer(9, 2);
+  controller_.node()->LostConnectionToNode(lost);
+  ScopedPlatformHandle peer_remote;
+  AddPeer(peer, NewChannel(&peer_remote));
+  struct Case {
+    const char* what;
+    bool by_child;
+    ports::NodeName name;
+  } cases[] = {
+      {"a child naming a node lost here", true, lost},
+      {"a child naming no node", true, ports::kInvalidNodeName},
+      {"a child naming a peer", true, peer},
+      {"a child naming this node", true, controller_.name()},
+      {"a client named as a node lost here", false, lost},
+      {"a client named as no node", false, ports::kInvalidNodeName},
+      {"a client named as this node", false, controller_.name()},
+  };
+  uint64_t n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string child_token = "child " + std::to_string(++n);
+    const std::map<int, std::string> open_before = test::OpenDescriptors();
+    ports::PortRef reserved, end;
+    ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&reserved, &end));
+    controller_.ReservePort("pipe", reserved, child_token);
+    PlatformChannelPair pair;
+    ScopedPlatformHandle remote = pair.PassClientHandle();
+    controller_.ConnectToChild(getpid() + 1, pair.PassServerHandle(), child_token);
+    runner_->RunUntilIdle();
+    ASSERT_EQ(1u, pending_children().size());
+    const ports::NodeName token = pending_children().begin()->first;
+    const ports::NodeName child(8, n);
+
+    handlers()->OnAcceptParent(token, token, c.by_child ? c.name : child, 0);
+    if (!c.by_child) {
+      ASSERT_TRUE(IsBrokerClient(child));
+      handlers()->OnAddBrokerClient(child, c.name, getpid() + 1, 0);
+      handlers()->OnChannelError(child, nullptr);
+    }
+    runner_->RunUntilIdle();
+
+    EXPECT_FALSE(IsBrokerClient(c.name));
+    EXPECT_EQ(c.name == peer, IsPeer(c.name));
+    EXPECT_TRUE(pending_children().empty());
+    EXPECT_TRUE(PeerClosed(end));
+    EXPECT_TRUE(Closed(remote));
+    remote.reset();
+    EXPECT_EQ(std::vector<std::string>(), test::OpenedSince(open_before, /*deleted_same=*/true));
+    controller_.ClosePort(end);
+    EXPECT_EQ(0u, controller_.node()->GetPortCount());
+  }
+  EXPECT_FALSE(IsBrokerClient(peer));
+}
+
 // The broker passes a node's announcement of a dead proxy to every peer,
 // the sender too, and acts on it itself: its own ports may point there.
 TEST_F(NodeControllerHandlerTest, BrokerActsOnBroadcastsFromOthers) {
@@ -545,6 +657,115 @@ TEST_F(NodeControllerHandlerTest, FailedIntroductionDiscardsQueuedMessages) {
 
   handlers()->OnIntroduce(broker, unknown, ScopedPlatformHandle(), 0);
   EXPECT_EQ(0u, queued_for(unknown));
+}
+
+// The broker's "unknown" answer loses only a node whose queue still waits
+// for it: one met directly meanwhile is a peer and stays one, and one whose
+// queue went with its loss is not lost a second time, nor is what was
+// queued since, which waits for its own answer.
+TEST_F(NodeControllerHandlerTest, AnUnknownAnswerLosesOnlyANodeStillWaiting) {
+  CountLosses();
+  controller_.SetMaxDescriptorsPerPeerForTesting(4);
+  enum Case { kWaiting, kMetDirectly, kLostByTheBound, kQueuedSince };
+  for (Case c : {kWaiting, kMetDirectly, kLostByTheBound, kQueuedSince}) {
+    SCOPED_TRACE(c == kWaiting          ? "still waiting"
+                 : c == kMetDirectly     ? "met directly"
+                 : c == kLostByTheBound ? "lost by the bound"
+                                         : "queued for again since");
+    ScopedPlatformHandle broker_remote, remote;
+    const ports::NodeName broker(2, c + 1), node(6, c + 1);
+    AddPeer(broker, NewChannel(&broker_remote));
+    SetBroker(broker);
+    ports::PortRef port;
+    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(node, &port));
+    ASSERT_EQ(ports::OK, controller_.SendMessage(port, NewUserMessage("first")));
+    EXPECT_EQ(7, NextMessageType(broker_remote));
+    if (c == kMetDirectly) {
+      // As a peer connection adds it, which the broker does not hear of.
+      AddPeer(node, NewChannel(&remote));
+      EXPECT_EQ(5, NextMessageType(remote));  // what waited
+    } else if (c != kWaiting) {
+      for (int sent = 0; sent < 8 && !PeerClosed(port); ++sent)
+        SendOneDescriptor(port);
+      ASSERT_TRUE(PeerClosed(port));
+      EXPECT_EQ(1, LossesOf(node));
+    }
+    if (c == kQueuedSince) {
+      ports::ScopedMessage message;
+      node_delegate()->AllocMessage(sizeof(ports::EventHeader), &message);
+      ports::GetMutableEventHeader(message.get())->type = ports::EventType::kPortAccepted;
+      node_delegate()->ForwardMessage(node, std::move(message));
+      EXPECT_EQ(7, NextMessageType(broker_remote));
+    }
+
+    handlers()->OnIntroduce(broker, node, ScopedPlatformHandle(), 0);
+    controller_.AcceptIncomingMessages();
+    EXPECT_EQ(c == kMetDirectly ? 0 : 1, LossesOf(node));
+    EXPECT_EQ(c == kMetDirectly, IsPeer(node));
+    EXPECT_EQ(c != kMetDirectly, controller_.node()->WasLost(node));
+    EXPECT_EQ(c != kMetDirectly, PeerClosed(port));
+    EXPECT_EQ(c == kQueuedSince ? 1u : 0u, queued_for(node));
+    if (c == kQueuedSince) {
+      handlers()->OnIntroduce(broker, node, ScopedPlatformHandle(), 0);
+      controller_.AcceptIncomingMessages();
+      EXPECT_EQ(2, LossesOf(node));
+      EXPECT_EQ(0u, queued_for(node));
+    }
+    controller_.ClosePort(port);
+  }
+  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
+}
+
+// A loss that lands while the broker's answer is handled, as another
+// thread's send past the bound, leaves no refusal behind: the next
+// introduction the node asks for is answered as its own.
+TEST_F(NodeControllerHandlerTest, ALossAsAnAnswerIsHandledAwaitsNoOtherAnswer) {
+  base::MessageLoopForIO io_loop;
+  controller_.SetMaxDescriptorsPerPeerForTesting(4);
+  ScopedPlatformHandle broker_remote;
+  const ports::NodeName broker(2, 2), node(6, 6);
+  AddPeer(broker, NewChannel(&broker_remote));
+  SetBroker(broker);
+  ports::PortRef port;
+  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(node, &port));
+  ASSERT_EQ(ports::OK, controller_.SendMessage(port, NewUserMessage("first")));
+  EXPECT_EQ(7, NextMessageType(broker_remote));
+  bool answering = true;
+  controller_.SetNodeLostHookForTesting([&](const ports::NodeName& name) {
+    {
+      std::lock_guard<std::mutex> lock(losses_lock_);
+      ++losses_[name];
+    }
+    if (!answering)
+      return;
+    answering = false;
+    for (int sent = 0; sent < 8 && queued_for(node); ++sent)
+      SendOneDescriptor(port);
+    EXPECT_EQ(0u, queued_for(node));
+  });
+  handlers()->OnIntroduce(broker, node, ScopedPlatformHandle(), 0);
+  controller_.AcceptIncomingMessages();
+  EXPECT_FALSE(answering);
+  EXPECT_EQ(1, LossesOf(node));
+
+  // An event the ports node sends there since asks again; the node turns
+  // out to be live, and is refused as one lost here.
+  ports::ScopedMessage message;
+  node_delegate()->AllocMessage(sizeof(ports::EventHeader), &message);
+  ports::GetMutableEventHeader(message.get())->type = ports::EventType::kPortAccepted;
+  node_delegate()->ForwardMessage(node, std::move(message));
+  EXPECT_EQ(7, NextMessageType(broker_remote));
+  PlatformChannelPair introduced;
+  ScopedPlatformHandle node_end = introduced.PassClientHandle();
+  handlers()->OnIntroduce(broker, node, introduced.PassServerHandle(), 0);
+  controller_.AcceptIncomingMessages();
+  runner_->RunUntilIdle();
+  EXPECT_EQ(0u, queued_for(node));
+  EXPECT_FALSE(IsPeer(node));
+  EXPECT_EQ(2, LossesOf(node));
+  EXPECT_TRUE(Closed(node_end));
+  controller_.ClosePort(port);
+  EXPECT_EQ(0u, controller_.GetDescriptorsHeldForPeersForTesting());
 }
 
 // What is sent to a node while its queue from before the introduction is
@@ -767,31 +988,6 @@ class LowDescriptorLimit {
 // A controller made under a low process limit, which its budget takes.
 class NodeControllerLowLimitTest : public LowDescriptorLimit, public NodeControllerHandlerTest {
  protected:
-  // Counts, per node, the losses the ports node is told of.
-  void CountLosses() {
-    controller_.SetNodeLostHookForTesting([this](const ports::NodeName& name) {
-      std::lock_guard<std::mutex> lock(losses_lock_);
-      ++losses_[name];
-    });
-  }
-  int LossesOf(const ports::NodeName& name) {
-    std::lock_guard<std::mutex> lock(losses_lock_);
-    auto it = losses_.find(name);
-    return it == losses_.end() ? 0 : it->second;
-  }
-  // Sends on |port| a message carrying one pipe end, as the app would.
-  int SendOneDescriptor(const ports::PortRef& port) {
-    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, 1);
-    int ends[2];
-    if (pipe(ends) != 0) {
-      ADD_FAILURE() << "no pipe";
-      return -1;
-    }
-    close(ends[0]);
-    message->SetHandles(
-        ScopedPlatformHandleVectorPtr(new PlatformHandleVector(1, PlatformHandle(ends[1]))));
-    return controller_.SendMessage(port, std::move(message));
-  }
   // Takes every message |port| has.
   void ReadAll(const ports::PortRef& port) {
     for (;;) {
@@ -800,9 +996,6 @@ class NodeControllerLowLimitTest : public LowDescriptorLimit, public NodeControl
         return;
     }
   }
-
-  std::mutex losses_lock_;
-  std::map<ports::NodeName, int> losses_;
 };
 
 // Six peers, each below its own charge, cannot together take the process's
