@@ -2521,6 +2521,27 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // self, does not yet know that Q's self on n4 points at that proxy.
       {"a self a basic node ended alone at its peer's announcement, then closed counting more",
        "n5 b4 p3 q1 P>0 d30 d03 T0 d30 d01 P* Q>4 d14 P>4 d41 d04 x3[1,0,0,0,0] d30", 0, true},
+      // Still open, the same with the sides swapped, both ends meeting on
+      // the basic node (n1). Q moves n1 -> n2 -> n0 -> n1, sending 1 and 2
+      // from n0 to P's proxy on n3, and P moves n3 -> n1; n2 is lost. n0
+      // ends the pipe at Q's proxy there, which closes Q's self at what it
+      // forwarded, 0, and goes as a dead one; n1 hears P's peer dead ahead
+      // of the 1 and 2 that P's proxy on n3 forwards, ends P alone after
+      // what it read, none, and refuses them. Q's self passes back a
+      // closing counting 2, which P's proxy forwards and which lifts P's
+      // end: P waits for 1 for ever. The broadcast and the forwarded
+      // messages come to n1 on different channels, and only n1 knows which
+      // came first: n3 forwarded both, and the closing, before it heard the
+      // death. A closing from n0 along P's way in place of the broadcast
+      // would come behind the 1 and 2, but count only what Q sent from n0,
+      // and Q's self, which may send more before it hears its end, passes
+      // back a closing counting that too, lifting it the same way; and the
+      // broadcast alone reaches every port pointing at the proxy.
+      // Seed 1,980,000,037,067, P moving.
+      {"a self a basic node ended alone at its peer's announcement, then closed counting more",
+       "n4 b1 p3 q1 Q>2 d12 d21 T0 d12 d23 Q>0 d20 d02 T1 d20 d03 Q+ P>1 Q+ Q>1 d31 "
+       "x2[0,0,0,0] d31 d20",
+       0, true},
       // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
       // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
       // closing that 1 was the last, waits for it from routes only lost
@@ -4604,6 +4625,23 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b0 p0 q0 Q>3 d03 d30 T0 Q* x3[1,0,0,0] P>2 d02 T1 P>1 d30 d21 d12 d30 d02 d20 d02 d21 "
        "d21",
        1, false},
+      // Still open, the same memory, never told: n2 of the basic forms. The
+      // pipe on n2; Q moves to n0, P to n1, and Q on to n2 and back to n0;
+      // n1 is lost with 64 companions, P's self with it. n2 erases P's
+      // proxy 2.1 there, its target lost, and announces it dead before
+      // Q's self comes to n2 pointing at it. The event of 2.1 re-points
+      // Q's proxy on n0 at P's lost self, and n0 ends that proxy as a dead
+      // one, which tells no self of Q: they point at 2.1. The companions'
+      // deaths from n2 push 2.1 out of what n0 remembers dead before Q's
+      // new self reaches n0 pointing at it; its proxy's event for 2.1 n2
+      // drops without a word, and Q waits for ever. Announcing 2.1 dead
+      // again at its event would rest on the same memory, the same deaths
+      // coming after it (seed 1,930,000,022,740, P moving, 64:300
+      // companions; this script passes from 0 to 63).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n3 b2 k64 p2 q2 Q>0 P+ P* d20 d02 T0 d20 Q+ P>1 Q+ d20 d02 d20 d21 d02 d12 d21 d21 T1 "
+       "P* d21 d02 d12 Q>2 d12 x1[0,0,0] d10 d20 d12 d02 d02 d20 T2 Q>0",
+       0, true},
       // n2 of the basic forms. Q moves n0 -> n2, beside P, and on to n0; P
       // moves n2 -> n3 -> n1 and n3 is lost with 22 companions. The lost
       // proxy's event stops at Q's first proxy on n0, which tells n2 P's
