@@ -1111,7 +1111,8 @@ TEST_F(NodeControllerLowLimitTest, AnEvictionFromAnotherThreadKeepsTheCounts) {
   // (an earlier test's channels, on the shared I/O thread). What is open
   // now was open before as the same thing: nothing of the test's stays,
   // and no number of one it did not open was closed and given out again.
-  EXPECT_EQ(std::vector<std::string>(), test::OpenedSince(open_before));
+  // The launcher's log is replaced by each child it starts meanwhile.
+  EXPECT_EQ(std::vector<std::string>(), test::OpenedSince(open_before, /*deleted_same=*/true));
 }
 
 // A peer an app thread's send evicts is dropped by the task that send

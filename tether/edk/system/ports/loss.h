@@ -238,11 +238,12 @@ class Node;
 //   ends early, both told). The port then counts a route lost, looking at
 //   its gap as its other routes are spent: a forwarder saying it forwarded
 //   all may leave nothing to fill it.
-// - DeadPeerSendsNoMore, left waiting: so too a port the death leaves
-//   waiting behind its gap with no peer route at that node to spend: its
-//   gap waits on its other routes alone, and, no route counted lost, a
-//   forwarder that drops what it held and says it forwarded all leaves it
-//   waiting for ever, its gap never looked at again.
+// - DeadPeerSendsNoMore, left waiting: a port the death leaves waiting
+//   behind its gap counts a route lost even with no peer route at that
+//   node to spend: its gap waits on its other routes alone, and, no route
+//   counted lost, a forwarder that drops what it held and says it
+//   forwarded all leaves it waiting for ever, its gap never looked at
+//   again.
 // - RouteNodeAnswersBehindWhatItSent (kObserveProxyFlagAskHeld naming the
 //   port itself): a receiving port whose pipe ends with its peer's loss,
 //   what it parked behind a gap, asks the node of each live peer route that
