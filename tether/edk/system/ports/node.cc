@@ -3614,7 +3614,11 @@ int Node::AcceptPort(const PortName& port_name,
   const bool came_ended_past_basic_peer =
       !peer_gone && !limited_to_basic_forms_ && port_descriptor.peer_closed &&
       (port_descriptor.flags & kPortDescriptorFlagEndedByLoss) != 0 &&
-      PeerSaidBasicForms(port_descriptor.peer_node_name);
+      PeerSaidBasicForms(port_descriptor.peer_node_name) &&
+      // Read before this port is listed: another here, not this one.
+      !ports_by_node_.NamingPort(port_descriptor.peer_node_name, port_descriptor.peer_port_name,
+                                 /*asking=*/true)
+           .empty();
   // Come from a proxy on a node of the basic forms announced dead already,
   // which that node does not act on: as if announced now.
   const bool referrer_gone =
