@@ -4479,6 +4479,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d30 d30 d30 d30 d30 d20 d30 d30 d20 d30 d20 d30 d20 d30 d20 d30 d20 d20 d30 d30 d20 d30 "
        "d20 d30 d30 d30 d20 d20 d30 T3 Q>2",
        0, false},
+      // Q on the basic node (n1) sends 1, which n0 takes, and n1 is lost;
+      // P moves n0 -> n2, its self arriving ended by the loss ahead of the
+      // 1, which the proxy on n0 still forwards, and ahead of n2 learning
+      // of the loss. No port on n2 names Q: ending the self as at Q's death
+      // would drop the 1 (CameEndedPastBasicPeer; seed 2,010,000,030,441,
+      // P fixed, mirrored).
+      {"a self arriving ended by a loss, its basic peer named by no port here",
+       "n3 b1 p0 q1 Q+ d10 x1[0,0,0] d10 P>2 d02 d20", 1, false},
       // Still open, the same memory, left behind and never told: n3 of the
       // basic forms. Q moves n3 -> n4 -> n2 and n2 is lost with 23
       // companions, Q's self with it; P moves n0 -> n4 -> n0. n4 announces
