@@ -270,6 +270,18 @@ class Node;
 //   a peer on a node known lost, a proxy announced dead, or a proxy this
 //   node told the far end is gone, ends as if that peer were lost now:
 //   nobody else will tell it.
+// - CameEndedPastBasicPeer (AcceptPort): so too, with the ports here
+//   naming its peer, a port arriving with word that a loss ended its pipe
+//   (kPortDescriptorFlagEndedByLoss), that peer on a node that said it
+//   reads the basic forms alone (PeerSaidBasicForms), and a port here
+//   already naming that peer or asking at its node (PortsByNode::NamingPort):
+//   toward such a peer a loss's end goes as an announcement, not a closing
+//   that passes the pipe's proxies, and the other side, sending through
+//   such a proxy here, hears of it from nobody else once this node no
+//   longer remembers that peer announced dead; with no such port here
+//   there is no proxy to tell. A node only taken for one of those forms may
+//   be one lost past memory, the port's rest still on its way by a live
+//   proxy.
 // - PeerMarkedLostHere (AcceptPort): so too one arriving with a peer that a
 //   port here names, its route at that peer's node marked lost: the mark
 //   was made at that node's loss and lives with that port, past what this

@@ -3669,6 +3669,15 @@ int Node::AcceptPort(const PortName& port_name,
       !peer_gone && !limited_to_basic_forms_ && SawADeath() &&
       (port_descriptor.peer_node_name == name_ ||
        PeerReadsExtendedEvents(port_descriptor.peer_node_name));
+  // loss.h, CameEndedPastBasicPeer.
+  const bool came_ended_past_basic_peer =
+      !peer_gone && !limited_to_basic_forms_ && port_descriptor.peer_closed &&
+      (port_descriptor.flags & kPortDescriptorFlagEndedByLoss) != 0 &&
+      PeerSaidBasicForms(port_descriptor.peer_node_name) &&
+      // Read before this port is listed: another here, not this one.
+      !ports_by_node_.NamingPort(port_descriptor.peer_node_name, port_descriptor.peer_port_name,
+                                 /*asking=*/true)
+           .empty();
   // Come from a proxy on a node of the basic forms announced dead already,
   // which that node does not act on: as if announced now.
   const bool referrer_gone =
@@ -3731,8 +3740,9 @@ int Node::AcceptPort(const PortName& port_name,
   delegate_->ForwardMessage(
       port_descriptor.referring_node_name,
       NewEvent(port_descriptor.referring_port_name, EventType::kPortAccepted, 0));
-  // Its peer went before it came: as if lost now.
-  if (peer_gone)
+  // Its peer went before it came: as if lost now. So too a peer of the
+  // basic forms past a loss's end (CameEndedPastBasicPeer).
+  if (peer_gone || came_ended_past_basic_peer)
     DestroyAllPortsWithPeer(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
   else if (referrer_gone)
     DestroyAllPortsWithPeer(port_descriptor.referring_node_name,

@@ -4568,6 +4568,35 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b2 k33 p2 q3 Q>0 d30 d03 d30 T0 d02 Q>2 d02 d20 x3[0,0,0,0] d32 d02 d22 P>0",
        0, true},
+      // The same memory: n2 of the basic forms. P moves n1 -> n2 -> n3 and
+      // Q n0 -> n3 -> n0 -> n2; n1 is lost with 33 companions, Q's message
+      // having gone through P's proxy there. n0, Q's proxy there
+      // pointing at P's self on n2, ends the pipe and announces that self
+      // dead; the companions' deaths from n2 and n3, come interleaved, push
+      // it out of what n0 remembers dead before Q's new self arrives from n3
+      // pointing at it. n2 cannot be asked. Q's old self on n3, ended at
+      // the loss counting none and announced dead, drops what P sent after
+      // the loss; Q ends, and P, on n3, pointing at Q's proxy on n0, is
+      // never told. Q's new self came with word that a loss ended it: the
+      // ports on n0 naming its basic peer end as at that peer's death,
+      // whatever n0 remembers (CameEndedPastBasicPeer; seed
+      // 1,830,000,006,128, P moving, 64:300 companions; this script failed
+      // at 33 alone).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n4 b2 k33 p1 q0 P>2 d12 Q+ d21 Q>3 d01 d12 T0 d12 d20 d03 x1[0,0,0,0] T1 P+ d10 P>3 d30 "
+       "d03 d13 d12 d20 Q>0 d20 d30 d30 d20 d20 d20 d30 d20 d20 d30 d20 d20 d30 d30 d20 d20 d30 "
+       "d20 d30 d30 d20 d30 d30 d20 d30 d30 d30 d30 d20 d20 d20 d20 d30 d20 d20 d30 d20 d20 d20 "
+       "d30 d30 d30 d30 d30 d20 d30 d30 d20 d30 d20 d30 d20 d30 d20 d30 d20 d20 d30 d30 d20 d30 "
+       "d20 d30 d30 d30 d20 d20 d30 T3 Q>2",
+       0, false},
+      // Q on the basic node (n1) sends 1, which n0 takes, and n1 is lost;
+      // P moves n0 -> n2, its self arriving ended by the loss ahead of the
+      // 1, which the proxy on n0 still forwards, and ahead of n2 learning
+      // of the loss. No port on n2 names Q: ending the self as at Q's death
+      // would drop the 1 (CameEndedPastBasicPeer; seed 2,010,000,030,441,
+      // P fixed, mirrored).
+      {"a self arriving ended by a loss, its basic peer named by no port here",
+       "n3 b1 p0 q1 Q+ d10 x1[0,0,0] d10 P>2 d02 d20", 1, false},
       // n3 of the basic forms. Q moves n3 -> n4 -> n2 and n2 is lost with
       // 23 companions, Q's self with it; P moves n0 -> n4 -> n0. n4
       // announces Q's proxy there dead and n3 so its own proxy 3.1, P's
