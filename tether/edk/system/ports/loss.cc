@@ -2649,6 +2649,12 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         out.untouched_ends.push_back(entry.first);
       if (port->state == Port::kReceiving) {
         TellReferrerPeerGone(loss, entry, &out);
+        // loss.h, ReferrerEndsAtPeersLoss, passed on to the lost node: its
+        // late announcement stands for the one at the loss.
+        if (port->history().referrer_ends_at_peers_loss && !out.announced_for_other_end.empty() &&
+            out.announced_for_other_end.back() == entry.first) {
+          out.announced_for_other_end.pop_back();
+        }
         // loss.h, AnnouncePeersGivenToLost, later: not where the telling
         // waits (ReferrerEndsAtPeersLoss), its late announcement instead.
         if (was_open && port->history().given_to_lost_self) {
@@ -3219,11 +3225,16 @@ void Node::TellReferrerPeerGone(const LossAt& loss,
       out->lost_proxy_acks.emplace_back(referrer.peer_node_name, referrer.peer_port_name,
                                         kLostProxyAckPeerGone);
     } else if (port->state == Port::kReceiving && loss.node_lost &&
-               port->peer_node_name == loss.node_name && !port->history().referrer_event_came &&
+               port->peer_node_name == loss.node_name &&
+               (!port->history().referrer_event_came ||
+                port->history().referrer_event_passed_to == loss.node_name) &&
                !port->history().came_ended &&
                !UntouchedEndAnnounced(port)) {
-      // loss.h, ReferrerEndsAtPeersLoss, lost after.
+      // loss.h, ReferrerEndsAtPeersLoss, lost after; and passed on to the
+      // lost node.
       port->mutable_history().referrer_ends_at_peers_loss = true;
+      if (port->history().referrer_event_came)
+        out->basic_proxies_announced_waiting.push_back(referrer);
     } else if (!port->history().referrer_ends_at_peers_loss) {
       const PipeEnd end = {referrer.peer_node_name, referrer.peer_port_name,
                            port->last_sequence_num_to_receive};
@@ -3479,6 +3490,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     EndBasicProxy(proxy);
   for (const PeerLoss::BasicProxyOfDead& end : out->basic_proxies_of_dead)
     EndBasicProxy(end.proxy, end.port);
+  for (const PipeEnd& proxy : out->basic_proxies_announced_waiting)
+    AnnounceDeadTellingItsNode(proxy.peer_node_name, proxy.peer_port_name);
   for (const auto& ack : out->lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PeerLoss::PeerToAsk& ask : out->peers_to_ask)
@@ -3570,6 +3583,12 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   for (const PortName& name : out->untouched_ends) {
     if (!AnnouncedDeadHere(name))
       AnnounceDeadProxy(name_, name);
+  }
+  // ReferrerEndsAtPeersLoss, passed on to the lost node: its node hears
+  // it again behind the loss's words.
+  for (const PipeEnd& proxy : out->basic_proxies_announced_waiting) {
+    delegate_->ForwardMessage(proxy.peer_node_name,
+                              NewDeadProxyEvent(proxy.peer_node_name, proxy.peer_port_name));
   }
 
   for (const PortName& name : referenced_port_names) {

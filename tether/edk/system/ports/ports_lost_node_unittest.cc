@@ -9670,14 +9670,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d20 d20 d20 d20 d20 T3 Q>2",
        false},
       // P moves from the basic node (n0) to n4, Q n2 -> n0 beside P's proxy
-      // there, and n2 and n4 are lost: P, its peer lost, has n4 announce
-      // that proxy dead in n0's stead and tell it the end, which reach n0
-      // ahead of Q's carrier; n0 takes Q up pointing at the proxy gone,
-      // keeping no memory of the death, and no other live node holds
-      // anything of the pipe. The word n4 sent again behind the end ends Q
-      // (DeadToldAgainBehindClosing).
+      // there, and n2 and n4 are lost: P, its peer lost, would have n4 end
+      // that proxy in n0's stead, and n0, keeping no memory of the death,
+      // take Q up pointing at the proxy gone. P passed the proxy's event on
+      // to n2, so the proxy is only announced and stays
+      // (ReferrerEndsAtPeersLoss, passed on to the lost node): n0 ends it at
+      // n4's loss, and Q, come by then, with it.
       {"n5 b0 p0 q2 Q+ P>4 Q+ d04 d40 d20 d04 Q>0 d04 x2[2,0,0,0,0] d24 x4[36,0,0,0,0] d40 d40 "
        "d40 d20 d20 T1 Q+",
+       false},
+      // The same with every word ahead of Q's carrier: P, carrying a port,
+      // moves n0 -> n1 and Q n3 -> n0, and n3 is lost with Q's carrier, then
+      // n1. Told the end at n3's loss, or hearing P dead, n0 drops P's proxy
+      // before Q comes, pointing at it, and no word of n1's comes after;
+      // kept, the proxy ends at n1's loss, and Q with it (seed
+      // 1,830,000,016,076, P moving, 64:300 companions).
+      {"n4 b0 p0 q3 P* P>1 d01 d03 Q+ Q>0 d30 d10 x3[2,0,0,0] d01 d31 d10 d30 d10 d10 d10 d30 T1 "
+       "x1[95,0,0,0]",
        false},
       // Q moves n3 -> n4 -> n2 -> the basic node (n1), and n3 and n4 are
       // lost with 213 companions: Q's proxy on n2, come from n4, ends the
