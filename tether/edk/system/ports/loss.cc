@@ -3227,7 +3227,8 @@ void Node::TellReferrerPeerGone(const LossAt& loss,
     } else if (port->state == Port::kReceiving && loss.node_lost &&
                port->peer_node_name == loss.node_name &&
                (!port->history().referrer_event_came ||
-                port->history().referrer_event_passed_to == loss.node_name) &&
+                (port->history().referrer_event_passed_to == loss.node_name &&
+                 !port->history().referrers_node_sent_after_passing)) &&
                !port->history().came_ended &&
                !UntouchedEndAnnounced(port)) {
       // loss.h, ReferrerEndsAtPeersLoss, lost after; and passed on to the

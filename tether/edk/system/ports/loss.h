@@ -1525,13 +1525,17 @@ class Node;
 //   may then cut off from the broker.
 // - ReferrerEndsAtPeersLoss, passed on to the lost node
 //   (basic_proxies_announced_waiting): so too a port whose proxy's own event
-//   came and went on to its peer on the lost node, and it is not announced
-//   for the other end (EndWithLostPeer, the proxy's event): that proxy is
-//   only announced dead, to its node straight too and again behind the
-//   loss's words, as the answer went with that node: ended, or its target
-//   announced, it goes ahead of a port on its way there from the lost node
-//   pointing at it, where kept it goes at this port's close or with this
-//   node's loss, its node ending whoever points at it then.
+//   came and went on to its peer on the lost node, and nothing came to it
+//   from that proxy's node since (referrers_node_sent_after_passing), and it
+//   is not announced for the other end (EndWithLostPeer, the proxy's event):
+//   that proxy is only announced dead, to its node straight too and again
+//   behind the loss's words, as the answer went with that node: ended, or
+//   its target announced, it goes ahead of a port on its way there from the
+//   lost node pointing at it, where kept it goes at this port's close or
+//   with this node's loss, its node ending whoever points at it then. Not
+//   where something came from there since: the answer may have re-pointed
+//   the other end here before the loss, and its self, gone on anywhere,
+//   hears of the end only by this port's announcement at the loss.
 // - EndAtGapLeftByLoss, basic proxy: a proxy re-pointed past already that a
 //   loss ends in front of a gap is announced dead as it goes when it came
 //   from such a node, and ends such a peer in its node's stead: that peer
