@@ -2649,12 +2649,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         out.untouched_ends.push_back(entry.first);
       if (port->state == Port::kReceiving) {
         TellReferrerPeerGone(loss, entry, &out);
-        // loss.h, ReferrerEndsAtPeersLoss, passed on to the lost node: its
-        // late announcement stands for the one at the loss.
-        if (port->history().referrer_ends_at_peers_loss && !out.announced_for_other_end.empty() &&
-            out.announced_for_other_end.back() == entry.first) {
-          out.announced_for_other_end.pop_back();
-        }
         // loss.h, AnnouncePeersGivenToLost, later: not where the telling
         // waits (ReferrerEndsAtPeersLoss), its late announcement instead.
         if (was_open && port->history().given_to_lost_self) {
@@ -3227,8 +3221,7 @@ void Node::TellReferrerPeerGone(const LossAt& loss,
     } else if (port->state == Port::kReceiving && loss.node_lost &&
                port->peer_node_name == loss.node_name &&
                (!port->history().referrer_event_came ||
-                (port->history().referrer_event_passed_to == loss.node_name &&
-                 !port->history().referrers_node_sent_after_passing)) &&
+                port->history().referrer_event_passed_to == loss.node_name) &&
                !port->history().came_ended &&
                !UntouchedEndAnnounced(port)) {
       // loss.h, ReferrerEndsAtPeersLoss, lost after; and passed on to the

@@ -1319,9 +1319,7 @@ class Node;
 // - EndWithLostPeer, the proxy's event: a receiving port that passed on the
 //   event of the proxy it left is announced dead, once, after the proxies on
 //   such nodes are ended, when its pipe ends with its peer's loss: that
-//   event may have re-pointed the other end at it past a node lost since;
-//   not where its telling waits (ReferrerEndsAtPeersLoss, passed on to the
-//   lost node), which announces it late.
+//   event may have re-pointed the other end at it past a node lost since.
 // - TellSelfNamedAfterEnd, basic: the end told through a replaced proxy,
 //   after the end or at the loss (TellNamedSelfOfEnd), is marked as a
 //   loss's: that proxy may have left one on such a node waiting, whose
@@ -1525,17 +1523,11 @@ class Node;
 //   may then cut off from the broker.
 // - ReferrerEndsAtPeersLoss, passed on to the lost node
 //   (basic_proxies_announced_waiting): so too a port whose proxy's own event
-//   came and went on to its peer on the lost node, and nothing came to it
-//   from that proxy's node since (referrers_node_sent_after_passing), and it
-//   is not announced for the other end (EndWithLostPeer, the proxy's event):
-//   that proxy is only announced dead, to its node straight too and again
-//   behind the loss's words, as the answer went with that node: ended, or
-//   its target announced, it goes ahead of a port on its way there from the
-//   lost node pointing at it, where kept it goes at this port's close or
-//   with this node's loss, its node ending whoever points at it then. Not
-//   where something came from there since: the answer may have re-pointed
-//   the other end here before the loss, and its self, gone on anywhere,
-//   hears of the end only by this port's announcement at the loss.
+//   came and went on to its peer on the lost node, the port announced all
+//   the same (EndWithLostPeer, the proxy's event): that proxy is announced
+//   dead to its node straight, and again behind the loss's words, in place
+//   of its end: its answer went with that node, and ended now it may go
+//   ahead of a port on its way there from the lost node pointing at it.
 // - EndAtGapLeftByLoss, basic proxy: a proxy re-pointed past already that a
 //   loss ends in front of a gap is announced dead as it goes when it came
 //   from such a node, and ends such a peer in its node's stead: that peer

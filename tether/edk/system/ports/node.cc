@@ -773,12 +773,6 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
               port->history().peer_sent_straight_from != from) {
             port->mutable_history().peer_sent_straight_from = from;
           }
-          // loss.h, ReferrerEndsAtPeersLoss, passed on to the lost node.
-          if (from == port->history().referring_node_name && from != kInvalidNodeName &&
-              port->history().referrer_event_passed_to != kInvalidNodeName &&
-              !port->history().referrers_node_sent_after_passing) {
-            port->mutable_history().referrers_node_sent_after_passing = true;
-          }
         } else {
           NoteRouteThrough(port_name, port.get(), from, 0);
           // loss.h, MovedSelfsLostEventWaitsAtProxy, sent straight.

@@ -147,9 +147,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // (SelfsPeerAnswers, through the self).
     NodeName referrer_event_passed_to;
     bool referrer_event_passed_to_self = false;
-    // A message came to it from that proxy's node after it passed the event
-    // on (ReferrerEndsAtPeersLoss, passed on to the lost node).
-    bool referrers_node_sent_after_passing = false;
     // Told, waiting for its answer, that its event went on from its new
     // self's node to a lost one (SelfDiesWithAnswerLost).
     bool answer_lost_past_self = false;

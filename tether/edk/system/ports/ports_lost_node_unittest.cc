@@ -9670,31 +9670,37 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d20 d20 d20 d20 d20 T3 Q>2",
        false},
       // P moves from the basic node (n0) to n4, Q n2 -> n0 beside P's proxy
-      // there, and n2 and n4 are lost: P, its peer lost, would have n4 end
-      // that proxy in n0's stead, and n0, keeping no memory of the death,
-      // take Q up pointing at the proxy gone. P passed the proxy's event on
-      // to n2, so the proxy is only announced and stays
-      // (ReferrerEndsAtPeersLoss, passed on to the lost node): n0 ends it at
-      // n4's loss, and Q, come by then, with it.
+      // there, and n2 and n4 are lost: P passed the proxy's event on to n2,
+      // so n4 announces that proxy dead in n0's stead, in place of its end,
+      // straight and again behind the loss's words; n0 takes Q up pointing
+      // at the proxy gone, keeping no memory of the death, and the later
+      // word ends Q (ReferrerEndsAtPeersLoss, passed on to the lost node).
       {"n5 b0 p0 q2 Q+ P>4 Q+ d04 d40 d20 d04 Q>0 d04 x2[2,0,0,0,0] d24 x4[36,0,0,0,0] d40 d40 "
        "d40 d20 d20 T1 Q+",
        false},
-      // The same with every word ahead of Q's carrier: P, carrying a port,
-      // moves n0 -> n1 and Q n3 -> n0, and n3 is lost with Q's carrier, then
-      // n1. Told the end at n3's loss, or hearing P dead, n0 drops P's proxy
-      // before Q comes, pointing at it, and no word of n1's comes after;
-      // kept, the proxy ends at n1's loss, and Q with it (seed
-      // 1,830,000,016,076, P moving, 64:300 companions).
+      // Still open: the same with every word ahead of Q's carrier. P,
+      // carrying a port, moves n0 -> n1 and Q n3 -> n0, and n3 is lost with
+      // Q's carrier, then n1. P's announcement at n3's loss, and the word
+      // sent again behind it, reach n0 before Q comes pointing at P's proxy,
+      // and n0 drops the proxy keeping no memory; n1 is then lost, and no
+      // word of it tells Q. Holding P's announcement back keeps the proxy
+      // standing, but where Q was re-pointed at P and moved on to n0 that
+      // announcement is the only thing that tells Q, and P cannot tell the
+      // two apart (seed 1,830,000,016,076, P moving, 64:300 companions).
       {"n4 b0 p0 q3 P* P>1 d01 d03 Q+ Q>0 d30 d10 x3[2,0,0,0] d01 d31 d10 d30 d10 d10 d10 d30 T1 "
        "x1[95,0,0,0]",
-       false},
-      // Not where the proxy forwarded to P since: P moves from the basic
+       true},
+      // P is announced at the loss all the same: P moves from the basic
       // node (n0) to n2 and passes its proxy's event on to Q on n3, which
       // answers, re-pointed at P, and moves to n0; n3 is lost, and Q's 1
       // reaches P through the proxy before n2 hears of it. Only P's
       // announcement at the loss tells Q, the proxy answered and gone (seed
       // 1,910,000,016,219, P moving).
       {"n4 b0 p0 q3 P>2 d02 Q* d20 d02 d23 d30 d30 Q>0 d30 T1 x3[2,0,2,0]", false},
+      // So too with nothing come through the proxy: Q's 1 goes straight to
+      // P, and the proxy's node, silent since the event, says nothing of
+      // the answer that re-pointed Q at P.
+      {"n4 b0 p0 q3 P>2 d02 d20 d02 d23 Q+ Q>0 d30 d30 T1 x3[0,0,1,0]", false},
       // So too with the event re-pointing a self gone on from the lost node:
       // Q moves from the basic node (n3) to n0 and passes its proxy's event
       // to n1, which P has left for n3; P's proxy passes it on to P there, P's
