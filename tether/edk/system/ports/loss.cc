@@ -3219,16 +3219,11 @@ void Node::TellReferrerPeerGone(const LossAt& loss,
       out->lost_proxy_acks.emplace_back(referrer.peer_node_name, referrer.peer_port_name,
                                         kLostProxyAckPeerGone);
     } else if (port->state == Port::kReceiving && loss.node_lost &&
-               port->peer_node_name == loss.node_name &&
-               (!port->history().referrer_event_came ||
-                port->history().referrer_event_passed_to == loss.node_name) &&
+               port->peer_node_name == loss.node_name && !port->history().referrer_event_came &&
                !port->history().came_ended &&
                !UntouchedEndAnnounced(port)) {
-      // loss.h, ReferrerEndsAtPeersLoss, lost after; and passed on to the
-      // lost node.
+      // loss.h, ReferrerEndsAtPeersLoss, lost after.
       port->mutable_history().referrer_ends_at_peers_loss = true;
-      if (port->history().referrer_event_came)
-        out->basic_proxies_announced_waiting.push_back(referrer);
     } else if (!port->history().referrer_ends_at_peers_loss) {
       const PipeEnd end = {referrer.peer_node_name, referrer.peer_port_name,
                            port->last_sequence_num_to_receive};
@@ -3484,8 +3479,6 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     EndBasicProxy(proxy);
   for (const PeerLoss::BasicProxyOfDead& end : out->basic_proxies_of_dead)
     EndBasicProxy(end.proxy, end.port);
-  for (const PipeEnd& proxy : out->basic_proxies_announced_waiting)
-    AnnounceDeadTellingItsNode(proxy.peer_node_name, proxy.peer_port_name);
   for (const auto& ack : out->lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PeerLoss::PeerToAsk& ask : out->peers_to_ask)
@@ -3577,12 +3570,6 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   for (const PortName& name : out->untouched_ends) {
     if (!AnnouncedDeadHere(name))
       AnnounceDeadProxy(name_, name);
-  }
-  // ReferrerEndsAtPeersLoss, passed on to the lost node: its node hears
-  // it again behind the loss's words.
-  for (const PipeEnd& proxy : out->basic_proxies_announced_waiting) {
-    delegate_->ForwardMessage(proxy.peer_node_name,
-                              NewDeadProxyEvent(proxy.peer_node_name, proxy.peer_port_name));
   }
 
   for (const PortName& name : referenced_port_names) {

@@ -1521,13 +1521,6 @@ class Node;
 //   untouched end (UntouchedEndAnnounced): announced at the loss all the
 //   same, its word would go ahead of its proxy's, which a loss of this node
 //   may then cut off from the broker.
-// - ReferrerEndsAtPeersLoss, passed on to the lost node
-//   (basic_proxies_announced_waiting): so too a port whose proxy's own event
-//   came and went on to its peer on the lost node, the port announced all
-//   the same (EndWithLostPeer, the proxy's event): that proxy is announced
-//   dead to its node straight, and again behind the loss's words, in place
-//   of its end: its answer went with that node, and ended now it may go
-//   ahead of a port on its way there from the lost node pointing at it.
 // - EndAtGapLeftByLoss, basic proxy: a proxy re-pointed past already that a
 //   loss ends in front of a gap is announced dead as it goes when it came
 //   from such a node, and ends such a peer in its node's stead: that peer

@@ -1074,10 +1074,6 @@ class Node {
       PortName port;
     };
     std::vector<BasicProxyOfDead> basic_proxies_of_dead;
-    // Proxies on nodes of the basic forms announced dead, their node told
-    // straight, while their ending waits (ReferrerEndsAtPeersLoss, passed
-    // on to the lost node).
-    std::vector<PipeEnd> basic_proxies_announced_waiting;
     // To a port on a node: the last number sent, or kLostProxyAckPeerGone.
     std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
     // A port gone on with a self that named itself to it, that self, and

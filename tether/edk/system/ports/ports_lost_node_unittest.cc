@@ -9670,19 +9670,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d20 d20 d20 d20 d20 T3 Q>2",
        false},
       // P moves from the basic node (n0) to n4, Q n2 -> n0 beside P's proxy
-      // there, and n2 and n4 are lost: P passed the proxy's event on to n2,
-      // so n4 announces that proxy dead in n0's stead, in place of its end,
-      // straight and again behind the loss's words; n0 takes Q up pointing
-      // at the proxy gone, keeping no memory of the death, and the later
-      // word ends Q (ReferrerEndsAtPeersLoss, passed on to the lost node).
+      // there, and n2 and n4 are lost: P, its peer lost, has n4 announce
+      // that proxy dead in n0's stead and tell it the end, which reach n0
+      // ahead of Q's carrier; n0 takes Q up pointing at the proxy gone,
+      // keeping no memory of the death, and no other live node holds
+      // anything of the pipe. The word n4 sent again behind the end ends Q
+      // (DeadToldAgainBehindClosing).
       {"n5 b0 p0 q2 Q+ P>4 Q+ d04 d40 d20 d04 Q>0 d04 x2[2,0,0,0,0] d24 x4[36,0,0,0,0] d40 d40 "
        "d40 d20 d20 T1 Q+",
        false},
       // Still open: the same with every word ahead of Q's carrier. P,
       // carrying a port, moves n0 -> n1 and Q n3 -> n0, and n3 is lost with
-      // Q's carrier, then n1. P's announcement at n3's loss, and the word
-      // sent again behind it, reach n0 before Q comes pointing at P's proxy,
-      // and n0 drops the proxy keeping no memory; n1 is then lost, and no
+      // Q's carrier, then n1. n1's words at n3's loss (the proxy's end, P's
+      // announcement, the word sent again behind the end) reach n0 before Q
+      // comes pointing at P's proxy, and n0 drops the proxy keeping no memory; n1 is then lost, and no
       // word of it tells Q. Holding P's announcement back keeps the proxy
       // standing, but where Q was re-pointed at P and moved on to n0 that
       // announcement is the only thing that tells Q, and P cannot tell the
@@ -9690,7 +9691,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p0 q3 P* P>1 d01 d03 Q+ Q>0 d30 d10 x3[2,0,0,0] d01 d31 d10 d30 d10 d10 d10 d30 T1 "
        "x1[95,0,0,0]",
        true},
-      // P is announced at the loss all the same: P moves from the basic
+      // P is announced at the loss: P moves from the basic
       // node (n0) to n2 and passes its proxy's event on to Q on n3, which
       // answers, re-pointed at P, and moves to n0; n3 is lost, and Q's 1
       // reaches P through the proxy before n2 hears of it. Only P's
