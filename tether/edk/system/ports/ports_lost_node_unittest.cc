@@ -9874,6 +9874,37 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q2 Q+ P>4 Q+ d04 d40 d20 d04 Q>0 d04 x2[2,0,0,0,0] d24 x4[36,0,0,0,0] d40 d40 "
        "d40 d20 d20 T1 Q+",
        false},
+      // Still open: the same with every word ahead of Q's carrier. P,
+      // carrying a port, moves n0 -> n1 and Q n3 -> n0, and n3 is lost with
+      // Q's carrier, then n1. n1's words at n3's loss (the proxy's end, P's
+      // announcement, the word sent again behind the end) reach n0 before Q
+      // comes pointing at P's proxy, and n0 drops the proxy keeping no memory; n1 is then lost, and no
+      // word of it tells Q. Holding P's announcement back keeps the proxy
+      // standing, but where Q was re-pointed at P and moved on to n0 that
+      // announcement is the only thing that tells Q, and P cannot tell the
+      // two apart (seed 1,830,000,016,076, P moving, 64:300 companions).
+      {"n4 b0 p0 q3 P* P>1 d01 d03 Q+ Q>0 d30 d10 x3[2,0,0,0] d01 d31 d10 d30 d10 d10 d10 d30 T1 "
+       "x1[95,0,0,0]",
+       true},
+      // P is announced at the loss: P moves from the basic
+      // node (n0) to n2 and passes its proxy's event on to Q on n3, which
+      // answers, re-pointed at P, and moves to n0; n3 is lost, and Q's 1
+      // reaches P through the proxy before n2 hears of it. Only P's
+      // announcement at the loss tells Q, the proxy answered and gone (seed
+      // 1,910,000,016,219, P moving).
+      {"n4 b0 p0 q3 P>2 d02 Q* d20 d02 d23 d30 d30 Q>0 d30 T1 x3[2,0,2,0]", false},
+      // So too with nothing come through the proxy: Q's 1 goes straight to
+      // P, and the proxy's node, silent since the event, says nothing of
+      // the answer that re-pointed Q at P.
+      {"n4 b0 p0 q3 P>2 d02 d20 d02 d23 Q+ Q>0 d30 d30 T1 x3[0,0,1,0]", false},
+      // So too with the event re-pointing a self gone on from the lost node:
+      // Q moves from the basic node (n3) to n0 and passes its proxy's event
+      // to n1, which P has left for n3; P's proxy passes it on to P there, P's
+      // 1 and 2 reach Q through Q's proxy, and n1 is lost. Only Q's
+      // announcement at the loss tells P (seed 530,000,022,426, P moving).
+      {"n4 b3 p3 q3 P>1 d31 d13 T0 Q* d31 Q>0 P* d30 d13 d03 P+ d30 d31 P>3 d30 d13 d13 d01 "
+       "x1[0,0,0,3] d13 d13 T2",
+       false},
       // Q moves n3 -> n4 -> n2 -> the basic node (n1), and n3 and n4 are
       // lost with 213 companions: Q's proxy on n2, come from n4, ends the
       // pipe in front of Q's new self, n1 hearing P dead in place of the
