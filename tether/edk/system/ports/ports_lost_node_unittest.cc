@@ -11658,6 +11658,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q0 Q>3 d03 P* d30 d20 d03 d02 d20 d32 d20 d03 d03 d32 d22 d30 d03 "
        "x3[0,0,1,0,0] d30 d02 P>0 d20 d20 d02 T1 x2[1,0,0,0,0]",
        true},
+      // Still open, the same with the peer where it was made: n0 of the
+      // basic forms, the broker. P on n1 sends 1 to 4 and n1 is lost; Q,
+      // whose node n2 has not yet heard of that loss, moves to n0 after n0
+      // saw it, and n2 is lost with the 4 before it writes n0 more than Q's
+      // carrier. n0 takes Q up pointing at P on the lost n1 unchecked, as
+      // those forms do, and no node that reads more is left. With every
+      // node basic, n2 hearing of the loss as late, Q is left so too. With
+      // no companions the sweep sets it apart as those forms' own; with
+      // any, n0's announcement of its dead proxy of a pipe end sent to a
+      // companion reaches n2 ahead of the loss, which the sweep takes for
+      // n2 having seen a loss, though it names nothing of this pipe (seed
+      // 2,030,000,048,515, P fixed, 64:300 companions).
+      {"n3 b0 p1 q2 Q* P* d21 d12 P* d21 P+ d12 d12 P+ d21 d12 d21 d12 d12 d21 d11 x1[0,0,3] d12 "
+       "d10 d12 d12 Q>0 d20 d02 x2[0,0,0] T0",
+       true, true},
+      {"n3 b0 k1 p1 q2 Q* P* d21 d12 P* d21 P+ d12 d12 P+ d21 d12 d21 d12 d12 d21 d11 x1[0,0,3] "
+       "d12 d10 d12 d12 Q>0 d20 d02 x2[0,0,0] T0",
+       true},
       // Still open, the same re-pointed by an event: the pipe on n2; Q moves
       // to n3, P to the basic node (n1), and n3 is lost, then n2. P's proxy
       // on n2 had passed P the event of Q's proxy there, re-pointing it at
