@@ -166,6 +166,11 @@ class Node;
 //   told, at a gap only lost routes could fill (this node's only while a
 //   port here points at it): the new self it answers goes, and the other
 //   side's closing, if any, counts what the lost self sent from there.
+// - CountLostProxysGap, passed to a gone peer (gone_peer): so too a
+//   receiving port that passes such an event on to its peer, a port gone
+//   from this node, which answers for it that nothing more comes: the new
+//   self goes the same way, and nothing else tells the port that what it
+//   was told it lacks went with the lost node.
 // - SpendRoutes, forwarders: a forwarder whose proxy died
 //   (SpendRoutesOfDeadPort) or said it forwarded all (OnProxyForwardedAll) is
 //   spent: nothing is left to come by it.

@@ -1096,6 +1096,25 @@ int Node::OnObserveProxy(const PortName& port_name,
   // (kPassedAnEnd, lost proxy's gap).
   const bool self_can_send = !(ProxyLost(event) && (event.flags & kObserveProxyFlagPassedAnEnd)) ||
                              PointedAtHere(port_name);
+  // Passed on to a peer gone from here, it is answered that nothing more
+  // comes (CountLostProxysGap, passed to a gone peer).
+  PortName gone_peer = kInvalidPortName;
+  if (ProxyLost(event) && !limited_to_basic_forms_) {
+    PortName peer_port_name;
+    {
+      base::AutoLock lock(port_ref.port()->lock);
+      if (port_ref.port()->state == Port::kReceiving &&
+          port_ref.port()->peer_node_name == name_) {
+        peer_port_name = port_ref.port()->peer_port_name;
+      }
+    }
+    PortRef peer_ref;
+    if (peer_port_name != kInvalidPortName && peer_port_name != port_name &&
+        GetPort(peer_port_name, &peer_ref) != OK) {
+      gone_peer = peer_port_name;
+    }
+  }
+  const bool gone_peer_self_can_send = gone_peer != kInvalidPortName && PointedAtHere(port_name);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1207,6 +1226,11 @@ int Node::OnObserveProxy(const PortName& port_name,
         }
         const bool passed_on = PassObserveProxyOn(port_name, port, event, source, hops, way_on,
                                                   named_dead_here, &out);
+        // loss.h, CountLostProxysGap, passed to a gone peer.
+        if (passed_on && gone_peer != kInvalidPortName && port->state == Port::kReceiving &&
+            port->peer_node_name == name_ && port->peer_port_name == gone_peer) {
+          CountLostProxysGap(port_name, port, event, source, gone_peer_self_can_send, &out);
+        }
         // loss.h, PlainEventAheadAnswers.
         if (passed_on && port->state != Port::kReceiving)
           port->mutable_history().passed_event_to_self = true;

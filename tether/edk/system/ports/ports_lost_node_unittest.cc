@@ -4079,6 +4079,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a lost proxy's new self told nothing more comes by a port it does not tell",
        "n4 p0 q1 P>1 d01 Q* d10 d01 d11 Q>3 d10 d13 d01 T1 Q+ Q>0 d30 T2 Q>2 d02 x3[0,0,0,0]",
        1, false},
+      // So too where the port passes the event on to its peer, a proxy gone
+      // from its node, whose absence answers it: the pipe P and Q on n1; Q
+      // moves to n2, sends 1 straight to P, and moves on to n0 and to n3, of
+      // the basic forms; n2 is lost with 1. Q's self on n0 ends toward n3,
+      // whose self echoes a closing counting 1 to P; P's closing lets Q's
+      // proxy on n1 go, and the flagged event of Q's self on n0, from 2,
+      // passed to it, is answered there; P, told 1, waited on its own node
+      // (CountLostProxysGap, passed to a gone peer; seed 2,000,000,007,776,
+      // P moving, 64:300 companions).
+      {"a lost proxy's new self answered by a port gone beside the one it names",
+       "n4 b3 p1 q1 Q>2 d12 T0 Q+ Q>0 d20 x2[0,1,0,0] T1 Q>3 d03", 0, false},
       // The same where the port adopts the self: the pipe P on n0, Q on n2;
       // each sends a port, Q moves to n0, P to n1; Q moves on to n2, sends 2
       // from there to P's proxy on n0, and on to n1 beside P, sending 3; n2
