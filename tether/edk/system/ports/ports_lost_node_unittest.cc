@@ -4857,6 +4857,25 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b2 k64 p2 q2 Q>0 P+ d20 P* T0 d02 d20 Qr d20 Q>1 d20 d01 T1 d10 d01 Q>2 d01 d01 d12 "
        "x1[0,0,2]",
        0, true},
+      // Still open, the same memory, a proxy ended at a self alone: n3 of
+      // the basic forms. Q moves n2 -> n1 -> n2 -> n3 and P n0 -> n2 -> n3,
+      // and n1 is lost with 64 companions, P's 1 on its way to Q's proxy on
+      // n2. At n1's loss n2 ends that proxy, which forwarded nothing, has n3
+      // hear its self's peer (P's proxy on n2) dead, and keeps it among those
+      // ended unanswered for P's answer (ClosingAtAnswerAfterSelfAlone); the
+      // companions' proxies there, each erased at its node's loss while it
+      // waited (AnsweredAfterEndTellsPeerDead, peer's node lost), push it out
+      // before P answers with its last 1, so Q never has the closing at 0
+      // behind P's closing at 1 and waits for the 1 that went with the proxy
+      // (seed 2,020,000,025,073, P moving, 64:300 companions; it passes from
+      // 0 to 63 companions, as does this script). The answer, which names
+      // only the proxy, is the one event behind P's closing, and a sender of
+      // the basic forms may never send it, so only an entry kept until then,
+      // for ever where none comes, could tell Q (Listed limits).
+      {"a proxy ended at a self alone, answered after many losses at once",
+       "n4 b3 k64 p0 q2 Q>1 d21 d12 d21 d10 d02 P>2 d21 d02 d20 d02 T0 d21 Q>2 d12 d21 T2 T1 d12 "
+       "d22 Q>3 d23 d32 P>3 d23 x1[0,0,0,0] d23 d32 d32 T4 P+",
+       0, true},
       // No node of the basic forms, past the memory of lost nodes: the pipe
       // on n1; Q moves n1 -> n2 -> n0 -> n3, P n1 -> n0 -> n3, and n2 is
       // lost with 215 companions. P comes to n3 ended, its last the 1 Q
