@@ -115,10 +115,22 @@ std::string Describe(const Message& message) {
       break;
     }
     case EventType::kObserveProxyAck:
-    case EventType::kLostProxyAck:
+    case EventType::kLostProxyAck: {
+      const uint64_t last = GetEventData<ObserveProxyAckEventData>(message)->last_sequence_num;
       text << (header->type == EventType::kLostProxyAck ? "LostProxyAck" : "ObserveProxyAck")
-           << " last " << GetEventData<ObserveProxyAckEventData>(message)->last_sequence_num;
+           << " last " << last;
+      // The words at the top of the range are no counts: name them, so that
+      // a trace does not read as an underflow.
+      if (last == kInvalidSequenceNum)
+        text << " (none)";
+      else if (last == kLostProxyAckPeerGone)
+        text << " (peer gone)";
+      else if (last == kLostProxyAckRetryPeerGone)
+        text << " (retry found peer gone)";
+      else if (last == kLostProxyAckRetryStoppedAtBasicPeer)
+        text << " (retry stopped at basic peer)";
       break;
+    }
     case EventType::kObserveClosure:
       text << "ObserveClosure last "
            << GetEventData<ObserveClosureEventData>(message)->last_sequence_num;
