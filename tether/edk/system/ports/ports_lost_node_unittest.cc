@@ -9095,6 +9095,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q0 Q>2 d02 d20 d02 T0 d21 d10 d02 P>0 d10 d01 d10 d02 d21 d10 T1 Q>1 d21 d12 d21 "
        "T2 Q+ P+ d10 x2[1,0,0,0] P+ P>3 d01 d21 d10 d10 x1[0,0,0,0] d03 d13",
        false},
+      // Still open: P on n0 sends 1 as Q moves n3 -> n2, then moves to the
+      // basic node (n1), and n3 is lost with the 1: Q, told by P's answer to
+      // its lost proxy's event, ends, its closing counting its 1, which
+      // reaches P's proxy on n0 behind the 1 it forwarded, ahead of n2's
+      // loss there. n1, seeing n2 lost first, ends P alone at 0 and refuses
+      // the 1; told that closing, P waits for it. The closing a receiving
+      // port makes at a loss goes unmarked (the mark is a proxy's), so
+      // LossClosingFromSelfsPeer does not act. Marking every such closing
+      // mends it but is wider than its reason: Q cannot tell where its peer
+      // stands, the rule it serves then fired in no sampled schedule, and
+      // with n2 never lost the same marked closing has n1 hear Q dead ahead
+      // of the 1 main delivers (seed 2,040,000,023,420, P moving).
+      {"n4 b1 p0 q3 Q>2 d32 d23 d32 T0 P+ d20 x3[0,0,0,0] d32 P>1 d20 Q+ d02 d01 d20 "
+       "x2[1,0,0,0]",
+       true},
       // P moves n3 -> the basic node (n1) -> n0, Q n1 -> n2 -> n0, and n3
       // is lost: Q's self ends arriving on n0 pointing at P's proxy on n3,
       // and Q's proxy on n2, not re-pointed past, goes as a dead one does,
