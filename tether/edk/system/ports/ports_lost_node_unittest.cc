@@ -6961,6 +6961,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d20 d20 d02 d20 d20 d02 d02 d20 d20 d02 T1 Q>3 d30 d02 d02 d02 d02 d02 d02 d02 d02 d02 "
        "d02 d02",
        false},
+      // Still open, the same where the self's peer is a proxy beside it
+      // pointing at the port announced dead: the pipe on the basic node
+      // (n0); P sends 1, both ends move to n1, then P on to n2 and Q back to
+      // n0, and n2 is lost with P's carrier. P's self on n1, buffering for
+      // the lost one, ends and is announced dead, its closing counting the
+      // 1, which Q's self there holds, buffering for the self on n0. The
+      // word reaches n0 ahead of the 1: P's first proxy there, pointing at
+      // the dead port, goes, and Q, pointing at that proxy, ends after
+      // nothing and refuses the 1; the closing behind it, counting the 1,
+      // leaves Q waiting for it (seed 2,090,000,025,371, P moving, 0 and
+      // 64:300 companions). The word names not the self's peer but the port
+      // it forwards to, so the buffering self keeps what it holds.
+      {"n3 b0 p0 q0 P+ P>1 d01 Q>1 d01 T1 T0 d10 d10 P>2 d01 d01 Q>0 x2[1,0,0] d20", true},
       // Still open: P on n3 sends 1 as Q moves n2 -> n4 -> n2 -> the basic
       // node (n1), and n2 is lost: P ends alone, its peer Q's first proxy
       // there, and Q's proxy on n4, forwarding to one on n2, goes as a dead
