@@ -4293,6 +4293,21 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p1 q1 P>0 d10 d01 Q>2 d12 d21 d10 d01 d12 d12 d21 T1 Q>0 d20 d10 T2 d02 d20 "
        "x2[1,0,0]",
        0, true},
+      // Still open, the same with the self's death told ahead of its event:
+      // n0 of the basic forms is the broker and holds P. Q moves n3 -> n2 ->
+      // n3 -> n0 beside P, and n2 is lost. Q's first proxy on n3, its peer
+      // gone with n2, ends the pipe: n0 hears Q's self dead, then P dead,
+      // straight (SelfDeadAheadOfPeerBeside), and n3 is lost before its
+      // announcement leaves. The event of Q's proxy on n3, come to Q before
+      // the words, is passed on to P through n0's own queue after them: the
+      // self's word ends nothing, P's ends Q, and P, re-pointed at Q beside
+      // it, is told by nobody. No order of n3's words meets n0's own queue;
+      // only P's answer says it was re-pointed, and it goes with n3 (seed
+      // 2,110,000,072,653, P fixed).
+      {"a self of the basic forms re-pointed after its death word at a peer beside it",
+       "n4 b0 p0 q3 Q>2 d32 d23 d32 d20 d03 T0 d32 Q>3 d23 d32 d23 T1 x2[0,0,0,0] Q>0 d30 d30 "
+       "d03 d23 d30 T2 d30 d30 x3[0,0,0,0]",
+       0, true},
       // Still open, the same with both ends meeting on the basic node (n0):
       // Q, sending 4, moves n1 -> n0 beside P, come from n2, and the event
       // of P's proxy on n2 re-points Q at P; n1 is lost before Q's proxy
