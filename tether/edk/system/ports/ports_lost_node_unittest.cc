@@ -4290,6 +4290,22 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 d01 Q>2 d02 d10 d12 T2 Q+ Q+ d21 d12 d20 d02 d20 "
        "d20 d20 d01 d02 d12 x1[0,0,1]",
        0, false},
+      // Still open, the same with the event passed back by P: n2 of the
+      // basic forms holds P, which sends 1. Q moves n0 -> n1 -> n4 -> n2
+      // beside P, and n1 is lost. The event of Q's proxy on n4 reaches P,
+      // still pointing at Q's first port on n0, which passes it on there;
+      // the proxy on n0 takes it for one sent straight by Q's self and, dying
+      // with its peer on n1, tells n2 its peer, itself, its peer and Q's self
+      // dead (NoteBasicSelfPointsAtProxy). P, re-pointed meanwhile at the
+      // port on n1, ends at the peer's word; nothing points at Q's self, and
+      // Q, pointing past the words, is told by nobody: the proxy cannot tell
+      // whether the self or a port beside it passed the event, and a word
+      // to n2 naming P dead too, behind the others, still leaves Q waiting
+      // (seed 2,110,000,063,980, P fixed).
+      {"a self of the basic forms whose event came back by its peer beside it",
+       "n5 b2 p2 q0 P+ d20 Q>1 d01 d10 T0 Q>4 d14 d01 T1 d41 Q>2 d42 d01 d14 d24 d14 d42 d14 d42 "
+       "d22 d20 d42 d22 x1[0,0,0,0,0] d12 d42 d20 d22",
+       0, true, 1},
       // The basic node n0. P moves n4 -> n2 -> n0, Q n0 -> n3, and n4 is
       // lost. Q passed the own event of P's proxy on n2 on to n4, and says
       // so after the loss; the proxy, kept at the loss for Q's answer, has
@@ -4315,6 +4331,21 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a self of the basic forms re-pointed by a lost node's event at a peer beside it",
        "n3 b0 p1 q1 P>0 d10 d01 Q>2 d12 d21 d10 d01 d12 d12 d21 T1 Q>0 d20 d10 T2 d02 d20 "
        "x2[1,0,0]",
+       0, true},
+      // Still open, the same with the self's death told ahead of its event:
+      // n0 of the basic forms is the broker and holds P. Q moves n3 -> n2 ->
+      // n3 -> n0 beside P, and n2 is lost. Q's first proxy on n3, its peer
+      // gone with n2, ends the pipe: n0 hears Q's self dead, then P dead,
+      // straight (SelfDeadAheadOfPeerBeside), and n3 is lost before its
+      // announcement leaves. The event of Q's proxy on n3, come to Q before
+      // the words, is passed on to P through n0's own queue after them: the
+      // self's word ends nothing, P's ends Q, and P, re-pointed at Q beside
+      // it, is told by nobody. No order of n3's words meets n0's own queue;
+      // only P's answer says it was re-pointed, and it goes with n3 (seed
+      // 2,110,000,072,653, P fixed).
+      {"a self of the basic forms re-pointed after its death word at a peer beside it",
+       "n4 b0 p0 q3 Q>2 d32 d23 d32 d20 d03 T0 d32 Q>3 d23 d32 d23 T1 x2[0,0,0,0] Q>0 d30 d30 "
+       "d03 d23 d30 T2 d30 d30 x3[0,0,0,0]",
        0, true},
       // Still open, the same with both ends meeting on the basic node (n0):
       // Q, sending 4, moves n1 -> n0 beside P, come from n2, and the event
