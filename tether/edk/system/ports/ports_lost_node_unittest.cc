@@ -2542,6 +2542,26 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b1 p3 q1 Q>2 d12 d21 T0 d12 d23 Q>0 d20 d02 T1 d20 d03 Q+ P>1 Q+ Q>1 d31 "
        "x2[0,0,0,0] d31 d20",
        0, true},
+      // Still open, the same with the closing passed back by Q's self beside
+      // P's: n0 of the basic forms is the broker. The pipe on n3 and n2; Q
+      // moves n2 -> n1, sends 1 from there to P's first port on n3 and moves
+      // on to n0, P moves n3 -> n0, and n2 is lost before Q's first proxy
+      // there sends its event. n0 ends P alone at the loss, its peer still
+      // Q's first port on n2, after what it came with, none, and refuses the
+      // 1 that P's proxy on n3 forwards after. Q's proxy on n1, its forwarder
+      // on n2 lost, closes Q's self at 0, and that self, on n0, passes back a
+      // closing counting its 1, which P's proxy forwards before it hears of
+      // the loss and which lifts P's end: P waits for 1 for ever. No rule
+      // fits, as above: ahead of the closing P's proxy learns of the loss
+      // only from n1's event for Q's first proxy, which the basic self cannot
+      // read, and cannot tell whether its own event, sent by the self toward
+      // n2, reached that proxy ahead of the loss and re-pointed it at the
+      // self straight (seed 2,110,000,139,668, P moving).
+      {"a self a basic node ended alone at a loss, then closed by its peer beside it counting "
+       "more",
+       "n4 b0 p3 q2 Q>1 d21 T0 P>0 d30 Q+ Q>0 x2[0,0,0,1] d21 d13 d10 d10 d03 d20 T2 Q>3 d30 "
+       "d30",
+       0, true},
       // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
       // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
       // closing that 1 was the last, waits for it from routes only lost
