@@ -4378,6 +4378,23 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p0 q0 Q>2 d02 d20 d02 d20 T0 Q+ Q>0 P>1 x2[2,0,0] d21 d01 d10 d01 d10 d10 d20 d10 "
        "d20 T1 x1[0,0,0] Q+",
        0, true},
+      // Still open, so too at a peer on a node the self's node saw lost: n0
+      // of the basic forms is all that is left. The pipe on n1 and n3; Q
+      // sends 1 and 2 from n3, each carrying a port, and n3 is lost; n0 hears
+      // of it, n1 not yet, though a companion's dead port is announced to
+      // it. P moves n1 -> n0 and n1 is lost before it hears of n3's loss. n0,
+      // its handling of n3's loss done, takes P pointing at Q on n3 and ends
+      // nothing, as those forms end a port only at the loss; n1's loss
+      // touches nothing P points at. No node that reads more is left to tell
+      // P: its proxy on n1, which would end it, went before it heard. With no
+      // companion n1 sees no loss and the basic forms alone leave it; with
+      // every node basic, n3's channel to n1 holds no flagged event ahead of
+      // the word, and n1 hears of the loss in time (seed 2,110,000,075,209,
+      // P moving, 64:300 companions; from 1 companion).
+      {"a self of the basic forms come pointing at a node its node saw lost",
+       "n5 b0 k1 p1 q3 Q* Q* d31 d13 d31 d13 d31 d31 d13 d33 x3[0,1,0,0,0] d30 d31 d01 P>0 "
+       "x1[1,0,0,0,0] d10 T0",
+       0, true},
       // No node of the basic forms. Q moves n3 -> n4 -> n3 -> n2 and n3 is
       // lost: the flagged event of Q's self on n2 names it to P on n0
       // straight, and the event of Q's first proxy, on n3, passed along Q's
