@@ -2554,6 +2554,26 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b1 p3 q1 Q>2 d12 d21 T0 d12 d23 Q>0 d20 d02 T1 d20 d03 Q+ P>1 Q+ Q>1 d31 "
        "x2[0,0,0,0] d31 d20",
        0, true},
+      // Still open, the same with the closing passed back by Q's self beside
+      // P's: n0 of the basic forms is the broker. The pipe on n3 and n2; Q
+      // moves n2 -> n1, sends 1 from there to P's first port on n3 and moves
+      // on to n0, P moves n3 -> n0, and n2 is lost before Q's first proxy
+      // there sends its event. n0 ends P alone at the loss, its peer still
+      // Q's first port on n2, after what it came with, none, and refuses the
+      // 1 that P's proxy on n3 forwards after. Q's proxy on n1, its forwarder
+      // on n2 lost, closes Q's self at 0, and that self, on n0, passes back a
+      // closing counting its 1, which P's proxy forwards before it hears of
+      // the loss and which lifts P's end: P waits for 1 for ever. No rule
+      // fits, as above: ahead of the closing P's proxy learns of the loss
+      // only from n1's event for Q's first proxy, which the basic self cannot
+      // read, and cannot tell whether its own event, sent by the self toward
+      // n2, reached that proxy ahead of the loss and re-pointed it at the
+      // self straight (seed 2,110,000,139,668, P moving).
+      {"a self a basic node ended alone at a loss, then closed by its peer beside it counting "
+       "more",
+       "n4 b0 p3 q2 Q>1 d21 T0 P>0 d30 Q+ Q>0 x2[0,0,0,1] d21 d13 d10 d10 d03 d20 T2 Q>3 d30 "
+       "d30",
+       0, true},
       // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
       // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
       // closing that 1 was the last, waits for it from routes only lost
@@ -4411,6 +4431,23 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a self of the basic forms come pointing at a proxy beside it already dropped",
        "n3 b0 p0 q0 Q>2 d02 d20 d02 d20 T0 Q+ Q>0 P>1 x2[2,0,0] d21 d01 d10 d01 d10 d10 d20 d10 "
        "d20 T1 x1[0,0,0] Q+",
+       0, true},
+      // Still open, so too at a peer on a node the self's node saw lost: n0
+      // of the basic forms is all that is left. The pipe on n1 and n3; Q
+      // sends 1 and 2 from n3, each carrying a port, and n3 is lost; n0 hears
+      // of it, n1 not yet, though a companion's dead port is announced to
+      // it. P moves n1 -> n0 and n1 is lost before it hears of n3's loss. n0,
+      // its handling of n3's loss done, takes P pointing at Q on n3 and ends
+      // nothing, as those forms end a port only at the loss; n1's loss
+      // touches nothing P points at. No node that reads more is left to tell
+      // P: its proxy on n1, which would end it, went before it heard. With no
+      // companion n1 sees no loss and the basic forms alone leave it; with
+      // every node basic, n3's channel to n1 holds no flagged event ahead of
+      // the word, and n1 hears of the loss in time (seed 2,110,000,075,209,
+      // P moving, 64:300 companions; from 1 companion).
+      {"a self of the basic forms come pointing at a node its node saw lost",
+       "n5 b0 k1 p1 q3 Q* Q* d31 d13 d31 d13 d31 d31 d13 d33 x3[0,1,0,0,0] d30 d31 d01 P>0 "
+       "x1[1,0,0,0,0] d10 T0",
        0, true},
       // No node of the basic forms. Q moves n3 -> n4 -> n3 -> n2 and n3 is
       // lost: the flagged event of Q's self on n2 names it to P on n0
