@@ -3753,6 +3753,22 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p1 q0 Q>2 d02 d20 d02 P+ P+ P+ P* d21 T0 d10 P>2 d10 Q>0 d20 d02 x1[2,0,1] d12 d12 d20 "
        "d02 T2 d02 d22 d20 d20 d20 d20 d10 d10 d10 Q* Q+",
        2, false},
+      // Still open: P moves n3 -> n0 -> n1, Q n4 -> n2 -> n4; n3 is lost,
+      // then n4 with Q's self. P's proxy on n0, a route lost with n3, sends
+      // its own event as a retry and asks again at n4's loss; both go by P
+      // on n1 to its peer, Q's proxy on n2, gone with n4, and come back
+      // told nothing more comes. With no lost route that may owe it
+      // anything, the proxy waits on for its answer
+      // (LostProxyAckAtWaitingProxy) and stays after everything closed: no
+      // plain event of its own is on its way, and only Q's self, lost,
+      // could answer. The answer cannot tell one retry's stop from
+      // another's, so ending at it would end the pipes where a second
+      // retry still brings the answer (the row above). Seed
+      // 2,090,000,002,726, P moving, with a node of the basic forms or none.
+      {"a proxy whose own retries all stop at a port gone with its node",
+       "n5 p3 q4 P>0 d30 d03 d30 d04 T0 P>1 Q+ Q+ x3[0,0,0,0,0] Q>2 d40 d42 d24 d42 d30 T2 Q>4 "
+       "d20 d40 d01 d01 d24 x4[0,0,2,0,0]",
+       0, true},
       // Q moves n3 -> the basic node (n2) -> n1, P sends 1 carrying a port
       // and 2, and moves n0 -> n1; n3 is lost with 2 on it. Q's proxy on n2,
       // answered last 2 after its node heard of the loss, would wait for the
