@@ -323,6 +323,26 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(port));
     ASSERT_EQ(ports::OK, controller_.node()->InitializePort(*port, peer, ports::PortName(6, 6)));
   }
+  // A port here whose peer is on |node|, not yet met: what it sends waits
+  // while the broker is asked to introduce the node.
+  void QueueForIntroduction(const ports::NodeName& broker,
+                            const ports::NodeName& node,
+                            ScopedPlatformHandle* broker_remote,
+                            ports::PortRef* port) {
+    AddPeer(broker, NewChannel(broker_remote));
+    SetBroker(broker);
+    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(node, port));
+    ASSERT_EQ(ports::OK, controller_.SendMessage(*port, NewUserMessage("first")));
+    EXPECT_EQ(7, NextMessageType(*broker_remote));
+  }
+  // An event the ports node sends to |node|, which asks for it again.
+  void SendEventAskingAgain(const ports::NodeName& node, const ScopedPlatformHandle& broker_remote) {
+    ports::ScopedMessage message;
+    node_delegate()->AllocMessage(sizeof(ports::EventHeader), &message);
+    ports::GetMutableEventHeader(message.get())->type = ports::EventType::kPortAccepted;
+    node_delegate()->ForwardMessage(node, std::move(message));
+    EXPECT_EQ(7, NextMessageType(broker_remote));
+  }
   // "token" as a connection puts it on the wire.
   static ports::NodeName WireToken() {
     uint64_t words[2] = {};
@@ -674,12 +694,8 @@ TEST_F(NodeControllerHandlerTest, AnUnknownAnswerLosesOnlyANodeStillWaiting) {
                                          : "queued for again since");
     ScopedPlatformHandle broker_remote, remote;
     const ports::NodeName broker(2, c + 1), node(6, c + 1);
-    AddPeer(broker, NewChannel(&broker_remote));
-    SetBroker(broker);
     ports::PortRef port;
-    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(node, &port));
-    ASSERT_EQ(ports::OK, controller_.SendMessage(port, NewUserMessage("first")));
-    EXPECT_EQ(7, NextMessageType(broker_remote));
+    ASSERT_NO_FATAL_FAILURE(QueueForIntroduction(broker, node, &broker_remote, &port));
     if (c == kMetDirectly) {
       // As a peer connection adds it, which the broker does not hear of.
       AddPeer(node, NewChannel(&remote));
@@ -690,13 +706,8 @@ TEST_F(NodeControllerHandlerTest, AnUnknownAnswerLosesOnlyANodeStillWaiting) {
       ASSERT_TRUE(PeerClosed(port));
       EXPECT_EQ(1, LossesOf(node));
     }
-    if (c == kQueuedSince) {
-      ports::ScopedMessage message;
-      node_delegate()->AllocMessage(sizeof(ports::EventHeader), &message);
-      ports::GetMutableEventHeader(message.get())->type = ports::EventType::kPortAccepted;
-      node_delegate()->ForwardMessage(node, std::move(message));
-      EXPECT_EQ(7, NextMessageType(broker_remote));
-    }
+    if (c == kQueuedSince)
+      SendEventAskingAgain(node, broker_remote);
 
     handlers()->OnIntroduce(broker, node, ScopedPlatformHandle(), 0);
     controller_.AcceptIncomingMessages();
@@ -724,12 +735,8 @@ TEST_F(NodeControllerHandlerTest, ALossAsAnAnswerIsHandledAwaitsNoOtherAnswer) {
   controller_.SetMaxDescriptorsPerPeerForTesting(4);
   ScopedPlatformHandle broker_remote;
   const ports::NodeName broker(2, 2), node(6, 6);
-  AddPeer(broker, NewChannel(&broker_remote));
-  SetBroker(broker);
   ports::PortRef port;
-  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(node, &port));
-  ASSERT_EQ(ports::OK, controller_.SendMessage(port, NewUserMessage("first")));
-  EXPECT_EQ(7, NextMessageType(broker_remote));
+  ASSERT_NO_FATAL_FAILURE(QueueForIntroduction(broker, node, &broker_remote, &port));
   bool answering = true;
   controller_.SetNodeLostHookForTesting([&](const ports::NodeName& name) {
     {
@@ -750,11 +757,7 @@ TEST_F(NodeControllerHandlerTest, ALossAsAnAnswerIsHandledAwaitsNoOtherAnswer) {
 
   // An event the ports node sends there since asks again; the node turns
   // out to be live, and is refused as one lost here.
-  ports::ScopedMessage message;
-  node_delegate()->AllocMessage(sizeof(ports::EventHeader), &message);
-  ports::GetMutableEventHeader(message.get())->type = ports::EventType::kPortAccepted;
-  node_delegate()->ForwardMessage(node, std::move(message));
-  EXPECT_EQ(7, NextMessageType(broker_remote));
+  SendEventAskingAgain(node, broker_remote);
   PlatformChannelPair introduced;
   ScopedPlatformHandle node_end = introduced.PassClientHandle();
   handlers()->OnIntroduce(broker, node, introduced.PassServerHandle(), 0);
