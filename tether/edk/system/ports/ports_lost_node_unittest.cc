@@ -4773,7 +4773,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // drops without a word, and Q waits for ever. Announcing 2.1 dead
       // again at its event would rest on the same memory, the same deaths
       // coming after it (seed 1,930,000,022,740, P moving, 64:300
-      // companions; this script passes from 0 to 63).
+      // companions; this script passes from 0 to 63, and fails alike at 65
+      // and 300). No port on n0 lives from the word to the self's coming
+      // to hold it instead: Q's proxy there, which gave that self 2.1, went
+      // at 2.1's own event, before the word, and the self comes back as a
+      // new port; n2 cannot say it no longer holds 2.1, and no node that
+      // reads more holds anything of it.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b2 k64 p2 q2 Q>0 P+ P* d20 d02 T0 d20 Q+ P>1 Q+ d20 d02 d20 d21 d02 d12 d21 d21 T1 "
        "P* d21 d02 d12 Q>2 d12 x1[0,0,0] d10 d20 d12 d02 d02 d20 T2 Q>0",
@@ -4967,7 +4972,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // 0 to 63 companions, as does this script). The answer, which names
       // only the proxy, is the one event behind P's closing, and a sender of
       // the basic forms may never send it, so only an entry kept until then,
-      // for ever where none comes, could tell Q (Listed limits).
+      // for ever where none comes, could tell Q (Listed limits). It fails
+      // alike at 65 and 300. No port on n2 outlives the loss to hold it:
+      // the proxy and P's proxy there both go; nor can the companions'
+      // entries be spared, their senders maybe gone on unseen past their
+      // lost node to one of the basic forms.
       {"a proxy ended at a self alone, answered after many losses at once",
        "n4 b3 k64 p0 q2 Q>1 d21 d12 d21 d10 d02 P>2 d21 d02 d20 d02 T0 d21 Q>2 d12 d21 T2 T1 d12 "
        "d22 Q>3 d23 d32 P>3 d23 x1[0,0,0,0] d23 d32 d32 T4 P+",
