@@ -3763,12 +3763,26 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // plain event of its own is on its way, and only Q's self, lost,
       // could answer. The answer cannot tell one retry's stop from
       // another's, so ending at it would end the pipes where a second
-      // retry still brings the answer (the row above). Seed
-      // 2,090,000,002,726, P moving, with a node of the basic forms or none.
+      // retry still brings the answer (the row above). Nor does ending once
+      // every retry is answered so: a port found gone may have gone as an
+      // ordinary proxy does, while the lost proxy's event still brings the
+      // answer (the row below). Seed 2,090,000,002,726, P moving, with a
+      // node of the basic forms or none.
       {"a proxy whose own retries all stop at a port gone with its node",
        "n5 p3 q4 P>0 d30 d03 d30 d04 T0 P>1 Q+ Q+ x3[0,0,0,0,0] Q>2 d40 d42 d24 d42 d30 T2 Q>4 "
        "d20 d40 d01 d01 d24 x4[0,0,2,0,0]",
        0, true},
+      // P moves n2 -> n0 -> n4, Q n0 -> n1 -> n0 -> n3; n2 is lost after
+      // its proxy's answer, last 0. The own event of P's proxy on n0, a
+      // retry, reaches Q's proxy on n1 once it has gone, and comes back
+      // told nothing more comes by that way; the proxy waits on, and the
+      // lost proxy's event brings its answer. Ended at the stop, it would
+      // drop the 1 Q sends after: nothing was lost. Seed 2,150,000,025,936,
+      // P moving, with a node of the basic forms or none.
+      {"a proxy's only retry stopped at a port gone in the ordinary way",
+       "n5 p2 q0 P>0 d20 T0 d02 d20 d00 d02 x2[1,0,0,0,0] d20 d23 P>4 d20 Q>1 d01 T2 Q>0 d04 d40 "
+       "d10 d01 d10 d04 d04 d10 d00 d01 d04 d10 T3 d00 d04 d41 Q>3 d03 T4 Q+",
+       1, false},
       // Q moves n3 -> the basic node (n2) -> n1, P sends 1 carrying a port
       // and 2, and moves n0 -> n1; n3 is lost with 2 on it. Q's proxy on n2,
       // answered last 2 after its node heard of the loss, would wait for the
