@@ -956,6 +956,7 @@ void NodeController::OnAcceptChild(const ports::NodeName& from_node,
   const bool bad_name = parent_name == ports::kInvalidNodeName || parent_name == node_name_ ||
                         GetPeerChannel(parent_name);
   scoped_refptr<NodeChannel> parent;
+  scoped_refptr<NodeChannel> from_parent;
   {
     base::AutoLock lock(parent_info_lock_);
     if (unnamed_parent_channel_ && parent_node_name_ == ports::kInvalidNodeName) {
@@ -964,12 +965,20 @@ void NodeController::OnAcceptChild(const ports::NodeName& from_node,
         parent_node_name_ = parent_name;
         parent_capabilities_ = capabilities;
       }
+    } else if (unnamed_parent_channel_ && from_node == parent_node_name_) {
+      // The named parent inviting again, before it admits this node.
+      from_parent = unnamed_parent_channel_;
     }
   }
 
   if (!parent) {
     LOG(ERROR) << "Unexpected AcceptChild message from " << from_node;
-    DropPeer(from_node, nullptr);
+    // From the parent, refused as in OnAcceptBrokerClient: its channel is
+    // held for an admission that is not to come.
+    if (from_parent)
+      RefuseParent(from_node, std::move(from_parent));
+    else
+      DropPeer(from_node, nullptr);
     return;
   }
   if (bad_name) {

@@ -636,6 +636,8 @@ struct RefusedParentCase {
   int parent;
   int broker;
   bool with_channel;
+  // For kParent: it invites again instead of admitting.
+  bool invites_again = false;
 };
 enum { kNoName, kThisNode, kPeer, kParent, kOtherBroker };
 
@@ -678,14 +680,19 @@ TEST_P(NodeControllerRefusedParentTest, IsLostWithWhatItHeld) {
     // It was answered.
     EXPECT_EQ(1, NextMessageType(remote));
     PlatformChannelPair broker_pair;
-    handlers()->OnAcceptBrokerClient(
-        NameOf(kParent), NameOf(c.broker),
-        c.with_channel ? broker_pair.PassClientHandle() : ScopedPlatformHandle(), 0);
+    if (c.invites_again) {
+      handlers()->OnAcceptChild(NameOf(kParent), NameOf(kParent), ports::NodeName(7, 7), 0);
+    } else {
+      handlers()->OnAcceptBrokerClient(
+          NameOf(kParent), NameOf(c.broker),
+          c.with_channel ? broker_pair.PassClientHandle() : ScopedPlatformHandle(), 0);
+    }
   }
   runner_->RunUntilIdle();
 
-  if (c.parent == kParent)
+  if (c.parent == kParent) {
     EXPECT_EQ(1, LossesOf(NameOf(kParent)));
+  }
   EXPECT_EQ(0, LossesOf(controller_.name()));
   EXPECT_EQ(0, LossesOf(NameOf(kPeer)));
   EXPECT_TRUE(IsPeer(NameOf(kPeer)));
@@ -706,7 +713,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedParentCase{"invites under a peer's name", kPeer, kNoName, false},
         RefusedParentCase{"admits to itself with a channel", kParent, kParent, true},
         RefusedParentCase{"admits to another broker without one", kParent, kOtherBroker, false},
-        RefusedParentCase{"admits to no broker", kParent, kNoName, false}));
+        RefusedParentCase{"admits to no broker", kParent, kNoName, false},
+        RefusedParentCase{"invites again before admitting", kParent, kNoName, false, true}));
 
 // The broker passes a node's announcement of a dead proxy to every peer,
 // the sender too, and acts on it itself: its own ports may point there.
