@@ -163,6 +163,8 @@ void NodeController::ConnectToParentOnIOThread(ScopedPlatformHandle platform_han
 void NodeController::ReservePort(const std::string& token,
                                  const ports::PortRef& port,
                                  const std::string& child_token) {
+  // One for a child already gone stays: it cannot be told from one made
+  // before its child is invited without keeping every gone child's token.
   base::AutoLock lock(reserved_port_lock_);
   reserved_ports_by_token_[token] = ReservedPort{port, child_token};
 }
@@ -461,6 +463,16 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
   LoseNode(name);
   DropUnreachableNodes();
   AcceptIncomingMessages();
+}
+
+void NodeController::RefuseParent(const ports::NodeName& from_node,
+                                  scoped_refptr<NodeChannel> channel) {
+  // Lost as when its channel fails: its merges close, and so do ports
+  // pointed at it.
+  DropPeer(from_node, channel.get());
+  // The channel stays the parent's, so that no second parent is taken;
+  // closed, it holds no socket and reads nothing more.
+  channel->ShutDown();
 }
 
 void NodeController::TakeReservedPorts_Locked(const std::string& child_token,
@@ -939,19 +951,39 @@ void NodeController::OnAcceptChild(const ports::NodeName& from_node,
                                    uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
 
+  // The parent names itself: as no node, as this one, or as a node already
+  // here, it would be reached, or dropped, as another.
+  const bool bad_name = parent_name == ports::kInvalidNodeName || parent_name == node_name_ ||
+                        GetPeerChannel(parent_name);
   scoped_refptr<NodeChannel> parent;
+  scoped_refptr<NodeChannel> from_parent;
   {
     base::AutoLock lock(parent_info_lock_);
     if (unnamed_parent_channel_ && parent_node_name_ == ports::kInvalidNodeName) {
-      parent_node_name_ = parent_name;
-      parent_capabilities_ = capabilities;
       parent = unnamed_parent_channel_;
+      if (!bad_name) {
+        parent_node_name_ = parent_name;
+        parent_capabilities_ = capabilities;
+      }
+    } else if (unnamed_parent_channel_ && from_node == parent_node_name_) {
+      // The named parent inviting again, before it admits this node.
+      from_parent = unnamed_parent_channel_;
     }
   }
 
   if (!parent) {
     LOG(ERROR) << "Unexpected AcceptChild message from " << from_node;
-    DropPeer(from_node, nullptr);
+    // From the parent, refused as in OnAcceptBrokerClient: its channel is
+    // held for an admission that is not to come.
+    if (from_parent)
+      RefuseParent(from_node, std::move(from_parent));
+    else
+      DropPeer(from_node, nullptr);
+    return;
+  }
+  if (bad_name) {
+    LOG(ERROR) << "Refusing a parent named " << parent_name;
+    RefuseParent(from_node, std::move(parent));
     return;
   }
 
@@ -1085,17 +1117,20 @@ void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
                                           ScopedPlatformHandle broker_channel,
                                           uint32_t capabilities) {
   // Only the parent admits this node to a broker, once, over the channel
-  // held before the parent was named. Anything else drops the sender.
+  // held before the parent was named. Anything else drops the sender, and
+  // from the parent refuses it: no admission is to come over its channel.
   scoped_refptr<NodeChannel> parent;
+  scoped_refptr<NodeChannel> from_parent;
   ports::NodeName parent_name;
   uint32_t parent_capabilities;
   {
     base::AutoLock lock(parent_info_lock_);
     parent_name = parent_node_name_;
     parent_capabilities = parent_capabilities_;
-    if (parent_name == from_node && unnamed_parent_channel_ &&
-        broker_name != ports::kInvalidNodeName) {
-      parent = std::move(unnamed_parent_channel_);
+    if (parent_name == from_node && unnamed_parent_channel_) {
+      from_parent = unnamed_parent_channel_;
+      if (broker_name != ports::kInvalidNodeName)
+        parent = std::move(unnamed_parent_channel_);
     }
   }
   bool is_parent_broker = broker_name == parent_name;
@@ -1105,7 +1140,10 @@ void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
       base::AutoLock lock(parent_info_lock_);
       unnamed_parent_channel_ = parent;
     }
-    DropPeer(from_node, nullptr);
+    if (from_parent)
+      RefuseParent(from_node, std::move(from_parent));
+    else
+      DropPeer(from_node, nullptr);
     return;
   }
 

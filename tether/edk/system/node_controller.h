@@ -185,6 +185,9 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // node to learn.
   uint32_t CapabilitiesOf(const ports::NodeName& name);
   void DropPeer(const ports::NodeName& name, NodeChannel* channel);
+  // Drops |from_node|, which spoke for the parent still reached over
+  // |channel| alone, and closes that channel: nothing it is owed comes.
+  void RefuseParent(const ports::NodeName& from_node, scoped_refptr<NodeChannel> channel);
   // Takes the ports reserved for |child_token| out of the table, into
   // |ports|.
   void TakeReservedPorts_Locked(const std::string& child_token,

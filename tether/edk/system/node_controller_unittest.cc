@@ -457,8 +457,8 @@ TEST_F(NodeControllerHandlerTest, APeerWithoutANameIsRefused) {
 }
 
 // A child that goes before it has even named itself, or is refused as it
-// is invited, takes exactly the ports reserved for it, and its channel
-// closes.
+// is invited, takes exactly the ports reserved for it, those reserved while
+// it shakes hands too, and its channel closes.
 TEST_F(NodeControllerHandlerTest, AChildGoneBeforeItsNameClosesOnlyItsReservedPorts) {
   base::MessageLoopForIO io_loop;
   for (bool refused : {false, true}) {
@@ -476,13 +476,20 @@ TEST_F(NodeControllerHandlerTest, AChildGoneBeforeItsNameClosesOnlyItsReservedPo
     controller_.ConnectToChild(refused ? base::GetCurrentProcessHandle() : getpid() + 1,
                                pair.PassServerHandle(), "child");
     runner_->RunUntilIdle();
+    ports::PortRef late, late_peer;
     if (!refused) {
       ASSERT_EQ(1u, pending_children().size());
       // It was invited by its token name.
       EXPECT_EQ(0, NextMessageType(remote));
+      // Reserved while it shakes hands: it goes with the child too.
+      ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&late, &late_peer));
+      controller_.ReservePort("late", late, "child");
       const ports::NodeName token_name = pending_children().begin()->first;
       handlers()->OnChannelError(token_name, nullptr);
       runner_->RunUntilIdle();
+      EXPECT_FALSE(IsReserved("late"));
+      EXPECT_TRUE(PeerClosed(late_peer));
+      controller_.ClosePort(late_peer);
     }
 
     EXPECT_TRUE(pending_children().empty());
@@ -617,6 +624,97 @@ TEST_F(NodeControllerHandlerTest, ARefusedNodeIsNoBrokerClient) {
   }
   EXPECT_FALSE(IsBrokerClient(peer));
 }
+
+// A parent naming itself as no node, as this node, or as a node already
+// known here is refused as it invites this node; one refusing to admit it
+// to a broker properly is refused too. Either way the parent is lost once,
+// its channel closes and what waited to merge into it closes.
+struct RefusedParentCase {
+  const char* what;
+  // The name the parent gives itself; kParent, for one then admitting this
+  // node to |broker| with a channel or not.
+  int parent;
+  int broker;
+  bool with_channel;
+  // For kParent: it invites again instead of admitting.
+  bool invites_again = false;
+};
+enum { kNoName, kThisNode, kPeer, kParent, kOtherBroker };
+
+class NodeControllerRefusedParentTest : public NodeControllerHandlerTest,
+                                        public testing::WithParamInterface<RefusedParentCase> {
+ protected:
+  ports::NodeName NameOf(int which) {
+    switch (which) {
+      case kThisNode:
+        return controller_.name();
+      case kPeer:
+        return ports::NodeName(4, 2);
+      case kParent:
+        return ports::NodeName(4, 1);
+      case kOtherBroker:
+        return ports::NodeName(4, 3);
+    }
+    return ports::kInvalidNodeName;
+  }
+};
+
+TEST_P(NodeControllerRefusedParentTest, IsLostWithWhatItHeld) {
+  const RefusedParentCase& c = GetParam();
+  base::MessageLoopForIO io_loop;
+  CountLosses();
+  ScopedPlatformHandle peer_remote;
+  AddPeer(NameOf(kPeer), NewChannel(&peer_remote));
+  const std::map<int, std::string> open_before = test::OpenDescriptors();
+  PlatformChannelPair pair;
+  ScopedPlatformHandle remote = pair.PassClientHandle();
+  controller_.ConnectToParent(pair.PassServerHandle());
+  runner_->RunUntilIdle();
+  ASSERT_TRUE(unnamed_parent_channel());
+  ports::PortRef waiting, waiting_peer;
+  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&waiting, &waiting_peer));
+  controller_.MergePortIntoParent("token", waiting);
+
+  handlers()->OnAcceptChild(ports::kInvalidNodeName, NameOf(c.parent), ports::NodeName(7, 7), 0);
+  if (c.parent == kParent) {
+    // It was answered.
+    EXPECT_EQ(1, NextMessageType(remote));
+    PlatformChannelPair broker_pair;
+    if (c.invites_again) {
+      handlers()->OnAcceptChild(NameOf(kParent), NameOf(kParent), ports::NodeName(7, 7), 0);
+    } else {
+      handlers()->OnAcceptBrokerClient(
+          NameOf(kParent), NameOf(c.broker),
+          c.with_channel ? broker_pair.PassClientHandle() : ScopedPlatformHandle(), 0);
+    }
+  }
+  runner_->RunUntilIdle();
+
+  if (c.parent == kParent) {
+    EXPECT_EQ(1, LossesOf(NameOf(kParent)));
+  }
+  EXPECT_EQ(0, LossesOf(controller_.name()));
+  EXPECT_EQ(0, LossesOf(NameOf(kPeer)));
+  EXPECT_TRUE(IsPeer(NameOf(kPeer)));
+  EXPECT_TRUE(PeerClosed(waiting_peer));
+  EXPECT_TRUE(Closed(remote));
+  remote.reset();
+  EXPECT_EQ(std::vector<std::string>(), test::OpenedSince(open_before, /*deleted_same=*/true));
+  controller_.ClosePort(waiting_peer);
+  EXPECT_EQ(0u, controller_.node()->GetPortCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    NodeControllerRefusedParentTest,
+    testing::Values(
+        RefusedParentCase{"invites under no name", kNoName, kNoName, false},
+        RefusedParentCase{"invites under this node's name", kThisNode, kNoName, false},
+        RefusedParentCase{"invites under a peer's name", kPeer, kNoName, false},
+        RefusedParentCase{"admits to itself with a channel", kParent, kParent, true},
+        RefusedParentCase{"admits to another broker without one", kParent, kOtherBroker, false},
+        RefusedParentCase{"admits to no broker", kParent, kNoName, false},
+        RefusedParentCase{"invites again before admitting", kParent, kNoName, false, true}));
 
 // The broker passes a node's announcement of a dead proxy to every peer,
 // the sender too, and acts on it itself: its own ports may point there.
