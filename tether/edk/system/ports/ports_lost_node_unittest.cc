@@ -7079,8 +7079,26 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // nothing and refuses the 1; the closing behind it, counting the 1,
       // leaves Q waiting for it (seed 2,090,000,025,371, P moving, 0 and
       // 64:300 companions). The word names not the self's peer but the port
-      // it forwards to, so the buffering self keeps what it holds.
+      // it forwards to, so the buffering self keeps what it holds. Ending
+      // that self at the word, its peer's self dead, holds only where the
+      // word reaches n0 on the channel of what it holds: with the basic node
+      // off the broker, the word goes round by the broker behind the 1, and
+      // ending it would drop a 1 that Q reads on this tree.
       {"n3 b0 p0 q0 P+ P>1 d01 Q>1 d01 T1 T0 d10 d10 P>2 d01 d01 Q>0 x2[1,0,0] d20", true},
+      // Not so where Q's self is taken up and its proxy on n1 forwards the 1
+      // before the loss: Q reads it, then ends.
+      {"n3 b0 p0 q0 P+ P>1 d01 Q>1 d01 T1 T0 d10 d10 P>2 d01 d01 Q>0 d10 d01 x2[1,0,0] d20",
+       false},
+      // Still open, the same seed further on: P moves n0 -> n1 -> n2, Q
+      // n0 -> n1 -> the basic node (n0), sending 1 from n1, and n1 is lost.
+      // n2's word of P's self on n1 dead ends P's first proxy on n0, and n0
+      // announces it, before Q's self comes from n1 pointing at that proxy:
+      // n0 keeps no memory of the word, and Q is told by nobody, as no node
+      // reading more knows where Q went (its move went with n1) (seed
+      // 2,090,000,025,371, P moving, 0 and 64:300 companions).
+      {"n3 b0 p0 q0 P>1 d01 Q>1 d01 T1 T0 d10 P>2 Q* d01 Q>0 d12 d12 x1[3,0,0] d12 d20 d10 d10 d20 "
+       "d10 T3 Q+",
+       true},
       // Still open: P on n3 sends 1 as Q moves n2 -> n4 -> n2 -> the basic
       // node (n1), and n2 is lost: P ends alone, its peer Q's first proxy
       // there, and Q's proxy on n4, forwarding to one on n2, goes as a dead
