@@ -319,6 +319,12 @@ bool NodeController::AddPeer(const ports::NodeName& name,
     channel->ShutDown();
     return false;
   }
+  // The parent's name, until the parent is a peer under it.
+  if (IsParentNameBeforeAdmission(name)) {
+    LOG(ERROR) << "Refusing a peer under the parent's name " << name;
+    channel->ShutDown();
+    return false;
+  }
 
   channel->SetRemoteNodeName(name);
 
@@ -473,6 +479,12 @@ void NodeController::RefuseParent(const ports::NodeName& from_node,
   // The channel stays the parent's, so that no second parent is taken;
   // closed, it holds no socket and reads nothing more.
   channel->ShutDown();
+}
+
+bool NodeController::IsParentNameBeforeAdmission(const ports::NodeName& name) {
+  base::AutoLock lock(parent_info_lock_);
+  return unnamed_parent_channel_ && parent_node_name_ != ports::kInvalidNodeName &&
+         name == parent_node_name_;
 }
 
 void NodeController::TakeReservedPorts_Locked(const std::string& child_token,
@@ -959,7 +971,10 @@ void NodeController::OnAcceptChild(const ports::NodeName& from_node,
   scoped_refptr<NodeChannel> from_parent;
   {
     base::AutoLock lock(parent_info_lock_);
-    if (unnamed_parent_channel_ && parent_node_name_ == ports::kInvalidNodeName) {
+    // Only the parent's channel goes by no name: children and connections
+    // go by temporary ones until they name themselves.
+    if (unnamed_parent_channel_ && parent_node_name_ == ports::kInvalidNodeName &&
+        from_node == ports::kInvalidNodeName) {
       parent = unnamed_parent_channel_;
       if (!bad_name) {
         parent_node_name_ = parent_name;
@@ -1003,7 +1018,7 @@ void NodeController::OnAcceptParent(const ports::NodeName& from_node,
   auto it = pending_children_.find(from_node);
   if (it == pending_children_.end() || token != from_node ||
       child_name == ports::kInvalidNodeName || child_name == node_name_ ||
-      GetPeerChannel(child_name)) {
+      GetPeerChannel(child_name) || IsParentNameBeforeAdmission(child_name)) {
     LOG(ERROR) << "Received unexpected AcceptParent message from " << from_node;
     DropPeer(from_node, nullptr);
     return;
@@ -1462,7 +1477,8 @@ void NodeController::OnAcceptPeer(const ports::NodeName& from_node,
   if (peer_name == ports::kInvalidNodeName ||
       (peer_name == node_name_ && ports_node_->GetPort(port_name, &claimed_port) != ports::OK) ||
       (peer_name != node_name_ &&
-       (GetPeerChannel(peer_name) || peer_connections_by_name_.count(peer_name)))) {
+       (GetPeerChannel(peer_name) || peer_connections_by_name_.count(peer_name) ||
+        IsParentNameBeforeAdmission(peer_name)))) {
     LOG(ERROR) << "Refusing a connection claiming the name " << peer_name;
     peer_name_by_token_.erase(peer_token);
     channel->ShutDown();

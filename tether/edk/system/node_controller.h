@@ -188,6 +188,11 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // Drops |from_node|, which spoke for the parent still reached over
   // |channel| alone, and closes that channel: nothing it is owed comes.
   void RefuseParent(const ports::NodeName& from_node, scoped_refptr<NodeChannel> channel);
+  // Whether |name| is the one the parent gave itself while its channel is
+  // still held for its admission (and so for good once it is lost): no
+  // other node may take it, as it would then pass for the parent in
+  // OnAcceptChild and OnAcceptBrokerClient.
+  bool IsParentNameBeforeAdmission(const ports::NodeName& name);
   // Takes the ports reserved for |child_token| out of the table, into
   // |ports|.
   void TakeReservedPorts_Locked(const std::string& child_token,

@@ -716,6 +716,141 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedParentCase{"admits to no broker", kParent, kNoName, false},
         RefusedParentCase{"invites again before admitting", kParent, kNoName, false, true}));
 
+// Only the parent's own channel goes unnamed: a child being invited, a
+// peer or a connection inviting this node as its parent is dropped, and its
+// channel closes; the parent, still unnamed, invites it as before.
+TEST_F(NodeControllerHandlerTest, OnlyTheParentsChannelNamesTheParent) {
+  base::MessageLoopForIO io_loop;
+  CountLosses();
+  const ports::NodeName parent(4, 1);
+  PlatformChannelPair pair;
+  ScopedPlatformHandle remote = pair.PassClientHandle();
+  controller_.ConnectToParent(pair.PassServerHandle());
+  runner_->RunUntilIdle();
+  ASSERT_TRUE(unnamed_parent_channel());
+  ports::PortRef waiting, waiting_peer;
+  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&waiting, &waiting_peer));
+  controller_.MergePortIntoParent("token", waiting);
+
+  for (const char* sender : {"a child", "a peer", "a connection"}) {
+    SCOPED_TRACE(sender);
+    const std::string by(sender);
+    ScopedPlatformHandle impostor_remote;
+    ports::NodeName impostor;
+    ports::PortRef end, connection;
+    if (by == "a child") {
+      impostor = ports::NodeName(7, 1);
+      pending_children()[impostor] = NewChannel(&impostor_remote);
+    } else if (by == "a peer") {
+      impostor = ports::NodeName(7, 2);
+      AddPeer(impostor, NewChannel(&impostor_remote));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(StartConnection(&end, &connection, &impostor_remote, &impostor));
+    }
+    handlers()->OnAcceptChild(impostor, parent, ports::NodeName(7, 7), 0);
+    runner_->RunUntilIdle();
+
+    EXPECT_EQ(1, LossesOf(impostor));
+    EXPECT_TRUE(Closed(impostor_remote));
+    if (by == "a connection") {
+      EXPECT_TRUE(PeerClosed(end));
+      controller_.ClosePort(end);
+    }
+    // The parent is not answered, and is still there.
+    EXPECT_EQ(-1, NextMessageType(remote));
+    EXPECT_FALSE(PeerClosed(waiting_peer));
+  }
+
+  handlers()->OnAcceptChild(ports::kInvalidNodeName, parent, ports::NodeName(7, 7), 0);
+  EXPECT_EQ(1, NextMessageType(remote));
+  EXPECT_EQ(0, LossesOf(parent));
+  EXPECT_FALSE(PeerClosed(waiting_peer));
+}
+
+// The parent's name is known from its invitation before the parent is a
+// peer under it: a child, a connection or a peer taking that name is
+// refused, so that none speaks for the parent, whether the parent is still
+// to admit this node or lost (and forgotten) meanwhile. The parent then
+// admits this node as it would have.
+struct ParentNameTakenCase {
+  const char* what;
+  int by;
+  bool parent_lost;
+};
+enum { kByChild, kByConnection, kByPeer };
+
+class NodeControllerParentNameTest : public NodeControllerHandlerTest,
+                                     public testing::WithParamInterface<ParentNameTakenCase> {};
+
+TEST_P(NodeControllerParentNameTest, IsRefusedToOthers) {
+  const ParentNameTakenCase& c = GetParam();
+  base::MessageLoopForIO io_loop;
+  const ports::NodeName parent(4, 1);
+  PlatformChannelPair pair;
+  ScopedPlatformHandle remote = pair.PassClientHandle();
+  controller_.ConnectToParent(pair.PassServerHandle());
+  runner_->RunUntilIdle();
+  scoped_refptr<NodeChannel> parent_channel = unnamed_parent_channel();
+  ASSERT_TRUE(parent_channel);
+  handlers()->OnAcceptChild(ports::kInvalidNodeName, parent, ports::NodeName(7, 7), 0);
+  EXPECT_EQ(1, NextMessageType(remote));
+  if (c.parent_lost) {
+    handlers()->OnChannelError(parent, parent_channel.get());
+    // However little is remembered of the loss.
+    for (uint64_t n = 1; n <= ports::LossMemory<ports::NodeName>::kBound; ++n)
+      controller_.node()->LostConnectionToNode(ports::NodeName(9, n));
+  }
+
+  ScopedPlatformHandle impostor_remote;
+  ports::PortRef end, other;
+  if (c.by == kByChild) {
+    ports::PortRef reserved;
+    ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&reserved, &end));
+    controller_.ReservePort("pipe", reserved, "child");
+    PlatformChannelPair child_pair;
+    impostor_remote = child_pair.PassClientHandle();
+    controller_.ConnectToChild(getpid() + 1, child_pair.PassServerHandle(), "child");
+    runner_->RunUntilIdle();
+    ASSERT_EQ(1u, pending_children().size());
+    const ports::NodeName token = pending_children().begin()->first;
+    handlers()->OnAcceptParent(token, token, parent, 0);
+  } else if (c.by == kByConnection) {
+    ports::NodeName temporary_name;
+    ASSERT_NO_FATAL_FAILURE(StartConnection(&end, &other, &impostor_remote, &temporary_name));
+    handlers()->OnAcceptPeer(temporary_name, WireToken(), parent, ports::PortName(9, 9), 0);
+  } else {
+    AddPeer(parent, NewChannel(&impostor_remote));
+  }
+  runner_->RunUntilIdle();
+
+  EXPECT_FALSE(IsPeer(parent));
+  EXPECT_TRUE(Closed(impostor_remote));
+  EXPECT_TRUE(pending_children().empty());
+  if (c.by != kByPeer) {
+    EXPECT_TRUE(PeerClosed(end));
+    controller_.ClosePort(end);
+  }
+  if (!c.parent_lost) {
+    // It admits this node to itself, the broker.
+    handlers()->OnAcceptBrokerClient(parent, parent, ScopedPlatformHandle(), 0);
+    EXPECT_EQ(parent_channel, controller_.GetPeerChannel(parent));
+    EXPECT_FALSE(Closed(remote));
+  }
+  controller_.DropAllPeers();
+  runner_->RunUntilIdle();
+  EXPECT_EQ(0u, controller_.node()->GetPortCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    NodeControllerParentNameTest,
+    testing::Values(ParentNameTakenCase{"a child, before the admission", kByChild, false},
+                    ParentNameTakenCase{"a connection, before the admission", kByConnection, false},
+                    ParentNameTakenCase{"a peer, before the admission", kByPeer, false},
+                    ParentNameTakenCase{"a child, the parent lost", kByChild, true},
+                    ParentNameTakenCase{"a connection, the parent lost", kByConnection, true},
+                    ParentNameTakenCase{"a peer, the parent lost", kByPeer, true}));
+
 // The broker passes a node's announcement of a dead proxy to every peer,
 // the sender too, and acts on it itself: its own ports may point there.
 TEST_F(NodeControllerHandlerTest, BrokerActsOnBroadcastsFromOthers) {
