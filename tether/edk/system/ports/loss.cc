@@ -3411,9 +3411,14 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   if (sender_node != kInvalidNodeName)
     TellProxyThenSelfDead(sender_node, entry.first, *port, &out->deaths_told_straight);
   if (port->history().basic_pointer_node_name != kInvalidNodeName) {
-    out->basic_pointers.push_back({port->history().basic_pointer_node_name,
-                                   port->history().basic_pointer_port_name, entry.first,
-                                   port->peer_node_name, port->peer_port_name});
+    // NoteBasicSelfPointsAtProxy, given peer beside.
+    const bool given_beside =
+        history.self_given_peer_node_name == history.basic_pointer_node_name &&
+        history.self_given_peer_port_name != history.basic_pointer_port_name;
+    out->basic_pointers.push_back(
+        {history.basic_pointer_node_name, history.basic_pointer_port_name, entry.first,
+         port->peer_node_name, port->peer_port_name,
+         given_beside ? history.self_given_peer_port_name : kInvalidPortName});
   }
   // The proxy it came from, on a node of the basic forms, goes at its
   // announcement; that node, keeping no memory of it, would take up a port
@@ -3528,10 +3533,15 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(name_, pointer.proxy));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.peer_node, pointer.peer));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, pointer.self));
+    // NoteBasicSelfPointsAtProxy, given peer beside: passed back by that
+    // peer, the event leaves the self pointing at it.
+    if (pointer.given_peer != kInvalidPortName)
+      delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, pointer.given_peer));
     // SelfsPeerPassedBeside: re-pointed since at a peer beside it, the self
     // stands, and that peer's death ends it in turn.
     for (const PortName& beside : PeersPassedBesideBasicSelf(pointer.node, pointer.self)) {
-      if (pointer.peer_node != pointer.node || beside != pointer.peer)
+      if ((pointer.peer_node != pointer.node || beside != pointer.peer) &&
+          beside != pointer.given_peer)
         delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, beside));
     }
     // NoteBasicSelfPointsAtProxy, announced: the self's peer may have moved

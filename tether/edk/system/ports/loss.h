@@ -2112,6 +2112,12 @@ class Node;
 //   node's stead): its peer there, ended or not, may have moved on, answered
 //   by the self, and that later self, pointing at it, hears nothing of the
 //   words to the self's node.
+// - NoteBasicSelfPointsAtProxy, given peer beside (given_peer): behind
+//   the self's word, the peer this proxy gave its self as it left, when on
+//   the self's node, is told dead there too: that peer may have passed the
+//   event back, not the self, which then points at it past every other
+//   word and ends at its death alone (short of what it holds unread, as
+//   such a node ends a port at its peer's death).
 // - SelfsPeerPassedBeside (PeersPassedBesideBasicSelf): behind those words,
 //   a port beside that self on its node that a proxy here forwarding to the
 //   self last passed it on as its peer is told dead there too: re-pointed

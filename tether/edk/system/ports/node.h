@@ -1124,6 +1124,8 @@ class Node {
       PortName proxy;
       NodeName peer_node;
       PortName peer;
+      // The peer the proxy gave its self, when beside the self there.
+      PortName given_peer;
     };
     std::vector<BasicPointer> basic_pointers;
     // Taken from the ports; the ports they carry are closed.

@@ -4340,22 +4340,22 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 d01 Q>2 d02 d10 d12 T2 Q+ Q+ d21 d12 d20 d02 d20 "
        "d20 d20 d01 d02 d12 x1[0,0,1]",
        0, false},
-      // Still open, the same with the event passed back by P: n2 of the
-      // basic forms holds P, which sends 1. Q moves n0 -> n1 -> n4 -> n2
-      // beside P, and n1 is lost. The event of Q's proxy on n4 reaches P,
-      // still pointing at Q's first port on n0, which passes it on there;
-      // the proxy on n0 takes it for one sent straight by Q's self and, dying
-      // with its peer on n1, tells n2 its peer, itself, its peer and Q's self
-      // dead (NoteBasicSelfPointsAtProxy). P, re-pointed meanwhile at the
-      // port on n1, ends at the peer's word; nothing points at Q's self, and
-      // Q, pointing past the words, is told by nobody: the proxy cannot tell
-      // whether the self or a port beside it passed the event, and a word
-      // to n2 naming P dead too, behind the others, still leaves Q waiting
+      // The same with the event passed back by P: n2 of the basic forms
+      // holds P, which sends 1. Q moves n0 -> n1 -> n4 -> n2 beside P, and
+      // n1 is lost. The event of Q's proxy on n4 reaches P, still pointing
+      // at Q's first port on n0, which passes it on there; the proxy on n0
+      // takes it for one sent straight by Q's self and, dying with its peer
+      // on n1, tells n2 its peer, itself, its peer and Q's self dead
+      // (NoteBasicSelfPointsAtProxy). P, re-pointed meanwhile at the port on
+      // n1, ends at the peer's word; Q, pointing at P past those words, is
+      // told P dead behind them, the peer that proxy gave its self
+      // (NoteBasicSelfPointsAtProxy, given peer beside), and ends short of
+      // the 1 it holds, as such a node ends a port at its peer's death
       // (seed 2,110,000,063,980, P fixed).
       {"a self of the basic forms whose event came back by its peer beside it",
        "n5 b2 p2 q0 P+ d20 Q>1 d01 d10 T0 Q>4 d14 d01 T1 d41 Q>2 d42 d01 d14 d24 d14 d42 d14 d42 "
        "d22 d20 d42 d22 x1[0,0,0,0,0] d12 d42 d20 d22",
-       0, true, 1},
+       0, false},
       // The basic node n0. P moves n4 -> n2 -> n0, Q n0 -> n3, and n4 is
       // lost. Q passed the own event of P's proxy on n2 on to n4, and says
       // so after the loss; the proxy, kept at the loss for Q's answer, has
@@ -4390,9 +4390,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // announcement leaves. The event of Q's proxy on n3, come to Q before
       // the words, is passed on to P through n0's own queue after them: the
       // self's word ends nothing, P's ends Q, and P, re-pointed at Q beside
-      // it, is told by nobody. No order of n3's words meets n0's own queue;
-      // only P's answer says it was re-pointed, and it goes with n3 (seed
-      // 2,110,000,072,653, P fixed).
+      // it, is told by nobody. Told first that proxy of Q's on n3 dead, n0
+      // ends P wherever its own queue re-points it, but n3 may be lost
+      // between the words: that word alone ends P with Q told by nobody,
+      // where the pipe stood before. Each word ends one of two ports beside
+      // each other, n3 cannot know when n0 re-points P, and only P's answer
+      // says so, which goes with n3 (seed 2,110,000,072,653, P fixed).
       {"a self of the basic forms re-pointed after its death word at a peer beside it",
        "n4 b0 p0 q3 Q>2 d32 d23 d32 d20 d03 T0 d32 Q>3 d23 d32 d23 T1 x2[0,0,0,0] Q>0 d30 d30 "
        "d03 d23 d30 T2 d30 d30 x3[0,0,0,0]",
