@@ -1927,6 +1927,9 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
     int p_reads;
     bool open;
     int q_reads = 0;
+    // Held to never told and left behind even where the basic forms alone
+    // leave the same: the other nodes end that pipe, both ends told.
+    bool strict = false;
   } kCases[] = {
       // P sends 1; Q moves n2 -> n0 and on to n1; P's n2 is lost before the
       // proxy on n0 forwards 1: the proxy must go, and Q hear of the loss.
@@ -4395,11 +4398,22 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // between the words: that word alone ends P with Q told by nobody,
       // where the pipe stood before. Each word ends one of two ports beside
       // each other, n3 cannot know when n0 re-points P, and only P's answer
-      // says so, which goes with n3 (seed 2,110,000,072,653, P fixed).
+      // says so, which goes with n3. Nor can the proxy stay for that
+      // answer: the row below (seed 2,110,000,072,653, P fixed).
       {"a self of the basic forms re-pointed after its death word at a peer beside it",
        "n4 b0 p0 q3 Q>2 d32 d23 d32 d20 d03 T0 d32 Q>3 d23 d32 d23 T1 x2[0,0,0,0] Q>0 d30 d30 "
        "d03 d23 d30 T2 d30 d30 x3[0,0,0,0]",
        0, true},
+      // The same with n0 seeing n2's loss first: it ends P alone there,
+      // still pointing at Q's proxy on n2, then re-points it at Q's proxy
+      // on n3 and answers that one's own event all the same, as such a node
+      // does. The proxy, kept for that answer, would go at it with Q told
+      // by nobody: only a forwarder there that said it forwarded all shows
+      // P was re-pointed before the loss (SelfsPeerAnswers, beside the
+      // self), so ending at the loss stays.
+      {"a proxy beside a basic peer that ended alone at the loss before it was re-pointed",
+       "n4 b0 p0 q3 Q>2 d32 d23 d32 d20 d03 T0 d32 Q>3 d23 d32 d23 T1 x2[0,0,0,0] Q>0 d20",
+       0, false, 0, true},
       // Still open, the same with both ends meeting on the basic node (n0):
       // Q, sending 4, moves n1 -> n0 beside P, come from n2, and the event
       // of P's proxy on n2 re-points Q at P; n1 is lost before Q's proxy
@@ -5047,7 +5061,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    ExpectScriptEndsWell(c.script, c.p_reads, c.q_reads, c.open, true);
+    ExpectScriptEndsWell(c.script, c.p_reads, c.q_reads, c.open, !c.strict);
   }
 }
 
