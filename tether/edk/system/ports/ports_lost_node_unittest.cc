@@ -12069,6 +12069,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b2 k64 p0 q1 Q>0 d10 d01 P>2 d02 T0 d10 d00 T1 Q>2 d02 d20 d02 d02 d20 d02 x1[0,0,0] "
        "d20 d02 d20 d12 d02 P>0",
        true},
+      // Still open from 64 companions (63 end well), so too with P gone
+      // first: P moves n0 -> the basic node (n2), Q n1 -> n0 -> n2 beside
+      // it, and n1 is lost. n2 hears of it first, the words of its proxies
+      // to the companions going to n0 ahead of P's self, which moves back
+      // to n0 before n0 hears. n0 ends the pipe and announces P's self and
+      // Q on n2 dead in n2's stead, which ends Q; the 64 words push both
+      // out of n0's memory of the dead (a memory of 4096 ends it) before
+      // P's self comes, taken up live (AcceptPort, peer_gone and
+      // referrer_gone), and n2, re-pointing Q at it, tells it nothing (seed
+      // 2,250,000,013,445, P moving, 64:300 companions; it passes from 0 to
+      // 63). No rule fits, as above.
+      {"n3 b2 k64 p0 q1 P>2 Q>0 d10 d01 T1 d10 Q>2 d02 d00 d20 d02 d20 d02 d02 d02 d20 d20 "
+       "x1[0,0,0] d12 d02 d02 T0 P>0",
+       true},
       // Q on n1 sends 1 to P on n3 and n1 is lost, n3 keeping the 1; P
       // moves n3 -> n4 -> the basic node (n2), its self's carrier written
       // before n4 hears the loss. n4 then announces P's proxies and its self
