@@ -369,6 +369,19 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     return read == 0;
   }
   NodeChannel* unnamed_parent_channel() { return controller_.unnamed_parent_channel_.get(); }
+  // Connects to a parent that has not named itself yet, |remote| its end,
+  // with the |waiting| end of a new pipe merging into it under "token".
+  void ConnectToUnnamedParent(ScopedPlatformHandle* remote,
+                              ports::PortRef* waiting,
+                              ports::PortRef* waiting_peer) {
+    PlatformChannelPair pair;
+    *remote = pair.PassClientHandle();
+    controller_.ConnectToParent(pair.PassServerHandle());
+    runner_->RunUntilIdle();
+    ASSERT_TRUE(unnamed_parent_channel());
+    ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(waiting, waiting_peer));
+    controller_.MergePortIntoParent("token", *waiting);
+  }
   bool PeerClosed(const ports::PortRef& port) {
     ports::PortStatus status;
     return controller_.node()->GetStatus(port, &status) == ports::OK && status.peer_closed;
@@ -666,14 +679,9 @@ TEST_P(NodeControllerRefusedParentTest, IsLostWithWhatItHeld) {
   ScopedPlatformHandle peer_remote;
   AddPeer(NameOf(kPeer), NewChannel(&peer_remote));
   const std::map<int, std::string> open_before = test::OpenDescriptors();
-  PlatformChannelPair pair;
-  ScopedPlatformHandle remote = pair.PassClientHandle();
-  controller_.ConnectToParent(pair.PassServerHandle());
-  runner_->RunUntilIdle();
-  ASSERT_TRUE(unnamed_parent_channel());
+  ScopedPlatformHandle remote;
   ports::PortRef waiting, waiting_peer;
-  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&waiting, &waiting_peer));
-  controller_.MergePortIntoParent("token", waiting);
+  ASSERT_NO_FATAL_FAILURE(ConnectToUnnamedParent(&remote, &waiting, &waiting_peer));
 
   handlers()->OnAcceptChild(ports::kInvalidNodeName, NameOf(c.parent), ports::NodeName(7, 7), 0);
   if (c.parent == kParent) {
@@ -723,14 +731,9 @@ TEST_F(NodeControllerHandlerTest, OnlyTheParentsChannelNamesTheParent) {
   base::MessageLoopForIO io_loop;
   CountLosses();
   const ports::NodeName parent(4, 1);
-  PlatformChannelPair pair;
-  ScopedPlatformHandle remote = pair.PassClientHandle();
-  controller_.ConnectToParent(pair.PassServerHandle());
-  runner_->RunUntilIdle();
-  ASSERT_TRUE(unnamed_parent_channel());
+  ScopedPlatformHandle remote;
   ports::PortRef waiting, waiting_peer;
-  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&waiting, &waiting_peer));
-  controller_.MergePortIntoParent("token", waiting);
+  ASSERT_NO_FATAL_FAILURE(ConnectToUnnamedParent(&remote, &waiting, &waiting_peer));
 
   for (const char* sender : {"a child", "a peer", "a connection"}) {
     SCOPED_TRACE(sender);
