@@ -4623,6 +4623,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 Q>1 d01 d10 d01 P>1 T1 d10 d01 d01 d10 d01 d11 "
        "x2[1,0,0] d21 Q>0",
        0, true},
+      // Still open, the same memory: n1 of the basic forms. Q moves n2 ->
+      // n0 -> n1 and P n0 -> n1 -> n0, and n2 is lost with Q's first proxy
+      // and 65 companions. n0 ends Q's proxy there, come from n2, and
+      // announces Q's self on n1 and P's proxy there dead in n1's stead;
+      // the companions' deaths push Q's self out of what n0 remembers dead
+      // before P's new self reaches n0 pointing at it, and n1 cannot be
+      // asked (seed 2,140,000,185,137, P moving, 64:300 companions; this
+      // script passes from 0 to 64 and fails from 65).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n3 b1 k65 p0 q2 Q>0 d20 d02 d20 d00 T0 Q>1 P>1 d01 d10 d01 d10 d01 d01 d10 x2[0,0,0] "
+       "d21 T2 d01 P>0",
+       0, true},
       // Still open, the same memory: n1 of the basic forms. P on n1 sends 6;
       // Q moves n2 -> n3 -> n1, beside P, and on to n0, and n2 is lost with
       // 74 companions. n3 ends Q's proxy there, n1 hearing Q's self dead,
@@ -4911,6 +4923,27 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b2 k110 p2 q4 P>1 d21 T0 P>4 x1[0,0,0,0,1] Q>3 d14 T1 P+ d43 d34 T2 Q>4 d34 d43 T3 "
        "Q>2 d43 d42 T4 d34 d43 d42 d34 d24 d42 Qr",
        0, true},
+      // Still open, the same end below what the self read, at a proxy
+      // closed ahead: n2 of the basic forms. P moves n3 -> n1 -> n2 and
+      // sends 1, Q n1 -> n2 beside it. The event of P's proxy on n3
+      // re-points Q, which has sent nothing, past it before Q goes; that of
+      // P's proxy on n1 comes after, and Q's first proxy passes it on to
+      // Q's new self, which sends 1 straight to P, and P reads it. n3 is
+      // lost, and n1 hears of it before n2's word that it took Q up: n1
+      // closes Q's first proxy there ahead of all else
+      // (CloseProxiesInFrontOfBasicSelves), its route at n3 making it one
+      // in front of a peer that may have ended alone
+      // (EndsInFrontOfBasicPeer), though Q never pointed at n3 and n2 ended
+      // nothing alone: the loss's main pass leaves such a proxy be
+      // (EndsInFrontOfBasicPeer, left before), this one does not. P's proxy
+      // on n1 then ends the pipe where it is (EndPipeAtProxy), telling P
+      // the end at 0, below the 1 it read, and P is never told (seed
+      // 2,140,000,123,228, P moving, 64:300 companions; this script fails
+      // from 0 companions).
+      {"a self on a basic node told an end below what it read, at a proxy closed ahead",
+       "n4 b2 k0 p3 q1 P>1 d31 T0 d13 d31 d11 P>2 d12 T1 P* d21 d21 Q>2 d12 d12 d21 d12 d12 "
+       "x3[0,0,0,0] T2 d21 Q+ Pr",
+       0, true},
       // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
       // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
       // event went to n4 and was lost, and its peer, Q's proxy on n2, is
@@ -4988,6 +5021,20 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n3 b2 k64 p2 q2 Q>0 P+ d20 P* T0 d02 d20 Qr d20 Q>1 d20 d01 T1 d10 d01 Q>2 d01 d01 d12 "
        "x1[0,0,2]",
+       0, true},
+      // Still open, the same memory: n3 of the basic forms. P moves n4 ->
+      // n0 -> n3 and Q n0 -> n3 beside it, Q's 1 sent to P's proxy on n0,
+      // and n4 is lost with 64 companions. n0 ends Q's proxy there at the
+      // loss, waiting for its answer, and keeps it among those ended
+      // unanswered, one entry for each companion behind it; Q's self on n3,
+      // told it ended at 0, passes P a closing at 1, the 1 it sent, gone
+      // with P's proxy on n0. The 64th companion pushes Q's proxy out before
+      // n3 answers it, so n0 neither has n3 hear P dead nor closes P at 0
+      // (AnsweredAfterEndTellsPeerDead), and P waits for the 1 (seed
+      // 2,140,000,193,877, P moving, 64:300 companions; this script passes
+      // from 0 to 63 and fails from 64).
+      {"a proxy ended at its peer's loss, answered after many losses at once",
+       "n5 b3 k64 p4 q0 P>0 d40 T0 d04 d40 P>3 d03 d00 d30 Q>3 d03 d03 T2 Q+ x4[76,0,0,0,0]",
        0, true},
       // Still open, the same memory, a proxy ended at a self alone: n3 of
       // the basic forms. Q moves n2 -> n1 -> n2 -> n3 and P n0 -> n2 -> n3,
