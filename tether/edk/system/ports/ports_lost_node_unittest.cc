@@ -1497,9 +1497,12 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
       break;
     }
   }
-  EXPECT_TRUE(num_nodes >= 1 && num_nodes <= 9 && p_node >= 0 && p_node < num_nodes &&
-              q_node >= 0 && q_node < num_nodes && basic_node < num_nodes && companions >= 0)
-      << Joined(script);
+  // A malformed script fails here rather than building a world it cannot.
+  if (!(num_nodes >= 1 && num_nodes <= 9 && p_node >= 0 && p_node < num_nodes && q_node >= 0 &&
+        q_node < num_nodes && basic_node < num_nodes && companions >= 0)) {
+    ADD_FAILURE() << "malformed script: " << Joined(script);
+    return Outcome();
+  }
   PipeWorld world(num_nodes, basic_node, trace, companions);
   world.MakePipe(p_node, q_node);
   uint32_t turn = 0;
