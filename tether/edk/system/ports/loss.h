@@ -1220,6 +1220,15 @@ class Node;
 //   only what the self took has it wait for nothing it refused, and a self
 //   moved on since, pointing at the dead peer, hears of the end from that
 //   closing alone, keeping what came.
+// - BasicSelfsPeerDeadBesideIt, still buffering: so too, plain, where the
+//   event of the self's peer beside it on its node, naming a new self on a
+//   node known lost, stops at a proxy still buffering, the closing counting
+//   what the self took: having forwarded nothing since the self went and
+//   sent no event of its own, by which the other side could send the self
+//   straight, the proxy knows that count exactly, whether that node ended
+//   the self alone at the loss or took it up after, and a self moved
+//   on since, pointing at the peer that node erased at the loss, hears of
+//   the end from that closing alone, with no memory of the death.
 // - RetryStoppedIsAnswered (AnswerRetryStopped): a retry that stops so has its
 //   proxy told nothing more comes: the peer may be a lost node, unmarked.
 // - RetryStoppedIsAnswered, at a proxy that stays (StaysInFrontOfBasicPeer):

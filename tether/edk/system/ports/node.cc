@@ -2461,6 +2461,12 @@ void Node::EndWhereStoppedAtBasicPeer(const PortName& port_name,
         history.basic_self_peer_port_name == named_port && self_basic_elsewhere) {
       out->selfs_peer_dead_to = port->peer_node_name;
       out->selfs_peer = {event.proxy_node_name, event.proxy_port_name, 0};
+      // loss.h, BasicSelfsPeerDeadBesideIt, still buffering.
+      if (!flagged && port->state == Port::kBuffering &&
+          event.proxy_node_name == port->peer_node_name && IsLost(event.proxy_to_node_name)) {
+        out->closing_behind_word = {port->peer_node_name, port->peer_port_name,
+                                    port->message_queue.next_sequence_num() - 1};
+      }
       return;
     }
     // A lost proxy's of the other side, sent to it as that proxy's peer,

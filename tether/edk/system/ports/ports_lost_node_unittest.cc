@@ -4807,28 +4807,25 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b0 p0 q0 Q>3 d03 d30 T0 Q* x3[1,0,0,0] P>2 d02 T1 P>1 d30 d21 d12 d30 d02 d20 d02 d21 "
        "d21",
        1, false},
-      // Still open, the same memory, never told: n2 of the basic forms. The
-      // pipe on n2; Q moves to n0, P to n1, and Q on to n2 and back to n0;
-      // n1 is lost with 64 companions, P's self with it. n2 erases P's
-      // proxy 2.1 there, its target lost, and announces it dead before
-      // Q's self comes to n2 pointing at it. The event of 2.1 re-points
-      // Q's proxy on n0 at P's lost self, and n0 ends that proxy as a dead
-      // one, which tells no self of Q: they point at 2.1. The companions'
-      // deaths from n2 push 2.1 out of what n0 remembers dead before Q's
-      // new self reaches n0 pointing at it; its proxy's event for 2.1 n2
-      // drops without a word, and Q waits for ever. Announcing 2.1 dead
-      // again at its event would rest on the same memory, the same deaths
-      // coming after it (seed 1,930,000,022,740, P moving, 64:300
-      // companions; this script passes from 0 to 63, and fails alike at 65
-      // and 300). No port on n0 lives from the word to the self's coming
-      // to hold it instead: Q's proxy there, which gave that self 2.1, went
-      // at 2.1's own event, before the word, and the self comes back as a
-      // new port; n2 cannot say it no longer holds 2.1, and no node that
-      // reads more holds anything of it.
+      // n2 of the basic forms. The pipe on n2; Q moves to n0, P to n1, and Q
+      // on to n2 and back to n0; n1 is lost with many companions, P's self
+      // with it. n2 erases P's proxy 2.1 there, its target lost, before
+      // Q's self comes to n2 pointing at it. The event of 2.1 stops at Q's
+      // proxy on n0, still buffering, which tells n2 2.1 dead and goes: the
+      // self has moved on and the word ends nothing. The companions' deaths
+      // push 2.1 out of what n0 remembers dead before Q's new self reaches
+      // n0 pointing at it, and Q waited for ever. The proxy now closes
+      // behind the word at what the self took, which the self passes on
+      // (BasicSelfsPeerDeadBesideIt, still buffering; seed
+      // 1,930,000,022,740, P moving, 64:300 companions; from 64).
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b2 k64 p2 q2 Q>0 P+ P* d20 d02 T0 d20 Q+ P>1 Q+ d20 d02 d20 d21 d02 d12 d21 d21 T1 "
        "P* d21 d02 d12 Q>2 d12 x1[0,0,0] d10 d20 d12 d02 d02 d20 T2 Q>0",
-       0, true},
+       0, false},
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n3 b2 k300 p2 q2 Q>0 P+ P* d20 d02 T0 d20 Q+ P>1 Q+ d20 d02 d20 d21 d02 d12 d21 d21 T1 "
+       "P* d21 d02 d12 Q>2 d12 x1[0,0,0] d10 d20 d12 d02 d02 d20 T2 Q>0",
+       0, false},
       // n2 of the basic forms. Q moves n0 -> n2, beside P, and on to n0; P
       // moves n2 -> n3 -> n1 and n3 is lost with 22 companions. The lost
       // proxy's event stops at Q's first proxy on n0, which tells n2 P's
