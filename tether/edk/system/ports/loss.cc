@@ -1646,12 +1646,13 @@ std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasic
       // pointing here, and the self points elsewhere; so too when the
       // self's peer is on the lost node.
       // Not one re-pointed past its peer there before its self went, having
-      // sent it nothing, its self re-pointed since past a peer elsewhere
-      // (CloseProxiesInFrontOfBasicSelves, left before).
+      // sent it nothing, its self re-pointed since once past a peer
+      // elsewhere (CloseProxiesInFrontOfBasicSelves, left before).
       const NodeName& followed_from = port->history().basic_self_peer_followed_from;
       const bool left_before = PeerLeftBeforeSelfWent(port, node_name) &&
                                SentNothingBeforeLeaving(port, node_name) &&
-                               followed_from != kInvalidNodeName && followed_from != node_name;
+                               followed_from != kInvalidNodeName && followed_from != node_name &&
+                               !port->history().basic_self_peer_followed_again;
       if (port->state == Port::kBuffering &&
           ((EndsInFrontOfBasicPeer(port, node_name, AnyRoute) && !left_before) ||
            WaitsOnBasicSelfsPeer(port, node_name))) {

@@ -2038,12 +2038,12 @@ class Node;
 // - CloseProxiesInFrontOfBasicSelves, left before (PeerLeftBeforeSelfWent,
 //   SentNothingBeforeLeaving): not one re-pointed past its peer on the lost
 //   node before its self went, its side having sent nothing by then, the
-//   self re-pointed since past a peer elsewhere by an event the proxy
-//   passed on (basic_self_peer_followed_from): that self never pointed
-//   there, so did not end alone, the loss took nothing of that side's, its
-//   peer was named by a live node, not one whose carrier may have gone with
-//   the loss, and a closing counting what the proxy forwarded would end the
-//   self short of what that peer sent it straight.
+//   self re-pointed since once past a peer elsewhere by an event the proxy
+//   passed on (basic_self_peer_followed_from, not _again): that self never
+//   pointed there, so did not end alone, the loss took nothing of that
+//   side's, its peer was named by a live node, not one whose carrier may
+//   have gone with the loss, and a closing counting what the proxy
+//   forwarded would end the self short of what that peer sent it straight.
 // - BasicSelfPeerDeadAhead: ahead of that closing, the self's node hears the
 //   peer the self was sent with announced dead, when that peer is on that
 //   node and no port here came from it: it may have ended alone at the loss
