@@ -519,6 +519,17 @@ bool PeerLeftBeforeSelfWent(const Port* port, const NodeName& node) {
   return true;
 }
 
+// Numbers run on across moves: a side that had sent none by then sent
+// nothing there (CloseProxiesInFrontOfBasicSelves, left before).
+bool SentNothingBeforeLeaving(const Port* port, const NodeName& node) {
+  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
+  for (auto it = previous.rbegin(); it != previous.rend(); ++it) {
+    if (it->node_name == node)
+      return it->last_sequence_num < kInitialSequenceNum;
+  }
+  return false;
+}
+
 size_t FirstRoutePastNext(const Port* port) {
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
   for (size_t i = 0; i < port->routes.size(); ++i) {
@@ -1634,8 +1645,16 @@ std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasic
       // loss of a node this one is lost with, it ends only the ports
       // pointing here, and the self points elsewhere; so too when the
       // self's peer is on the lost node.
+      // Not one re-pointed past its peer there before its self went, having
+      // sent it nothing, its self re-pointed since once past a peer
+      // elsewhere (CloseProxiesInFrontOfBasicSelves, left before).
+      const NodeName& followed_from = port->history().basic_self_peer_followed_from;
+      const bool left_before = PeerLeftBeforeSelfWent(port, node_name) &&
+                               SentNothingBeforeLeaving(port, node_name) &&
+                               followed_from != kInvalidNodeName && followed_from != node_name &&
+                               !port->history().basic_self_peer_followed_again;
       if (port->state == Port::kBuffering &&
-          (EndsInFrontOfBasicPeer(port, node_name, AnyRoute) ||
+          ((EndsInFrontOfBasicPeer(port, node_name, AnyRoute) && !left_before) ||
            WaitsOnBasicSelfsPeer(port, node_name))) {
         MarkRoutesLostWithNode({node_name, kInvalidPortName, true, false, false, false}, entry,
                                nullptr);

@@ -2044,6 +2044,15 @@ class Node;
 // - CloseProxiesInFrontOfBasicSelves: such a proxy whose peer is not yet
 //   taken up on such a node is closed ahead of all else at the loss: taken
 //   up after that node saw the loss, it would hear of the end from nobody.
+// - CloseProxiesInFrontOfBasicSelves, left before (PeerLeftBeforeSelfWent,
+//   SentNothingBeforeLeaving): not one re-pointed past its peer on the lost
+//   node before its self went, its side having sent nothing by then, the
+//   self re-pointed since once past a peer elsewhere by an event the proxy
+//   passed on (basic_self_peer_followed_from, not _again): that self never
+//   pointed there, so did not end alone, the loss took nothing of that
+//   side's, its peer was named by a live node, not one whose carrier may
+//   have gone with the loss, and a closing counting what the proxy
+//   forwarded would end the self short of what that peer sent it straight.
 // - BasicSelfPeerDeadAhead: ahead of that closing, the self's node hears the
 //   peer the self was sent with announced dead, when that peer is on that
 //   node and no port here came from it: it may have ended alone at the loss
@@ -2369,6 +2378,10 @@ bool ProxyWaitsInVain(const Port* port,
 // Whether |port|, a proxy, was re-pointed past a peer on |node| before its
 // new self went, the peer its self has not there since.
 bool PeerLeftBeforeSelfWent(const Port* port, const NodeName& node);
+
+// Whether |port|'s side had sent nothing when it was re-pointed past its
+// last peer on |node|.
+bool SentNothingBeforeLeaving(const Port* port, const NodeName& node);
 
 // The first of |port|'s routes whose first number is known to lie past the
 // next one it expects, or the number of its routes when none does: the

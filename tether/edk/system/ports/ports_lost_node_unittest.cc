@@ -4940,26 +4940,32 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b2 k110 p2 q4 P>1 d21 T0 P>4 x1[0,0,0,0,1] Q>3 d14 T1 P+ d43 d34 T2 Q>4 d34 d43 T3 "
        "Q>2 d43 d42 T4 d34 d43 d42 d34 d24 d42 Qr",
        0, true},
-      // Still open, the same end below what the self read, at a proxy
-      // closed ahead: n2 of the basic forms. P moves n3 -> n1 -> n2 and
-      // sends 1, Q n1 -> n2 beside it. The event of P's proxy on n3
-      // re-points Q, which has sent nothing, past it before Q goes; that of
-      // P's proxy on n1 comes after, and Q's first proxy passes it on to
-      // Q's new self, which sends 1 straight to P, and P reads it. n3 is
-      // lost, and n1 hears of it before n2's word that it took Q up: n1
-      // closes Q's first proxy there ahead of all else
-      // (CloseProxiesInFrontOfBasicSelves), its route at n3 making it one
-      // in front of a peer that may have ended alone
-      // (EndsInFrontOfBasicPeer), though Q never pointed at n3 and n2 ended
-      // nothing alone: the loss's main pass leaves such a proxy be
-      // (EndsInFrontOfBasicPeer, left before), this one does not. P's proxy
-      // on n1 then ends the pipe where it is (EndPipeAtProxy), telling P
-      // the end at 0, below the 1 it read, and P is never told (seed
-      // 2,140,000,123,228, P moving, 64:300 companions; this script fails
+      // n2 of the basic forms. P moves n3 -> n1 -> n2 and sends 1, Q n1 ->
+      // n2 beside it. The event of P's proxy on n3 re-points Q, which has
+      // sent nothing, past it before Q goes; that of P's proxy on n1 comes
+      // after, and Q's first proxy passes it on to Q's new self, which sends
+      // 1 straight to P, and P reads it. n3 is lost, and n1 hears of it
+      // before n2's word that it took Q up. Q's first proxy, its route at n3
+      // making it one in front of a peer that may have ended alone, is not
+      // closed ahead of all else: Q never pointed at n3, n3 held nothing of
+      // Q's, P was named to Q by a live node, and n2 ended nothing alone;
+      // closed, it had P's proxy on n1 tell P the end at 0, below the 1 it
+      // read (CloseProxiesInFrontOfBasicSelves, left before; seed
+      // 2,140,000,123,228, P moving, 64:300 companions; this script failed
       // from 0 companions).
-      {"a self on a basic node told an end below what it read, at a proxy closed ahead",
+      {"a proxy re-pointed past the lost node before its self went, sending nothing, is not "
+       "closed ahead",
        "n4 b2 k0 p3 q1 P>1 d31 T0 d13 d31 d11 P>2 d12 T1 P* d21 d21 Q>2 d12 d12 d21 d12 d12 "
        "x3[0,0,0,0] T2 d21 Q+ Pr",
+       1, false},
+      // Still open, the same with Q's 1 sent to P's proxy on n3 before the
+      // event re-pointing Q: Q's first proxy is closed ahead, as the loss
+      // may have taken what Q sent there, and P's proxy on n1 tells P the
+      // end at 0, below what it read (seed 2,140,000,123,228, P moving,
+      // 64:300 companions, as it fails with the rule above).
+      {"a self on a basic node told an end below what it read, at a proxy closed ahead",
+       "n4 b2 k134 p3 q1 P>1 d31 T0 Q+ d13 d31 d11 P>2 d13 d31 d12 T1 P* d21 d21 Q>2 d12 d12 "
+       "d12 d21 d12 d12 x3[0,0,0,0] T2 d21 Q+ Pr",
        0, true},
       // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
       // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
