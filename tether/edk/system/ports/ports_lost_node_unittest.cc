@@ -2585,7 +2585,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // lost (EndsInFrontOfBasicPeer, EndPipeAtProxy), closes the self
       // counting the 1 it forwarded, which lifts its end: P waits for 1 for
       // ever (seed 2,210,000,006,412, P moving, 0 and 64:300 companions; the
-      // shrunk script fails with none).
+      // shrunk script fails with none). No rule fits: n1
+      // cannot tell this self from one moved on since, pointing at that dead
+      // peer, which only the closing reaches; the word in place of the
+      // closing (ClosingMayMiscountSelf, the proxy's event passed to that
+      // peer, whatever it forwarded since) strands that one (the rows with
+      // 119, 215 and 74 companions of a node limited to the basic forms), and
+      // the closing behind the word (SelfsPeerBesideIt, given), counting what
+      // was forwarded, lifts this one's end again.
       {"a self a basic node ended alone beside its peer's proxy at a loss, then closed counting "
        "more",
        "n3 b0 p2 q2 Q>0 d20 d02 d20 T0 d02 Q>2 P>1 d21 d12 T2 d21 P>0 d10 d10 d01 d02 T1 Q+ d21 "
