@@ -2597,6 +2597,30 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b0 p3 q2 Q>1 d21 T0 P>0 d30 Q+ Q>0 x2[0,0,0,1] d21 d13 d10 d10 d03 d20 T2 Q>3 d30 "
        "d30",
        0, true},
+      // Still open, the same ended beside its peer's proxy: n0 of the basic
+      // forms is the broker. The pipe on n2; Q moves n2 -> n0 -> n2, leaving
+      // its proxy on n0, P moves n2 -> n1 -> n0, its self there pointing at
+      // that proxy, and Q sends 1 from n2 by P's first proxy there to P's
+      // proxy on n1; n2 is lost. n0 ends Q's proxy there at the loss, its
+      // target on n2, and with it P's self beside it, alone after what it
+      // came with, none, then refuses the 1 P's proxy on n1 forwards. That
+      // proxy, ending the pipe where it is at the same loss, its first proxy
+      // lost (EndsInFrontOfBasicPeer, EndPipeAtProxy), closes the self
+      // counting the 1 it forwarded, which lifts its end: P waits for 1 for
+      // ever (seed 2,210,000,006,412, P moving, 0 and 64:300 companions; the
+      // shrunk script fails with none). No rule fits: n1
+      // cannot tell this self from one moved on since, pointing at that dead
+      // peer, which only the closing reaches; the word in place of the
+      // closing (ClosingMayMiscountSelf, the proxy's event passed to that
+      // peer, whatever it forwarded since) strands that one (the rows with
+      // 119, 215 and 74 companions of a node limited to the basic forms), and
+      // the closing behind the word (SelfsPeerBesideIt, given), counting what
+      // was forwarded, lifts this one's end again.
+      {"a self a basic node ended alone beside its peer's proxy at a loss, then closed counting "
+       "more",
+       "n3 b0 p2 q2 Q>0 d20 d02 d20 T0 d02 Q>2 P>1 d21 d12 T2 d21 P>0 d10 d10 d01 d02 T1 Q+ d21 "
+       "x2[0,0,0] d21 d20",
+       0, true},
       // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
       // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
       // closing that 1 was the last, waits for it from routes only lost
