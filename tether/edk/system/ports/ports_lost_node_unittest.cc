@@ -12035,6 +12035,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p4 q4 P>0 d40 d04 d40 d04 Q>3 d43 T1 Q>2 d34 d43 d32 T2 x3[0,0,3,0,0] d30 d32 d20 "
        "Q>1 d21 d32 T3 x2[0,1,0,0,0]",
        true},
+      // Still open, the same where the self's node never sees the loss: P
+      // stays on the basic node (n2); Q sends 1 from n1, moves n1 -> n3 ->
+      // n1 -> n4, and n3 is lost, then n1. Q's self on n1 passes P the
+      // event of Q's first proxy naming Q's self on n3 before n1 hears of
+      // n3's loss, so no word of that self's death is made
+      // (TellSelfDeadWherePassed), and n2 takes the event after it saw n3
+      // lost. Q on n4, come from n1, ends at that loss and is announced
+      // dead (CameFromLostToBasicPeer), which reaches n2 by other channels
+      // ahead of the event, ending nothing; a closing, the one word P takes
+      // wherever it points, would count the 1 Q sent from n1, which may
+      // have gone with it. Nothing a live node sends is ordered behind the
+      // event (seed 2,260,000,038,884, P fixed, 64:300 companions; the
+      // same with none).
+      {"n5 b2 p2 q1 Q* Q>3 d13 P+ P+ d21 d21 T0 d31 d13 Q>1 d13 d31 d12 T1 d13 x3[0,1,0,0,0] "
+       "d31 d30 Q>4 d32 x1[167,0,1,0,1] d14 T2",
+       true},
       // Still open: Q moves n3 -> n1 beside P's first proxy, P n1 -> n2 ->
       // the basic node (n0), the broker; n3 is lost, then n2, its channel
       // to n0 keeping P's carrier. P's proxy on n1 had passed P on n2 the
