@@ -4967,9 +4967,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // n2 of the basic forms. P moves n3 -> n1 -> n2 and sends 1, Q n1 ->
       // n2 beside it. The event of P's proxy on n3 re-points Q, which has
       // sent nothing, past it before Q goes; that of P's proxy on n1 comes
-      // after, and Q's first proxy passes it on to Q's new self, which sends
-      // 1 straight to P, and P reads it. n3 is lost, and n1 hears of it
-      // before n2's word that it took Q up. Q's first proxy, its route at n3
+      // after, and Q's first proxy passes it on to Q's new self. n3 is
+      // lost, and n1 hears of it before n2's word that it took Q up; Q's new
+      // self, taken up after, sends 1 straight to P, and P reads it. Q's
+      // first proxy, its route at n3
       // making it one in front of a peer that may have ended alone, is not
       // closed ahead of all else: Q never pointed at n3, n3 held nothing of
       // Q's, P was named to Q by a live node, and n2 ended nothing alone;
