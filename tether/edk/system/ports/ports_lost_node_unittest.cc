@@ -2518,6 +2518,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b3 p3 q1 P>4 d34 Q* d43 Q>0 d34 d10 T0 d01 d10 d13 d41 d03 d34 P>3 d43 d10 d34 d43 "
        "d43 d34 d34 T2 P>0 d30 d03 x1[0,0,0,0,0]",
        1, false},
+      // No loss: n2 of the basic forms. Q's proxy on n3, its self on n2,
+      // sends its event to P on n0, which passes it on toward Q's first
+      // port; it is dropped at Q's proxy on n0, gone, and no answer comes.
+      // The proxy goes at the closing from n0, as it must: holding it for
+      // an answer, a release that may never come, would keep it for ever
+      // (seed 2,320,000,009,692, P moving).
+      {"a proxy whose event is dropped at a gone proxy goes at the closing, no loss",
+       "n5 b2 p4 q4 Q>0 P>0 d40 T0 Q>3 d40 T1 d03 T2 d04 Q>2 P+ d32 d23 T3 Q* d32 d24", 0, false},
       // Still open, the same ended by a straight word: n1 of the basic forms.
       // Q moves n3 -> n2 and sends 1-3 from there to P's proxy on n0, P
       // having gone on to n1; Q moves on to n1 and n3 is lost. n2 ends Q's
