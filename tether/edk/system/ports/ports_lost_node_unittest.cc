@@ -4740,6 +4740,22 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b1 k64 p2 q0 P>1 Q>1 d21 d12 T0 d21 d01 d10 d10 x2[0,0,0,0] T1 d01 d01 d21 Q>0",
        0, true},
+      // Still open, the same memory: n2 of the basic forms, P there, sends
+      // 5, the first three carrying ports. Q moves n1 -> n0 -> n2, beside P,
+      // and back to n0, reading all 5, and n1 is lost with 266 companions
+      // once Q's self reached n2. n0, its proxy of Q there, ends the pipe at
+      // n1's loss and announces that proxy, Q's self on n2 and P dead
+      // (SelfDeadAheadOfPeerBeside, announced); the companions' deaths push P
+      // out of what n0 remembers dead (dead_proxies_) before Q's new self
+      // from n2 reaches n0 pointing at P: AcceptPort does not end it, n2
+      // cannot be asked, and Q is never told (seed 2,270,000,023,355, P
+      // fixed, 64:300 companions; this script passes from 0 to 30 companions
+      // and fails from 31, at 63, 64 and 266 too; with that memory unbounded
+      // it passes).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n4 b2 k266 p2 q1 P* d21 d12 d21 P* P* d21 P+ Qr Q>0 d21 P+ d21 d10 d21 T0 d01 d10 d10 d10 "
+       "Qr Q>2 d10 d02 d20 T1 d02 d22 d02 x1[1,0,0,0] d12 Q>0",
+       0, true},
       // Still open, the same memory, and left behind: n3 of the basic forms.
       // P moves n2 -> n3 and Q n1 -> n3; n1 is lost with 64 companions, P
       // still pointing at Q's proxy there, and Q moves on to n0 and back to
@@ -5091,6 +5107,25 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // from 0 to 63 and fails from 64).
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b3 k64 p4 q0 P>0 d40 T0 d04 d40 P>3 d03 d00 d30 Q>3 d03 d03 T2 Q+ x4[76,0,0,0,0]",
+       0, true},
+      // Still open, the same memory: n4 of the basic forms, P there, sends
+      // 1. Q moves n2 -> n1 -> n3 -> n0; n1 is lost with 286 companions
+      // once Q's carrier left it, then n3, Q's 1 and carrier gone on. n2
+      // erases Q's first proxy at n1's loss, its new self there, as it waits
+      // for P's answer, and keeps it among those ended unanswered
+      // (AnsweredAfterEndTellsPeerDead, peer's node lost); its event, passed
+      // on by that self to Q's self on n3 and by it, plain, to n4 after n4
+      // saw n1 lost, re-points P at the lost self, and P answers. The
+      // companions' proxies on n2, erased alike at n1's and n3's losses,
+      // push Q's proxy out of that memory first: n2 drops the answer, and P,
+      // which reads Q's 1, never hears the end (seed 2,270,000,020,280, P
+      // fixed, 64:300 companions; this script passes from 0 to 31
+      // companions and fails from 32, at 63, 64 and 286 too; with the memory
+      // unbounded it passes). The answer names only the proxy (Listed
+      // limits).
+      {"a proxy ended at its peer's loss, answered after many losses at once",
+       "n5 b4 k286 p4 q2 Q>1 d21 P+ d42 d12 T0 Q>3 d21 d13 d31 d21 x1[0,0,0,3,0] T1 d13 d13 d34 "
+       "d14 d13 Q+ Q>0 d34 d30 d34 x3[211,0,0,0,0] T2",
        0, true},
       // Still open, the same memory, a proxy ended at a self alone: n3 of
       // the basic forms. Q moves n2 -> n1 -> n2 -> n3 and P n0 -> n2 -> n3,
