@@ -1758,11 +1758,16 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       port->mutable_history().peer_heard_pointing_here = true;
     // Still waiting, with no route lost that may owe it anything, it waits
     // on: its own event, on its way, brings the answer
-    // (LostProxyAckAtWaitingProxy, SpentRouteOwes), unless what it forwards
-    // to is gone (RetryFindsPeerGone) or its own event, a retry, stopped in
-    // front of a live peer of the basic forms (OwnRetryStoppedEnds).
+    // (LostProxyAckAtWaitingProxy, SpentRouteOwes; came behind lost
+    // forwarders), unless what it forwards to is gone (RetryFindsPeerGone)
+    // or its own event, a retry, stopped in front of a live peer of the
+    // basic forms (OwnRetryStoppedEnds).
+    const bool came_behind_lost_forwarders =
+        LastCameBehindLostRoutes(port) &&
+        std::none_of(port->routes.begin(), port->routes.end(),
+                     [](const Port::Route& route) { return route.lost && !route.forwarder; });
     if (last_sequence_num == kInvalidSequenceNum && WaitsForAnswer(port) &&
-        !LostRouteMayOwe(port) && !retry_peer_gone &&
+        (!LostRouteMayOwe(port) || came_behind_lost_forwarders) && !retry_peer_gone &&
         !(stopped_at_basic_peer && port->history().own_event_retry))
       return OK;
     // loss.h, PlainEventAheadAnswers.
