@@ -76,6 +76,7 @@ size_t AddRoute(Port* port,
   route.sender = sender;
   routes.insert(routes.begin() + at, route);
   port->has_lost_route |= lost;
+  port->has_lost_peer_route |= lost && !forwarder;
   return at;
 }
 
@@ -1763,9 +1764,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     // or its own event, a retry, stopped in front of a live peer of the
     // basic forms (OwnRetryStoppedEnds).
     const bool came_behind_lost_forwarders =
-        LastCameBehindLostRoutes(port) &&
-        std::none_of(port->routes.begin(), port->routes.end(),
-                     [](const Port::Route& route) { return route.lost && !route.forwarder; });
+        LastCameBehindLostRoutes(port) && !port->has_lost_peer_route;
     if (last_sequence_num == kInvalidSequenceNum && WaitsForAnswer(port) &&
         (!LostRouteMayOwe(port) || came_behind_lost_forwarders) && !retry_peer_gone &&
         !(stopped_at_basic_peer && port->history().own_event_retry))
@@ -2688,6 +2687,7 @@ void Node::MarkRoutesLostWithNode(const LossAt& loss,
     if (route.node == loss.node_name) {
       route.lost = true;
       port->has_lost_route = true;
+      port->has_lost_peer_route |= !route.forwarder;
     }
     if (route.told_by == loss.node_name)
       route.teller_lost = true;
