@@ -76,6 +76,7 @@ size_t AddRoute(Port* port,
   route.sender = sender;
   routes.insert(routes.begin() + at, route);
   port->has_lost_route |= lost;
+  port->has_lost_peer_route |= lost && !forwarder;
   return at;
 }
 
@@ -1777,11 +1778,14 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       port->mutable_history().peer_heard_pointing_here = true;
     // Still waiting, with no route lost that may owe it anything, it waits
     // on: its own event, on its way, brings the answer
-    // (LostProxyAckAtWaitingProxy, SpentRouteOwes), unless what it forwards
-    // to is gone (RetryFindsPeerGone) or its own event, a retry, stopped in
-    // front of a live peer of the basic forms (OwnRetryStoppedEnds).
+    // (LostProxyAckAtWaitingProxy, SpentRouteOwes; came behind lost
+    // forwarders), unless what it forwards to is gone (RetryFindsPeerGone)
+    // or its own event, a retry, stopped in front of a live peer of the
+    // basic forms (OwnRetryStoppedEnds).
+    const bool came_behind_lost_forwarders =
+        LastCameBehindLostRoutes(port) && !port->has_lost_peer_route;
     if (last_sequence_num == kInvalidSequenceNum && WaitsForAnswer(port) &&
-        !LostRouteMayOwe(port) && !retry_peer_gone &&
+        (!LostRouteMayOwe(port) || came_behind_lost_forwarders) && !retry_peer_gone &&
         !(stopped_at_basic_peer && port->history().own_event_retry))
       return OK;
     // loss.h, PlainEventAheadAnswers.
@@ -2702,6 +2706,7 @@ void Node::MarkRoutesLostWithNode(const LossAt& loss,
     if (route.node == loss.node_name) {
       route.lost = true;
       port->has_lost_route = true;
+      port->has_lost_peer_route |= !route.forwarder;
     }
     if (route.told_by == loss.node_name)
       route.teller_lost = true;

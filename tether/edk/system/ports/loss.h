@@ -435,6 +435,15 @@ class Node;
 //   a dead port may stop in front of a peer of the basic forms that its
 //   event passed, and ending would end a pipe that lost nothing, the peer
 //   there never told.
+// - LostProxyAckAtWaitingProxy, came behind lost forwarders
+//   (LastCameBehindLostRoutes, has_lost_peer_route): so too one whose lost
+//   routes are all its earlier selves' proxies, no route it was sent from
+//   ever lost (kept apart from the bounded routes, where one may have given
+//   way), and whose last message in sequence came behind them, though no
+//   live word named where the later routes start: those forwarded only
+//   numbers below it, no lost route says the other side sent by the lost
+//   node or its answer went there (OnAnswerLostAt), and ending would drop
+//   what that side sent it before its answer.
 // - OwnRetryStoppedEnds (own_event_retry,
 //   kLostProxyAckRetryStoppedAtBasicPeer): a proxy whose own event went as
 //   a retry, told that a retry stopped in front of a live peer of the basic

@@ -323,6 +323,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // Set once a route is lost, so that only such ports look for gaps that
   // can no longer fill as messages come.
   bool has_lost_route = false;
+  // Set once a route the peer sent from is lost; kept apart from the
+  // bounded routes, where that one may give way (loss.h,
+  // LostProxyAckAtWaitingProxy, came behind lost forwarders).
+  bool has_lost_peer_route = false;
   uint64_t last_sequence_num_to_receive;
   MessageQueue message_queue;
   NodeName peer_node_name;

@@ -2206,8 +2206,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // at each other by events their selves on n3 passed on, hear of the
       // end from nobody: n1 ignores the death of ports it does not point at.
       // Nothing came to the proxy before the loss, so no route of it vouches
-      // that Q's old port sent nothing. Seed 2,230,000,028,057, P moving,
-      // 64:300 companions; the script fails alike at 0, 1, 63, 64 and 161.
+      // that Q's old port sent nothing. Shrunk from seed 2,230,000,028,057,
+      // P moving, 64:300 companions, which ends well since a proxy waits on
+      // behind lost forwarders (LostProxyAckAtWaitingProxy, came behind lost
+      // forwarders); the script fails alike at 0, 1, 63, 64 and 161.
       {"a self on a basic node and its peer beside it announced dead, both moved on",
        "n5 b3 k161 p2 q3 Q>4 d34 P+ P>3 d23 T0 d43 d34 d34 Qr Q>3 d42 d43 d34 d43 T2 d23 d23 "
        "d32 d33 d23 x4[0,0,0,0,0] Q+ T1 d32 Q* d23 d33 Q>1 P>1",
@@ -10838,22 +10840,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p3 q3 Q>0 d30 P>1 d03 d31 d13 d31 d30 d03 d31 d13 d30 T1 T0 x3[0,0,0,0] Q>2 P* d02 "
        "d10 d20 d02 d30 T2 d02 Q>1 d21 d21 d12 d21 d21 d11 P+",
        true},
-      // Still open: P on the basic node (n0); Q moves n1 -> n4 -> n2 -> n0,
-      // beside P, and n1 is lost. Q's proxy on n4, whose only route past
-      // its lost forwarder is P's node named by the lost proxy with no
-      // start, sends its flagged event to its moved self's proxy on n2,
-      // which waits for its own answer and answers that nothing more comes
-      // (MovedSelfsLostEventWaitsAtProxy, told). The proxy on n4, still
-      // waiting for its own answer, takes its lost forwarder as maybe owing
-      // (LostRouteMayOwe), though P's 1-2 came to it from n0 behind it, and
-      // ends with a closing at 2; P's 3, sent before P was re-pointed, comes
-      // after and goes with it. Q's self, still in its carrier on n0, takes
-      // the end at 2 and sends P its own closing; P's closing back, counting
-      // the 3, replaces that end, and Q waits for the 3 (seed
-      // 2,230,000,043,281, P fixed).
+      // P on the basic node (n0); Q moves n1 -> n4 -> n2 -> n0, beside P,
+      // and n1 is lost. Q's proxy on n4, whose only route past its lost
+      // forwarder is P's node named by the lost proxy with no start, is
+      // told by its moved self's proxy on n2 that nothing more comes
+      // (MovedSelfsLostEventWaitsAtProxy, told) while it waits for its own
+      // answer. P's 1-2 came to it from n0, behind the forwarder, which so
+      // owes nothing: it waits on (LostProxyAckAtWaitingProxy, came behind
+      // lost forwarders) and forwards P's 3, sent before P was re-pointed;
+      // ending at 2 it dropped the 3, and P's closing back, counting it,
+      // left Q waiting for it (seed 2,230,000,043,281, P fixed).
       {"n5 b0 p0 q1 Q>4 d14 T0 d41 d14 d40 P+ d04 Q>2 d42 P+ x1[0,0,0,0,0] d10 T1 d13 Q>0 d24 "
        "d14 d42 d42 P* d20 d20",
-       true},
+       false},
       // Still open: P moves from the basic node (n0) to n3, lost with its
       // carrier, and Q n1 -> n2 -> n0, n1 lost too. Q's proxy on n2 ends
       // the pipe and sends n0 its closing and Q's self announced dead while
