@@ -7304,7 +7304,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its peer on n1, ending P, and the self, pointing at P beside it, is
       // told by nobody; with 63 the word of the loss comes first and Q's
       // self never lives (seed 1,230,000,057,177, P fixed, 64:300
-      // companions).
+      // companions; so too seed 2,320,000,017,185, P fixed, 64:300, the
+      // same script but for the nodes' numbers, where the write is the
+      // companions' acceptances held on n1's channel).
       {"n4 b3 k64 p3 q0 x2[0,0,0,0] d21 Q>1 d01 T0 Q>3 x1[0,0,0,2] d13 d13 T1", true},
       {"n4 b3 p3 q0 Q>1 d01 T0 Q>3 x1[0,0,0,1] d13 T1", true, true},
       // Q moves n2 -> the basic node (n1), where P is, and sends 1 towards
@@ -7357,6 +7359,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the word ends P short of what Q, beside it, may have sent it
       // straight.
       {"n4 b3 p1 q2 P>3 d13 d31 d13 d32 Q>3 d23 T1 d32 d23 x2[0,0,0,0] d33", true},
+      // Still open, the same, the sides swapped, each having sent one: Q on
+      // n2 sends 1 and moves to the basic node (n3), P on n1 sends 1 and
+      // moves there beside it, and n1 is lost. Q's proxy on n2, its
+      // latest sender route at n1, ends the pipe: n3 hears P's proxy on n1
+      // dead in place of a closing, then Q's self, not yet taken up, is
+      // announced dead (EndProxyAtItsClosing). But that self had been
+      // re-pointed at P beside it by the event of P's proxy, which P passed
+      // on before n3 saw the loss: the word ends nothing, the announcement
+      // ends P short of Q's 1, and Q is told by nobody. With every node
+      // basic the pipe lives, both ones read (seed 2,300,000,033,346, P
+      // moving).
+      {"n4 b3 p1 q2 Q+ Q>3 d23 d32 P* P>3 d23 d21 d31 d13 d12 T1 d23 d13 d31 x1[0,0,0,2] d10 d13",
+       true},
       // Still open: the same with the broker of the basic forms, nothing
       // sent: P moves n2 -> n0, Q n1 -> n0, and n1 is lost with the answer
       // to P's proxy on n2. That proxy ends as its self's peer's node goes
