@@ -3374,6 +3374,7 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     if (history.self_given_peer_node_name == name_)
       out->given_to_lost_selves.push_back(history.self_given_peer_port_name);
   } else if (loss.node_lost && port->state == Port::kBuffering &&
+             loss.Takes(port->peer_node_name, port->peer_port_name) &&
              history.self_given_peer_node_name != kInvalidNodeName &&
              IsBasicPeer(history.self_given_peer_node_name) &&
              !IsLost(history.self_given_peer_node_name)) {
