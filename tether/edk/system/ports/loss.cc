@@ -3397,6 +3397,15 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     // AnnouncePeersGivenToLost, later: marked on that port, not kept here.
     if (history.self_given_peer_node_name == name_)
       out->given_to_lost_selves.push_back(history.self_given_peer_port_name);
+  } else if (loss.node_lost && port->state == Port::kBuffering &&
+             loss.Takes(port->peer_node_name, port->peer_port_name) &&
+             history.self_given_peer_node_name != kInvalidNodeName &&
+             IsBasicPeer(history.self_given_peer_node_name) &&
+             !IsLost(history.self_given_peer_node_name)) {
+    // AnnouncePeersGivenToLost, unaccepted: never re-pointed past this
+    // proxy, that peer ends with it, telling a self beside it nothing.
+    out->basic_peers_announced_after.push_back(
+        {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
   }
   // Its event, unanswered, may re-point its sender on a node of the basic
   // forms at the lost self after that node saw the loss: keeping no memory

@@ -2203,6 +2203,11 @@ class Node;
 //   is remembered as it goes (TryRemoveProxy) to do so at the loss: the self
 //   may have moved on unseen to such a node, which ends it only at a later
 //   announcement.
+// - AnnouncePeersGivenToLost, unaccepted: so too a proxy never accepted
+//   whose self was given a peer on such a node: no event of the proxy's
+//   went, so nothing re-pointed that peer past it and the pipe ends with
+//   it, while the self may have moved on unseen to that node beside the
+//   peer, which ends it only at that peer's announcement.
 // - AnnouncePeersGivenToLost, later (History::given_to_lost_self): such a
 //   peer here still open at the loss is announced dead once it ends alone
 //   at its own peer's death or loss: the self, moved on unseen to such a

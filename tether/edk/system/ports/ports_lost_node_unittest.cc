@@ -4495,18 +4495,21 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p1 q2 P>0 d10 d01 d10 Q* d21 d02 d21 d10 T0 Q>0 d01 d20 d10 T1 x2[0,0,0] d21 d10 "
        "Q>1 d10 d01 d10 T2 Q>0 x1[2,0,0] d10 d10 T3",
        0, true},
-      // Still open, the same with Q's self come straight: n4 of the basic forms
-      // holds P. Q moves n3 -> n1 -> n2 -> n4 beside P, sending 1 from n2; n3 is
-      // lost before Q's first proxy there sends its event, then n2, after Q's
+      // The same with Q's self come straight: n4 of the basic forms holds P.
+      // Q moves n3 -> n1 -> n2 -> n4 beside P, sending 1 from n2; n3 is lost
+      // before Q's first proxy there sends its event, then n2, after Q's
       // self there sent 1 and the carrier. n4 ends P alone at n3's loss, its
-      // peer still Q's first port there, short of the 1, and tells no one; Q,
-      // pointing at P beside it, is told by nobody: no node that reads more saw
-      // P pointed at n3 (seed 1,520,000,004,809, P fixed, 64:300 companions;
-      // from 64, fewer shifting the schedule so that Q is never taken up).
+      // peer still Q's first port there, short of the 1, and tells no one.
+      // Q's proxy on n1, never accepted, dies with its self on n2 and
+      // announces P, the peer that self was given, dead after itself
+      // (AnnouncePeersGivenToLost, unaccepted), which ends Q, pointing at P
+      // beside it, else told by nobody (seed 1,520,000,004,809, P fixed,
+      // 64:300 companions, which itself still fails; from 64, fewer
+      // shifting the schedule so that Q is never taken up).
       {"a self of the basic forms come beside a peer that its node ends alone",
        "n5 b4 k64 p4 q3 Q>1 d31 T0 x3[0,0,0,0,0] Q>2 d32 d12 T1 Q+ Q>4 d24 x2[73,0,0,0,2] d24 d24 "
        "T2",
-       0, true},
+       0, false},
       // Still open, so too at a proxy beside it ended first: n0 of the
       // basic forms. The pipe on n2; Q moves to n0 and on to n1, leaving its
       // proxy on n0, P to n0, and n2 is lost, then n1, its channel to n0
@@ -4700,20 +4703,22 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b1 k74 p1 q2 P+ P+ P* P+ P+ d12 P+ d12 Q>3 d23 d32 T0 d12 d12 d23 d12 d23 d23 d23 d23 "
        "d31 d12 d23 d23 Qr Q>1 d31 d13 T1 x2[0,0,0,0] d21 Q>0",
        0, true},
-      // Still open, past the basic node's own limit of 64 companions: n3 of
-      // the basic forms. P moves n3 -> n4 and n4 is lost with 64
-      // companions; n3 ends P's proxy 3.1 there and announces it dead, and
-      // the broker's copy comes back to n3. Q moves n0 -> n2 -> n3, its peer
-      // that proxy, and n2 is lost as Q's carrier comes: n3 takes Q up
-      // pointing at 3.1, gone, and Q, whose closing and sends go to that
-      // name, is told by nobody. No node that reads more holds a part of
-      // the pipe. Seed 1,600,000,019,775, P moving, 64:300 companions (it
-      // passes from 0 to 66 and at 68 and 78, fails at 67 and from 79;
-      // this script from 64; at 63 the carrier comes with nothing).
+      // Past the basic node's own limit of 64 companions: n3 of the basic
+      // forms. P moves n3 -> n4 and n4 is lost with 64 companions; n3 ends
+      // P's proxy 3.1 there and announces it dead, and the broker's copy
+      // comes back to n3. Q moves n0 -> n2 -> n3, its peer that proxy, and
+      // n2 is lost as Q's carrier comes: n3 takes Q up pointing at 3.1,
+      // gone. Q's proxy on n0, never accepted, dies with its self on n2 and
+      // announces 3.1, the peer that self was given, dead after itself
+      // (AnnouncePeersGivenToLost, unaccepted), which ends Q; else Q, whose
+      // closing and sends go to that name, is told by nobody. Seed
+      // 1,600,000,019,775, P moving, 64:300 companions (it passed from 0 to
+      // 66 and at 68 and 78, failed at 67 and from 79; this script from 64;
+      // at 63 the carrier comes with nothing).
       {"a port arriving at a basic node with its peer that node's own proxy announced dead",
        "n5 b3 k226 p3 q0 P>4 x4[0,0,0,0,0] d43 d42 Q>2 d02 T1 d30 Q>3 x2[209,0,0,2,0] d23 d03 "
        "d23 T2 Q*",
-       0, true},
+       0, false},
       // Still open from 64 companions (63 end well): n2 of the basic forms.
       // The pipe on n0; Q moves to n1 and on to n2, P to n2 beside it; n1
       // is lost with 64 companions and Q goes on to n0. P's proxy on n0 ends
@@ -7297,18 +7302,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and the self, pointing at P beside it, is told by nobody, as a
       // basic node's own handling of a loss leaves it.
       {"n5 b4 p4 q4 Q>0 d40 T0 Q>3 d03 T1 Q>4 x3[50,0,0,0,2] d34 T2", true, true},
-      // Still open, the same with the pipe on the basic node (n3) from the
-      // start: Q moves n0 -> n1 -> n3, n2 is lost with 64 companions, then
-      // n1; n1, past its memory, writes n3 as it takes Q up, and n3 takes
-      // Q's self up before it hears of n1's loss. n0's proxy of Q dies with
-      // its peer on n1, ending P, and the self, pointing at P beside it, is
-      // told by nobody; with 63 the word of the loss comes first and Q's
-      // self never lives (seed 1,230,000,057,177, P fixed, 64:300
-      // companions; so too seed 2,320,000,017,185, P fixed, 64:300, the
-      // same script but for the nodes' numbers, where the write is the
-      // companions' acceptances held on n1's channel).
-      {"n4 b3 k64 p3 q0 x2[0,0,0,0] d21 Q>1 d01 T0 Q>3 x1[0,0,0,2] d13 d13 T1", true},
-      {"n4 b3 p3 q0 Q>1 d01 T0 Q>3 x1[0,0,0,1] d13 T1", true, true},
+      // The same with the pipe on the basic node (n3) from the start: Q
+      // moves n0 -> n1 -> n3, n2 is lost with 64 companions, then n1; n1,
+      // past its memory, writes n3 as it takes Q up, and n3 takes Q's self
+      // up before it hears of n1's loss. n0's proxy of Q, never accepted,
+      // dies with its self on n1, ending P, and announces P dead after
+      // itself (AnnouncePeersGivenToLost, unaccepted): else the self,
+      // pointing at P beside it, is told by nobody. With 63 the word of the
+      // loss comes first and Q's self never lives (seed 1,230,000,057,177,
+      // P fixed, 64:300 companions; so too seed 2,320,000,017,185, P fixed,
+      // 64:300, the same script but for the nodes' numbers, where the write
+      // is the companions' acceptances held on n1's channel). The second,
+      // with no companions, is the same end.
+      {"n4 b3 k64 p3 q0 x2[0,0,0,0] d21 Q>1 d01 T0 Q>3 x1[0,0,0,2] d13 d13 T1", false},
+      {"n4 b3 p3 q0 Q>1 d01 T0 Q>3 x1[0,0,0,1] d13 T1", false},
       // Q moves n2 -> the basic node (n1), where P is, and sends 1 towards
       // P's first self on n3; P sends 2 carrying ports, Q moves back to n2,
       // and n3 is lost with 64 companions or more, Q's 1 with it. Q comes
