@@ -7316,6 +7316,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // with no companions, is the same end.
       {"n4 b3 k64 p3 q0 x2[0,0,0,0] d21 Q>1 d01 T0 Q>3 x1[0,0,0,2] d13 d13 T1", false},
       {"n4 b3 p3 q0 Q>1 d01 T0 Q>3 x1[0,0,0,1] d13 T1", false},
+      // Still open, the same with the proxy accepted just before the loss:
+      // its event may have re-pointed P past it, so announcing P dead could
+      // end a pipe that stands, and Q, beside P, is told by nobody.
+      {"n4 b3 p3 q0 Q>1 d01 T0 d10 Q>3 x1[0,0,0,1] d13 T1", true},
       // Q moves n2 -> the basic node (n1), where P is, and sends 1 towards
       // P's first self on n3; P sends 2 carrying ports, Q moves back to n2,
       // and n3 is lost with 64 companions or more, Q's 1 with it. Q comes
