@@ -5023,6 +5023,35 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k134 p3 q1 P>1 d31 T0 Q+ d13 d31 d11 P>2 d13 d31 d12 T1 P* d21 d21 Q>2 d12 d12 "
        "d12 d21 d12 d12 x3[0,0,0,0] T2 d21 Q+ Pr",
        0, true},
+      // Still open, the same at a proxy no rule keeps: n2 of the basic forms.
+      // P moves n3 -> n1 -> n2 and Q n0 -> n1 -> n0, beside P on n1 between.
+      // Q's proxy on n1 passes the event of P's proxy there on to Q's new
+      // self on n0, which sends 1 straight to P, and P reads it. n3 is lost:
+      // P's proxy on n1, its forwarder route there (P's first proxy, by
+      // which nothing went) lost, ends in front of P's self on the basic
+      // node (EndsInFrontOfBasicPeer), none of the exceptions holding, as
+      // nothing came to it at all and Q's proxy took the lost proxy's event
+      // as Q's self rather than passing it on; its closing counts what it
+      // forwarded, 0. n2 takes 0 as P's end, below the 1 P read, and P is
+      // never told; P passes its 0 on and Q ends (seed 2,390,000,125,748, P
+      // moving, with 64:300 companions or none; it fails from 0).
+      {"a self on a basic node told an end below what it read, at a proxy re-pointed past",
+       "n4 b2 k0 p3 q0 Q>1 P>1 d31 d13 d31 d10 T1 d01 d01 d10 d01 T0 d11 Q>0 d10 P>2 d12 d10 d21 "
+       "d12 T2 d21 d10 Q+ d02 T3 x3[0,0,0,0] Pr",
+       0, true},
+      // Still open from 64 companions (63 end well, at any prefix of n1's
+      // channel): n2 of the basic forms, the pipe on n0. Q moves n0 -> n2 ->
+      // n1 -> n2, n3 lost with 64 companions as Q first leaves, n1 with 64
+      // as Q leaves it; Q's carrier comes to n2 from n1. The event of Q's
+      // first proxy re-points P at Q's proxy on n2, which n2 ends at n1's
+      // loss, telling P; P passes its closing to that proxy, and Q's self on
+      // n2, pointing at P, is never told. It ends well with n0's memory of
+      // lost nodes (lost_nodes_) made large: n1's companions push n1 out of
+      // it (seed 2,390,000,068,545, P fixed, 64:300 companions).
+      {"a self on a basic node come from a node lost past what its peer's node remembers",
+       "n4 b2 k64 p0 q0 Q>2 d02 x3[0,0,0,0] d20 d31 T0 Q>1 d02 d21 T1 Q>2 d21 x1[51,0,4,0] d12 "
+       "d12 d12 d12 T2",
+       0, true},
       // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
       // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
       // event went to n4 and was lost, and its peer, Q's proxy on n2, is
