@@ -9545,6 +9545,27 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p3 q3 P>1 d31 Q>4 d34 T1 d43 d13 d31 d34 d13 d34 Q+ Q>0 d43 d31 d40 "
        "x4[0,0,0,1,0] d40",
        false},
+      // Still open, the same with P's first port beside Q: Q moves from the
+      // basic node (n2) to n0, where P's first port is, and P n0 -> n3 ->
+      // n1, sending 1-4 from n3 to Q's proxy on n2, which passes P's event
+      // on to Q; n3 is lost with the 4. Q passed its proxy's event on to P
+      // on its own node, so it keeps nothing that feeds that proxy
+      // (NoteBasicReferrerFedFrom, fed by the peer, is for a peer on
+      // another node) and, re-pointed past that port at P on n3, nothing to
+      // follow (NoteBasicReferrerFedFrom, followed, reads what the first
+      // kept): at n3's loss the route through the proxy stays, Q waits for
+      // the 4 by it, and the proxy, which keeps no routes on its node, for
+      // the 4 its answer counts (seed 2,370,000,004,655, P moving, 0 and
+      // 64:300 companions; the script fails alike at 0, 1, 63 and 64).
+      {"n4 b2 p0 q2 P>3 d03 Q>0 d30 d03 d20 d02 T1 T0 d32 d20 Q+ P* d00 P+ P+ P* P>1 d32 d20 "
+       "d03 d03 d31 d31 d32 x3[0,0,1,0]",
+       true},
+      // Still open, the same with the answer ahead of the loss: the proxy on
+      // n2 is told 2 before its node learns n3 is lost with P's 2 (the same
+      // seed's shrunk script with 64:300 companions, 198 drawn).
+      {"n4 b2 k198 p0 q2 P>3 d03 Q>0 d30 d03 d20 d02 T0 d20 d00 P+ P* P>1 d32 d03 d31 d31 d20 "
+       "x3[0,0,1,0] d31 d10",
+       true},
       // Still open: P, on the basic node (n0), sends Q a port as Q moves n4
       // -> n0 -> n1 -> n0, and n4 is lost with Q's first proxy: Q's proxy on
       // n1 passed on the event of Q's proxy on n0, which took over from the
@@ -9593,6 +9614,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 291,000,084,256, P moving, 64:300 companions).
       {"n3 b0 p2 q1 P>0 d20 d02 Q* d20 d01 d12 d12 Q>0 x1[1,0,0] d10 d20 d02 T1 d20 d12 d20 d20 "
        "Q>2 d02 d02 T2 Q>0",
+       true},
+      // Still open, the same on the basic node (n2) with both ends there: the
+      // pipe made on n1; P moves n1 -> n0 -> n2 and Q n1 -> n2, then on to n0
+      // and n3, and P sends its 2 from n2 to Q's first port on n1, still its
+      // peer there, as n1 is lost. n2 ends P alone at the loss, refusing Q's
+      // 6-7 after; P's closing, counting the 2 that went with n1, reaches Q
+      // on n3 by Q's proxy on n0, and Q waits for the 2; its proxies on n2
+      // and n0 are left. Not traced further: which clause should end Q is
+      // not yet known, and the shrunk script is long (seed
+      // 2,370,000,162,739, P moving, no companions).
+      {"n4 b2 p1 q1 Qr P+ Pr Pr P>0 d10 Q+ d01 Q+ Qr d10 d10 d01 Q+ Qr d10 d10 d11 d10 Q* Q+ d10 "
+       "d10 d01 d10 Qr Qr Q+ d10 d01 d11 Qr d10 T0 Qr P>2 Qr Qr d02 d20 d02 Qr d02 Q>2 d12 d02 T1 "
+       "d02 d20 d02 T2 d21 Q* Pr Pr d20 Pr d12 Q>0 P+ Pr x1[0,0,0,0] Pr d02 d13 d02 d12 Pr Pr Pr "
+       "d20 d20 T3 Q>3 d02 d10 d02 d20 Pr d02 d22 d20 Pr d02 Pr Pr Pr d22 Pr d20 d02 d20 d03 d30 "
+       "Pr T4 Pr Pr d02 Pr d02 d02 d20 d30 Qr d02 d02 Qr Qr Pr d02 d03 d03 d02 Pr d03 d30 d02 d03 "
+       "Pr d22 d30 d02 d00 Qr d22 Pr Qr",
        true},
       // Q moves n2 -> n1 -> n2, sending 1 from n2, and P n0 -> the basic
       // node (n3), its proxy on n0 re-pointed past Q's proxy on n1 before P
