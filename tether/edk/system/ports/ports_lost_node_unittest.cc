@@ -7404,6 +7404,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its event may have re-pointed P past it, so announcing P dead could
       // end a pipe that stands, and Q, beside P, is told by nobody.
       {"n4 b3 p3 q0 Q>1 d01 T0 d10 Q>3 x1[0,0,0,1] d13 T1", true},
+      // Still open, the same past a node's memory of losses: n2 is lost
+      // with 64 companions, so n4 has let its loss go; Q moves n3 -> n4 ->
+      // the basic node (n1), where P is, and n4, taking Q up with its peer
+      // there, writes n1 (UnmarkedPeerNodeIsWrittenTo) ahead of the carrier
+      // of Q's self; n4 is lost once Q's proxy on n3 is accepted, and n1
+      // takes the self up before it hears so. The death of the proxy on n3
+      // ends P, and the self, pointing at P beside it, is told by nobody.
+      // With every node basic nothing writes n1 and the same steps end
+      // well, so the sweep counts it a fault (seed 2,360,000,021,836, P
+      // fixed, 64:300 companions).
+      {"n5 b1 k64 p1 q3 x2[0,0,0,0,0] d24 Q>4 d34 T0 Q>1 d41 d43 x4[73,1,0,0,0] d41 T1", true},
       // Q moves n2 -> the basic node (n1), where P is, and sends 1 towards
       // P's first self on n3; P sends 2 carrying ports, Q moves back to n2,
       // and n3 is lost with 64 companions or more, Q's 1 with it. Q comes
@@ -9670,21 +9681,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 P>0 d20 d02 Q* d20 d01 d12 d12 Q>0 x1[1,0,0] d10 d20 d02 T1 d20 d12 d20 d20 "
        "Q>2 d02 d02 T2 Q>0",
        true},
-      // Still open, the same on the basic node (n2) with both ends there: the
-      // pipe made on n1; P moves n1 -> n0 -> n2 and Q n1 -> n2, then on to n0
-      // and n3, and P sends its 2 from n2 to Q's first port on n1, still its
-      // peer there, as n1 is lost. n2 ends P alone at the loss, refusing Q's
-      // 6-7 after; P's closing, counting the 2 that went with n1, reaches Q
-      // on n3 by Q's proxy on n0, and Q waits for the 2; its proxies on n2
-      // and n0 are left. Not traced further: which clause should end Q is
-      // not yet known, and the shrunk script is long (seed
-      // 2,370,000,162,739, P moving, no companions).
-      {"n4 b2 p1 q1 Qr P+ Pr Pr P>0 d10 Q+ d01 Q+ Qr d10 d10 d01 Q+ Qr d10 d10 d11 d10 Q* Q+ d10 "
-       "d10 d01 d10 Qr Qr Q+ d10 d01 d11 Qr d10 T0 Qr P>2 Qr Qr d02 d20 d02 Qr d02 Q>2 d12 d02 T1 "
-       "d02 d20 d02 T2 d21 Q* Pr Pr d20 Pr d12 Q>0 P+ Pr x1[0,0,0,0] Pr d02 d13 d02 d12 Pr Pr Pr "
-       "d20 d20 T3 Q>3 d02 d10 d02 d20 Pr d02 d22 d20 Pr d02 Pr Pr Pr d22 Pr d20 d02 d20 d03 d30 "
-       "Pr T4 Pr Pr d02 Pr d02 d02 d20 d30 Qr d02 d02 Qr Qr Pr d02 d03 d03 d02 Pr d03 d30 d02 d03 "
-       "Pr d22 d30 d02 d00 Qr d22 Pr Qr",
+      // Still open, the same on the basic node (n2) with both ends there:
+      // the pipe made on n1, P moves n1 -> n0 -> n2 and Q n1 -> n2 -> n0 ->
+      // n3. P's self on n2 came given Q's first port on n1 as its peer and
+      // sends its 1 there as n1 is lost; n2 ends P alone at the loss, yet
+      // the event of Q's proxy on n1, which P's proxy on n0 passed on
+      // before it heard of the loss, then re-points P at Q's self on n2 and
+      // on at Q's proxy on n0, as those forms do for a port that ended.
+      // P's closing, counting the 1 that went with n1, reaches Q on n3,
+      // which waits for it; Q's proxies on n2 and n0 are left. Only P's
+      // proxy on n0 knows its self was given a peer on the lost node, and
+      // its own event passed on there: ending there at the loss, as at a
+      // death (OwnEventDroppedAtDeadPeer), leaves a side told by nobody in
+      // the row of seed 520,000,173,874 and in the LostRouteOwedNothing
+      // row of seed 320,000,179,757, where the loss took nothing of the
+      // pipe, and that proxy cannot tell them apart. Replayed with every
+      // node basic the same is left (seed 2,370,000,162,739, P moving, no
+      // companions).
+      {"n4 b2 p1 q1 P>0 d10 d01 d10 d01 T0 P>2 Q>2 d12 d02 T1 d20 T2 d21 Q* d20 d12 Q>0 P+ "
+       "x1[0,0,0,0] d12 d20 d20 T3 Q>3 d02 d10 d02 d02 d20 d20 d02 d02",
        true},
       // Q moves n2 -> n1 -> n2, sending 1 from n2, and P n0 -> the basic
       // node (n3), its proxy on n0 re-pointed past Q's proxy on n1 before P
