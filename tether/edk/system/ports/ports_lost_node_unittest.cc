@@ -9685,6 +9685,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 k2 p0 q4 Q>1 d41 P+ T0 P+ d04 d14 Q>3 d13 d41 d04 d41 T1 d41 d13 d30 Q>0 "
        "x4[0,0,0,0,0] d31 d42 d13 d30 d13 d03",
        false},
+      // Still open, the same with the word of that proxy's death coming
+      // after the event: P sends only the 1, and the event Q passes on
+      // re-points P at Q's proxy on n3 before n0 hears that proxy dead, so
+      // P ends at the broadcast, not at a re-pointing: no closing goes
+      // toward that proxy and Q, beside P, is told by nobody.
+      {"n5 b3 k2 p0 q4 Q>1 d41 P+ T0 d04 d14 Q>3 d13 d41 d04 d41 T1 d41 d13 d30 Q>0 "
+       "x4[0,0,0,0,0] d31 d42 d13 d30 d03",
+       true},
       // P on n0 sends 1 and 2, each carrying a port; Q moves n3 -> the basic
       // node (n4) -> n1 -> n0, and n3 is lost with 64 companions: the plain
       // event of Q's proxy on n4 comes to P, its pipe ended with its peer on
