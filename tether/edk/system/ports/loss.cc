@@ -2318,6 +2318,19 @@ bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
   });
 }
 
+bool Node::PortCameOpenFrom(const NodeName& node_name,
+                            const PortName& port_name,
+                            const PortName& peer) {
+  if (node_name == name_ || !IsBasicPeer(node_name))
+    return false;
+  base::AutoLock ports_lock(ports_lock_);
+  return AnyPortNaming_Locked(node_name, port_name, [&](const Port& port) {
+    return port.state == Port::kReceiving && !port.peer_closed &&
+           !port.history().came_ended && CameFrom(&port, node_name, port_name) &&
+           port.peer_node_name == name_ && port.peer_port_name == peer;
+  });
+}
+
 void Node::EndProxyAtItsClosing(const PortName& proxy_name,
                                 const PipeEnd& peer,
                                 bool peer_announced) {

@@ -1380,6 +1380,13 @@ class Node;
 // - EndRepointedAtLost, basic: a port re-pointed by such a node at a peer
 //   already lost is announced dead besides: the port come from there never
 //   re-points it past the lost one.
+// - ClosesTowardSelfCameOpen (PortCameOpenFrom): a receiving port not yet
+//   ended, re-pointed at a self on such a node that only this node's memory
+//   of the dead holds dead, while a port here that came open from that self
+//   points at it untold, closes toward that self after what it sent before
+//   it ends so: a self ended at the word never comes on open, so the word
+//   was for a proxy since moved on, which passes the closing to that port,
+//   told by nobody else.
 // - NoteBasicSelfPointsHere (basic_self_points_here): a receiving port that
 //   passed on a new self's event sent from such a node, or was re-pointed at
 //   such a self by its later self (not once its pipe ended), is announced

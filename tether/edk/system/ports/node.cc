@@ -1527,9 +1527,17 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // forms cannot say, and what this node remembers dead stands in.
   const bool asks = event.proxy_to_node_name == name_ ||
                     PeerReadsExtendedEvents(event.proxy_to_node_name);
+  const bool lost_route = HasRoute(port, event.proxy_to_node_name, LostRoute);
   out->peer_lost = !limited_to_basic_forms_ &&
-                   (HasRoute(port, event.proxy_to_node_name, LostRoute) ||
+                   (lost_route ||
                     (!asks && IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name)));
+  // loss.h, ClosesTowardSelfCameOpen: ended by what this node remembers
+  // dead alone.
+  if (out->peer_lost && !lost_route && port->state == Port::kReceiving &&
+      !port->peer_closed) {
+    out->remembered_dead_self = {event.proxy_to_node_name, event.proxy_to_port_name,
+                                 port->next_sequence_num_to_send - 1};
+  }
   // One not marked is written to instead, unless the event came from it,
   // whose loss comes behind it (UnmarkedPeerNodeIsWrittenTo).
   out->ask_peer_held = !limited_to_basic_forms_ && !out->peer_lost && SawADeath() &&
@@ -2682,6 +2690,13 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   if (out->end_at_proxy)
     EndPipeAtProxy(port_ref.name(), out->end_self_beside_peer);
   if (out->peer_lost) {
+    // loss.h, ClosesTowardSelfCameOpen.
+    const PipeEnd& self = out->remembered_dead_self;
+    if (self.peer_node_name != kInvalidNodeName &&
+        PortCameOpenFrom(self.peer_node_name, self.peer_port_name, port_ref.name())) {
+      ForwardObserveClosure(self.peer_node_name, self.peer_port_name,
+                            self.last_sequence_num_sent);
+    }
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
     return;
   }

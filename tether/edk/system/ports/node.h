@@ -822,6 +822,10 @@ class Node {
     bool answered_self_came_pointing = false;
     // Re-pointed at a node already lost.
     bool peer_lost = false;
+    // For a receiving port not yet ended that only what this node remembers
+    // dead ends, the new self it was re-pointed at, with what the port sent;
+    // invalid names otherwise.
+    PipeEnd remembered_dead_self = {kInvalidNodeName, kInvalidPortName, 0};
     // Re-pointed once this node saw a loss: its new peer's node is asked
     // whether it still holds it.
     bool ask_peer_held = false;
@@ -1018,6 +1022,12 @@ class Node {
       const NodeName& node_name);
   // Whether a port here came from the proxy |port_name| on |node_name|.
   bool HasPortFrom(const NodeName& node_name, const PortName& port_name);
+  // Whether a port here that came open from |port_name| on |node_name|, a
+  // node of the basic forms, points at |peer| here, not yet told of an end
+  // (ClosesTowardSelfCameOpen).
+  bool PortCameOpenFrom(const NodeName& node_name,
+                        const PortName& port_name,
+                        const PortName& peer);
   // Ends after what came, telling their peer, the receiving ports here come
   // from |self| that point at |selfs_peer|; the closing toward |self|
   // counts what each read, or |forwarded_to_self| when more

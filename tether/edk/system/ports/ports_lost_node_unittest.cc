@@ -9741,19 +9741,27 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k158 p0 q0 Q>2 P>3 d03 d30 T1 d03 d30 d02 d02 d20 d02 P>1 T0 Q>1 d20 d31 d13 d23 "
        "d21 d31 d12 d10 d21 d13 T3 d02 d31 d31 d21 x3[0,0,0,0] d31 d30 d01 d01 d01 Q>0",
        false},
-      // Still open, the same with a self that moved on by itself: Q moves
-      // n4 -> n1 -> the basic node (n3) -> n0, P's node, as P sends 1 and
-      // 2, and n4 is lost with 2 companions. Q's proxy on n1, which never
-      // saw Q leave n3, ends the pipe, has n3 hear P dead and n0 hear Q's
-      // proxy on n3 dead (SelfsPeerHearsSelfDead): n3 ends nothing, that
-      // proxy forwarding to Q on n0. The event Q passes on re-points P at
-      // that proxy, which n3 cannot be asked about, so what n0 remembers
-      // dead ends P with no closing ahead of the broadcast of the proxy on
-      // n1, whose end would have closed toward it (0 and 1 companions
-      // bring that first); Q, beside P, is told by nobody (seed
+      // The same with a self that moved on by itself: Q moves n4 -> n1 ->
+      // the basic node (n3) -> n0, P's node, as P sends 1 and 2, and n4 is
+      // lost with 2 companions. Q's proxy on n1, which never saw Q leave
+      // n3, ends the pipe, has n3 hear P dead and n0 hear Q's proxy on n3
+      // dead (SelfsPeerHearsSelfDead): n3 ends nothing, that proxy
+      // forwarding to Q on n0. The event Q passes on re-points P at that
+      // proxy, which n3 cannot be asked about, and what n0 remembers dead
+      // ends P; Q, beside P and come open from that proxy, hears of it only
+      // by the closing P sends it (ClosesTowardSelfCameOpen) (0 and 1
+      // companions bring the broadcast of the proxy on n1 first) (seed
       // 2,340,000,041,984, P fixed, 64:300 companions).
       {"n5 b3 k2 p0 q4 Q>1 d41 P+ T0 P+ d04 d14 Q>3 d13 d41 d04 d41 T1 d41 d13 d30 Q>0 "
        "x4[0,0,0,0,0] d31 d42 d13 d30 d13 d03",
+       false},
+      // Still open, the same with the word of that proxy's death coming
+      // after the event: P sends only the 1, and the event Q passes on
+      // re-points P at Q's proxy on n3 before n0 hears that proxy dead, so
+      // P ends at the broadcast, not at a re-pointing: no closing goes
+      // toward that proxy and Q, beside P, is told by nobody.
+      {"n5 b3 k2 p0 q4 Q>1 d41 P+ T0 d04 d14 Q>3 d13 d41 d04 d41 T1 d41 d13 d30 Q>0 "
+       "x4[0,0,0,0,0] d31 d42 d13 d30 d03",
        true},
       // P on n0 sends 1 and 2, each carrying a port; Q moves n3 -> the basic
       // node (n4) -> n1 -> n0, and n3 is lost with 64 companions: the plain
