@@ -7487,6 +7487,21 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and the last ends Q alone. No word names Q, and P is told by nobody
       // (seed 1,090,000,112,085, P moving).
       {"n3 b0 p2 q1 P>0 d20 d02 d20 d01 Q>0 d10 T1 d01 d10 x1[0,0,0]", true},
+      // Still open, the same, the sides swapped, Q having sent three
+      // carrying ports: Q moves n1 -> the broker of the basic forms (n0),
+      // P n3 -> n0 beside it, and n3 is lost with the answer to Q's proxy
+      // on n1. That proxy ends as its self's peer's node goes
+      // (EndProxyAtBasicSelfsDeadPeer), tells n0 P's first proxy on n3 dead
+      // straight, then announces itself and Q dead (EndProxyAtItsClosing);
+      // but P's self had passed on the event of P's proxy before n0 saw the
+      // loss, re-pointing Q at P beside it: the word ends nothing, the
+      // announcement ends P short of Q's 3, which it holds, and Q is told
+      // by nobody. With every node basic the pipe lives, P reading all
+      // three (seed 2,400,000,045,422, P moving; so too with 1, 63 and 64
+      // companions).
+      {"n5 b0 p3 q1 Q* Q* d13 d13 Q>0 d10 d01 d10 T0 Pr d03 P>0 Q* d03 d30 T1 d30 d03 d03 d30 "
+       "d30 x3[3,0,0,0,0]",
+       true},
       // Still open: the same where a proxy beside the one that ends passed
       // its event on: P moves n0 -> the basic node (n2), Q n0 -> n1 -> n2,
       // and n1 is lost; Q's new self there re-pointed P at itself before n2
@@ -10471,6 +10486,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // death told again behind the closing (DeadToldAgainBehindClosing).
       {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
        "x1[10,0,0] d10 d10 d10 T2 P+",
+       true},
+      // Still open, the same where the basic node hears the end from a
+      // node that reads more: Q moves from the basic node (n2) to n3, P
+      // sends four from n4 and moves n4 -> n2, and n4 is lost, its channel
+      // to n2 keeping P's 3, 4 and carrier, then n3 with Q. At n4's loss
+      // n3 ends Q and tells n2 of it (Q dead to n2 straight, a closing to
+      // Q's proxy there, that proxy announced dead), and n2 ends the proxy
+      // and has its death go round; only then does n2 take P up, pointing
+      // at it, telling P nothing: no live node that reads more holds any of
+      // the pipe. With every node basic P is left so too where n2 ends the
+      // proxy at n3's loss before it takes P up ("n5 B p4 q2 P* P+ d42 Q>3
+      // d23 d32 d23 d24 P* d32 d42 P+ d42 P>2 d23 d42 x4[0,0,3,0,0]
+      // x3[0,0,0,0,0] d32 d20 d02 d02 d42 d42 T1 P+"), which this script's
+      // replay with every node basic does not reach (seed 2,400,000,185,118,
+      // P moving; so too with 1, 63 and 64 companions).
+      {"n5 b2 p4 q2 P* P+ d42 Q>3 d23 d32 d23 d24 P* d32 d42 P+ d42 P>2 d23 d42 x4[0,0,3,0,0] "
+       "d43 d32 d32 d42 d30 x3[4,0,2,0,0] d20 d32 d02 d02 d42 T1 P+",
        true},
       // The same with P taken up before n0 hears of n1's loss, which the
       // schedule above, with fewer words from n1, no longer reaches.
