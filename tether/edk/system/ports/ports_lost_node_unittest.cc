@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -1920,9 +1921,18 @@ TEST(PortsScheduleTest, EventsPastTheirProxyStopShortOfTheHopBound) {
   }
 }
 
+// The two long tables of shrunk schedules run in shards, each taking every
+// kTableShards-th row, so that the launcher spreads them over its jobs: a
+// whole table under the sanitizers on a loaded machine outran its timeout.
+constexpr size_t kTableShards = 8;
+class PortsScheduleTableTest : public testing::TestWithParam<size_t> {};
+INSTANTIATE_TEST_SUITE_P(Shards,
+                         PortsScheduleTableTest,
+                         testing::Range<size_t>(0, kTableShards));
+
 // Schedules the random test found, shrunk, and the sequences they stand
 // for. Pn is a node of P's, Qn one of Q's.
-TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
+TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
   QuietLogs quiet;
   const struct {
     const char* what;
@@ -5288,7 +5298,8 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"an ended port announced dead to a self past the memory of lost nodes, its last behind",
        "n5 k275 p0 q1 P+ Q+ Q>2 d12 x1[1,0,0,0,0] d10 d12 d10 P>3 x2[67,0,0,0,0]", 1, false},
   };
-  for (const auto& c : kCases) {
+  for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
+    const auto& c = kCases[i];
     SCOPED_TRACE(c.what);
     ExpectScriptEndsWell(c.script, c.p_reads, c.q_reads, c.open, !c.strict);
   }
@@ -5496,7 +5507,7 @@ TEST(PortsScheduleTest, HonestEventsFromABasicNodeToAPortWhosePeerIsThereGoBack)
 
 // A node limited to the basic forms (n1 unless named) with new ones: ends moving to and
 // from it, closing, and losses of it and of others.
-TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
+TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
   QuietLogs quiet;
   const struct {
     const char* script;
@@ -12535,7 +12546,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d03 d03 d03 d03 d33",
        true},
   };
-  for (const auto& s : kScripts) {
+  for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
+    const auto& s = kScripts[i];
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
     if (s.basic_forms_own) {
       EXPECT_TRUE(LeftByBasicForms(Tokens(s.script), RunScript(Tokens(s.script), nullptr)))
