@@ -1306,7 +1306,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   };
   {
     base::AutoLock ports_lock(ports_lock_);
-    for (auto& entry : PortsNaming_Locked(node_name)) {
+    const std::vector<NamedPort> naming = PortsNaming_Locked(node_name);
+    const std::unordered_set<PortName, KeyedNameHash> selfs_peer_sent_nothing =
+        SelfsPeerSentNothingThere_Locked(naming, node_name);
+    for (auto& entry : naming) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       // One closed ahead goes as the others do, below.
@@ -1341,6 +1344,11 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         // own, not moved on (SelfsPeerStaysHere): it sends the self
         // straight, nothing came by the lost node, and it answers from here.
         if (!closed && SelfsPeerStaysHere(port, node_name))
+          continue;
+        // Nor one whose self's peer, a proxy here, had sent the lost proxy
+        // nothing when it was re-pointed past it (EndsInFrontOfBasicPeer,
+        // self's peer sent nothing there): nothing of that side's was there.
+        if (!closed && selfs_peer_sent_nothing.count(entry.first))
           continue;
         // Nor one whose routes there are forwarders by which nothing came,
         // the last message in sequence come straight from its self's peer
@@ -1602,6 +1610,50 @@ bool Node::SelfsPeerStaysHere(const Port* port, const NodeName& node_name) {
   if (!route || route->node != name_ || route->lost || route->spent)
     return false;
   return !port->message_queue.MayHaveComeFrom(node_name);
+}
+
+std::unordered_set<PortName, KeyedNameHash> Node::SelfsPeerSentNothingThere_Locked(
+    const std::vector<NamedPort>& ports,
+    const NodeName& node_name) {
+  ports_lock_.AssertAcquired();
+  std::unordered_set<PortName, KeyedNameHash> found(0, ports_.hash_function());
+  // One port lock at a time: the proxy's facts first, then its self's
+  // peer's.
+  for (const auto& entry : ports) {
+    PortName selfs_peer;
+    PortName lost_proxy;
+    {
+      base::AutoLock lock(entry.second->lock);
+      const Port* port = entry.second.get();
+      const Port::History& history = port->history();
+      // Come from the lost proxy, nothing of the other side's self there,
+      // and the self never re-pointed past a peer there.
+      if (!MovedOn(port) || history.referring_node_name != node_name ||
+          history.basic_self_peer_node_name != name_ ||
+          history.basic_self_peer_port_name == entry.first ||
+          history.basic_self_peer_followed_from == node_name ||
+          HasRoute(port, node_name, PeerRoute)) {
+        continue;
+      }
+      selfs_peer = history.basic_self_peer_port_name;
+      lost_proxy = history.referring_port_name;
+    }
+    scoped_refptr<Port> peer = GetPort_Locked(selfs_peer);
+    if (!peer)
+      continue;
+    base::AutoLock lock(peer->lock);
+    // Numbers run on across moves: none sent by then, none went there.
+    // Its own proxy's event it passed on here, not there: no answer of
+    // that side's went with the loss. Its own new self not there: that
+    // side sends the self straight.
+    const Port::PreviousPeer* previous = FindPreviousPeer(peer.get(), node_name, lost_proxy);
+    if (MovedOn(peer.get()) && peer->peer_node_name != node_name && previous &&
+        previous->last_sequence_num < kInitialSequenceNum &&
+        peer->history().referrer_event_came && peer->history().referrer_event_passed_to == name_) {
+      found.insert(entry.first);
+    }
+  }
+  return found;
 }
 
 bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {

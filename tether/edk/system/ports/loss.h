@@ -1796,6 +1796,15 @@ class Node;
 //   on to its self's peer here, which has not moved on and took this
 //   proxy's own event last: that peer sends the self straight, the loss
 //   took nothing, and the answer comes from here.
+// - EndsInFrontOfBasicPeer, self's peer sent nothing there
+//   (SelfsPeerSentNothingThere_Locked): nor for one come from the lost
+//   proxy, no peer route there and its self never re-pointed past a peer
+//   there, whose self's peer is a proxy here, its new self elsewhere, that
+//   was re-pointed past the lost proxy as that side's self having sent
+//   nothing by then and passed the event of the proxy it came from on to
+//   this node: the lost node held nothing of that side's, neither message
+//   nor answer, that side sends the self straight, and a closing counting
+//   what the proxy forwarded would end the self short of what it read.
 // - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
 //   to a self on such a node whose peer is there too tells that self the
 //   closing again when a message from that node for it comes past its end:

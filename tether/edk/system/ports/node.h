@@ -999,6 +999,13 @@ class Node {
                                                     const NodeName& node_name);
   bool SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name);
   bool SelfsPeerStaysHere(const Port* port, const NodeName& node_name);
+  // The proxies among |ports| whose self's peer is a proxy here that, as
+  // that side's self, was re-pointed past the proxy each left on
+  // |node_name| having sent nothing (EndsInFrontOfBasicPeer, self's peer
+  // sent nothing there).
+  std::unordered_set<PortName, KeyedNameHash> SelfsPeerSentNothingThere_Locked(
+      const std::vector<NamedPort>& ports,
+      const NodeName& node_name);
   // Whether |port|'s routes at |node_name| are forwarders by which nothing
   // came, owing nothing: the last message in sequence came straight from
   // the node of its new self's peer.

@@ -5088,22 +5088,32 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k134 p3 q1 P>1 d31 T0 Q+ d13 d31 d11 P>2 d13 d31 d12 T1 P* d21 d21 Q>2 d12 d12 "
        "d12 d21 d12 d12 x3[0,0,0,0] T2 d21 Q+ Pr",
        0, true},
-      // Still open, the same at a proxy no rule keeps: n2 of the basic forms.
-      // P moves n3 -> n1 -> n2 and Q n0 -> n1 -> n0, beside P on n1 between.
-      // Q's proxy on n1 passes the event of P's proxy there on to Q's new
-      // self on n0, which sends 1 straight to P, and P reads it. n3 is lost:
-      // P's proxy on n1, its forwarder route there (P's first proxy, by
-      // which nothing went) lost, ends in front of P's self on the basic
-      // node (EndsInFrontOfBasicPeer), none of the exceptions holding, as
-      // nothing came to it at all and Q's proxy took the lost proxy's event
-      // as Q's self rather than passing it on; its closing counts what it
-      // forwarded, 0. n2 takes 0 as P's end, below the 1 P read, and P is
-      // never told; P passes its 0 on and Q ends (seed 2,390,000,125,748, P
-      // moving, with 64:300 companions or none; it fails from 0).
-      {"a self on a basic node told an end below what it read, at a proxy re-pointed past",
+      // The same at a proxy re-pointed past: n2 of the basic forms. P moves
+      // n3 -> n1 -> n2 and Q n0 -> n1 -> n0, beside P on n1 between. Q,
+      // having sent nothing, is re-pointed past P's proxy on n3 as Q's self
+      // on n1; Q's proxy there passes the event of P's proxy on n1 on to Q's
+      // new self on n0, which sends 1 straight to P, and P reads it. n3 is
+      // lost: P's proxy on n1, its forwarder route there (P's first proxy,
+      // by which nothing went) lost, is not ended in front of P's self on
+      // the basic node: its self's peer is Q's proxy here, which sent n3
+      // nothing. Ended, its closing counted 0, below the 1 P read
+      // (EndsInFrontOfBasicPeer, self's peer sent nothing there; seed
+      // 2,390,000,125,748, P moving, with 64:300 companions or none; this
+      // script failed from 0).
+      {"a proxy whose self's peer here sent the lost node nothing is not ended in front of "
+       "its basic self",
        "n4 b2 k0 p3 q0 Q>1 P>1 d31 d13 d31 d10 T1 d01 d01 d10 d01 T0 d11 Q>0 d10 P>2 d12 d10 d21 "
        "d12 T2 d21 d10 Q+ d02 T3 x3[0,0,0,0] Pr",
-       0, true},
+       1, false},
+      // The same with Q moved on to n3 and sending 2 from there before n3 is
+      // lost: the kept proxy ends once Q's side is gone, P told after the 2
+      // it read; with the proxy ended at the loss P read the 2 and was never
+      // told (this script failed from 0).
+      {"a proxy kept in front of its basic self ends when the other side moves on to the lost "
+       "node",
+       "n4 b2 k0 p3 q0 Q>1 P>1 d31 d13 d31 d10 T1 d01 d01 d10 d01 T0 d11 Q>0 d10 P>2 d12 d10 d21 "
+       "d12 T2 d21 d10 Q+ d02 T3 Q>3 d03 T4 Q+ d32 x3[0,0,0,0] Pr",
+       2, false},
       // Still open from 64 companions (63 end well, at any prefix of n1's
       // channel): n2 of the basic forms, the pipe on n0. Q moves n0 -> n2 ->
       // n1 -> n2, n3 lost with 64 companions as Q first leaves, n1 with 64
