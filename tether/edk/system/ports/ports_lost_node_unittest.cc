@@ -5243,6 +5243,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b0 p1 q0 P>3 d13 Q>1 T0 d31 P>1 d01 d13 d31 d13 d10 d31 T1 d31 d01 d10 T2 P* d01 d11 "
        "d13 x3[0,2,0,0] d10 Q* d01",
        0, false, 1},
+      // Still open, the same with P moved on from n3 to n4: Q, re-pointed
+      // past P's first port at P's self on n3, sees n3 lost and ends its
+      // side as at its peer's loss, its closing counting nothing, ahead of
+      // the 1 P sends from n4 through Q's proxy on n0, which never passed
+      // n3. Q cannot tell at the loss that P went on: nothing has named
+      // P's self on n4 to it, the word for P's proxy on n3 not yet sent
+      // (built from seed 530,000,018,393's script; it drops the 1 alike
+      // without the rule above).
+      {"a peer moved on from the lost node, its last through the basic proxy",
+       "n5 b0 p1 q0 P>3 d13 Q>1 T0 d31 P>4 d01 d13 d34 d13 d10 d31 d43 d41 T1 d31 d01 d10 T2 d43 "
+       "d41 d14 d34 d31 d13 P+ d40 d40 d01 x3[0,0,0,0,0] d31 d11 d10 d01 d01 d10 d01 d10 d01 "
+       "d04 d40 d14 d41 Q* d01 d10 d40 d04",
+       0, true, 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
