@@ -9577,7 +9577,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (NoteBasicReferrerFedFrom, beside), so, re-pointed past that port
       // at P on n3, it follows it there (followed) and spends the route
       // through the proxy at n3's loss, ending after the 3 (seed
-      // 2,370,000,004,655, P moving, 0 companions).
+      // 2,370,000,004,655, P moving, 0 and 64:300 companions; the script
+      // ends so with no companions only: with 1, 8, 63, 64, 65 or 198 the
+      // proxy on n2 is left waiting, as in the next row).
       {"n4 b2 p0 q2 P>3 d03 Q>0 d30 d03 d20 d02 T1 T0 d32 d20 Q+ P* d00 P+ P+ P* P>1 d32 d20 "
        "d03 d03 d31 d31 d32 x3[0,0,1,0]",
        false},
