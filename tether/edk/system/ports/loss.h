@@ -1373,6 +1373,11 @@ class Node;
 //   another node, when that node is lost: the peer, moved on, passed the
 //   event on there, and what the proxy forwards, and its answer, come from
 //   there since.
+// - NoteBasicReferrerFedFrom, beside: a peer on this node, the one that
+//   event was passed on to or a self it is re-pointed at since, is kept as
+//   what feeds that proxy, never lost, so that followed reads off where it
+//   goes on from here: what it sends through the proxy from here goes by
+//   no lost node, and the loss of a node it left spends no route for it.
 // - PointedAtByPortFromBasicPeer: a retry answered nothing more comes, its
 //   port gone here, ends the ports here pointing at that proxy when one has
 //   a route through such a node: it may move there and hear the

@@ -1453,14 +1453,17 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // loss.h, NoteBasicReferrerFedFrom, followed: read off the peer it is
   // re-pointed past, once for each re-pointing. Only a receiving port is
   // re-pointed, so FedFromLost spends the route and sends nothing.
+  // A self here feeds it from here on (beside), never lost.
   if (!adopt && !limited_to_basic_forms_ && event.flags == 0 &&
       port->history().basic_referrer_fed_from == port->peer_node_name &&
-      port->peer_node_name != kInvalidNodeName && event.proxy_to_node_name != name_ &&
+      port->peer_node_name != kInvalidNodeName &&
       event.proxy_to_node_name != port->peer_node_name) {
     port->mutable_history().basic_referrer_fed_from = event.proxy_to_node_name;
     UpdatePortsByNode(port_name, port);
-    FedFromLost(port_name, port, event.proxy_to_node_name, port->history().referring_node_name,
-                out);
+    if (event.proxy_to_node_name != name_) {
+      FedFromLost(port_name, port, event.proxy_to_node_name,
+                  port->history().referring_node_name, out);
+    }
   }
   RememberPreviousPeer(port, name_, event.proxy_to_node_name);
   port->mutable_history().basic_self_points_here = basic_self_moved_on;
@@ -2056,15 +2059,18 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
   // That proxy's own event, passed on to the peer: what the peer sent it
   // came from the peer's node, and so does the answer
   // (NoteBasicReferrerFedFrom, fed by the peer), or, the peer beside the
-  // proxy, from where the peer goes on (followed).
+  // proxy, from where the peer goes on (followed). A peer here is kept too,
+  // never lost itself, so that followed reads off where it goes on
+  // (NoteBasicReferrerFedFrom, beside).
   if (event.flags == 0 && !limited_to_basic_forms_ && event.proxy_to_port_name == port_name &&
       event.proxy_to_node_name == name_ &&
       IsReferrer(port, event.proxy_node_name, event.proxy_port_name) &&
-      port->peer_node_name != name_ && IsBasicPeer(event.proxy_node_name) &&
+      IsBasicPeer(event.proxy_node_name) &&
       port->history().basic_referrer_fed_from == kInvalidNodeName) {
     port->mutable_history().basic_referrer_fed_from = port->peer_node_name;
     UpdatePortsByNode(port_name, port);
-    FedFromLost(port_name, port, port->peer_node_name, event.proxy_node_name, out);
+    if (port->peer_node_name != name_)
+      FedFromLost(port_name, port, port->peer_node_name, event.proxy_node_name, out);
     return;
   }
   // The event of the proxy this port left, on a node of the basic forms,

@@ -5307,6 +5307,30 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // moving, 64:300 companions).
       {"an ended port announced dead to a self past the memory of lost nodes, its last behind",
        "n5 k275 p0 q1 P+ Q+ Q>2 d12 x1[1,0,0,0,0] d10 d12 d10 P>3 x2[67,0,0,0,0]", 1, false},
+      // The pipe made with Q on the basic node (n0); Q moves to n1, beside
+      // P's first port, and P n1 -> n3 -> n1 sends 1 from n1 through Q's
+      // proxy on n0. Q, re-pointed past that port at P on n3 and then at P
+      // here, follows it back here (NoteBasicReferrerFedFrom, beside), so
+      // n3's loss spends no route through the proxy, and Q reads the 1
+      // where it ended short of it (seed 530,000,018,393, P moving, 0 and
+      // 64:300 companions).
+      {"a peer followed back beside the port feeds the basic proxy from here",
+       "n4 b0 p1 q0 P>3 d13 Q>1 T0 d31 P>1 d01 d13 d31 d13 d10 d31 T1 d31 d01 d10 T2 P* d01 d11 "
+       "d13 x3[0,2,0,0] d10 Q* d01",
+       0, false, 1},
+      // Still open, the same with P moved on from n3 to n4: Q, re-pointed
+      // past P's first port at P's self on n3, sees n3 lost and ends its
+      // side as at its peer's loss, its closing counting nothing, ahead of
+      // the 1 P sends from n4 through Q's proxy on n0, which never passed
+      // n3. Q cannot tell at the loss that P went on: nothing has named
+      // P's self on n4 to it, the word for P's proxy on n3 not yet sent
+      // (built from seed 530,000,018,393's script; it drops the 1 alike
+      // without the rule above).
+      {"a peer moved on from the lost node, its last through the basic proxy",
+       "n5 b0 p1 q0 P>3 d13 Q>1 T0 d31 P>4 d01 d13 d34 d13 d10 d31 d43 d41 T1 d31 d01 d10 T2 d43 "
+       "d41 d14 d34 d31 d13 P+ d40 d40 d01 x3[0,0,0,0,0] d31 d11 d10 d01 d01 d10 d01 d10 d01 "
+       "d04 d40 d14 d41 Q* d01 d10 d40 d04",
+       0, true, 1},
   };
   for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
     const auto& c = kCases[i];
@@ -9647,24 +9671,29 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p3 q3 P>1 d31 Q>4 d34 T1 d43 d13 d31 d34 d13 d34 Q+ Q>0 d43 d31 d40 "
        "x4[0,0,0,1,0] d40",
        false},
-      // Still open, the same with P's first port beside Q: Q moves from the
-      // basic node (n2) to n0, where P's first port is, and P n0 -> n3 ->
-      // n1, sending 1-4 from n3 to Q's proxy on n2, which passes P's event
-      // on to Q; n3 is lost with the 4. Q passed its proxy's event on to P
-      // on its own node, so it keeps nothing that feeds that proxy
-      // (NoteBasicReferrerFedFrom, fed by the peer, is for a peer on
-      // another node) and, re-pointed past that port at P on n3, nothing to
-      // follow (NoteBasicReferrerFedFrom, followed, reads what the first
-      // kept): at n3's loss the route through the proxy stays, Q waits for
-      // the 4 by it, and the proxy, which keeps no routes on its node, for
-      // the 4 its answer counts (seed 2,370,000,004,655, P moving, 0 and
-      // 64:300 companions; the script fails alike at 0, 1, 63 and 64).
+      // The same with P's first port beside Q: Q moves from the basic node
+      // (n2) to n0, where P's first port is, and P n0 -> n3 -> n1, sending
+      // 1-4 from n3 to Q's proxy on n2, which passes P's event on to Q; n3
+      // is lost with the 4. Q passed its proxy's event on to P on its own
+      // node and keeps that node as what feeds the proxy
+      // (NoteBasicReferrerFedFrom, beside), so, re-pointed past that port
+      // at P on n3, it follows it there (followed) and spends the route
+      // through the proxy at n3's loss, ending after the 3 (seed
+      // 2,370,000,004,655, P moving, 0 and 64:300 companions; the script
+      // ends so with no companions only: with 1, 8, 63, 64, 65 or 198 the
+      // proxy on n2 is left waiting, as in the next row).
       {"n4 b2 p0 q2 P>3 d03 Q>0 d30 d03 d20 d02 T1 T0 d32 d20 Q+ P* d00 P+ P+ P* P>1 d32 d20 "
        "d03 d03 d31 d31 d32 x3[0,0,1,0]",
-       true},
+       false},
       // Still open, the same with the answer ahead of the loss: the proxy on
-      // n2 is told 2 before its node learns n3 is lost with P's 2 (the same
-      // seed's shrunk script with 64:300 companions, 198 drawn).
+      // n2 is told 2 before its node learns n3 is lost with P's 2. Q now
+      // ends (NoteBasicReferrerFedFrom, beside), but the proxy, on a node
+      // of the basic forms and pointing at P's first port on n0, gone,
+      // waits for ever for the 2 its answer counts: nothing tells it, and
+      // Q's closing goes to P (the same seed's shrunk script with 64:300
+      // companions, 198 drawn; the seed itself now passes, dropping the 6
+      // it had from n3 on its way through n2 at n3's loss, as where the
+      // peer is elsewhere).
       {"n4 b2 k198 p0 q2 P>3 d03 Q>0 d30 d03 d20 d02 T0 d20 d00 P+ P* P>1 d32 d03 d31 d31 d20 "
        "x3[0,0,1,0] d31 d10",
        true},
