@@ -3901,10 +3901,6 @@ void Node::PassDeadBehindSelf(const NodeName& node_name,
           IsLost(port->peer_node_name)) {
         continue;
       }
-      // DeadPassedBehindSelf, to a node that reads more: one dropped since
-      // keeps no memory the word could make up for.
-      if (!PeerReadsExtendedEvents(port->peer_node_name))
-        continue;
       port->mutable_history().given_peer_death_passed = true;
       // DeadPassedBehindSelf, from its node: its referrer there may still
       // hold what the self is to read.
