@@ -1268,6 +1268,13 @@ class Node;
 //   gone, and so the word reaches it wherever it went, each proxy it left on
 //   the way passing it on, without ending it ahead of what it was yet to
 //   read.
+// - DeadPassedBehindSelf, not to a node of the basic forms (AddGiven,
+//   PeerSaidBasicForms): not for a self sent to a node that said it reads
+//   the basic forms only: the word makes up for the memory of deaths of a
+//   node that reads more, and a self on such a node hears its peer dead by
+//   the proxy in front of it (BasicSelfHearsPeerDead); one sent before its
+//   node's introduction is kept, as that node may prove to read more, and
+//   the rules for a basic self would then pass it by.
 // - DeadPassedBehindSelf, from its node (PassDeadBehindSelf): not a proxy
 //   that came from a port on the dead one's node and heard the death from
 //   that node: that node announces ahead of what its ports still buffer, so

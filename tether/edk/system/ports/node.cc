@@ -3307,6 +3307,9 @@ void Node::ErasePort_Locked(const PortName& port_name) {
     const Port::History& history = it->second->history();
     if (history.self_given_peer_node_name != kInvalidNodeName &&
         history.self_given_peer_node_name != name_) {
+      // Not every such proxy is indexed (its self sent to a node that said
+      // it reads the basic forms only); taking out one that is not changes
+      // nothing.
       ports_by_node_.RemoveGiven(
           {history.self_given_peer_node_name, history.self_given_peer_port_name}, port_name);
     }
@@ -3671,8 +3674,9 @@ void Node::WillSendPort(const LockedPort& port,
     history.self_given_peer_node_name = port->peer_node_name;
     history.self_given_peer_port_name = port->peer_port_name;
     // DeadPassedBehindSelf: only a peer of the basic forms, which cannot
-    // say it no longer holds that port.
-    if (port->peer_node_name != name_)
+    // say it no longer holds that port; and (not to a node of the basic
+    // forms) only a self whose node may lean on its memory of deaths.
+    if (port->peer_node_name != name_ && !PeerSaidBasicForms(to_node_name))
       ports_by_node_.AddGiven({port->peer_node_name, port->peer_port_name}, local_port_name);
   }
   // The local port now forwards to its new self.
