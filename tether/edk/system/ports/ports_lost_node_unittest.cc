@@ -2484,6 +2484,48 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d02 d20 d20 d20 d20 d20 d20 d20 d10 d20 d20 d10 d02 d20 d20 d20 d02 d10 d20 d20 d10 d20 "
        "d20 d02 d02 d02 T1 d02 Q>1 d02",
        0, true},
+      // Still open, the same: n1 of the basic forms. Q moves n0 -> n3 -> n0
+      // -> n1 and P n2 -> n0, passing on the event of its proxy there, and
+      // n2 is lost; P sends 1. The retry of Q's proxy on n3, its own event,
+      // reaches Q's self on n0 as it goes on to n1 and is answered as
+      // stopped (AnswerRetryStopped); that proxy ends the pipe at the answer
+      // (OwnRetryStoppedEnds) and is announced dead, P ends at that word and
+      // is announced dead too (EndWithLostPeer, the proxy's event). The
+      // broker being n0, P's death reaches n1 ahead of the 1 and the closing
+      // counting it, which Q's proxy on n0 holds until n1 accepts Q: Q
+      // refuses the 1 and then waits for it (seed 2,390,000,104,420, P
+      // moving, 64:300 companions; this script passes from 0 to 57, fails
+      // from 58 to 274, passes at 300, and fails with every loss memory
+      // unbounded: the companions only delay n1's acceptance).
+      {"a retry come to its own new self on its way to a basic node, answered as stopped",
+       "n4 b1 k274 p2 q0 Q>3 d03 d30 T0 d03 d32 P>0 d20 d03 d20 d02 d20 d03 T1 x2[0,0,0,0] d23 "
+       "d20 P+ d21 Q>0 d03 d03 d30 d30 d30 d30 d30 d30 d30 d10 d30 d10 d30 d30 d30 d30 d10 d10 "
+       "d30 d10 d30 d10 d30 d03 d03 d10 d30 d10 d30 d30 d30 d30 d30 d03 d30 d30 d10 d30 d10 d10 "
+       "d10 d30 d10 d10 d10 d30 d03 d03 d03 d30 d03 d30 d30 d30 d10 d10 d30 d03 d03 d30 d30 d30 "
+       "d30 d30 d30 d30 d30 d30 d30 d30 d03 d30 d30 d10 d03 d30 d03 d30 d10 d10 d30 d30 d30 d10 "
+       "d30 d30 d10 d30 d03 d03 d03 d03 d03 d10 d30 d03 d03 d10 d30 d30 d30 d30 d30 d03 d03 d10 "
+       "d03 d10 d30 d03 d30 d30 d30 d30 d30 d30 d10 d03 d30 d03 d30 d03 d30 d30 d30 d10 d03 d30 "
+       "d03 d03 d30 d30 d30 d30 d30 d30 d30 d03 d03 d10 d30 d10 d30 d30 d10 d10 d10 d30 d30 d10 "
+       "d10 d30 d10 d10 d03 d03 d30 d30 d30 d10 d03 d10 d30 d03 d30 d30 d30 d30 d03 d10 d10 d10 "
+       "d03 d30 d03 d03 d10 d30 d03 d10 d30 d10 d30 d10 d10 d30 d30 d10 d30 d03 d30 d10 d10 d30 "
+       "d30 d10 d10 d30 d03 d30 d30 d03 d30 d30 d30 d30 d10 d30 d30 d10 d03 d10 d10 d30 d30 d30 "
+       "d03 d03 d30 d30 d03 d30 d10 d30 d10 d03 d30 d30 d30 d03 d30 d30 d03 d30 d10 d30 d03 d03 "
+       "d10 d30 d10 d03 d03 d30 d10 d30 d03 d10 d10 d10 d30 d30 d30 d03 d03 d03 d03 d10 d30 d03 "
+       "d10 d30 d10 d30 d30 d03 d30 d03 d10 d03 d03 d10 d30 d10 d30 d03 d10 d10 d10 d30 d03 d30 "
+       "d30 d03 d03 d03 d30 d03 d03 d10 d30 d30 d10 d10 d10 d03 d03 d03 d30 d30 d03 d30 d10 d03 "
+       "d30 d10 d03 d10 d30 d30 d03 d10 d30 d30 d03 d30 d30 d03 d30 d10 d03 d30 d30 d30 d10 d30 "
+       "d10 d30 d03 d03 d30 d30 d10 d30 d10 d30 d03 d30 d03 d03 d30 d10 d03 d03 d30 d30 d30 d30 "
+       "d30 d03 d30 d30 d03 d03 d10 d03 d30 d03 d10 d03 d30 d30 d30 d10 d30 d10 d03 d30 d10 d30 "
+       "d30 d10 d03 d03 d30 d30 d03 d03 d30 d30 d30 d03 d30 d30 d30 d03 d10 d10 d03 d03 d30 d30 "
+       "d30 d03 d03 d30 d03 d30 d03 d30 d30 d03 d03 d30 d30 d10 d30 d30 d30 d30 d03 d30 d10 d30 "
+       "d03 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d03 d10 d30 d30 d10 d10 d10 d03 d30 d03 "
+       "d10 d30 d03 d30 d03 d10 d10 d30 d30 d03 d30 d30 d30 d30 d30 d03 d30 d30 d03 d03 d30 d30 "
+       "d03 d03 d03 d10 d30 d30 d30 d30 d30 d30 d30 d10 d30 d30 d03 d30 d30 d30 d03 d03 d30 d30 "
+       "d30 d30 d10 d10 d03 d30 d30 d10 d30 d10 d10 d10 d30 d10 d30 d10 d30 d30 d10 d03 d03 d03 "
+       "d10 d03 d30 d10 d10 d10 d30 d30 d30 d10 d03 d30 d10 d10 d03 d10 d10 d10 d10 d30 d03 d30 "
+       "d30 d30 d03 d03 d03 d03 d03 d10 d30 d30 d30 d10 d30 d03 d10 d03 d10 d30 d30 d30 d30 d30 "
+       "d30 d30 d30 d30 T2 d03 Q>1 d03 d03 d03",
+       0, true},
       // Still open, a proxy's closing to a self its basic node ended alone
       // at a loss: n3 of the basic forms. P moves n3 -> n4 -> n3, Q sends 1
       // from n1 and moves on to n0, and n1 is lost. P's proxy on n4 passes
@@ -4746,6 +4788,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // moving, 64:300 companions; it passes from 0 to 33).
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b1 k64 p2 q0 P>1 Q>1 d21 d12 T0 d21 d01 d10 d10 x2[0,0,0,0] T1 d01 d01 d21 Q>0",
+       0, true},
+      // Still open, the same memory: n3 of the basic forms. P moves n2 -> n3
+      // and Q n4 -> n3, beside it, then on to n0 as n2 is lost with 229
+      // companions. n4's proxy of Q, its self beside P, ends the pipe at the
+      // loss and announces that self and P dead (EndProxyAtItsClosing;
+      // SelfDeadAheadOfPeerBeside, announced), which ends P; the companions'
+      // deaths from n1, n3 and n4 push P out of what n0 remembers dead
+      // (dead_proxies_) before Q's new self from n3 reaches n0 pointing at
+      // it, and n3 cannot be asked (seed 2,390,000,079,266, P moving, 64:300
+      // companions; this script passes from 0 to 23 and fails from 24, at
+      // 63, 64 and 229 too; with that memory unbounded it passes).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n5 b3 k229 p2 q4 P>3 d23 d32 Q>3 d43 d23 T1 d34 d43 d34 d43 T0 x2[0,0,0,1,0] d23 Q>0",
        0, true},
       // Still open, the same memory: n2 of the basic forms, P there, sends
       // 5, the first three carrying ports. Q moves n1 -> n0 -> n2, beside P,
