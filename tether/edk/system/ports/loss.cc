@@ -3559,6 +3559,24 @@ void Node::TellDeaths(const std::vector<PeerLoss::DeathToTell>& deaths) {
     delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
 }
 
+// loss.h, the rule of this name.
+bool Node::BasicSelfHeldHere(const PortName& port_name) {
+  base::AutoLock ports_lock(ports_lock_);
+  for (const auto& entry : PortsNamingPort_Locked(name_, port_name, false)) {
+    base::AutoLock lock(entry.second->lock);
+    const Port* port = entry.second.get();
+    const Port::History& history = port->history();
+    // BeginProxying sends that closing behind what the port holds.
+    if (port->state == Port::kBuffering && port->peer_closed &&
+        port->remove_proxy_on_last_message && IsBasicPeer(port->peer_node_name) &&
+        history.basic_self_peer_node_name == name_ &&
+        history.basic_self_peer_port_name == port_name) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // loss.h, BasicSelfToldByProxyHere.
 bool Node::ProxyHereForwardsTo(const PortName& proxy_name,
                                const NodeName& self_node,
@@ -3610,7 +3628,9 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // proxy it left there and announce it itself, sooner, ahead of a port
   // still on its way there pointing at that proxy.
   for (const PortName& name : out->announced_for_other_end) {
-    if (!AnnouncedDeadHere(name))
+    // Not ahead of a closing held for a self of the basic forms
+    // (BasicSelfHeldHere).
+    if (!AnnouncedDeadHere(name) && !BasicSelfHeldHere(name))
       AnnounceDeadProxy(name_, name);
   }
   TellDeaths(out->deaths_told_straight);

@@ -1412,6 +1412,10 @@ class Node;
 //   event of the proxy it left is announced dead, once, after the proxies on
 //   such nodes are ended, when its pipe ends with its peer's loss: that
 //   event may have re-pointed the other end at it past a node lost since.
+// - BasicSelfHeldHere: but not when a port here, sent to such a node
+//   pointing at it and not yet accepted there, holds a closing for its self:
+//   the self hears that closing behind what the port holds, and the
+//   broadcast, by the broker, may overtake them and end it short.
 // - TellSelfNamedAfterEnd, basic: the end told through a replaced proxy,
 //   after the end or at the loss (TellNamedSelfOfEnd), is marked as a
 //   loss's: that proxy may have left one on such a node waiting, whose

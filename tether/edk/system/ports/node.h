@@ -1250,6 +1250,10 @@ class Node {
   // Re-points the port at the new self that named itself to it, from
   // |first|, telling that self the last number sent.
   void RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* out);
+  // Whether a port here, sent to a node of the basic forms pointing at
+  // |port_name| here, holds a closing for its self there, not yet accepted
+  // (BasicSelfHeldHere).
+  bool BasicSelfHeldHere(const PortName& port_name);
   // Whether |proxy_name| here still forwards to that self
   // (BasicSelfToldByProxyHere).
   bool ProxyHereForwardsTo(const PortName& proxy_name,

@@ -2460,28 +2460,20 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a basic port ended at its peer proxy's announcement, told a closing counting what it refused",
        "n4 b3 p3 q1 Q>0 d10 d01 T0 d10 x1[0,0,0,0] Q>2 d03 d02 T1 Q+ d12 Q+ Q>3 d20 d02",
        0, true},
-      // Still open, the same end by a retry: n1 of the basic forms. P moves n3
-      // -> n0, and n3 is lost; Q moves n2 -> n0 and on to n1. The retry of Q's
-      // first proxy on n2, its own event, reaches Q's self on n0 as it goes on
-      // its way to n1, and is answered as one stopped in front of a live basic
-      // peer (AnswerRetryStopped, the self ending nothing); the proxy, its own
-      // event a retry, ends the pipe at that answer (OwnRetryStoppedEnds) though
-      // nothing was lost, P ends at its announcement, and P's death reaches n1
-      // ahead of P's 1: Q refuses it and the closing then counts it (seed
-      // 1,640,000,010,251, P moving, 64:300 companions; from 18 companions,
+      // The same end by a retry: n1 of the basic forms. P moves n3 -> n0,
+      // and n3 is lost; Q moves n2 -> n0 and on to n1. The retry of Q's
+      // first proxy on n2, its own event, reaches Q's self on n0 as it goes
+      // on its way to n1, and is answered as one stopped in front of a live
+      // basic peer (AnswerRetryStopped, the self ending nothing); the proxy,
+      // its own event a retry, ends the pipe at that answer
+      // (OwnRetryStoppedEnds), its closing counting P's 1, and P ends at its
+      // announcement. P's own announcement (EndWithLostPeer, the proxy's
+      // event), by n0, the broker, would reach n1 ahead of the 1 and that
+      // closing, which Q's proxy on n0 holds until n1 accepts Q: Q would
+      // refuse the 1 and then wait for it (BasicSelfHeldHere; seed
+      // 1,640,000,010,251, P moving, 64:300 companions; from 18 to 91 companions,
       // fewer shifting the schedule so that the retry comes before Q moves
-      // on). The self does not pass that event on once taken up: it drops it
-      // and sends its own, which P passes to the proxy, so the proxy, its own
-      // event gone, is never answered. No narrowing fits: the answer says
-      // nothing of where the retry stopped, so the proxy cannot tell its own
-      // self on its way from a port further on; answered that nothing more
-      // comes, it waits where it must end (the self lost on its way after the
-      // answer, OwnRetryStoppedEnds, peer here) and a proxy answered already
-      // loses AnsweredProxyIgnoresStoppedRetry (seed 780,000,071,697, P
-      // moving); left unanswered, a proxy whose own retry stopped so at its
-      // self moving on to P's basic node stays, and P waits for Q's 1 for ever
-      // (the row of retries named by the lost one's new self). A mend would
-      // have the self pass the proxy's event on, plain, once taken up.
+      // on).
       {"a retry come to its own new self on its way to a basic node, answered as stopped",
        "n4 b1 k18 p3 q2 P>0 d30 d03 d30 d02 T0 x3[0,0,0,0] d32 d30 P+ d20 d31 d10 Q>0 d10 d20 d02 "
        "d20 d10 d02 d20 d20 d10 d10 d10 d10 d20 d20 d20 d02 d20 d20 d10 d10 d02 d20 d20 d20 d20 "
@@ -2493,20 +2485,17 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d10 d10 d10 d02 d02 d02 d20 d20 d02 d20 d02 d20 d20 d20 d02 d02 d02 d20 d20 d20 d02 d02 "
        "d02 d20 d20 d20 d20 d20 d20 d20 d10 d20 d20 d10 d02 d20 d20 d20 d02 d10 d20 d20 d10 d20 "
        "d20 d02 d02 d02 T1 d02 Q>1 d02",
-       0, true},
-      // Still open, the same: n1 of the basic forms. Q moves n0 -> n3 -> n0
-      // -> n1 and P n2 -> n0, passing on the event of its proxy there, and
-      // n2 is lost; P sends 1. The retry of Q's proxy on n3, its own event,
-      // reaches Q's self on n0 as it goes on to n1 and is answered as
-      // stopped (AnswerRetryStopped); that proxy ends the pipe at the answer
-      // (OwnRetryStoppedEnds) and is announced dead, P ends at that word and
-      // is announced dead too (EndWithLostPeer, the proxy's event). The
-      // broker being n0, P's death reaches n1 ahead of the 1 and the closing
-      // counting it, which Q's proxy on n0 holds until n1 accepts Q: Q
-      // refuses the 1 and then waits for it (seed 2,390,000,104,420, P
-      // moving, 64:300 companions; this script passes from 0 to 57, fails
-      // from 58 to 274, passes at 300, and fails with every loss memory
-      // unbounded: the companions only delay n1's acceptance).
+       0, false, 1},
+      // The same: n1 of the basic forms. Q moves n0 -> n3 -> n0 -> n1 and P
+      // n2 -> n0, passing on the event of its proxy there, and n2 is lost; P
+      // sends 1. The retry of Q's proxy on n3 reaches Q's self on n0 as it
+      // goes on to n1 and is answered as stopped; that proxy ends the pipe
+      // with a closing counting the 1, and P ends at its death. P's own
+      // announcement would overtake the 1 and the closing Q's proxy on n0
+      // holds until n1 accepts Q (BasicSelfHeldHere; seed 2,390,000,104,420,
+      // P moving, 64:300 companions; this script failed from 58 to 274
+      // companions, and with every loss memory unbounded: the companions
+      // only delay n1's acceptance).
       {"a retry come to its own new self on its way to a basic node, answered as stopped",
        "n4 b1 k274 p2 q0 Q>3 d03 d30 T0 d03 d32 P>0 d20 d03 d20 d02 d20 d03 T1 x2[0,0,0,0] d23 "
        "d20 P+ d21 Q>0 d03 d03 d30 d30 d30 d30 d30 d30 d30 d10 d30 d10 d30 d30 d30 d30 d10 d10 "
@@ -2535,7 +2524,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d10 d03 d30 d10 d10 d10 d30 d30 d30 d10 d03 d30 d10 d10 d03 d10 d10 d10 d10 d30 d03 d30 "
        "d30 d30 d03 d03 d03 d03 d03 d10 d30 d30 d30 d10 d30 d03 d10 d03 d10 d30 d30 d30 d30 d30 "
        "d30 d30 d30 d30 T2 d03 Q>1 d03 d03 d03",
-       0, true},
+       0, false, 1},
       // Still open, a proxy's closing to a self its basic node ended alone
       // at a loss: n3 of the basic forms. P moves n3 -> n4 -> n3, Q sends 1
       // from n1 and moves on to n0, and n1 is lost. P's proxy on n4 passes
