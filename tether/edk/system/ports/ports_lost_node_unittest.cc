@@ -4978,6 +4978,37 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b1 k36 p3 q2 Q>1 d21 d12 P>1 d21 d13 d31 x2[0,0,0,0] d13 d31 T1 T0 d21 P>0",
        0, true},
+      // Still open, the same memory, the basic node's own broadcasts pushing
+      // it: n1 of the basic forms, P there. Q moves n2 -> n0 -> n1, beside
+      // P, and n2 is lost with 67 companions; Q moves on to n0 as n1 learns
+      // of it. n0, Q's proxy there, ends the pipe and announces Q's self on
+      // n1 and P dead, which ends P. n1 broadcasts a proxy of each companion
+      // dead, 64 of them after n0 remembered P, all ahead of Q's carrier on
+      // that channel: they push P out of what n0 remembers dead, AcceptPort
+      // does not end Q's new self (peer_remembered_dead), n1 re-points the
+      // ended P at it without a word, and Q is never told. n1 cannot be
+      // asked whether it holds P, and nothing the carrier or n1's events
+      // bring says the pipe ended (seed 2,480,000,008,316, P moving, 64:300
+      // companions; this script passes from 0 to 66 and fails from 67).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n3 b1 k67 p1 q2 Q>0 d20 d02 T0 d20 d01 x2[0,0,0] Q>1 d01 d10 T1 d21 d01 Q>0", 0, true},
+      // Still open, the same memory toward the proxy a port came from: n2 of
+      // the basic forms. P on n1 sends Q on n0 a port, moves to n2, and Q,
+      // having read it, moves n0 -> n1 -> n2, beside P; n1 is lost with 64
+      // companions, and P moves on to n0 before n2 hears anything of n0.
+      // n0, Q's first proxy there, ends the pipe and announces P's old self
+      // on n2 dead, which ends Q there. n2's 64 broadcasts of its
+      // companions' proxies come ahead of P's carrier and push that old
+      // self out of what n0 remembers dead: AcceptPort does not end P's new
+      // self as come from a proxy announced dead (referrer_gone), n2
+      // re-points the ended Q at it without a word, and P is never told.
+      // n2 says nothing of a proxy of its own announced dead, and no other
+      // node holds the word (seed 2,540,000,016,270, P moving, 64:300
+      // companions; this script passes from 0 to 63 and fails from 64).
+      {"a port come from a proxy of the basic forms announced dead past memory",
+       "n3 b2 k64 p1 q0 P* d10 P>2 Qr Q>1 d01 d12 d21 d01 d12 d20 T1 T0 d01 d10 d10 d01 Q>2 d01 "
+       "d12 T2 d21 d12 d12 x1[0,0,0] d22 d10 d22 d12 P>0",
+       0, true},
       // n3 of the basic forms. P on n1 sends 1 to Q on n2, and n1 is lost:
       // Q's pipe ends at its peer's loss, and Q moves on, the 1 still held
       // by its proxy on n2, through n4 to n3; n4 is lost with the 1 not yet
