@@ -1643,6 +1643,8 @@ std::unordered_set<PortName, KeyedNameHash> Node::SelfsPeerSentNothingThere_Lock
       continue;
     base::AutoLock lock(peer->lock);
     // Numbers run on across moves: none sent by then, none went there.
+    // Only a receiving port is re-pointed and keeps the record, so it was
+    // that side's self then, not a proxy its later self sent past.
     // Its own proxy's event it passed on here, not there: no answer of
     // that side's went with the loss. Its own new self not there: that
     // side sends the self straight.

@@ -1816,11 +1816,13 @@ class Node;
 //   (SelfsPeerSentNothingThere_Locked): nor for one come from the lost
 //   proxy, no peer route there and its self never re-pointed past a peer
 //   there, whose self's peer is a proxy here, its new self elsewhere, that
-//   was re-pointed past the lost proxy as that side's self having sent
-//   nothing by then and passed the event of the proxy it came from on to
-//   this node: the lost node held nothing of that side's, neither message
-//   nor answer, that side sends the self straight, and a closing counting
-//   what the proxy forwarded would end the self short of what it read.
+//   keeps the lost proxy among the peers it was re-pointed past with no
+//   number sent (only a receiving port is re-pointed and keeps that record,
+//   so it was then that side's self, and numbers run on across moves) and
+//   passed the event of the proxy it came from on to this node: the lost
+//   node held nothing of that side's, neither message nor answer, that side
+//   sends the self straight, and a closing counting what the proxy
+//   forwarded would end the self short of what it read.
 // - ClosingAgainPastEnd (ended_before_basic_self_): one whose closing went
 //   to a self on such a node whose peer is there too tells that self the
 //   closing again when a message from that node for it comes past its end:
@@ -2333,6 +2335,8 @@ size_t AddRoute(Port* port,
 
 // Keeps |port|'s current peer, and the last number sent it, among those it
 // was re-pointed past, on its way from node |here| to a peer on |next|.
+// Only a receiving port is re-pointed: a record is made by that side's self,
+// never by a proxy (EndsInFrontOfBasicPeer, self's peer sent nothing there).
 void RememberPreviousPeer(Port* port, const NodeName& here, const NodeName& next);
 // The first number |port| sent its current peer: where it began sending
 // from this node, or past what it sent the peer it was last re-pointed

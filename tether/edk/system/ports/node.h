@@ -999,10 +999,10 @@ class Node {
                                                     const NodeName& node_name);
   bool SelfsPeerMovedOnFromHere(const Port* port, const NodeName& node_name);
   bool SelfsPeerStaysHere(const Port* port, const NodeName& node_name);
-  // The proxies among |ports| whose self's peer is a proxy here that, as
-  // that side's self, was re-pointed past the proxy each left on
-  // |node_name| having sent nothing (EndsInFrontOfBasicPeer, self's peer
-  // sent nothing there).
+  // The proxies among |ports| whose self's peer is a proxy here that keeps
+  // the proxy each left on |node_name| among the peers it was re-pointed
+  // past, with nothing sent (EndsInFrontOfBasicPeer, self's peer sent
+  // nothing there).
   std::unordered_set<PortName, KeyedNameHash> SelfsPeerSentNothingThere_Locked(
       const std::vector<NamedPort>& ports,
       const NodeName& node_name);
