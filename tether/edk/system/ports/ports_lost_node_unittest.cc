@@ -4480,6 +4480,24 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p1 q1 P>0 d10 d01 Q>2 d12 d21 d10 d01 d12 d12 d21 T1 Q>0 d20 d10 T2 d02 d20 "
        "x2[1,0,0]",
        0, true},
+      // Still open, the same with the sides swapped, P's self passing on
+      // the event that re-points Q: n1 of the basic forms. Q moves n0 -> n1
+      // and P n2 -> n1 beside it, sending 1 to Q's proxy on n0; n2's channel
+      // to n1 brings the event of Q's proxy, which re-points P at Q, then
+      // that of P's proxy on n2, which P passes on to Q beside it, and n2 is
+      // lost. Q's proxy on n0, waiting for its answer, its self's peer P's
+      // proxy on n2, ends the pipe at the loss
+      // (EndProxyAtBasicSelfsDeadPeer): n1 hears P's proxy dead in place of
+      // a closing (BasicSelfHearsPeerDead), and Q dead after it
+      // (EndProxyAtItsClosing). The word ends nothing, the announcement ends
+      // P, and Q, pointing at P, is told by nobody. n0 sees the same (P's 1
+      // from n1, the loss, P's answer counting 1) where n2's channel kept
+      // only the first event and n1 ends Q alone at the loss, which those
+      // words end well, and nothing names P's self on n1 to n0 (seed
+      // 2,400,000,157,615, P moving, with 64:300 companions or none; there
+      // n0 hears of the loss before P's 1 comes).
+      {"a self of the basic forms re-pointed by its peer's self at that peer beside it",
+       "n3 b1 p2 q0 Q>1 d01 d10 P>1 d01 d12 d21 T1 P+ d12 d21 d21 x2[1,0,0] d11 d10", 0, true},
       // Still open, the same with the self's death told ahead of its event:
       // n0 of the basic forms is the broker and holds P. Q moves n3 -> n2 ->
       // n3 -> n0 beside P, and n2 is lost. Q's first proxy on n3, its peer
@@ -5146,6 +5164,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a self on a basic node come from a node lost past what its peer's node remembers",
        "n4 b2 k64 p0 q0 Q>2 d02 x3[0,0,0,0] d20 d31 T0 Q>1 d02 d21 T1 Q>2 d21 x1[51,0,4,0] d12 "
        "d12 d12 d12 T2",
+       0, true},
+      // Still open from 64 companions (63 end well): n2 of the basic forms.
+      // Q moves n1 -> n0 -> n3 and P n2 -> n3 -> n2; n1 is lost with 64
+      // companions before Q's first proxy there is told its self was taken,
+      // so P still points at that proxy. n3 takes P's self up pointing at n1
+      // past what it remembers lost and writes to n1
+      // (UnmarkedPeerNodeIsWrittenTo), but P moves on to n2 and n3 is lost,
+      // with all Q sent, before the answer comes; n2, past its own memory of
+      // n1, takes P up pointing there and ends nothing at n3's loss. No word
+      // names that proxy dead, and P is never told. It ends well with the
+      // memory of lost nodes (lost_nodes_) made large (seed
+      // 2,400,000,049,202, P moving, 64:300 companions; this script passes
+      // from 0 to 63).
+      {"a self on a basic node come pointing at a node lost past memory, its writer lost",
+       "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
+       "P>2 x3[110,0,3,0] d32 d32 d32 T3",
        0, true},
       // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
       // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
