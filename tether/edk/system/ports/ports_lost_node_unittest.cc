@@ -4595,6 +4595,20 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p0 q0 Q>2 d02 d20 d02 d20 T0 Q+ Q>0 P>1 x2[2,0,0] d21 d01 d10 d01 d10 d10 d20 d10 "
        "d20 T1 x1[0,0,0] Q+",
        0, true},
+      // Still open, so too at a proxy announced dead by its own node as the
+      // self comes: n0 of the basic forms is all that is left. Q moves n2
+      // -> n0 -> n2 -> n0 and P n0 -> n1 -> n2; n1 is lost, and n0 erases
+      // P's proxy there, announcing it, after Q's carrier left n2 pointing
+      // at it. n2, hearing it, ends Q's proxy there (EndPipeAtProxy), its
+      // closing toward Q's self behind other words, and is lost, its
+      // channel to n0 keeping the carrier and none of the words up to that
+      // closing: n0 takes Q up pointing at the erased proxy beside it, keeps
+      // no memory of its dead, and no node that reads more is left to tell
+      // Q (seed 2,520,000,018,479, P moving; from no companion).
+      {"a self of the basic forms come pointing at a proxy beside it announced as it came",
+       "n3 b0 p0 q2 Q>0 d20 d02 T0 Q>2 d20 d02 d02 P>1 d01 d10 T2 T1 d01 P>2 d12 Q>0 d20 "
+       "x1[0,0,1] d10 d02 d20 d20 d02 d20 T4 d02 x2[3,0,0] d20 d20 Q+",
+       0, true},
       // Still open, so too at a peer on a node the self's node saw lost: n0
       // of the basic forms is all that is left. The pipe on n1 and n3; Q
       // sends 1 and 2 from n3, each carrying a port, and n3 is lost; n0 hears
@@ -4703,6 +4717,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a peer of the basic forms re-pointed from the lost node at a proxy told dead",
        "n5 b2 p3 q3 Q+ Q>2 d32 P>4 d34 d23 T1 d43 T0 d34 d32 P+ P+ P>2 d34 d23 d43 d42 d43 T2 "
        "d34 P+ d23 d42 d23 d32 x3[0,0,3,0,0] d34 d42 d42 d42 d42",
+       0, true},
+      // Still open, the same re-pointed by a proxy that went at its
+      // target's death: n1 of the basic forms holds P. Q moves n2 -> n3 ->
+      // n0 -> n4; P's 1 goes by Q's proxy on n2, which is lost, its flagged
+      // event naming P's n1 to Q's proxy on n3. n0 announces Q's proxy
+      // there dead at n4's answer, which n1 hears, and n4 is lost after
+      // passing on to P the event of Q's proxy on n3, which re-points P at
+      // that dead proxy. Q's proxy on n3, waiting for that answer, goes at
+      // the announcement, not kept for it (DeadTargetToldAtAnswer, sender's
+      // own: n1 as its route was named by n2's event, though P's 2 came
+      // straight from there), and P's answer finds no port on n3
+      // (OnAnswerAfterEnd): P, pointing at the dead proxy, is told by
+      // nobody (seed 2,550,000,035,651, P fixed; from no companion).
+      {"a peer of the basic forms re-pointed from the lost node at a target told dead",
+       "n5 b1 p1 q2 Q>3 d23 T0 d32 d23 Q>0 d30 T1 P+ d31 d12 d23 x2[0,0,0,1,0] P+ d13 d03 d23 "
+       "d30 d30 Q>4 d30 d30 d04 d04 d04 d40 d40 d01 x4[0,2,0,0,0]",
        0, true},
       // Still open: n0 of the basic forms. P moves n2 -> n1 -> n0 and Q n1
       // -> n0 -> n2; n1 is lost, then n2. n2, seeing n1 lost, ends Q there
