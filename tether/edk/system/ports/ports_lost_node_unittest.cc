@@ -1758,10 +1758,12 @@ void Sweep(const SweepConfig& config) {
         std::vector<std::string> script;
         RunSchedule(seed, p_moves, config.basic_nodes, companions, nullptr, &script);
         const Outcome replayed = RunScript(script, nullptr);
-        EXPECT_TRUE(replayed.detail == outcome.detail && replayed.events == outcome.events)
-            << "seed " << seed << (p_moves ? ", P moving" : ", P fixed")
-            << ": its script replays another schedule: " << Joined(script);
-        if (LeftByBasicForms(script, outcome)) {
+        const bool faithful =
+            replayed.detail == outcome.detail && replayed.events == outcome.events;
+        EXPECT_TRUE(faithful) << "seed " << seed << (p_moves ? ", P moving" : ", P fixed")
+                              << ": its script replays another schedule: " << Joined(script);
+        // Only a faithful replay can say the basic forms alone leave the same.
+        if (faithful && LeftByBasicForms(script, outcome)) {
           outcome.never_told = outcome.left_behind = false;
           outcome.left_by_basic_forms = true;
         }
@@ -1794,8 +1796,8 @@ void Sweep(const SweepConfig& config) {
     for (size_t row = 0; row < kNumRows; ++row) {
       if (!counts[row] || !kRows[row].fault)
         continue;
-      // The shortest failing schedule, shrunk to the steps that matter when
-      // its failure survives the replay, and as many more as asked for.
+      // The shortest failing schedule, shrunk to the steps that matter, and
+      // as many more as asked for.
       auto shrunk = [&](uint64_t seed) {
         std::vector<std::string> script;
         RunSchedule(seed, p_moves, config.basic_nodes, config.CompanionsFor(seed, p_moves),
