@@ -1120,8 +1120,11 @@ class PipeWorld {
   const std::set<int>& involved() const { return involved_; }
 
   // Lets everything arrive, taking up what carriers bring, then checks the
-  // pipe, closes it and its carriers and checks that nothing is left.
-  Outcome Finish(const std::function<uint32_t()>& pick) {
+  // pipe, closes it and its carriers and checks that nothing is left. What
+  // closing sets going is delivered first as |closing| lists, channel by
+  // channel, then as |pick| picks.
+  Outcome Finish(const std::function<uint32_t()>& pick,
+                 const std::vector<std::pair<int, int>>& closing = {}) {
     for (int a = 0; a < network_.size(); ++a) {
       for (int b = 0; b < network_.size(); ++b)
         network_.Hold(a, b, false);
@@ -1197,7 +1200,7 @@ class PipeWorld {
     }
 
     network_.Note("-- everything closes");
-    recording_ = false;
+    Record("|");
     const int untold = network_.CloseCompanionEnds();
     if (untold >= 0) {
       outcome.never_told = true;
@@ -1219,6 +1222,8 @@ class PipeWorld {
       if (!network_.lost(carrier.to))
         network_.node(carrier.to).ClosePort(carrier.to_end);
     }
+    for (const auto& channel : closing)
+      DeliverFrom(channel.first, channel.second);
     Quiesce(pick, false);
     if (network_.storm()) {
       outcome.storm = true;
@@ -1300,16 +1305,14 @@ class PipeWorld {
     }
   }
 
-  void Record(const std::string& token) {
-    if (recording_)
-      script_.push_back(token);
-  }
+  void Record(const std::string& token) { script_.push_back(token); }
 
   ModelNetwork network_;
   // The proxies made up for HearProxiesDead so far.
   uint64_t dead_announced_ = 0;
-  // Off once everything closes: the script ends there.
-  bool recording_ = true;
+  // Every step and delivery, the closing drain's after "|": replayed,
+  // it is the same schedule, event for event, so that what a replay
+  // judges (LeftByBasicForms, Shrink) is the run itself.
   std::vector<std::string> script_;
   Side sides_[2];
   std::vector<Carrier> carriers_;
@@ -1326,8 +1329,8 @@ class PipeWorld {
 // losses of nodes other than the broker, mostly of nodes that hold, held
 // or carry part of the pipe; when |basic_nodes|, one node in four
 // schedules limited to the basic forms; each loss with |companions| more
-// (ModelNetwork). |script|, when given, receives what the schedule did, for
-// RunScript.
+// (ModelNetwork). |script|, when given, receives what the schedule did,
+// which RunScript replays event for event.
 Outcome RunSchedule(uint64_t seed,
                     bool p_moves,
                     bool basic_nodes,
@@ -1470,8 +1473,9 @@ std::string Joined(const std::vector<std::string>& tokens) {
 // reads, "d20" the channel from node 2 to node 0 delivers one event, "."
 // the channels that can deliver one do so in turn, "h20" and "u20" hold
 // that channel back and let it go, "x2[0,1,0]" node 2 is lost, each
-// channel from it keeping that many of what it holds (node by node).
-// Whatever cannot be done at its moment is skipped. Then everything is
+// channel from it keeping that many of what it holds (node by node); "|"
+// everything closes, the "d" steps after it the order its drain delivers
+// in. Whatever cannot be done at its moment is skipped. Then everything is
 // delivered channel by channel, in turn, and checked.
 Outcome RunScript(const std::vector<std::string>& script, std::vector<std::string>* trace) {
   int num_nodes = 3, basic_node = -1, companions = 0, p_node = -1, q_node = -1;
@@ -1507,13 +1511,22 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
   PipeWorld world(num_nodes, basic_node, trace, companions);
   world.MakePipe(p_node, q_node);
   uint32_t turn = 0;
+  std::vector<std::pair<int, int>> closing;
+  bool closed = false;
   for (; i < script.size(); ++i) {
     const std::string& token = script[i];
     auto node_at = [&](size_t at) {
       const int node = at < token.size() ? token[at] - '0' : -1;
       return node >= 0 && node < num_nodes ? node : -1;
     };
-    if (token.size() == 2 && (token[0] == 'P' || token[0] == 'Q') && token[1] != '>') {
+    if (token == "|") {
+      closed = true;
+    } else if (closed) {
+      if (token[0] == 'd' && node_at(1) >= 0 && node_at(2) >= 0)
+        closing.emplace_back(node_at(1), node_at(2));
+      else
+        ADD_FAILURE() << "not a step of the closing drain: " << token;
+    } else if (token.size() == 2 && (token[0] == 'P' || token[0] == 'Q') && token[1] != '>') {
       PipeWorld::Side& side = token[0] == 'P' ? world.p() : world.q();
       if (token[1] == 'r')
         world.Read(side);
@@ -1546,7 +1559,7 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
       ADD_FAILURE() << "not a step: " << token;
     }
   }
-  return world.Finish([&turn]() { return turn++; });
+  return world.Finish([&turn]() { return turn++; }, closing);
 }
 
 // Whether the never-told and left-behind faults of |outcome|, a run of
@@ -1569,13 +1582,6 @@ bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& out
   }
   if (basic_node < 0 || !(outcome.never_told || outcome.left_behind))
     return false;
-  // The faults the script itself shows, which a replay of a drawn
-  // schedule may not.
-  const Outcome replayed = RunScript(script, nullptr);
-  if (replayed.never_told != outcome.never_told || replayed.left_behind != outcome.left_behind ||
-      replayed.never_told_on != outcome.never_told_on || replayed.left_on != outcome.left_on) {
-    return false;
-  }
   const char* alone = getenv("ORBELLE_PORTS_SCHEDULE_BASIC_ALONE");
   const uint32_t on_basic = 1u << basic_node;
   if (alone && std::string(alone) != "0" &&
@@ -1585,8 +1591,8 @@ bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& out
   }
   // A replay with every node basic may not reach that state at all: the
   // new nodes' own events shift what each delivery step brings.
-  if ((!replayed.never_told || replayed.never_told_by_basic_node_alone) &&
-      (!replayed.left_behind || replayed.left_by_basic_node_alone)) {
+  if ((!outcome.never_told || outcome.never_told_by_basic_node_alone) &&
+      (!outcome.left_behind || outcome.left_by_basic_node_alone)) {
     return true;
   }
   const Outcome basic = RunScript(all_basic, nullptr);
@@ -1752,7 +1758,13 @@ void Sweep(const SweepConfig& config) {
       if (config.basic_nodes && (outcome.never_told || outcome.left_behind)) {
         std::vector<std::string> script;
         RunSchedule(seed, p_moves, config.basic_nodes, companions, nullptr, &script);
-        if (LeftByBasicForms(script, outcome)) {
+        const Outcome replayed = RunScript(script, nullptr);
+        const bool faithful =
+            replayed.detail == outcome.detail && replayed.events == outcome.events;
+        EXPECT_TRUE(faithful) << "seed " << seed << (p_moves ? ", P moving" : ", P fixed")
+                              << ": its script replays another schedule: " << Joined(script);
+        // Only a faithful replay can say the basic forms alone leave the same.
+        if (faithful && LeftByBasicForms(script, outcome)) {
           outcome.never_told = outcome.left_behind = false;
           outcome.left_by_basic_forms = true;
         }
@@ -1785,8 +1797,8 @@ void Sweep(const SweepConfig& config) {
     for (size_t row = 0; row < kNumRows; ++row) {
       if (!counts[row] || !kRows[row].fault)
         continue;
-      // The shortest failing schedule, shrunk to the steps that matter when
-      // its failure survives the replay, and as many more as asked for.
+      // The shortest failing schedule, shrunk to the steps that matter, and
+      // as many more as asked for.
       auto shrunk = [&](uint64_t seed) {
         std::vector<std::string> script;
         RunSchedule(seed, p_moves, config.basic_nodes, config.CompanionsFor(seed, p_moves),
@@ -1831,6 +1843,33 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
   many.companions_lo = 16;
   many.companions_hi = 63;
   Sweep(many);
+}
+
+// A drawn schedule's script replays it event for event, the drain after
+// everything closes too: that drain's order decides what closing leaves.
+TEST(PortsScheduleTest, AScheduleScriptReplaysItsRun) {
+  QuietLogs quiet;
+  const struct {
+    uint64_t seed;
+    bool p_moves;
+  } kSeeds[] = {
+      // Replayed in another order, the closing drain left 2.7@n0 and 1.9@n2,
+      // which the run's did not.
+      {2370000162739, true},
+      // Only the order differs.
+      {2520000000000, false},
+  };
+  for (const auto& s : kSeeds) {
+    std::vector<std::string> run_trace, replay_trace, script;
+    const Outcome run = RunSchedule(s.seed, s.p_moves, true, 0, &run_trace, &script);
+    const Outcome replay = RunScript(script, &replay_trace);
+    // The run's first line names its seed.
+    run_trace.erase(run_trace.begin());
+    EXPECT_TRUE(run_trace == replay_trace && run.detail == replay.detail)
+        << "seed " << s.seed << ": " << Joined(script) << "\nrun: " << run.detail
+        << "\nreplay: " << replay.detail << "\n"
+        << TraceText(replay_trace);
+  }
 }
 
 // Checks one scripted schedule: no fault, and at least |p_reads| and
