@@ -9884,7 +9884,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the row of seed 520,000,173,874 and in the LostRouteOwedNothing
       // row of seed 320,000,179,757, where the loss took nothing of the
       // pipe, and that proxy cannot tell them apart. Replayed with every
-      // node basic the same is left (seed 2,370,000,162,739, P moving, no
+      // node basic the same is left, and the sweep counts the seed as left
+      // by the basic forms (seed 2,370,000,162,739, P moving, no
       // companions).
       {"n4 b2 p1 q1 P>0 d10 d01 d10 d01 T0 P>2 Q>2 d12 d02 T1 d20 T2 d21 Q* d20 d12 Q>0 P+ "
        "x1[0,0,0,0] d12 d20 d20 T3 Q>3 d02 d10 d02 d02 d20 d20 d02 d02",
