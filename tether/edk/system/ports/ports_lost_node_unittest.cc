@@ -5086,6 +5086,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
        "P>2 x3[110,0,3,0] d32 d32 d32 T3",
        0, false},
+      // Still open, the same with n0 hearing of n3's loss before n1's: Q's
+      // proxy on n0 ends at n3's loss while its route from n1 is not yet
+      // marked lost, so it announces nothing of the proxy on n1
+      // (LostReferrerAnnounced), and at n1's loss nothing on n0 names that
+      // proxy any more; n2, past its memory of n1, holds P pointing there
+      // and nobody tells it (passes from 0 to 63 companions).
+      {"a self on a basic node come pointing at a node lost past memory, heard lost last",
+       "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
+       "P>2 x3[0,0,3,0] d30 d32 d32 d32 T3",
+       0, true},
       // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
       // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
       // event went to n4 and was lost, and its peer, Q's proxy on n2, is
