@@ -3474,6 +3474,20 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     out->basic_peers_announced_after.push_back(
         {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
   }
+  // loss.h, LostReferrerAnnounced. That node's loss cleared the referrer's
+  // node here (the proxy is not lost twice); its one forwarder route,
+  // marked lost then, still names it.
+  const auto forwarder = [](const Port::Route& route) { return route.forwarder; };
+  const auto referrer_route = std::find_if(port->routes.begin(), port->routes.end(), forwarder);
+  if (loss.node_lost && history.referring_port_name != kInvalidPortName &&
+      referrer_route != port->routes.end() && referrer_route->lost &&
+      referrer_route->node != name_ && referrer_route->node != loss.node_name &&
+      port->next_sequence_num_to_send <=
+          std::max(history.first_sequence_num_sent_here, kInitialSequenceNum) &&
+      std::count_if(port->routes.begin(), port->routes.end(), forwarder) == 1) {
+    out->basic_peers_announced_after.push_back(
+        {referrer_route->node, history.referring_port_name, 0});
+  }
   // Its event, unanswered, may re-point its sender on a node of the basic
   // forms at the lost self after that node saw the loss: keeping no memory
   // of it, the sender would wait on the self (LostSelfToldToBasicSender).

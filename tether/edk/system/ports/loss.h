@@ -2250,6 +2250,15 @@ class Node;
 //   (ReferrerEndsAtPeersLoss): announced then, that proxy would go ahead of
 //   a port on its way to it; the late announcement covers it. The mark is
 //   not carried when the port moves on.
+// - LostReferrerAnnounced (EndProxyWithLostPeer): a proxy whose new self
+//   goes with its node, come here from a proxy on a node lost at an earlier
+//   loss (its one forwarder route, marked lost then, names the node) and
+//   having sent nothing from here, announces that proxy dead after itself:
+//   nothing may have re-pointed the other side past it, and a node that
+//   takes that side up past its memory of that loss ends it at nothing
+//   else. Not for a proxy there lost with the self, which every node hears
+//   of now, nor where the proxy sent from here, what it sent maybe reaching
+//   that side by live nodes behind the word, which would drop it.
 //
 // Listed limits
 //

@@ -5234,21 +5234,31 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k64 p0 q0 Q>2 d02 x3[0,0,0,0] d20 d31 T0 Q>1 d02 d21 T1 Q>2 d21 x1[51,0,4,0] d12 "
        "d12 d12 d12 T2",
        0, true},
-      // Still open from 64 companions (63 end well): n2 of the basic forms.
-      // Q moves n1 -> n0 -> n3 and P n2 -> n3 -> n2; n1 is lost with 64
-      // companions before Q's first proxy there is told its self was taken,
-      // so P still points at that proxy. n3 takes P's self up pointing at n1
-      // past what it remembers lost and writes to n1
-      // (UnmarkedPeerNodeIsWrittenTo), but P moves on to n2 and n3 is lost,
-      // with all Q sent, before the answer comes; n2, past its own memory of
-      // n1, takes P up pointing there and ends nothing at n3's loss. No word
-      // names that proxy dead, and P is never told. It ends well with the
-      // memory of lost nodes (lost_nodes_) made large (seed
+      // From 64 companions (63 end well): n2 of the basic forms. Q moves
+      // n1 -> n0 -> n3 and P n2 -> n3 -> n2; n1 is lost with 64 companions
+      // before Q's first proxy there is told its self was taken, so P still
+      // points at that proxy. n3 takes P's self up pointing at n1 past what
+      // it remembers lost and writes to n1 (UnmarkedPeerNodeIsWrittenTo),
+      // but P moves on to n2 and n3 is lost, with all Q sent, before the
+      // answer comes; n2, past its own memory of n1, takes P up pointing
+      // there and ends nothing at n3's loss. Q's proxy on n0, its self gone
+      // with n3, announces the proxy on n1 it came from dead after itself
+      // (LostReferrerAnnounced), which ends P; else P is never told (seed
       // 2,400,000,049,202, P moving, 64:300 companions; this script passes
-      // from 0 to 63).
+      // from 0 to 63 without the rule).
       {"a self on a basic node come pointing at a node lost past memory, its writer lost",
        "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
        "P>2 x3[110,0,3,0] d32 d32 d32 T3",
+       0, false},
+      // Still open, the same with n0 hearing of n3's loss before n1's: Q's
+      // proxy on n0 ends at n3's loss while its route from n1 is not yet
+      // marked lost, so it announces nothing of the proxy on n1
+      // (LostReferrerAnnounced), and at n1's loss nothing on n0 names that
+      // proxy any more; n2, past its memory of n1, holds P pointing there
+      // and nobody tells it (passes from 0 to 63 companions).
+      {"a self on a basic node come pointing at a node lost past memory, heard lost last",
+       "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
+       "P>2 x3[0,0,3,0] d30 d32 d32 d32 T3",
        0, true},
       // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
       // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
