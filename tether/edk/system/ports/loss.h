@@ -2258,7 +2258,10 @@ class Node;
 //   takes that side up past its memory of that loss ends it at nothing
 //   else. Not for a proxy there lost with the self, which every node hears
 //   of now, nor where the proxy sent from here, what it sent maybe reaching
-//   that side by live nodes behind the word, which would drop it.
+//   that side by live nodes behind the word, which would drop it. It acts
+//   whatever the forms of the nodes this one knows: the node that takes
+//   that side up may be of the basic forms and need never have met this
+//   one.
 //
 // Listed limits
 //
