@@ -4875,6 +4875,21 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b1 k64 p2 q0 P>1 Q>1 d21 d12 T0 d21 d01 d10 d10 x2[0,0,0,0] T1 d01 d01 d21 Q>0",
        0, true},
+      // Still open, the same memory: n1 of the basic forms, P there. Q moves
+      // n2 -> n0 -> n1, beside P, and on to n0 as n2 is lost with 138
+      // companions. n0's proxy of Q, come from n2, ends the pipe at the loss
+      // and announces Q's self on n1 and P dead (SelfDeadAheadOfPeerBeside,
+      // announced), which ends P; the companions' deaths push P and Q's old
+      // self out of what n0 remembers dead (dead_proxies_) before Q's new
+      // self from n1 reaches n0 pointing at P, n0 passes the event of Q's
+      // old self on to P, and n1 cannot be asked. At 66 that event, its
+      // proxy still remembered dead, ends the new self (seed
+      // 2,560,000,019,407, P fixed, 64:300 companions; this script passes
+      // from 0 to 66 and fails from 67, at 138 too; with that memory
+      // unbounded it passes).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n3 b1 k138 p1 q2 Q>0 d20 T0 d02 Q>1 d01 d20 d10 d01 x2[0,0,0] d11 d21 T1 d01 Q>0",
+       0, true},
       // Still open, the same memory: n3 of the basic forms. P moves n2 -> n3
       // and Q n4 -> n3, beside it, then on to n0 as n2 is lost with 229
       // companions. n4's proxy of Q, its self beside P, ends the pipe at the
