@@ -152,6 +152,30 @@ std::string Describe(const Message& message) {
 
 class ModelNetwork;
 
+// When the model's nodes mark what a peer reads. On the real transport a
+// node marks a peer at its introduction, and what it sent there before is
+// queued in the basic forms, since an unmarked peer reads as one of them.
+enum class LateMarks {
+  // Every pair is marked at setup, as if introduced before anything.
+  kNone,
+  // A node of the basic forms is marked at the others at the first event
+  // between the two.
+  kBasic,
+  // Every pair is, extended nodes too: until then each takes the other
+  // for one of the basic forms.
+  kAll,
+};
+
+LateMarks LateMarksFromEnvironment() {
+  static const LateMarks marks = [] {
+    const char* late = getenv("ORBELLE_PORTS_SCHEDULE_LATE_MARK");
+    if (!late)
+      return LateMarks::kNone;
+    return std::string(late) == "all" ? LateMarks::kAll : LateMarks::kBasic;
+  }();
+  return marks;
+}
+
 class ModelNode : public TestNodeDelegate {
  public:
   ModelNode(ModelNetwork* network, int index)
@@ -177,8 +201,11 @@ class ModelNetwork {
   // |basic_node|, when not -1, is limited to the basic forms: every other
   // node marks it as reading those only, and it marks every other node so.
   // Every node is, when it is kEveryNodeBasic.
-  ModelNetwork(int num_nodes, int basic_node, std::vector<std::string>* trace)
-      : basic_node_(basic_node), trace_(trace) {
+  ModelNetwork(int num_nodes,
+               int basic_node,
+               std::vector<std::string>* trace,
+               LateMarks late_marks = LateMarksFromEnvironment())
+      : basic_node_(basic_node), trace_(trace), late_marks_(late_marks) {
     for (int i = 0; i < num_nodes; ++i)
       nodes_.emplace_back(new ModelNode(this, i));
     lost_.assign(num_nodes, false);
@@ -189,14 +216,16 @@ class ModelNetwork {
     for (auto& row : channels_)
       row.resize(num_nodes);
     held_.assign(num_nodes, std::vector<bool>(num_nodes, false));
+    marked_.assign(num_nodes, std::vector<bool>(num_nodes, false));
     for (int a = 0; a < num_nodes; ++a) {
       for (int b = 0; b < num_nodes; ++b) {
         // What a node sends itself crosses no wire.
-        // Late, a node of the basic forms is marked at the first event
-        // between the two, as the node controller marks it at an
-        // introduction that what was queued for it waited on.
-        if (LateMark() && a != b && !basic(a) && basic(b))
+        // Late, a pair is marked at the first event between the two, as
+        // the node controller marks a peer at an introduction that what
+        // was queued for it waited on.
+        if (a != b && MarkedLate(a, b))
           continue;
+        marked_[a][b] = true;
         nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b),
                                                      (!basic(a) && !basic(b)) || a == b);
       }
@@ -419,9 +448,10 @@ class ModelNetwork {
     return true;
   }
 
-  static bool LateMark() {
-    static const bool late = getenv("ORBELLE_PORTS_SCHEDULE_LATE_MARK") != nullptr;
-    return late;
+  LateMarks late_marks() const { return late_marks_; }
+  // Whether |a| marks |b| only at the first event between the two.
+  bool MarkedLate(int a, int b) const {
+    return late_marks_ == LateMarks::kAll || (late_marks_ == LateMarks::kBasic && !basic(a) && basic(b));
   }
 
   // Delivers the next item on the channel from |from| to |to|.
@@ -432,11 +462,15 @@ class ModelNetwork {
     Item item = std::move(channel.front());
     channel.pop_front();
     ++delivered_;
-    if (LateMark() && item.kind == Item::kEvent && from != to && from < size() && to < size()) {
+    if (late_marks_ != LateMarks::kNone && item.kind == Item::kEvent && from != to &&
+        from < size() && to < size()) {
+      // Once, as an introduction is: a lost peer is never introduced.
       for (const auto& pair : {std::make_pair(from, to), std::make_pair(to, from)}) {
-        if (!basic(pair.first) && basic(pair.second) && !knows_lost_[pair.first][pair.second] &&
-            !lost_[pair.first])
-          node(pair.first).SetPeerReadsExtendedEvents(NodeNameOf(pair.second), false);
+        const int a = pair.first, b = pair.second;
+        if (!marked_[a][b] && !knows_lost_[a][b] && !lost_[a]) {
+          marked_[a][b] = true;
+          node(a).SetPeerReadsExtendedEvents(NodeNameOf(b), !basic(a) && !basic(b));
+        }
       }
     }
     // Text only for a trace: most runs keep none.
@@ -595,6 +629,9 @@ class ModelNetwork {
   std::set<int> broker_owes_retelling_;
   std::vector<std::vector<std::deque<Item>>> channels_;
   std::vector<std::vector<bool>> held_;
+  // [a][b]: a has marked what b reads.
+  std::vector<std::vector<bool>> marked_;
+  const LateMarks late_marks_;
   std::map<std::string, int> where_;
   std::map<std::string, std::vector<PortName>> carried_;
   std::set<std::pair<int, PortName>> announced_dead_;
@@ -687,8 +724,12 @@ class PipeWorld {
   };
 
   // Each loss takes |companions| more nodes with it (ModelNetwork).
-  PipeWorld(int num_nodes, int basic_node, std::vector<std::string>* trace, int companions = 0)
-      : network_(num_nodes, basic_node, trace), companions_(companions) {
+  PipeWorld(int num_nodes,
+            int basic_node,
+            std::vector<std::string>* trace,
+            int companions = 0,
+            LateMarks late_marks = LateMarksFromEnvironment())
+      : network_(num_nodes, basic_node, trace, late_marks), companions_(companions) {
     sides_[0].tag = 'P';
     sides_[1].tag = 'Q';
     Record("n" + std::to_string(num_nodes));
@@ -698,6 +739,8 @@ class PipeWorld {
       Record("b" + std::to_string(basic_node));
     if (companions > 0)
       Record("k" + std::to_string(companions));
+    if (late_marks == LateMarks::kAll)
+      Record("L");
   }
 
   ModelNetwork& network() { return network_; }
@@ -1464,7 +1507,7 @@ std::string Joined(const std::vector<std::string>& tokens) {
 
 // Runs a schedule written as tokens: "n4" nodes (first), "b1" node 1
 // limited to the basic forms, "k64" 64 companions lost with each node,
-// "p2" "q3" the pipe's ends made on nodes 2 and 3; then "P+" P sends, "P*" P sends a message carrying a new port,
+// "L" every pair marked only at its first event (LateMarks::kAll), "p2" "q3" the pipe's ends made on nodes 2 and 3; then "P+" P sends, "P*" P sends a message carrying a new port,
 // "P>1" P moves to node 1, "T0" the first carrier is taken up, "Pr" P
 // reads, "d20" the channel from node 2 to node 0 delivers one event, "."
 // the channels that can deliver one do so in turn, "h20" and "u20" hold
@@ -1474,6 +1517,7 @@ std::string Joined(const std::vector<std::string>& tokens) {
 // delivered channel by channel, in turn, and checked.
 Outcome RunScript(const std::vector<std::string>& script, std::vector<std::string>* trace) {
   int num_nodes = 3, basic_node = -1, companions = 0, p_node = -1, q_node = -1;
+  LateMarks late_marks = LateMarksFromEnvironment();
   size_t i = 0;
   for (; i < script.size(); ++i) {
     const std::string& token = script[i];
@@ -1486,6 +1530,8 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
       basic_node = kEveryNodeBasic;
     else if (token[0] == 'k')
       companions = value;
+    else if (token == "L")
+      late_marks = LateMarks::kAll;
     else if (token[0] == 'p')
       p_node = value;
     else if (token[0] == 'q')
@@ -1503,7 +1549,7 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
     ADD_FAILURE() << "malformed script: " << Joined(script);
     return Outcome();
   }
-  PipeWorld world(num_nodes, basic_node, trace, companions);
+  PipeWorld world(num_nodes, basic_node, trace, companions, late_marks);
   world.MakePipe(p_node, q_node);
   uint32_t turn = 0;
   for (; i < script.size(); ++i) {
@@ -1598,7 +1644,7 @@ bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& out
 // by the basic forms alone.
 std::vector<std::string> Shrink(std::vector<std::string> script, bool Outcome::*flag) {
   size_t header = 0;
-  while (header < script.size() && strchr("nbBkpq", script[header][0]))
+  while (header < script.size() && strchr("nbBkLpq", script[header][0]))
     ++header;
   for (size_t chunk = (script.size() - header) / 2; chunk >= 1; chunk /= 2) {
     for (size_t at = header; at + chunk <= script.size();) {
@@ -1647,7 +1693,11 @@ class QuietLogs {
 // or a range lo:hi drawn from by seed, loses K companions with each node
 // (ModelNetwork); ORBELLE_PORTS_SCHEDULE_LATE_MARK=1 marks a node of the
 // basic forms at the others only at the first event between the two, as an
-// introduction that queued events waited on does. ORBELLE_PORTS_SCHEDULE_STRICT=1
+// introduction that queued events waited on does; LATE_MARK=all marks every
+// pair so, extended nodes too, as the node controller does when a port is
+// sent to a node not yet introduced: until then each takes the other for
+// one of the basic forms, and what it sends there is in those forms (a
+// script's "L" asks for it alone). ORBELLE_PORTS_SCHEDULE_STRICT=1
 // holds the open cases to every property, not only to those the node keeps
 // today.
 struct SweepConfig {
@@ -5232,6 +5282,30 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // moving, 64:300 companions).
       {"an ended port announced dead to a self past the memory of lost nodes, its last behind",
        "n5 k275 p0 q1 P+ Q+ Q>2 d12 x1[1,0,0,0,0] d10 d12 d10 P>3 x2[67,0,0,0,0]", 1, false},
+      // Still open, every pair marked only at its first event ("L"), as
+      // where a port is sent to a node not yet introduced: Q moves n4 -> n3
+      // -> n1 and sends 1 from n3, which is lost with it. n3, then n1, pass
+      // Q's proxies' events on to P on n2 before either has had an event
+      // from n2, so both go in the basic forms, with no first number, and
+      // n2, which marks each at that event, takes them from nodes that read
+      // more: n1 becomes a route with no start. n1's flagged event for the
+      // lost proxy says first 2, yet P, told Q's last is 1, waits for the 1
+      // for ever; marked at setup, n1 names first 2 in its first event and
+      // P ends after what came (seed 2,600,000,000,684, P fixed, 64:300
+      // companions; it fails with none).
+      {"a lost proxy's later self named in the basic forms to a node not yet introduced",
+       "n5 L p2 q4 Q>3 d43 d34 T0 d43 Q+ d32 Q>1 d31 d13 d31 x3[0,0,0,0,0]", 0, true},
+      // Still open, so too with n3 of the basic forms: Q moves n4 -> n0 ->
+      // n3 and P n1 -> n3, Q sends 1-2 from n3 to P's proxy on n1, and n4
+      // is lost. n0 passes the event of Q's proxy on n4 on to P's proxy on
+      // n1 in the basic forms, not yet having had an event from n1; at the
+      // loss the pipe ends, P's self on n3 announced dead in its node's
+      // stead, and P, which read 1 of 2, is never told (seed
+      // 2,600,000,006,095, P moving, 64:300 companions; it fails with none).
+      {"a proxy's event passed on in the basic forms to a node not yet introduced, a basic self",
+       "n5 b3 L p1 q4 P>3 Q>0 d40 d04 T1 d40 d13 d31 d13 Q>3 d34 d40 d03 d30 T2 Q+ Q+ "
+       "x4[0,0,0,0,0]",
+       0, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
