@@ -5282,25 +5282,28 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // moving, 64:300 companions).
       {"an ended port announced dead to a self past the memory of lost nodes, its last behind",
        "n5 k275 p0 q1 P+ Q+ Q>2 d12 x1[1,0,0,0,0] d10 d12 d10 P>3 x2[67,0,0,0,0]", 1, false},
-      // Still open, every pair marked only at its first event ("L"), as
-      // where a port is sent to a node not yet introduced: Q moves n4 -> n3
-      // -> n1 and sends 1 from n3, which is lost with it. n3, then n1, pass
-      // Q's proxies' events on to P on n2 before either has had an event
-      // from n2, so both go in the basic forms, with no first number, and
-      // n2, which marks each at that event, takes them from nodes that read
-      // more: n1 becomes a route with no start. n1's flagged event for the
-      // lost proxy says first 2, yet P, told Q's last is 1, waits for the 1
-      // for ever; marked at setup, n1 names first 2 in its first event and
-      // P ends after what came (seed 2,600,000,000,684, P fixed, 64:300
-      // companions; it fails with none).
+      // Every pair marked only at its first event ("L"), as where a port is
+      // sent to a node not yet introduced: Q moves n4 -> n3 -> n1 and sends
+      // 1 from n3, which is lost with it. n3, then n1, pass Q's proxies'
+      // events on to P on n2 before either has had an event from n2, so
+      // both go in the basic forms, with no first number: n1 becomes a
+      // route with no start. n1's flagged event for the lost proxy, which
+      // says first 2, finds P re-pointed past that proxy already; P takes
+      // the 2 as n1's start and ends after what came, where it waited for
+      // the 1 for ever (StartNamedLateByNewSelf; seed 2,600,000,000,684, P
+      // fixed, 0 and 64:300 companions; so too 2,600,000,008,313 and
+      // 2,600,000,001,399, P fixed, no node of the basic forms).
       {"a lost proxy's later self named in the basic forms to a node not yet introduced",
-       "n5 L p2 q4 Q>3 d43 d34 T0 d43 Q+ d32 Q>1 d31 d13 d31 x3[0,0,0,0,0]", 0, true},
-      // Still open, so too with n3 of the basic forms: Q moves n4 -> n0 ->
-      // n3 and P n1 -> n3, Q sends 1-2 from n3 to P's proxy on n1, and n4
-      // is lost. n0 passes the event of Q's proxy on n4 on to P's proxy on
-      // n1 in the basic forms, not yet having had an event from n1; at the
-      // loss the pipe ends, P's self on n3 announced dead in its node's
-      // stead, and P, which read 1 of 2, is never told (seed
+       "n5 L p2 q4 Q>3 d43 d34 T0 d43 Q+ d32 Q>1 d31 d13 d31 x3[0,0,0,0,0]", 0, false},
+      // Still open, marked as above, with n3 of the basic forms: Q moves n4
+      // -> n0 -> n3 and P n1 -> n3, Q sends 1-2 from n3 to P's proxy on n1,
+      // and n4 is lost. n0 passes the event of Q's proxy on n4 on to P's
+      // proxy on n1 in the basic forms, not yet having had an event from
+      // n1. At the loss n0 announces its proxy and Q's self on n3 dead, and
+      // n1 its proxy and P's self on n3, where marked at setup nobody ends
+      // the pipe; Q hears its peer closed, but P, which read 1 of 2, the 2
+      // come after the end, is never told. No flagged event reaches a port
+      // re-pointed already, so StartNamedLateByNewSelf cannot act (seed
       // 2,600,000,006,095, P moving, 64:300 companions; it fails with none).
       {"a proxy's event passed on in the basic forms to a node not yet introduced, a basic self",
        "n5 b3 L p1 q4 P>3 Q>0 d40 d04 T1 d40 d13 d31 d13 Q>3 d34 d40 d03 d30 T2 Q+ Q+ "
