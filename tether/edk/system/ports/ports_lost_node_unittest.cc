@@ -162,7 +162,8 @@ enum class LateMarks {
   // between the two.
   kBasic,
   // Every pair is, extended nodes too: until then each takes the other
-  // for one of the basic forms.
+  // for one of the basic forms. Not the broker's pairs: a node is the
+  // broker's peer from its handshake, before it can name a port there.
   kAll,
 };
 
@@ -451,7 +452,9 @@ class ModelNetwork {
   LateMarks late_marks() const { return late_marks_; }
   // Whether |a| marks |b| only at the first event between the two.
   bool MarkedLate(int a, int b) const {
-    return late_marks_ == LateMarks::kAll || (late_marks_ == LateMarks::kBasic && !basic(a) && basic(b));
+    if (late_marks_ == LateMarks::kAll)
+      return a != 0 && b != 0;
+    return late_marks_ == LateMarks::kBasic && !basic(a) && basic(b);
   }
 
   // Delivers the next item on the channel from |from| to |to|.
@@ -1694,7 +1697,7 @@ class QuietLogs {
 // (ModelNetwork); ORBELLE_PORTS_SCHEDULE_LATE_MARK=1 marks a node of the
 // basic forms at the others only at the first event between the two, as an
 // introduction that queued events waited on does; LATE_MARK=all marks every
-// pair so, extended nodes too, as the node controller does when a port is
+// pair but the broker's so, extended nodes too, as the node controller does when a port is
 // sent to a node not yet introduced: until then each takes the other for
 // one of the basic forms, and what it sends there is in those forms (a
 // script's "L" asks for it alone). ORBELLE_PORTS_SCHEDULE_STRICT=1
@@ -5291,20 +5294,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // says first 2, finds P re-pointed past that proxy already; P takes
       // the 2 as n1's start and ends after what came, where it waited for
       // the 1 for ever (StartNamedLateByNewSelf; seed 2,600,000,000,684, P
-      // fixed, 0 and 64:300 companions; so too 2,600,000,008,313 and
-      // 2,600,000,001,399, P fixed, no node of the basic forms).
+      // fixed, 0 and 64:300 companions).
       {"a lost proxy's later self named in the basic forms to a node not yet introduced",
        "n5 L p2 q4 Q>3 d43 d34 T0 d43 Q+ d32 Q>1 d31 d13 d31 x3[0,0,0,0,0]", 0, false},
-      // Still open, marked as above, with n3 of the basic forms: Q moves n4
-      // -> n0 -> n3 and P n1 -> n3, Q sends 1-2 from n3 to P's proxy on n1,
-      // and n4 is lost. n0 passes the event of Q's proxy on n4 on to P's
-      // proxy on n1 in the basic forms, not yet having had an event from
-      // n1. At the loss n0 announces its proxy and Q's self on n3 dead, and
-      // n1 its proxy and P's self on n3, where marked at setup nobody ends
-      // the pipe; Q hears its peer closed, but P, which read 1 of 2, the 2
-      // come after the end, is never told. No flagged event reaches a port
-      // re-pointed already, so StartNamedLateByNewSelf cannot act (seed
-      // 2,600,000,006,095, P moving, 64:300 companions; it fails with none).
+      // Still open, marked as above, with n3 of the basic forms: the pipe
+      // made on n1 and n4, Q moves n4 -> n0 -> n3 and P n1 -> n3, Q sends
+      // 1-2 from n3 to P's proxy on n1, and n4 is lost. n1 has never had an
+      // event from n4, so takes it for a node of the basic forms until it
+      // learns of the loss; with n1 and n4 alone marked at setup, P reads
+      // 1-2 and is told. Here n1 announces its proxy dead before it passes
+      // the 1-2 on, n0 ends Q, and P, on n3, reads the 1 and is never told
+      // of the end. No flagged event reaches a port re-pointed already, so
+      // StartNamedLateByNewSelf cannot act (seed 2,600,000,006,095, P
+      // moving, 64:300 companions; it fails with none).
       {"a proxy's event passed on in the basic forms to a node not yet introduced, a basic self",
        "n5 b3 L p1 q4 P>3 Q>0 d40 d04 T1 d40 d13 d31 d13 Q>3 d34 d40 d03 d30 T2 Q+ Q+ "
        "x4[0,0,0,0,0]",
