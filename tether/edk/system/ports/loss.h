@@ -171,6 +171,13 @@ class Node;
 //   from this node, which answers for it that nothing more comes: the new
 //   self goes the same way, and nothing else tells the port that what it
 //   was told it lacks went with the lost node.
+// - StartNamedLateByNewSelf (kPassedAlready): a receiving port re-pointed
+//   already at a lost proxy's new self by an event with no first number
+//   from that self's node (sent in the basic forms to a node not yet
+//   introduced there) takes the number that node's flagged event names as
+//   its route's start, in place of the one with none, and counts the lost
+//   proxy's gap as above: the start is that node's own word, and what the
+//   new self did not send, the lost self sent from the lost node.
 // - SpendRoutes, forwarders: a forwarder whose proxy died
 //   (SpendRoutesOfDeadPort) or said it forwarded all (OnProxyForwardedAll) is
 //   spent: nothing is left to come by it.

@@ -1176,6 +1176,9 @@ int Node::OnObserveProxy(const PortName& port_name,
         if (proxy_lost) {
           ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                               previous->last_sequence_num);
+          // loss.h, StartNamedLateByNewSelf.
+          if (StartNamedLateByNewSelf(port, event, source))
+            CountLostProxysGap(port_name, port, event, source, self_can_send, &out);
         }
         break;
       case ObserveProxyStep::kEarlierSelfKeptIt:
@@ -1966,6 +1969,27 @@ void Node::CountLostProxysGap(const PortName& port_name,
     EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
     out->ends_in_sequence = true;
   }
+}
+
+// loss.h, the rule of this name.
+bool Node::StartNamedLateByNewSelf(Port* port,
+                                   const ObserveProxyEventData& event,
+                                   const NodeName& source) {
+  const uint64_t first = event.proxy_to_first_sequence_num;
+  if (port->state != Port::kReceiving || first == 0 || source != event.proxy_to_node_name ||
+      source == name_ || port->peer_node_name != event.proxy_to_node_name ||
+      port->peer_port_name != event.proxy_to_port_name) {
+    return false;
+  }
+  for (const Port::Route& route : port->routes) {
+    if (route.node == source && route.told_by == source && !route.lost && !route.forwarder &&
+        !route.spent && route.first_sequence_num == 0) {
+      // In its place, as had its first event named the number.
+      AddRoute(port, source, source, false, first, false, SIZE_MAX, event.proxy_to_port_name);
+      return true;
+    }
+  }
+  return false;
 }
 
 // loss.h, the rule of this name.

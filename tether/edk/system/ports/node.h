@@ -382,6 +382,11 @@ class Node {
                         const ObserveProxyEventData& event,
                         const NodeName& source,
                         ObserveProxyOutcome* out);
+  // Whether a lost proxy's flagged event, straight from its new self's node,
+  // names the start of the route that node named with none (loss.h).
+  bool StartNamedLateByNewSelf(Port* port,
+                               const ObserveProxyEventData& event,
+                               const NodeName& source);
   void CountLostProxysGap(const PortName& port_name,
                           Port* port,
                           const ObserveProxyEventData& event,

@@ -153,6 +153,31 @@ std::string Describe(const Message& message) {
 
 class ModelNetwork;
 
+// When the model's nodes mark what a peer reads. On the real transport a
+// node marks a peer at its introduction, and what it sent there before is
+// queued in the basic forms, since an unmarked peer reads as one of them.
+enum class LateMarks {
+  // Every pair is marked at setup, as if introduced before anything.
+  kNone,
+  // A node of the basic forms is marked at the others at the first event
+  // between the two.
+  kBasic,
+  // Every pair is, extended nodes too: until then each takes the other
+  // for one of the basic forms. Not the broker's pairs: a node is the
+  // broker's peer from its handshake, before it can name a port there.
+  kAll,
+};
+
+LateMarks LateMarksFromEnvironment() {
+  static const LateMarks marks = [] {
+    const char* late = getenv("ORBELLE_PORTS_SCHEDULE_LATE_MARK");
+    if (!late)
+      return LateMarks::kNone;
+    return std::string(late) == "all" ? LateMarks::kAll : LateMarks::kBasic;
+  }();
+  return marks;
+}
+
 class ModelNode : public TestNodeDelegate {
  public:
   ModelNode(ModelNetwork* network, int index)
@@ -178,8 +203,11 @@ class ModelNetwork {
   // |basic_node|, when not -1, is limited to the basic forms: every other
   // node marks it as reading those only, and it marks every other node so.
   // Every node is, when it is kEveryNodeBasic.
-  ModelNetwork(int num_nodes, int basic_node, std::vector<std::string>* trace)
-      : basic_node_(basic_node), trace_(trace) {
+  ModelNetwork(int num_nodes,
+               int basic_node,
+               std::vector<std::string>* trace,
+               LateMarks late_marks = LateMarksFromEnvironment())
+      : basic_node_(basic_node), trace_(trace), late_marks_(late_marks) {
     for (int i = 0; i < num_nodes; ++i)
       nodes_.emplace_back(new ModelNode(this, i));
     lost_.assign(num_nodes, false);
@@ -190,14 +218,16 @@ class ModelNetwork {
     for (auto& row : channels_)
       row.resize(num_nodes);
     held_.assign(num_nodes, std::vector<bool>(num_nodes, false));
+    marked_.assign(num_nodes, std::vector<bool>(num_nodes, false));
     for (int a = 0; a < num_nodes; ++a) {
       for (int b = 0; b < num_nodes; ++b) {
         // What a node sends itself crosses no wire.
-        // Late, a node of the basic forms is marked at the first event
-        // between the two, as the node controller marks it at an
-        // introduction that what was queued for it waited on.
-        if (LateMark() && a != b && !basic(a) && basic(b))
+        // Late, a pair is marked at the first event between the two, as
+        // the node controller marks a peer at an introduction that what
+        // was queued for it waited on.
+        if (a != b && MarkedLate(a, b))
           continue;
+        marked_[a][b] = true;
         nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b),
                                                      (!basic(a) && !basic(b)) || a == b);
       }
@@ -420,9 +450,12 @@ class ModelNetwork {
     return true;
   }
 
-  static bool LateMark() {
-    static const bool late = getenv("ORBELLE_PORTS_SCHEDULE_LATE_MARK") != nullptr;
-    return late;
+  LateMarks late_marks() const { return late_marks_; }
+  // Whether |a| marks |b| only at the first event between the two.
+  bool MarkedLate(int a, int b) const {
+    if (late_marks_ == LateMarks::kAll)
+      return a != 0 && b != 0;
+    return late_marks_ == LateMarks::kBasic && !basic(a) && basic(b);
   }
 
   // Delivers the next item on the channel from |from| to |to|.
@@ -433,11 +466,15 @@ class ModelNetwork {
     Item item = std::move(channel.front());
     channel.pop_front();
     ++delivered_;
-    if (LateMark() && item.kind == Item::kEvent && from != to && from < size() && to < size()) {
+    if (late_marks_ != LateMarks::kNone && item.kind == Item::kEvent && from != to &&
+        from < size() && to < size()) {
+      // Once, as an introduction is: a lost peer is never introduced.
       for (const auto& pair : {std::make_pair(from, to), std::make_pair(to, from)}) {
-        if (!basic(pair.first) && basic(pair.second) && !knows_lost_[pair.first][pair.second] &&
-            !lost_[pair.first])
-          node(pair.first).SetPeerReadsExtendedEvents(NodeNameOf(pair.second), false);
+        const int a = pair.first, b = pair.second;
+        if (!marked_[a][b] && !knows_lost_[a][b] && !lost_[a]) {
+          marked_[a][b] = true;
+          node(a).SetPeerReadsExtendedEvents(NodeNameOf(b), !basic(a) && !basic(b));
+        }
       }
     }
     // Text only for a trace: most runs keep none.
@@ -596,6 +633,9 @@ class ModelNetwork {
   std::set<int> broker_owes_retelling_;
   std::vector<std::vector<std::deque<Item>>> channels_;
   std::vector<std::vector<bool>> held_;
+  // [a][b]: a has marked what b reads.
+  std::vector<std::vector<bool>> marked_;
+  const LateMarks late_marks_;
   std::map<std::string, int> where_;
   std::map<std::string, std::vector<PortName>> carried_;
   std::set<std::pair<int, PortName>> announced_dead_;
@@ -688,8 +728,12 @@ class PipeWorld {
   };
 
   // Each loss takes |companions| more nodes with it (ModelNetwork).
-  PipeWorld(int num_nodes, int basic_node, std::vector<std::string>* trace, int companions = 0)
-      : network_(num_nodes, basic_node, trace), companions_(companions) {
+  PipeWorld(int num_nodes,
+            int basic_node,
+            std::vector<std::string>* trace,
+            int companions = 0,
+            LateMarks late_marks = LateMarksFromEnvironment())
+      : network_(num_nodes, basic_node, trace, late_marks), companions_(companions) {
     sides_[0].tag = 'P';
     sides_[1].tag = 'Q';
     Record("n" + std::to_string(num_nodes));
@@ -699,6 +743,8 @@ class PipeWorld {
       Record("b" + std::to_string(basic_node));
     if (companions > 0)
       Record("k" + std::to_string(companions));
+    if (late_marks == LateMarks::kAll)
+      Record("L");
   }
 
   ModelNetwork& network() { return network_; }
@@ -1468,7 +1514,7 @@ std::string Joined(const std::vector<std::string>& tokens) {
 
 // Runs a schedule written as tokens: "n4" nodes (first), "b1" node 1
 // limited to the basic forms, "k64" 64 companions lost with each node,
-// "p2" "q3" the pipe's ends made on nodes 2 and 3; then "P+" P sends, "P*" P sends a message carrying a new port,
+// "L" every pair marked only at its first event (LateMarks::kAll), "p2" "q3" the pipe's ends made on nodes 2 and 3; then "P+" P sends, "P*" P sends a message carrying a new port,
 // "P>1" P moves to node 1, "T0" the first carrier is taken up, "Pr" P
 // reads, "d20" the channel from node 2 to node 0 delivers one event, "."
 // the channels that can deliver one do so in turn, "h20" and "u20" hold
@@ -1479,6 +1525,7 @@ std::string Joined(const std::vector<std::string>& tokens) {
 // delivered channel by channel, in turn, and checked.
 Outcome RunScript(const std::vector<std::string>& script, std::vector<std::string>* trace) {
   int num_nodes = 3, basic_node = -1, companions = 0, p_node = -1, q_node = -1;
+  LateMarks late_marks = LateMarksFromEnvironment();
   size_t i = 0;
   for (; i < script.size(); ++i) {
     const std::string& token = script[i];
@@ -1491,6 +1538,8 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
       basic_node = kEveryNodeBasic;
     else if (token[0] == 'k')
       companions = value;
+    else if (token == "L")
+      late_marks = LateMarks::kAll;
     else if (token[0] == 'p')
       p_node = value;
     else if (token[0] == 'q')
@@ -1508,7 +1557,7 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
     ADD_FAILURE() << "malformed script: " << Joined(script);
     return Outcome();
   }
-  PipeWorld world(num_nodes, basic_node, trace, companions);
+  PipeWorld world(num_nodes, basic_node, trace, companions, late_marks);
   world.MakePipe(p_node, q_node);
   uint32_t turn = 0;
   std::vector<std::pair<int, int>> closing;
@@ -1605,7 +1654,7 @@ bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& out
 // by the basic forms alone.
 std::vector<std::string> Shrink(std::vector<std::string> script, bool Outcome::*flag) {
   size_t header = 0;
-  while (header < script.size() && strchr("nbBkpq", script[header][0]))
+  while (header < script.size() && strchr("nbBkLpq", script[header][0]))
     ++header;
   for (size_t chunk = (script.size() - header) / 2; chunk >= 1; chunk /= 2) {
     for (size_t at = header; at + chunk <= script.size();) {
@@ -1654,7 +1703,11 @@ class QuietLogs {
 // or a range lo:hi drawn from by seed, loses K companions with each node
 // (ModelNetwork); ORBELLE_PORTS_SCHEDULE_LATE_MARK=1 marks a node of the
 // basic forms at the others only at the first event between the two, as an
-// introduction that queued events waited on does. ORBELLE_PORTS_SCHEDULE_STRICT=1
+// introduction that queued events waited on does; LATE_MARK=all marks every
+// pair but the broker's so, extended nodes too, as the node controller does when a port is
+// sent to a node not yet introduced: until then each takes the other for
+// one of the basic forms, and what it sends there is in those forms (a
+// script's "L" asks for it alone). ORBELLE_PORTS_SCHEDULE_STRICT=1
 // holds the open cases to every property, not only to those the node keeps
 // today.
 struct SweepConfig {
@@ -5479,6 +5532,32 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d41 d14 d34 d31 d13 P+ d40 d40 d01 x3[0,0,0,0,0] d31 d11 d10 d01 d01 d10 d01 d10 d01 "
        "d04 d40 d14 d41 Q* d01 d10 d40 d04",
        0, true, 1},
+      // Every pair marked only at its first event ("L"), as where a port is
+      // sent to a node not yet introduced: Q moves n4 -> n3 -> n1 and sends
+      // 1 from n3, which is lost with it. n3, then n1, pass Q's proxies'
+      // events on to P on n2 before either has had an event from n2, so
+      // both go in the basic forms, with no first number: n1 becomes a
+      // route with no start. n1's flagged event for the lost proxy, which
+      // says first 2, finds P re-pointed past that proxy already; P takes
+      // the 2 as n1's start and ends after what came, where it waited for
+      // the 1 for ever (StartNamedLateByNewSelf; seed 2,600,000,000,684, P
+      // fixed, 0 and 64:300 companions).
+      {"a lost proxy's later self named in the basic forms to a node not yet introduced",
+       "n5 L p2 q4 Q>3 d43 d34 T0 d43 Q+ d32 Q>1 d31 d13 d31 x3[0,0,0,0,0]", 0, false},
+      // Still open, marked as above, with n3 of the basic forms: the pipe
+      // made on n1 and n4, Q moves n4 -> n0 -> n3 and P n1 -> n3, Q sends
+      // 1-2 from n3 to P's proxy on n1, and n4 is lost. n1 has never had an
+      // event from n4, so takes it for a node of the basic forms until it
+      // learns of the loss; with n1 and n4 alone marked at setup, P reads
+      // 1-2 and is told. Here n1 announces its proxy dead before it passes
+      // the 1-2 on, n0 ends Q, and P, on n3, reads the 1 and is never told
+      // of the end. No flagged event reaches a port re-pointed already, so
+      // StartNamedLateByNewSelf cannot act (seed 2,600,000,006,095, P
+      // moving, 64:300 companions; it fails with none).
+      {"a proxy's event passed on in the basic forms to a node not yet introduced, a basic self",
+       "n5 b3 L p1 q4 P>3 Q>0 d40 d04 T1 d40 d13 d31 d13 Q>3 d34 d40 d03 d30 T2 Q+ Q+ "
+       "x4[0,0,0,0,0]",
+       0, true},
   };
   for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
     const auto& c = kCases[i];
