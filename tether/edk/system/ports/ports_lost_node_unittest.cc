@@ -5558,6 +5558,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b3 L p1 q4 P>3 Q>0 d40 d04 T1 d40 d13 d31 d13 Q>3 d34 d40 d03 d30 T2 Q+ Q+ "
        "x4[0,0,0,0,0]",
        0, true},
+      // Still open, marked as above, the flagged event passed on by the new
+      // self's later self: the pipe on n2; Q moves n2 -> n1 -> n3 -> n2 and
+      // sends 1 from n1, which is lost with it. n3 passes its proxy's event
+      // on to P before it has had an event from n2, in the basic forms, so
+      // n3 becomes a route with no start; n3 sends the lost proxy's flagged
+      // event, first 2, to Q's self on n2, which passes it on to P beside
+      // it. P, re-pointed past that proxy already, takes it from n2, not
+      // n3, so StartNamedLateByNewSelf does not act; n3's route, never
+      // spent (Q sent nothing there), fills the gap, and P waits for the 1
+      // for ever after Q's closing (seed 2,640,000,003,725, P fixed, 0 and
+      // 64:300 companions, and with no node of the basic forms).
+      {"a lost proxy's later self named in the basic forms, its flagged event passed on by a "
+       "later self",
+       "n4 L p2 q2 Q>1 P* d21 T0 d12 d21 Qr d21 d12 Q+ Q>3 d13 d31 T1 d13 d12 Q>2 d32 "
+       "x1[0,0,0,0]",
+       0, true, 1},
   };
   for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
     const auto& c = kCases[i];
