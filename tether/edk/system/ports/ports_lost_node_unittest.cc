@@ -5574,6 +5574,61 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 L p2 q2 Q>1 P* d21 T0 d12 d21 Qr d21 d12 Q+ Q>3 d13 d31 T1 d13 d12 Q>2 d32 "
        "x1[0,0,0,0]",
        0, true, 1},
+      // Still open, marked as above, past the memory of lost nodes: P moves
+      // n1 -> n0, Q n0 -> n3 -> n2, and n1 is lost with 220 companions, so
+      // n3 and n2 take Q's peer's route at n1 for live and write there
+      // (UnmarkedPeerNodeIsWrittenTo). n0's flagged event for P's lost proxy
+      // re-points Q, on n2, at P; then Q passes on to P the retry of its
+      // proxy on n0, naming its proxy on n3 behind it, and P, re-pointed at
+      // that proxy, asks n3 whether it holds it (AskPeerHeld), is told it
+      // does not and ends as at its announcement. When n3 is told the loss
+      // again (WrittenPastMemoryActsAsLost, moved on), it takes n2, not yet
+      // marked, for a node of the basic forms and announces n1's proxy dead
+      // to it in place of closing Q's side; Q, re-pointed past that proxy
+      // already and pointing at P, is told by nobody. Marked at setup, n3
+      // closes Q there. Ending the same way: seed 2,640,000,023,997 (Q
+      // moves n3 -> n4 -> n1, its proxies' events passed on to n1 and n3 in
+      // the basic forms, and P is re-pointed by the retry at Q's proxy on
+      // n4) and seed 2,640,000,032,154 (the sides swapped: Q is re-pointed
+      // at P's proxy on n3, which, told the loss again, does not close P on
+      // n4), P moving, 64:300 companions; each, as this one, passes to 63
+      // companions and fails from 64 (seed 2,640,000,027,030, P moving,
+      // 64:300 companions; all three pass with that memory unbounded).
+      {"a retry passed back at a proxy behind its self, the loss told again toward an unmarked node",
+       "n4 k220 L p1 q0 P>0 d10 x1[0,0,0,0] Q>3 d13 d03 T1 Q>2", 0, true},
+      // Still open, marked as above, past the memory of lost nodes: P on n4
+      // sends 1 and moves to n0, Q n2 -> n1, and n4 is lost, then n2, each
+      // with 253 companions. Q's proxy on n2 passes P's proxy's
+      // flagged event, first 2, on to Q's self on n1, not yet marked there,
+      // in the basic forms, which carry no first number, so Q is re-pointed
+      // at P on n0 with no route from n4 known to start before the 2
+      // (StartNamedLateByNewSelf has no flagged event to act on); n4 is
+      // past what n1 remembers lost, and Q, closed after 1, waits for ever
+      // for the 1 that went with n4 (seed 2,640,000,031,300, P moving,
+      // 64:300 companions; it passes to 31 companions a loss and fails from
+      // 32, the two losses then past the 64 a node remembers; it passes with
+      // that memory unbounded).
+      {"a lost proxy's flagged event passed on in the basic forms to an unmarked self, past memory",
+       "n5 k253 L p4 q2 P+ Q>1 P>0 d40 d04 T1 d40 d02 d21 d21 x4[0,0,0,0,0] d40 P>3 "
+       "x2[101,1,0,0,0]",
+       0, true},
+      // Still open, marked as above, past the memory of lost nodes: Q moves
+      // n1 -> n0 -> n2 -> n1 and P n0 -> n4 after sending 1, and n3, then
+      // n2, are lost with 142 companions. P, arriving on n4 with its peer
+      // Q's self on n2, is re-pointed by that self's flagged event at Q on
+      // n1; n4 has had no event from n1 and takes it for a node of the
+      // basic forms, so writes it only PortAccepted (UnmarkedPeerNodeIsWrittenTo)
+      // where, marked, it sends LostProxyAck after 1 and asks whether n1
+      // holds Q (AskPeerHeld); Q's proxy on n0, re-pointed at the lost self
+      // on n2, drops the 1 it forwards, and Q, closed after 1, waits for it
+      // for ever (seed 2,640,000,028,906, P moving, 64:300 companions; it
+      // passes to 31 companions a loss and fails from 32, the two losses
+      // then past the 64 a node remembers; it passes with that memory
+      // unbounded).
+      {"a port re-pointed at a self on an unmarked node past memory, not asking it",
+       "n5 k142 L p0 q1 Q* d10 Q>0 d10 d01 T0 d10 d01 d10 Q>2 d02 d20 P* d02 x3[0,0,0,0,0] T1 "
+       "d32 d30 d00 Q>1 d21 P>4 x2[112,0,0,0,0]",
+       1, true},
   };
   for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
     const auto& c = kCases[i];
