@@ -2350,6 +2350,20 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b1 p0 q3 Q>2 d32 d23 T0 d32 d20 P>1 d01 d10 d01 Q>1 d21 d12 d12 T2 d21 d21 "
        "x2[0,0,0,0,0] d11",
        0, true},
+      // Still open, the same with a message through P's proxy: n1 of the
+      // basic forms, both ends meeting there. P moves n1 -> n0 -> n1 and Q
+      // n1 -> n2 -> n1, Q1 sent from n2 carrying a port to P's proxy on n0,
+      // and n2 is lost after Q's proxy there sent its own event to Q's self
+      // on n1, which passed it on to P beside it. P's proxy on n0, its peer
+      // Q's proxy on n2, ends at the loss and announces P's self dead in
+      // its node's stead (EndProxyAtItsClosing): Q, re-pointed at P by that
+      // proxy's event, ends at the word, and P, re-pointed at Q, reads Q1
+      // and hears of the end from nobody: n1 ignores the death of a port it
+      // holds (seed 2,660,000,019,018, P moving, 0 and 64:300 companions).
+      {"a self on a basic node re-pointed at its peer beside it by a lost proxy, announced dead",
+       "n3 b1 p1 q1 P>0 d10 T0 d01 d10 d01 Q>2 d12 d21 d12 T1 P>1 d01 d20 d10 Q* d11 d01 Q>1 d01 "
+       "d20 d21 d02 d12 T3 d20 d12 d21 d21 d11 x2[0,0,0] d20",
+       0, true},
       // n2 of the basic forms. P moves n2 -> n3 -> n2 and Q n4 -> n0 -> n2,
       // and n4 is lost. n3 ends P's proxy there at the word of Q's proxy on
       // n0 dead, announcing P's self dead in its node's stead, and drops
@@ -4992,6 +5006,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b2 k266 p2 q1 P* d21 d12 d21 P* P* d21 P+ Qr Q>0 d21 P+ d21 d10 d21 T0 d01 d10 d10 d10 "
        "Qr Q>2 d10 d02 d20 T1 d02 d22 d02 x1[1,0,0,0] d12 Q>0",
+       0, true},
+      // Still open, the same memory: n2 of the basic forms. Q sends 3, the
+      // first carrying a port, and P 1, each read; P moves n1 -> n0 -> n2,
+      // and Q n0 -> n2, beside P, and back to n0 as n1 is lost with 266
+      // companions. n0, its proxies of P and Q pointing at their selves on
+      // n2, ends the pipe at n1's loss and announces P's self and Q's self
+      // on n2 dead, which ends P; the companions' deaths push P out of what
+      // n0 remembers dead (dead_proxies_) before Q's new self from n2
+      // reaches n0 pointing at it, and n2 cannot be asked: Q is never told
+      // (seed 2,660,000,120,536, P moving, 64:300 companions; this script
+      // passes at 0, 1 and 63 companions and fails at 64 and 266; with that
+      // memory at 128 entries it passes at 64 and 127 and fails from 128).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n3 b2 k266 p1 q0 Q* P+ Q+ d01 d10 Q+ d10 d01 d01 Pr P>0 d01 d10 T0 d01 P>2 d02 d20 d10 "
+       "Qr Q>2 d10 d02 d20 d02 T2 d02 d20 d20 d02 d21 d02 d02 d21 d21 d10 d10 d10 d02 x1[0,0,0] "
+       "d12 d02 d22 Q>0",
        0, true},
       // Still open, the same memory, and left behind: n3 of the basic forms.
       // P moves n2 -> n3 and Q n1 -> n3; n1 is lost with 64 companions, P
