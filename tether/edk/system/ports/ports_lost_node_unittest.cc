@@ -1704,10 +1704,10 @@ class QuietLogs {
 // (ModelNetwork); ORBELLE_PORTS_SCHEDULE_LATE_MARK=1 marks a node of the
 // basic forms at the others only at the first event between the two, as an
 // introduction that queued events waited on does; LATE_MARK=all marks every
-// pair but the broker's so, extended nodes too, as the node controller does when a port is
-// sent to a node not yet introduced: until then each takes the other for
-// one of the basic forms, and what it sends there is in those forms (a
-// script's "L" asks for it alone). ORBELLE_PORTS_SCHEDULE_STRICT=1
+// pair but the broker's so, extended nodes too, as the node controller does
+// when a port is sent to a node not yet introduced: until then each takes
+// the other for one of the basic forms, and what it sends there is in those
+// forms (a script's "L" asks for it alone). ORBELLE_PORTS_SCHEDULE_STRICT=1
 // holds the open cases to every property, not only to those the node keeps
 // today.
 struct SweepConfig {
