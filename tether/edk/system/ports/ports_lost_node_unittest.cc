@@ -2360,10 +2360,42 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // proxy's event, ends at the word, and P, re-pointed at Q, reads Q1
       // and hears of the end from nobody: n1 ignores the death of a port it
       // holds (seed 2,660,000,019,018, P moving, 0 and 64:300 companions).
+      // No word from n0 serves this family. n0 never hears of Q's self on
+      // n1, so it can name only P's self, and the word must stand for the
+      // case where n1 saw the loss first and ended P alone, Q pointing at
+      // P's self and told by nothing else (the next row). A closing to P's
+      // self ahead of it is taken by n1 over its own end, whatever its
+      // count: one counting what the proxy forwarded undoes an end alone
+      // short of it (the next row), one counting less ends P short of what
+      // Q sent it straight once re-pointed by the proxy's event, which the
+      // unanswered event cannot count (the row after). Only n1 knows which
+      // came first, and it says nothing of either.
       {"a self on a basic node re-pointed at its peer beside it by a lost proxy, announced dead",
        "n3 b1 p1 q1 P>0 d10 T0 d01 d10 d01 Q>2 d12 d21 d12 T1 P>1 d01 d20 d10 Q* d11 d01 Q>1 d01 "
        "d20 d21 d02 d12 T3 d20 d12 d21 d21 d11 x2[0,0,0] d20",
        0, true},
+      // The same where n1 hears of n2's loss before Q's self passes P the
+      // lost proxy's event: n1 ends P alone at 0, refusing Q1 forwarded
+      // after, and Q, pointing at P's self, ends only at its announcement.
+      // A closing at the 1 the proxy forwarded, sent ahead of it, would
+      // have P wait for Q1 for ever.
+      {"a self on a basic node ended alone at a loss, its peer beside it told by its announcement",
+       "n3 b1 p1 q1 P>0 d10 T0 d01 d10 d01 Q>2 d12 d21 d12 T1 P>1 d01 d20 d10 Q* d11 d01 Q>1 d01 "
+       "d20 d21 d02 d12 T3 d20 d12 d21 d21 d11 x2[0,0,0] d21 d20",
+       0, false},
+      // n3 of the basic forms. P moves n4 -> n3 and Q n4 -> n1 -> n3. P's
+      // proxy on n4 sends its own event to Q's proxy on n1, which passes it
+      // on to Q on n3: Q sends 1 straight to P beside it, and P reads it.
+      // n1 is lost, and n3 ends P alone at 1, P pointing at Q's proxy
+      // there, before that proxy's own event re-points it. n4 ends P's
+      // proxy, its peer on the lost node, its event unanswered and nothing
+      // forwarded, and announces P's self dead. A closing at 0 ahead of the
+      // word would take P's end below what it read. Seed 550,000,118,032,
+      // P moving (so too 520,000,171,217, P moving, 64:300 companions).
+      {"a self on a basic node ended alone after reading its peer beside it straight",
+       "n5 b3 p4 q4 Q>1 d41 P>3 d14 d43 T1 d41 d34 T0 d43 d34 d14 Q>3 d13 T2 d41 d13 d31 Q+ Pr "
+       "x1[0,0,0,1,0]",
+       1, false},
       // n2 of the basic forms. P moves n2 -> n3 -> n2 and Q n4 -> n0 -> n2,
       // and n4 is lost. n3 ends P's proxy there at the word of Q's proxy on
       // n0 dead, announcing P's self dead in its node's stead, and drops
