@@ -10452,6 +10452,23 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p1 q0 Q+ d01 Q+ Q>2 d02 P>0 T0 Q>0 d20 d02 d10 d20 d20 T2 d02 d20 T1 d01 d01 d01 "
        "Q>2 d02 d20 d01 d02 P* d10 x1[4,0,0,0] d12 d10 d10 x2[2,0,0,0] d13",
        true},
+      // Still open, the same re-pointed on past that proxy at a self on a
+      // node its node saw lost: n3 of the basic forms. P moves n0 -> n1 ->
+      // n3, Q n1 -> n3 -> n2, and n1 is lost, its channel to n3 keeping P's
+      // carrier and two events, then n2. At n2's loss n3 erases Q's proxy
+      // there, its self on n2, and announces it; it then takes P up, and the
+      // event of Q's first proxy, passed on by P's proxies on n0 and n1,
+      // re-points P at the erased proxy, and that proxy's own event, passed
+      // on by Q's self on n2 and P's proxy on n1, past it at Q's self on n2,
+      // which those forms never look at again; n1's loss touches nothing P
+      // points at. P's answer goes to the erased proxy beside it, and no
+      // node that reads more holds or heard of P or of Q's self on n2: P's
+      // proxy on n0 went at its answer before the losses (a listed limit;
+      // seed 2,690,000,180,632, P moving, with 0, 1, 63 or 64 companions).
+      {"n4 b3 p0 q1 P* d01 d10 d01 d10 d00 d01 P+ Qr d01 P+ d01 P+ P>1 Q>3 d01 d01 d10 d01 d13 T1 "
+       "T0 d31 d11 P+ d13 P>3 d13 d13 d13 d30 d13 d01 Qr Q>2 d32 d30 d23 d32 d13 d21 "
+       "x1[0,0,0,3] d10 d13 x2[0,0,0,0] d23 d13 d30 T2 d03 d13",
+       true},
       // P stays on the basic node (n3), Q moves n2 -> n4 -> n2 -> n0, and
       // n4 is lost, then n2: Q's self on n2 passes on the event of Q's first
       // proxy, which re-points P at Q's proxy on n4 after n3 saw n4 lost,
@@ -11922,6 +11939,20 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 1,290,000,061,683, P moving).
       {"n3 b0 p0 q1 P>1 d01 Q+ d10 d10 d01 T0 d01 d11 d10 Q>0 d10 d01 d10 d01 T1 P>0 Q>2 d10 T2 "
        "d01 d02 T3 Q>1 d10 d21 Pr x2[0,0,0] d21 d11",
+       true},
+      // Still open, the same with P come to n0 having read Q's 1: n0 of the
+      // basic forms. P moves n3 -> n2 -> n0 beside Q's first proxy, Q n0 ->
+      // n1 -> n2, and n1 is lost with Q's proxy there. Q's 2, sent from n1
+      // to P's first proxy on n3, reaches P through P's proxy on n2, and P
+      // reads it before n0 sees the loss; n0 then ends P alone at 2. Q's
+      // flagged event stops at P's proxy on n2, which has n0 hear Q's proxy
+      // there dead and closes behind the word counting only what P took on
+      // n2, 1 (BasicSelfsPeerDeadBesideIt, at an event): n0 takes 1 as P's
+      // end, below the 2 P read, and P waits for ever. The proxy cannot tell
+      // whether n0 ended P before or after the 2 came (seed
+      // 2,690,000,189,239, P moving, with 0, 1, 63 or 64 companions).
+      {"n4 b0 p3 q0 P+ Q+ d03 P>2 d32 d23 Q>1 d30 T0 d32 Pr P>0 d01 T1 d20 d02 d32 T2 Q* d20 Q>2 "
+       "d00 d20 d13 d01 d12 d00 d01 d12 x1[0,0,1,2] d12 d32 d20 Pr",
        true},
       // Still open, the same with no word: n0 of the basic forms. Q moves
       // n1 -> n0 beside P, P n0 -> n2, where it sends 1 to Q's proxy on n1,
