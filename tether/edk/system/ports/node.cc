@@ -3018,9 +3018,11 @@ int Node::OnObserveClosure(const PortName& port_name,
       last_sequence_num = port->last_sequence_num_to_receive;
     }
     // Told by that proxy an end below what it forwarded, which it never
-    // reaches, it hears the end again at what came by it
-    // (ReferrerToldBelowWhatItForwarded in loss.h).
-    if (port->state == Port::kReceiving && from_basic_referrer && !limited_to_basic_forms_ &&
+    // reaches, it hears the end again at what came by it, from a proxy on
+    // the way too (ReferrerToldBelowWhatItForwarded in loss.h).
+    if ((port->state == Port::kReceiving || port->state == Port::kBuffering ||
+         port->state == Port::kProxying) &&
+        from_basic_referrer && !limited_to_basic_forms_ &&
         basic_end_again.peer_node_name == kInvalidNodeName &&
         last_sequence_num < port->message_queue.GetLastInSequenceNum() &&
         port->message_queue.CameOnlyFrom(source)) {

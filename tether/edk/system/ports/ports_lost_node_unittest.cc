@@ -4099,27 +4099,25 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
        "d20 d20 T3 Q>3",
        0, false},
-      // Still open, the same closing reaching a proxy on the basic node that
-      // forwarded past its count: n3 of the basic forms. Q moves n1 -> n3 ->
-      // n0 -> n1 and P n3 -> n2 -> n1, P's 1 sent from n3 to Q's proxy on
-      // n1, which forwards it by Q's proxy on n3 to n0; n2 is lost with P's
-      // proxy there. Its flagged event stops at Q's proxy on n1, which tells
-      // n3 that P's proxy there, beside Q's self, is dead and ends behind the
-      // word counting only what Q took on n3, none
-      // (BasicSelfsPeerDeadBesideIt, at an event). But Q had left n3 before
-      // the loss, so n3 never ended it alone: its proxy there, having
-      // forwarded 1, waits for ever for a last number it passed (Q too ends
-      // without the 1, which never passed n2). Q's proxy on n1 cannot tell
-      // a self ended alone, which would refuse what a count of what it
-      // forwarded holds, from one gone on before the loss. Seed
-      // 2,660,000,176,500, P moving, 64:300 companions (157); this script
-      // fails from 6 companions up: with fewer, the same closing comes, but
-      // the order after has Q's self on n1 announced dead, then its proxies
-      // on n0 and n3, which lets n3's go.
+      // The same closing reaching a proxy on the basic node that forwarded
+      // past its count: n3 of the basic forms. Q moves n1 -> n3 -> n0 -> n1
+      // and P n3 -> n2 -> n1, P's 1 sent from n3 to Q's proxy on n1, which
+      // forwards it by Q's proxy on n3 to n0; n2 is lost with P's proxy
+      // there. Its flagged event stops at Q's proxy on n1, which tells n3
+      // that P's proxy there, beside Q's self, is dead and ends behind the
+      // word counting only what Q took on n3, none (BasicSelfsPeerDeadBesideIt,
+      // at an event). But Q had left n3 before the loss: its proxy there,
+      // having forwarded 1, waited for ever for a last number it passed. Q's
+      // proxy on n0, told that end by it with the 1 come by it alone, now
+      // tells it its end at the 1 (ReferrerToldBelowWhatItForwarded, at a
+      // proxy). Seed 2,660,000,176,500, P moving, 64:300 companions (157);
+      // this script failed from 6 companions up: with fewer, the order after
+      // has Q's self on n1 announced dead, then its proxies on n0 and n3,
+      // which lets n3's go.
       {"a proxy on a basic node told an end below what it forwarded by the word behind a death",
        "n4 b3 k6 p3 q1 Q>3 d13 P+ T0 P>2 d32 T1 P>1 Q>0 d31 d13 d31 d30 T3 d30 x2[0,2,0,0] d21 "
        "d21 Q>1",
-       0, true},
+       0, false},
       // P on n1 sends 3; Q moves n4 -> n1 -> the basic node (n2), and n4 is
       // lost once it has forwarded all 3. P, whose peer was on n4, had
       // passed on the event of Q's proxy on n1: that proxy still forwards
