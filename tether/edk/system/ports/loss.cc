@@ -1083,7 +1083,8 @@ bool Node::PointedAtHere(const PortName& port_name) {
 }
 
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  return Recalls(dead_proxies_, std::make_pair(node_name, port_name));
+  return Recalls(dead_proxies_, std::make_pair(node_name, port_name)) ||
+         Recalls(announced_in_stead_, std::make_pair(node_name, port_name));
 }
 
 void Node::RememberDead(const NodeName& node_name, const PortName& port_name) {
@@ -3889,7 +3890,9 @@ void Node::EndClaimedBasicProxy(const PipeEnd& proxy, const PortName& dead_here)
 }
 
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  RememberDead(node_name, port_name);
+  // loss.h, DeadAnnouncedInStead.
+  if (node_name != name_)
+    Remember(&announced_in_stead_, node_name, port_name);
   MarkAnnouncedDead(node_name, port_name);
   delegate_->BroadcastMessage(NewDeadProxyEvent(node_name, port_name));
   // Acted on here too: the broker hears nothing of its own broadcast.

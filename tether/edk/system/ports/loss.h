@@ -812,8 +812,9 @@ class Node;
 //   its first write and goes with it: only a local port needs it.
 // - LossMemory: what a node keeps of losses is in memories of 64 entries,
 //   the oldest giving way, each named by the rules that read it: lost_nodes_
-//   (IsLost), dead_proxies_ (IsDeadProxy, other nodes' ports alone:
-//   OwnDeadKeptByPort), closed_by_loss_,
+//   (IsLost), dead_proxies_ and announced_in_stead_ (IsDeadProxy, other
+//   nodes' ports alone: OwnDeadKeptByPort, DeadAnnouncedInStead),
+//   closed_by_loss_,
 //   ended_unanswered_, retries_passed_ (until the proxy or the node passed to
 //   is lost), and, toward such nodes, basic_referrers_going_,
 //   basic_proxies_ended_, given_peers_closed_into_, closed_from_basic_,
@@ -932,6 +933,12 @@ class Node;
 //   told dead as gone (OnUserMessage, port gone): at a loss this node's own
 //   many proxies die at once, and remembered, they would push out the
 //   ports of nodes that cannot say, which only that memory holds.
+// - DeadAnnouncedInStead (AnnounceDeadProxy, announced_in_stead_): a proxy
+//   of another node that this node announces dead is kept in a memory of
+//   its own that only such announcements fill, not in dead_proxies_: the
+//   deaths peers broadcast, one per companion at a loss from a node of the
+//   basic forms, would push it out before a later self of its pipe comes
+//   here pointing at it or from it, and that node cannot say it holds it.
 // - RePointAtProxyTarget, basic: a receiving port whose pipe ended with its
 //   peer's loss, re-pointed at a lost proxy's new self not gone from this
 //   node, is announced dead besides, and one re-pointed past a proxy on
@@ -1190,8 +1197,9 @@ class Node;
 //   moved on unseen, its later self pointing at that peer, which the word
 //   to the self's node, reaching it first, never ends. A later self that
 //   reaches a node after the announcement ends only while that node
-//   remembers the peer dead (dead_proxies_, a bounded memory): past it,
-//   this rule no longer acts.
+//   remembers the peer dead (announced_in_stead_ where this node announced
+//   it, else dead_proxies_; bounded memories): past it, this rule no longer
+//   acts.
 // - SelfDeadAheadOfPeerBeside, announced, in order: the announcement goes
 //   ahead of a closing that follows the word, which, first, would leave the
 //   self waiting for what it counts; else behind every word this end sends,
