@@ -5329,25 +5329,24 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k134 p3 q1 P>1 d31 T0 Q+ d13 d31 d11 P>2 d13 d31 d12 T1 P* d21 d21 Q>2 d12 d12 "
        "d12 d21 d12 d12 x3[0,0,0,0] T2 d21 Q+ Pr",
        0, true},
-      // Still open, the same at Q's proxy ended in front of Q: n2 of the
-      // basic forms. Q moves n3 -> n1 -> n2 and P n1 -> n2, beside it; P
-      // sends 3, the last from n2, and Q reads them all. n3 is lost while
-      // P's self is on its way: n1 closes P's proxy ahead, telling P the end
-      // at 0 (CloseProxiesInFrontOfBasicSelves), and ends Q's proxy there,
-      // come from Q's first on n3 and still waiting for its answer, in front
-      // of Q (EndsInFrontOfBasicPeer, EndPipeAtProxy), closing Q at the 2 it
-      // forwarded. P's proxy had passed that proxy's event on to P's self,
-      // which points at Q straight and sends it the 3rd: told 2, Q waits for
-      // ever. SelfsPeerMovedOnFromHere has the reason (the other side sends
-      // the self straight from where that peer moved on) but reads the move
-      // from a route the new self's node named, and one of the basic forms
-      // names none (seed 2,690,000,059,488, P moving, 64:300 companions; the
-      // shrunk script fails with none).
+      // The same at Q's proxy ended in front of Q: n2 of the basic forms. Q
+      // moves n3 -> n1 -> n2 and P n1 -> n2, beside it; P sends 3, the last
+      // from n2, and Q reads them all. n3 is lost while P's self is on its
+      // way: n1 closes P's proxy ahead, telling P the end at 0
+      // (CloseProxiesInFrontOfBasicSelves), and ends Q's proxy there, come
+      // from Q's first on n3 and still waiting for its answer, in front of Q
+      // (EndsInFrontOfBasicPeer, EndPipeAtProxy). P's proxy had passed that
+      // proxy's event on to P's self, which points at Q straight and sends
+      // it the 3rd. Q's proxy finds P's proxy standing, closed, and has n2
+      // hear both ends dead (OtherEndBesideSelf, closed ahead); with P's
+      // proxy gone first, it closed Q at the 2 it forwarded, and Q, having
+      // read 3, waited for ever (seed 2,690,000,059,488, P moving, 64:300
+      // companions; the shrunk script failed with none).
       {"a self on a basic node told an end below what it read, at its proxy ended in front of "
        "it",
        "n4 b2 k0 p1 q3 Q>1 d31 T0 d13 P+ d13 d31 d11 d31 Qr Q>2 d12 T1 d21 P+ P>2 d12 d21 "
        "x3[0,0,0,0] d31 d12 d12 d12 T2 P* Qr",
-       0, true},
+       0, false, 3},
       // The same at a proxy re-pointed past: n2 of the basic forms. P moves
       // n3 -> n1 -> n2 and Q n0 -> n1 -> n0, beside P on n1 between. Q,
       // having sent nothing, is re-pointed past P's proxy on n3 as Q's self
