@@ -5320,15 +5320,17 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k0 p3 q1 P>1 d31 T0 d13 d31 d11 P>2 d12 T1 P* d21 d21 Q>2 d12 d12 d21 d12 d12 "
        "x3[0,0,0,0] T2 d21 Q+ Pr",
        1, false},
-      // Still open, the same with Q's 1 sent to P's proxy on n3 before the
-      // event re-pointing Q: Q's first proxy is closed ahead, as the loss
-      // may have taken what Q sent there, and P's proxy on n1 tells P the
-      // end at 0, below what it read (seed 2,140,000,123,228, P moving,
-      // 64:300 companions, as it fails with the rule above).
+      // The same with Q's 1 sent to P's proxy on n3 before the event
+      // re-pointing Q: Q's first proxy is closed ahead, as the loss may have
+      // taken what Q sent there, and stands until P's proxy on n1, ended in
+      // front of P, has found it beside P and n2 hear both ends dead
+      // (OtherEndBesideSelf, closed ahead); gone first, it left P's proxy
+      // telling P the end at 0, below what it read (seed 2,140,000,123,228,
+      // P moving, 64:300 companions, as it failed with the rule above).
       {"a self on a basic node told an end below what it read, at a proxy closed ahead",
        "n4 b2 k134 p3 q1 P>1 d31 T0 Q+ d13 d31 d11 P>2 d13 d31 d12 T1 P* d21 d21 Q>2 d12 d12 "
        "d12 d21 d12 d12 x3[0,0,0,0] T2 d21 Q+ Pr",
-       0, true},
+       2, false},
       // The same at Q's proxy ended in front of Q: n2 of the basic forms. Q
       // moves n3 -> n1 -> n2 and P n1 -> n2, beside it; P sends 3, the last
       // from n2, and Q reads them all. n3 is lost while P's self is on its
