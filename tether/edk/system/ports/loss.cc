@@ -1497,9 +1497,19 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   for (const PortName& port_name : announced)
     AnnounceDeadAndEndHere(name_, port_name);
   TellDeaths(told_straight);
-  // Whoever points at such a proxy, maybe the other end, ends too.
-  for (const auto& proxy : closed_ahead)
-    EndProxyAtItsClosing(proxy.first, proxy.second);
+  // Whoever points at such a proxy, maybe the other end, ends too; one
+  // that passed an ended proxy's self to its own self beside it only once
+  // that proxy looked for it (OtherEndBesideSelf, closed ahead).
+  std::vector<PortName> ended_names;
+  for (const EndedProxy& proxy : ended_proxies)
+    ended_names.push_back(proxy.name);
+  std::vector<std::pair<PortName, PipeEnd>> beside_ended;
+  for (const auto& proxy : closed_ahead) {
+    if (PassedSelfOfEndedBeside(proxy.first, ended_names))
+      beside_ended.push_back(proxy);
+    else
+      EndProxyAtItsClosing(proxy.first, proxy.second);
+  }
   // One whose self's peer came by a proxy here stays not: that proxy may
   // end that peer at this loss, and this one, hearing it dead later, would
   // tell the self so where a closing follows a self that moved on.
@@ -1509,9 +1519,39 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   }
   for (const EndedProxy& proxy : ended_proxies)
     EndPipeAtProxy(proxy.name, proxy.self_hears_peer_dead, proxy.closing_behind_word);
+  for (const auto& proxy : beside_ended)
+    EndProxyAtItsClosing(proxy.first, proxy.second);
   for (const PipeEnd& peer : owed_nothing_peers)
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
   ForwardObserveProxies(events);
+}
+
+bool Node::PassedSelfOfEndedBeside(const PortName& closed, const std::vector<PortName>& ended) {
+  // loss.h, OtherEndBesideSelf, closed ahead: as EndPipeAtProxy looks for
+  // the other side's proxy.
+  PortRef closed_ref;
+  if (ended.empty() || GetPort(closed, &closed_ref) != OK)
+    return false;
+  PipeEnd passed = {kInvalidNodeName, kInvalidPortName, 0};
+  {
+    base::AutoLock lock(closed_ref.port()->lock);
+    const Port* port = closed_ref.port();
+    if (!MovedOn(port) || port->history().basic_self_peer_node_name != port->peer_node_name)
+      return false;
+    passed = {port->history().basic_self_peer_node_name,
+              port->history().basic_self_peer_port_name, 0};
+  }
+  for (const PortName& name : ended) {
+    PortRef ended_ref;
+    if (GetPort(name, &ended_ref) != OK)
+      continue;
+    base::AutoLock lock(ended_ref.port()->lock);
+    if (ended_ref.port()->peer_node_name == passed.peer_node_name &&
+        ended_ref.port()->peer_port_name == passed.peer_port_name) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Node::EndsInFrontOfBasicPeer(const Port* port,

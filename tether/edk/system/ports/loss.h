@@ -1898,6 +1898,12 @@ class Node;
 //   does, ending only the ports here that name it, and is not told to that
 //   node again: the ends it forwards to end at that word, and no closing
 //   comes toward it after to let it go.
+// - OtherEndBesideSelf, closed ahead (PassedSelfOfEndedBeside): a proxy a
+//   loss closes ahead (CloseProxiesInFrontOfBasicSelves) that passed its
+//   self, beside it, the self of a proxy the loss ends for its peer ends at
+//   its closing only after that one: it is that proxy of the other side,
+//   and gone first it leaves the closing counting what that one forwarded,
+//   short of what its self sends the self straight.
 // - SelfsPeerHearsSelfDead (EndPipeAtProxy): where the self's node hears
 //   the self's peer dead in place of a closing, that peer, live on a node
 //   of the extended forms other than the self's, hears the self dead: it

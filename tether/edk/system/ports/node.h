@@ -1066,6 +1066,10 @@ class Node {
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.
   // Those |closed_ahead| at the loss, ahead of all else, end here too.
+  // Whether the proxy |closed|, closed ahead at a loss, passed its self for
+  // its peer the self of one of |ended|, beside its own (OtherEndBesideSelf,
+  // closed ahead).
+  bool PassedSelfOfEndedBeside(const PortName& closed, const std::vector<PortName>& ended);
   void ReplaceProxiesLostWith(const NodeName& node_name,
                               const std::vector<std::pair<PortName, PipeEnd>>& closed_ahead);
   // The event with which |port| asks for its removal, marked |flags|.

@@ -5058,6 +5058,21 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "Qr Q>2 d10 d02 d20 d02 T2 d02 d20 d20 d02 d21 d02 d02 d21 d21 d10 d10 d10 d02 x1[0,0,0] "
        "d12 d02 d22 Q>0",
        0, false},
+      // Still open, the same memory: n2 of the basic forms. P moves n1 ->
+      // n2, leaving its proxy on n1, and Q n2 -> n0 -> n2, beside P, and
+      // back to n0 as n1 is lost with 272 companions. n0, its proxy of Q
+      // pointing at Q's self on n2, ends the pipe at n1's loss and announces
+      // that proxy, Q's self on n2 and P dead, which ends P; the companions'
+      // deaths push P out of what n0 remembers dead (dead_proxies_) before
+      // Q's new self from n2 reaches n0 pointing at it, and n2 cannot be
+      // asked: Q is never told (seed 2,690,000,098,012, P moving, 64:300
+      // companions; this script passes from 0 to 31 companions and fails
+      // from 32, at 63, 64 and 272 too; with that memory at 4096 entries it
+      // passes).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n4 b2 k272 p1 q2 Q>0 d20 P>2 d02 d12 T0 d20 T1 d21 Q>2 d02 d12 T2 x1[0,0,0,0] d20 d22 "
+       "d20 d02 d02 d12 Q>0",
+       0, true},
       // Still open, the same memory, and left behind: n3 of the basic forms.
       // P moves n2 -> n3 and Q n1 -> n3; n1 is lost with 64 companions, P
       // still pointing at Q's proxy there, and Q moves on to n0 and back to
@@ -5341,15 +5356,35 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k0 p3 q1 P>1 d31 T0 d13 d31 d11 P>2 d12 T1 P* d21 d21 Q>2 d12 d12 d21 d12 d12 "
        "x3[0,0,0,0] T2 d21 Q+ Pr",
        1, false},
-      // Still open, the same with Q's 1 sent to P's proxy on n3 before the
-      // event re-pointing Q: Q's first proxy is closed ahead, as the loss
-      // may have taken what Q sent there, and P's proxy on n1 tells P the
-      // end at 0, below what it read (seed 2,140,000,123,228, P moving,
-      // 64:300 companions, as it fails with the rule above).
+      // The same with Q's 1 sent to P's proxy on n3 before the event
+      // re-pointing Q: Q's first proxy is closed ahead, as the loss may have
+      // taken what Q sent there, and stands until P's proxy on n1, ended in
+      // front of P, has found it beside P and n2 hear both ends dead
+      // (OtherEndBesideSelf, closed ahead); gone first, it left P's proxy
+      // telling P the end at 0, below what it read (seed 2,140,000,123,228,
+      // P moving, 64:300 companions, as it failed with the rule above).
       {"a self on a basic node told an end below what it read, at a proxy closed ahead",
        "n4 b2 k134 p3 q1 P>1 d31 T0 Q+ d13 d31 d11 P>2 d13 d31 d12 T1 P* d21 d21 Q>2 d12 d12 "
        "d12 d21 d12 d12 x3[0,0,0,0] T2 d21 Q+ Pr",
-       0, true},
+       2, false},
+      // The same at Q's proxy ended in front of Q: n2 of the basic forms. Q
+      // moves n3 -> n1 -> n2 and P n1 -> n2, beside it; P sends 3, the last
+      // from n2, and Q reads them all. n3 is lost while P's self is on its
+      // way: n1 closes P's proxy ahead, telling P the end at 0
+      // (CloseProxiesInFrontOfBasicSelves), and ends Q's proxy there, come
+      // from Q's first on n3 and still waiting for its answer, in front of Q
+      // (EndsInFrontOfBasicPeer, EndPipeAtProxy). P's proxy had passed that
+      // proxy's event on to P's self, which points at Q straight and sends
+      // it the 3rd. Q's proxy finds P's proxy standing, closed, and has n2
+      // hear both ends dead (OtherEndBesideSelf, closed ahead); with P's
+      // proxy gone first, it closed Q at the 2 it forwarded, and Q, having
+      // read 3, waited for ever (seed 2,690,000,059,488, P moving, 64:300
+      // companions; the shrunk script failed with none).
+      {"a self on a basic node told an end below what it read, at its proxy ended in front of "
+       "it",
+       "n4 b2 k0 p1 q3 Q>1 d31 T0 d13 P+ d13 d31 d11 d31 Qr Q>2 d12 T1 d21 P+ P>2 d12 d21 "
+       "x3[0,0,0,0] d31 d12 d12 d12 T2 P* Qr",
+       0, false, 3},
       // The same at a proxy re-pointed past: n2 of the basic forms. P moves
       // n3 -> n1 -> n2 and Q n0 -> n1 -> n0, beside P on n1 between. Q,
       // having sent nothing, is re-pointed past P's proxy on n3 as Q's self
