@@ -11926,6 +11926,20 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p4 q3 Q* d34 d43 d34 Q>1 d43 d31 T0 d33 x3[0,0,0,0,1] d34 Q>2 d31 P>1 x4[0,2,0,0,0] "
        "d41 T2",
        true},
+      // Still open, the same with the basic node the broker and no other
+      // live node holding the pipe: n0 of the basic forms. P on n1 sends 1
+      // and 2, each carrying a port, and n1 is lost, its channel to n3
+      // keeping the 2; Q moves n3 -> n0 and n3 is lost, its channel to n0
+      // keeping Q's carrier. Q, taken up on n0 after that node heard n1
+      // lost, points at P there; n3's loss ends nobody on n0, Q's peer not
+      // on it, and n3 never heard of n1's loss, so no node that reads more
+      // could tell Q. The sweep counts it as a fault only for the word of
+      // an unrelated companion's port dead that n3 had from the broker:
+      // with no companions the same run is left by those forms (seed
+      // 2,720,000,013,022, P fixed, 64:300 companions; a fault so from one).
+      {"n4 b0 k1 p1 q3 P* d13 d31 d13 d31 d11 P* d13 x1[0,0,0,1] d12 d13 d20 d03 Q>0 "
+       "x3[1,0,0,0] d10 d30 T0",
+       true},
       // P moves the basic node (n2) -> n4 -> n1, Q n0 -> n1 -> n2 -> n0, and
       // n4 is lost with 32 companions: n2 has P's first proxy announced dead,
       // which ends Q's proxy on n1, P beside it told. That proxy, which
