@@ -1528,12 +1528,12 @@ class Node;
 //   it left on such a node its own end when that one names a later one, when
 //   it ended short of an end it had, or went on before that proxy's closing
 //   came: that proxy refused what came after and would wait.
-// - ReferrerToldBelowWhatItForwarded (OnObserveClosure): a port, receiving
-//   or a proxy on the way, that the proxy it left on such a node passes a
-//   closing naming an end below what came to the port in sequence, all of
-//   it from that node, tells that proxy its end again at that number: the
-//   proxy counts on from what the port took with it and all that came
-//   since came by it, so, told a lower end, it never finds itself there
+// - ReferrerToldBelowWhatItForwarded (OnObserveClosure): a port, receiving,
+//   still in transit or a proxy on the way, that the proxy it left on such a
+//   node passes a closing naming an end below what came to the port in
+//   sequence, all of it from that node, tells that proxy its end again at that
+//   number: the proxy counts on from what the port took with it and all that
+//   came since came by it, so, told a lower end, it never finds itself there
 //   and stays.
 // - LeavesReferrerWaiting: a port that closes short of its last number, the
 //   proxy it left on another live node waiting for it (one on such a node,
