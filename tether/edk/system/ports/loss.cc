@@ -1519,8 +1519,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   }
   for (const EndedProxy& proxy : ended_proxies)
     EndPipeAtProxy(proxy.name, proxy.self_hears_peer_dead, proxy.closing_behind_word);
+  // Gone since, that proxy ended it and told it dead (OtherEndBesideSelf,
+  // here): told again, it would only crowd what other nodes remember dead.
   for (const auto& proxy : beside_ended)
-    EndProxyAtItsClosing(proxy.first, proxy.second);
+    EndProxyAtItsClosing(proxy.first, proxy.second, /*peer_announced=*/false, /*told_dead=*/true);
   for (const PipeEnd& peer : owed_nothing_peers)
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
   ForwardObserveProxies(events);
@@ -2428,7 +2430,8 @@ bool Node::PortCameOpenFrom(const NodeName& node_name,
 
 void Node::EndProxyAtItsClosing(const PortName& proxy_name,
                                 const PipeEnd& peer,
-                                bool peer_announced) {
+                                bool peer_announced,
+                                bool told_dead) {
   PortRef proxy;
   // It passed the event naming it on to a peer on its self's node, which
   // that event re-points at it: that node hears its death straight too,
@@ -2448,7 +2451,7 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
           history.referrer_event_passed_to == peer.peer_node_name;
     }
     EndProxyOfEndedPipe(proxy);
-  } else {
+  } else if (!told_dead) {
     // Gone at the closing: a port here still pointing at it hears nothing
     // of the broadcast either.
     AnnounceDeadAndEndHere(name_, proxy_name);

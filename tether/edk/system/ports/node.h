@@ -1058,10 +1058,11 @@ class Node {
                                            bool open_only);
   // The second half of EndPipeAtProxy, once the closing has gone; |peer|
   // is the one the proxy had, announced dead already when
-  // |peer_announced|.
+  // |peer_announced|; gone, it is announced dead unless |told_dead|.
   void EndProxyAtItsClosing(const PortName& proxy_name,
                             const PipeEnd& peer,
-                            bool peer_announced = false);
+                            bool peer_announced = false,
+                            bool told_dead = false);
   // Ports that came from |node_name| and whose peer may still point at the
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.
