@@ -3933,9 +3933,11 @@ void Node::EndClaimedBasicProxy(const PipeEnd& proxy, const PortName& dead_here)
 }
 
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  // loss.h, DeadAnnouncedInStead.
-  if (node_name != name_)
-    Remember(&announced_in_stead_, node_name, port_name);
+  // loss.h, DeadAnnouncedInStead: only a basic node's, once.
+  if (IsBasicPeer(node_name))
+    RememberOnce(&announced_in_stead_, std::make_pair(node_name, port_name));
+  else
+    RememberDead(node_name, port_name);
   MarkAnnouncedDead(node_name, port_name);
   delegate_->BroadcastMessage(NewDeadProxyEvent(node_name, port_name));
   // Acted on here too: the broker hears nothing of its own broadcast.

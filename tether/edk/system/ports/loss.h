@@ -934,11 +934,12 @@ class Node;
 //   many proxies die at once, and remembered, they would push out the
 //   ports of nodes that cannot say, which only that memory holds.
 // - DeadAnnouncedInStead (AnnounceDeadProxy, announced_in_stead_): a proxy
-//   of another node that this node announces dead is kept in a memory of
-//   its own that only such announcements fill, not in dead_proxies_: the
-//   deaths peers broadcast, one per companion at a loss from a node of the
-//   basic forms, would push it out before a later self of its pipe comes
-//   here pointing at it or from it, and that node cannot say it holds it.
+//   of a node of the basic forms that this node announces dead in its
+//   stead is kept, once, in a memory of its own that only such
+//   announcements fill, not in dead_proxies_: the deaths peers broadcast,
+//   one per companion at a loss, would push it out before a later self of
+//   its pipe comes here pointing at it or from it, and that node cannot say
+//   it holds it.
 // - RePointAtProxyTarget, basic: a receiving port whose pipe ended with its
 //   peer's loss, re-pointed at a lost proxy's new self not gone from this
 //   node, is announced dead besides, and one re-pointed past a proxy on

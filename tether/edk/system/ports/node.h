@@ -1331,8 +1331,9 @@ class Node {
   // was on its way ends too (those nodes cannot answer whether they hold
   // it); this node's own keep it in their flag (OwnDeadKeptByPort).
   LossMemory<std::pair<NodeName, PortName>> dead_proxies_;
-  // Proxies of other nodes this node announced dead itself, apart, so that
-  // what peers broadcast cannot push them out (DeadAnnouncedInStead).
+  // Proxies of nodes of the basic forms this node announced dead in their
+  // stead, apart, so that what peers broadcast cannot push them out
+  // (DeadAnnouncedInStead).
   LossMemory<std::pair<NodeName, PortName>> announced_in_stead_;
   // Proxies on nodes of the basic forms that a proxy here dead with its
   // peer came from: they go at its announcement.
