@@ -5362,7 +5362,9 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // front of P, has found it beside P and n2 hear both ends dead
       // (OtherEndBesideSelf, closed ahead); gone first, it left P's proxy
       // telling P the end at 0, below what it read (seed 2,140,000,123,228,
-      // P moving, 64:300 companions, as it failed with the rule above).
+      // P moving, 64:300 companions, as it failed with the rule above). Q,
+      // closed at 0 by its first proxy, still drops P's 1, which never
+      // passed n3: reported, as before the rule.
       {"a self on a basic node told an end below what it read, at a proxy closed ahead",
        "n4 b2 k134 p3 q1 P>1 d31 T0 Q+ d13 d31 d11 P>2 d13 d31 d12 T1 P* d21 d21 Q>2 d12 d12 "
        "d12 d21 d12 d12 x3[0,0,0,0] T2 d21 Q+ Pr",
