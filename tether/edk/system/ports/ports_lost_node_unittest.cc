@@ -4056,13 +4056,14 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b2 p0 q3 Q>2 d32 d23 d32 T0 P* d03 P* d32 d30 d23 Q* d32 Q+ d03 d30 Q>4 d24 T1 Q* d40 "
        "x2[3,0,0,0,0] d23",
        1, false},
-      // Once open, now kept by DeadAnnouncedInStead: Q moves n2 -> n1 -> n2,
-      // P n0 -> n2 -> n0; n1 is lost with 64 companions, and Q's self on n2,
-      // its peer's proxy on n1, is announced dead as P moves: P, come to n0
-      // pointing at it once n0 has let that death go, is never told its pipe
-      // ended. (So too seed 931,000,030,305, P moving, 64:300 companions: Q,
-      // come to n0 from the basic node n2 pointing at P there, announced dead
-      // by n2 at n1's loss, past what n0 remembers.)
+      // Once open, now kept by DeadAnnouncedInStead: Q moves n2 -> n1 -> n2, P
+      // n0 -> n2 -> n0; n1 is lost with 64 companions, and Q's self on n2, its
+      // peer's proxy on n1, is announced dead as P moves: P, come to n0
+      // pointing at it once n0 had let that death go, was never told its pipe
+      // ended (before, this script failed from 64 companions, 63 ending well).
+      // Now announced_in_stead_ keeps the death announced in the basic node's
+      // stead apart from the companions' broadcasts, and the script ends well
+      // from 0 to 300 companions.
       {"a port moved pointing at a self announced dead past what its node remembers",
        "n3 b2 k64 p0 q2 Q>1 d21 T0 Q>2 d12 d12 d21 d12 d21 d20 P>2 d02 d12 d20 d02 d20 d02 T2 "
        "x1[0,0,0] T1 d12 d02 P>0",
@@ -4911,30 +4912,35 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b2 k159 p3 q1 Q>2 P>2 d32 d12 T0 d23 d32 d21 T1 d12 d21 d12 x3[0,0,0,0,0] d32 Q>0",
        0, true},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of
-      // the basic forms. P moves n2 -> n0 -> n1, Q n0 -> n1, and n2 is lost
-      // with 64 companions; Q moves on to n0 as n1 learns of it. n0 ends P's
-      // proxy there, come from n2, and announces P dead after it
+      // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of the
+      // basic forms. P moves n2 -> n0 -> n1, Q n0 -> n1, and n2 is lost with 64
+      // companions; Q moves on to n0 as n1 learns of it. n0 ends P's proxy
+      // there, come from n2, and announces P dead after it
       // (EndProxyAtItsClosing) and Q's self beside P
       // (SelfDeadAheadOfPeerBeside, announced), which ends P; Q, moved on
-      // before the words came, is ended by none, and its new self reaches n0
-      // pointing at P once the companions' deaths pushed P out of what n0
-      // remembers dead (at 63 it ends). n1 cannot be asked whether it holds
-      // P, and a closing through Q's old self would need a number of P's n0
-      // cannot know (seed 1,000,000,106,375, P moving, 64-300 losses; it
-      // passes from 0 to 63 companions).
+      // before the words came, is ended by none, and its new self reached n0
+      // pointing at P once the companions' deaths had pushed P out of what n0
+      // remembered dead. n1 cannot be asked whether it holds P, and a closing
+      // through Q's old self would need a number of P's n0 cannot know (seed
+      // 1,000,000,106,375, P moving, 64-300 losses; before, this script failed
+      // from 64 companions, 63 ending well). Now announced_in_stead_ keeps the
+      // death announced in the basic node's stead apart from the companions'
+      // broadcasts, and the script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 Q>1 d01 d10 d01 P>1 T1 d10 d01 d01 d10 d01 d11 "
        "x2[1,0,0] d21 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of
-      // the basic forms. Q moves n2 -> n0 -> n1 and P n0 -> n1 -> n0, and n2
-      // is lost with Q's first proxy and 65 companions. n0 ends Q's proxy
-      // there, come from n2, and announces Q's self on n1 and P's proxy there
-      // dead in n1's stead; the companions' deaths push Q's self out of what
-      // n0 remembers dead before P's new self reaches n0 pointing at it, and
-      // n1 cannot be asked (seed 2,140,000,185,137, P moving, 64:300
-      // companions; this script passes from 0 to 64 and fails from 65).
+      // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of the
+      // basic forms. Q moves n2 -> n0 -> n1 and P n0 -> n1 -> n0, and n2 is
+      // lost with Q's first proxy and 65 companions. n0 ends Q's proxy there,
+      // come from n2, and announces Q's self on n1 and P's proxy there dead in
+      // n1's stead; the companions' deaths pushed Q's self out of what n0
+      // remembered dead before P's new self reached n0 pointing at it, and n1
+      // cannot be asked (seed 2,140,000,185,137, P moving, 64:300 companions;
+      // before, this script failed from 65 companions, 64 ending well). Now
+      // announced_in_stead_ keeps the death announced in the basic node's stead
+      // apart from the companions' broadcasts, and the script ends well from 0
+      // to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b1 k65 p0 q2 Q>0 d20 d02 d20 d00 T0 Q>1 P>1 d01 d10 d01 d10 d01 d01 d10 x2[0,0,0] "
        "d21 T2 d01 P>0",
@@ -4966,47 +4972,55 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b3 k226 p3 q0 P>4 x4[0,0,0,0,0] d43 d42 Q>2 d02 T1 d30 Q>3 x2[209,0,0,2,0] d23 d03 "
        "d23 T2 Q*",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead from 64 companions (63
-      // end well): n2 of the basic forms. The pipe on n0; Q moves to n1 and
-      // on to n2, P to n2 beside it; n1 is lost with 64 companions and Q goes
-      // on to n0. P's proxy on n0 ends the pipe, n2 hearing Q dead and then P
-      // announced dead (SelfFollowedPastLost, beside the self); Q's new self
-      // comes to n0 pointing at P after more deaths than n0 remembers, and
-      // n2, which re-points the ended P at it without a word, cannot be asked
-      // (seed 980,000,120,026, P moving, 64:300 companions).
+      // Once open, now kept by DeadAnnouncedInStead: n2 of the basic forms. The
+      // pipe on n0; Q moves to n1 and on to n2, P to n2 beside it; n1 is lost
+      // with 64 companions and Q goes on to n0. P's proxy on n0 ends the pipe,
+      // n2 hearing Q dead and then P announced dead (SelfFollowedPastLost,
+      // beside the self); Q's new self came to n0 pointing at P after more
+      // deaths than n0 remembered, and n2, which re-points the ended P at it
+      // without a word, cannot be asked (seed 980,000,120,026, P moving, 64:300
+      // companions; before, this script failed from 64 companions, 63 ending
+      // well). Now announced_in_stead_ keeps the death announced in the basic
+      // node's stead apart from the companions' broadcasts, and the script ends
+      // well from 0 to 300 companions.
       {"a port come from a basic node with a peer there announced dead past memory",
        "n3 b2 k64 p0 q0 Q>1 d01 d10 T0 P>2 d01 d10 d02 Q>2 d02 d20 d12 d20 d02 d21 d12 d20 T2 d02 "
        "d21 d12 x1[0,0,0] d12 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of
-      // the basic forms. P moves n2 -> n1 and Q n0 -> n1, and n2 is lost with
-      // 64 companions as Q moves on to n0. n0's proxy of Q, its self beside
-      // P, tells n1 Q and P dead and announces P dead
-      // (SelfDeadAheadOfPeerBeside, announced), which ends P; Q's new self
-      // reaches n0 behind the companions' deaths from n1 and n3, which push P
-      // out of what n0 remembers dead, and is never ended. n1 cannot be asked
-      // whether it holds P, and a closing through Q's old self would need the
-      // count of what P sent it straight on n1, which n0 cannot know. Nor
-      // does anything n1 sends say P ended: n0 passes the event of Q's old
-      // self on to P, which, ended, is re-pointed at Q without a word and
-      // answers that self on n1. All that decides is what n0 remembers dead
-      // as Q arrives (seed 1,240,000,033,382, P moving, 64:300 companions; it
-      // passes from 0 to 33).
+      // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of the
+      // basic forms. P moves n2 -> n1 and Q n0 -> n1, and n2 is lost with 64
+      // companions as Q moves on to n0. n0's proxy of Q, its self beside P,
+      // tells n1 Q and P dead and announces P dead (SelfDeadAheadOfPeerBeside,
+      // announced), which ends P; Q's new self reached n0 behind the
+      // companions' deaths from n1 and n3, which pushed P out of what n0
+      // remembered dead, and was never ended. n1 cannot be asked whether it
+      // holds P, and a closing through Q's old self would need the count of
+      // what P sent it straight on n1, which n0 cannot know. Nor does anything
+      // n1 sends say P ended: n0 passes the event of Q's old self on to P,
+      // which, ended, is re-pointed at Q without a word and answers that self
+      // on n1. All that decided was what n0 remembered dead as Q arrived (seed
+      // 1,240,000,033,382, P moving, 64:300 companions; before, this script
+      // failed from 34 companions, 33 ending well). Now announced_in_stead_
+      // keeps the death announced in the basic node's stead apart from the
+      // companions' broadcasts, and the script ends well from 0 to 300
+      // companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b1 k64 p2 q0 P>1 Q>1 d21 d12 T0 d21 d01 d10 d10 x2[0,0,0,0] T1 d01 d01 d21 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of
-      // the basic forms, P there. Q moves n2 -> n0 -> n1, beside P, and on to
-      // n0 as n2 is lost with 138 companions. n0's proxy of Q, come from n2,
-      // ends the pipe at the loss and announces Q's self on n1 and P dead
+      // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of the
+      // basic forms, P there. Q moves n2 -> n0 -> n1, beside P, and on to n0 as
+      // n2 is lost with 138 companions. n0's proxy of Q, come from n2, ends the
+      // pipe at the loss and announces Q's self on n1 and P dead
       // (SelfDeadAheadOfPeerBeside, announced), which ends P; the companions'
-      // deaths push P and Q's old self out of what n0 remembers dead
-      // (dead_proxies_) before Q's new self from n1 reaches n0 pointing at P,
-      // n0 passes the event of Q's old self on to P, and n1 cannot be asked.
-      // At 66 that event, its proxy still remembered dead, ends the new self
-      // (seed 2,560,000,019,407, P fixed, 64:300 companions; this script
-      // passes from 0 to 66 and fails from 67, at 138 too; with that memory
-      // unbounded it passes).
+      // deaths pushed P and Q's old self out of what n0 remembered dead
+      // (dead_proxies_) before Q's new self from n1 reached n0 pointing at P,
+      // n0 passes the event of Q's old self on to P, and n1 cannot be asked
+      // (seed 2,560,000,019,407, P fixed, 64:300 companions). Before, up to 66
+      // companions that event, its proxy still remembered dead, ended the new
+      // self, and the script failed from 67 and passed with that memory
+      // unbounded. Now announced_in_stead_ keeps the death announced in the
+      // basic node's stead apart from the companions' broadcasts, and the
+      // script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b1 k138 p1 q2 Q>0 d20 T0 d02 Q>1 d01 d20 d10 d01 x2[0,0,0] d11 d21 T1 d01 Q>0",
        0, false},
@@ -5025,34 +5039,37 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b3 k229 p2 q4 P>3 d23 d32 Q>3 d43 d23 T1 d34 d43 d34 d43 T0 x2[0,0,0,1,0] d23 Q>0",
        0, true},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n2 of
-      // the basic forms, P there, sends 5, the first three carrying ports. Q
-      // moves n1 -> n0 -> n2, beside P, and back to n0, reading all 5, and n1
-      // is lost with 266 companions once Q's self reached n2. n0, its proxy
-      // of Q there, ends the pipe at n1's loss and announces that proxy, Q's
-      // self on n2 and P dead (SelfDeadAheadOfPeerBeside, announced); the
-      // companions' deaths push P out of what n0 remembers dead
-      // (dead_proxies_) before Q's new self from n2 reaches n0 pointing at P:
-      // AcceptPort does not end it, n2 cannot be asked, and Q is never told
-      // (seed 2,270,000,023,355, P fixed, 64:300 companions; this script
-      // passes from 0 to 30 companions and fails from 31, at 63, 64 and 266
-      // too; with that memory unbounded it passes).
+      // Once open, now kept by DeadAnnouncedInStead, the same memory: n2 of the
+      // basic forms, P there, sends 5, the first three carrying ports. Q moves
+      // n1 -> n0 -> n2, beside P, and back to n0, reading all 5, and n1 is lost
+      // with 266 companions once Q's self reached n2. n0, its proxy of Q there,
+      // ends the pipe at n1's loss and announces that proxy, Q's self on n2 and
+      // P dead (SelfDeadAheadOfPeerBeside, announced); the companions' deaths
+      // pushed P out of what n0 remembered dead (dead_proxies_) before Q's new
+      // self from n2 reached n0 pointing at P: AcceptPort did not end it, n2
+      // cannot be asked, and Q was never told (seed 2,270,000,023,355, P fixed,
+      // 64:300 companions; before, this script failed from 31 companions, 30
+      // ending well, and passed with that memory unbounded). Now
+      // announced_in_stead_ keeps the death announced in the basic node's stead
+      // apart from the companions' broadcasts, and the script ends well from 0
+      // to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b2 k266 p2 q1 P* d21 d12 d21 P* P* d21 P+ Qr Q>0 d21 P+ d21 d10 d21 T0 d01 d10 d10 d10 "
        "Qr Q>2 d10 d02 d20 T1 d02 d22 d02 x1[1,0,0,0] d12 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n2 of
-      // the basic forms. Q sends 3, the first carrying a port, and P 1, each
-      // read; P moves n1 -> n0 -> n2, and Q n0 -> n2, beside P, and back to
-      // n0 as n1 is lost with 266 companions. n0, its proxies of P and Q
-      // pointing at their selves on n2, ends the pipe at n1's loss and
-      // announces P's self and Q's self on n2 dead, which ends P; the
-      // companions' deaths push P out of what n0 remembers dead
-      // (dead_proxies_) before Q's new self from n2 reaches n0 pointing at
-      // it, and n2 cannot be asked: Q is never told (seed 2,660,000,120,536,
-      // P moving, 64:300 companions; this script passes at 0, 1 and 63
-      // companions and fails at 64 and 266; with that memory at 128 entries
-      // it passes at 64 and 127 and fails from 128).
+      // Once open, now kept by DeadAnnouncedInStead, the same memory: n2 of the
+      // basic forms. Q sends 3, the first carrying a port, and P 1, each read;
+      // P moves n1 -> n0 -> n2, and Q n0 -> n2, beside P, and back to n0 as n1
+      // is lost with 266 companions. n0, its proxies of P and Q pointing at
+      // their selves on n2, ends the pipe at n1's loss and announces P's self
+      // and Q's self on n2 dead, which ends P; the companions' deaths pushed P
+      // out of what n0 remembered dead (dead_proxies_) before Q's new self from
+      // n2 reached n0 pointing at it, and n2 cannot be asked: Q was never told
+      // (seed 2,660,000,120,536, P moving, 64:300 companions; before, this
+      // script failed from 64 companions, 63 ending well, and with that memory
+      // at 128 entries from 128). Now announced_in_stead_ keeps the death
+      // announced in the basic node's stead apart from the companions'
+      // broadcasts, and the script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b2 k266 p1 q0 Q* P+ Q+ d01 d10 Q+ d10 d01 d01 Pr P>0 d01 d10 T0 d01 P>2 d02 d20 d10 "
        "Qr Q>2 d10 d02 d20 d02 T2 d02 d20 d20 d02 d21 d02 d02 d21 d21 d10 d10 d10 d02 x1[0,0,0] "
@@ -5092,14 +5109,17 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d30 d30 d30 d30 d30 d30 d30 d20 d20 d30 d30 d20 d30 d30 d30 d20 d30 d30 d30 d20 d30 d30 "
        "d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 T2 Q>3",
        0, true},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n2 of
-      // the basic forms. Q moves n3 -> n0 -> n2, beside P, and n3 is lost
-      // with 33 companions as P moves on to n0. n0, its proxy of Q come from
-      // n3, ends the pipe and announces P and Q's self on n2 dead; the
-      // companions' deaths from n1 and n2 push that self out of what n0
-      // remembers dead before P's new self reaches n0 pointing at it, and n2
-      // cannot be asked (seed 1,270,000,181,689, P moving, 64:300 companions;
-      // it passes from 0 to 34, this script to 32).
+      // Once open, now kept by DeadAnnouncedInStead, the same memory: n2 of the
+      // basic forms. Q moves n3 -> n0 -> n2, beside P, and n3 is lost with 33
+      // companions as P moves on to n0. n0, its proxy of Q come from n3, ends
+      // the pipe and announces P and Q's self on n2 dead; the companions'
+      // deaths from n1 and n2 pushed that self out of what n0 remembered dead
+      // before P's new self reached n0 pointing at it, and n2 cannot be asked
+      // (seed 1,270,000,181,689, P moving, 64:300 companions; before, the seed
+      // ended well up to 34 companions, this script up to 32). Now
+      // announced_in_stead_ keeps the death announced in the basic node's stead
+      // apart from the companions' broadcasts, and the script ends well from 0
+      // to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b2 k33 p2 q3 Q>0 d30 d03 d30 T0 d02 Q>2 d02 d20 x3[0,0,0,0] d32 d02 d22 P>0",
        0, false},
@@ -5234,34 +5254,40 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b1 k36 p3 q2 Q>1 d21 d12 P>1 d21 d13 d31 x2[0,0,0,0] d13 d31 T1 T0 d21 P>0",
        0, true},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory, the
-      // basic node's own broadcasts pushing it: n1 of the basic forms, P
-      // there. Q moves n2 -> n0 -> n1, beside P, and n2 is lost with 67
-      // companions; Q moves on to n0 as n1 learns of it. n0, Q's proxy there,
-      // ends the pipe and announces Q's self on n1 and P dead, which ends P.
-      // n1 broadcasts a proxy of each companion dead, 64 of them after n0
-      // remembered P, all ahead of Q's carrier on that channel: they push P
-      // out of what n0 remembers dead, AcceptPort does not end Q's new self
-      // (peer_remembered_dead), n1 re-points the ended P at it without a
-      // word, and Q is never told. n1 cannot be asked whether it holds P, and
+      // Once open, now kept by DeadAnnouncedInStead, the same memory, the basic
+      // node's own broadcasts pushing it: n1 of the basic forms, P there. Q
+      // moves n2 -> n0 -> n1, beside P, and n2 is lost with 67 companions; Q
+      // moves on to n0 as n1 learns of it. n0, Q's proxy there, ends the pipe
+      // and announces Q's self on n1 and P dead, which ends P. n1 broadcasts a
+      // proxy of each companion dead, 64 of them after n0 remembered P, all
+      // ahead of Q's carrier on that channel: they pushed P out of what n0
+      // remembered dead, AcceptPort did not end Q's new self
+      // (peer_remembered_dead), n1 re-points the ended P at it without a word,
+      // and Q was never told. n1 cannot be asked whether it holds P, and
       // nothing the carrier or n1's events bring says the pipe ended (seed
-      // 2,480,000,008,316, P moving, 64:300 companions; this script passes
-      // from 0 to 66 and fails from 67).
+      // 2,480,000,008,316, P moving, 64:300 companions; before, this script
+      // failed from 67 companions, 66 ending well). Now announced_in_stead_
+      // keeps the death announced in the basic node's stead apart from the
+      // companions' broadcasts, and the script ends well from 0 to 300
+      // companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b1 k67 p1 q2 Q>0 d20 d02 T0 d20 d01 x2[0,0,0] Q>1 d01 d10 T1 d21 d01 Q>0", 0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory toward
-      // the proxy a port came from: n2 of the basic forms. P on n1 sends Q on
-      // n0 a port, moves to n2, and Q, having read it, moves n0 -> n1 -> n2,
-      // beside P; n1 is lost with 64 companions, and P moves on to n0 before
-      // n2 hears anything of n0. n0, Q's first proxy there, ends the pipe and
-      // announces P's old self on n2 dead, which ends Q there. n2's 64
-      // broadcasts of its companions' proxies come ahead of P's carrier and
-      // push that old self out of what n0 remembers dead: AcceptPort does not
-      // end P's new self as come from a proxy announced dead (referrer_gone),
-      // n2 re-points the ended Q at it without a word, and P is never told.
-      // n2 says nothing of a proxy of its own announced dead, and no other
-      // node holds the word (seed 2,540,000,016,270, P moving, 64:300
-      // companions; this script passes from 0 to 63 and fails from 64).
+      // Once open, now kept by DeadAnnouncedInStead, the same memory toward the
+      // proxy a port came from: n2 of the basic forms. P on n1 sends Q on n0 a
+      // port, moves to n2, and Q, having read it, moves n0 -> n1 -> n2, beside
+      // P; n1 is lost with 64 companions, and P moves on to n0 before n2 hears
+      // anything of n0. n0, Q's first proxy there, ends the pipe and announces
+      // P's old self on n2 dead, which ends Q there. n2's 64 broadcasts of its
+      // companions' proxies come ahead of P's carrier and pushed that old self
+      // out of what n0 remembered dead: AcceptPort did not end P's new self as
+      // come from a proxy announced dead (referrer_gone), n2 re-points the
+      // ended Q at it without a word, and P was never told. n2 says nothing of
+      // a proxy of its own announced dead, and no other node holds the word
+      // (seed 2,540,000,016,270, P moving, 64:300 companions; before, this
+      // script failed from 64 companions, 63 ending well). Now
+      // announced_in_stead_ keeps the death announced in the basic node's stead
+      // apart from the companions' broadcasts, and the script ends well from 0
+      // to 300 companions.
       {"a port come from a proxy of the basic forms announced dead past memory",
        "n3 b2 k64 p1 q0 P* d10 P>2 Qr Q>1 d01 d12 d21 d01 d12 d20 T1 T0 d01 d10 d10 d01 Q>2 d01 "
        "d12 T2 d21 d12 d12 x1[0,0,0] d22 d10 d22 d12 P>0",
@@ -8656,11 +8682,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        true},
       // Once open, now kept by DeadAnnouncedInStead: so too where the peer n2
       // hears dead is P on n2, beside Q, re-pointed there and gone on back to
-      // n0. P's first proxy on n0, forwarding to it, closing toward P mends
+      // n0. P's first proxy on n0, forwarding to it, closing toward P mended
       // it, but where the peer heard dead stays beside the self, its closing
       // passes back counting what the self, ended at the word, refused (seed
       // 320,000,000,551, P moving; so too seed 291,000,141,521, P moving,
-      // 64:300 companions).
+      // 64:300 companions; before, this script failed from 33 companions, 32
+      // ending well). Now announced_in_stead_ keeps the death announced in the
+      // basic node's stead apart from the companions' broadcasts, and the
+      // script ends well from 0 to 300 companions.
       {"n4 b2 k195 p0 q1 Q>0 d10 d01 T0 d10 Q>2 d00 P>2 d02 d02 d20 d20 T1 d02 d02 Q* d20 d02 "
        "d20 x1[0,0,0,0] d12 T2 P>0",
        false},
@@ -8674,43 +8703,49 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // Once open, now kept by DeadAnnouncedInStead: P on the basic node (n1)
       // moves to n3, Q n0 -> n2 -> n1 -> n0, and n2 and n3 are lost with 64
-      // companions each: n3 announces P's proxy on n1 dead in n1's stead, to
-      // n1 straight too, ahead of Q's coming there; n1 takes Q up pointing at
-      // that proxy and Q comes on to n0 once the companions' deaths have
-      // pushed it out of n0's memory of the dead. Nothing of the pipe is left
-      // on n0 or on Q's way (seeds 201,000,106,890, 311,000,082,873 and
-      // 491,000,164,959, P moving, 64:300 companions: n1 does not act on its
-      // own port's announcement; so too seed 714,000,030,420, P moving,
-      // 64:300 companions, Q gone on from n1 to the broker ahead of the word;
-      // and seed 711,000,065,987, P moving, 64:300 companions, with one loss:
-      // P and Q meet on the basic node, n0 announces both dead there in its
-      // stead, and P moves on to n0 pointing at Q). So too seed
-      // 501,000,080,854, P moving, 64:300 companions, which shrinks to the
-      // pipe on n1, Q moving n1 -> n2 -> n1 -> n0 and P n1 -> n0, n0
-      // announcing P's proxy on n1 dead: it ends well with 63 companions. So
-      // too seeds 794,000,035,621 and 800,000,154,531, P moving, 64:300
-      // companions (shrunk, from 21 and 32 companions), the sides' parts
-      // swapped: Q leaves the basic node, P's first node is lost, Q's new
-      // node ends Q and announces Q's proxy on the basic node dead, and P,
-      // taken up there pointing at that proxy, moves on to the broker. Each
-      // ends well with the new nodes' memory of the dead alone made large: n1
-      // keeps no mark of a death it was told of its own port and cannot be
-      // asked, and no port of the pipe on n0 outlives the word, so nothing
-      // but that memory holds it.
+      // companions each: n3 announces P's proxy on n1 dead in n1's stead, to n1
+      // straight too, ahead of Q's coming there; n1 takes Q up pointing at that
+      // proxy and Q came on to n0 once the companions' deaths had pushed it out
+      // of n0's memory of the dead. Nothing of the pipe is left on n0 or on Q's
+      // way (seeds 201,000,106,890, 311,000,082,873 and 491,000,164,959, P
+      // moving, 64:300 companions: n1 does not act on its own port's
+      // announcement; so too seed 714,000,030,420, P moving, 64:300 companions,
+      // Q gone on from n1 to the broker ahead of the word; and seed
+      // 711,000,065,987, P moving, 64:300 companions, with one loss: P and Q
+      // meet on the basic node, n0 announces both dead there in its stead, and
+      // P moves on to n0 pointing at Q). So too seed 501,000,080,854, P moving,
+      // 64:300 companions, which shrinks to the pipe on n1, Q moving n1 -> n2
+      // -> n1 -> n0 and P n1 -> n0, n0 announcing P's proxy on n1 dead: it
+      // ended well with 63 companions. So too seeds 794,000,035,621 and
+      // 800,000,154,531, P moving, 64:300 companions (shrunk, from 21 and 32
+      // companions), the sides' parts swapped: Q leaves the basic node, P's
+      // first node is lost, Q's new node ends Q and announces Q's proxy on the
+      // basic node dead, and P, taken up there pointing at that proxy, moves on
+      // to the broker. Each ended well with the new nodes' memory of the dead
+      // alone made large: n1 keeps no mark of a death it was told of its own
+      // port and cannot be asked, and no port of the pipe on n0 outlives the
+      // word, so only a memory of that death holds it (before, this script
+      // failed from 63 companions, 62 ending well). Now announced_in_stead_
+      // keeps the death announced in the basic node's stead apart from the
+      // companions' broadcasts, and the script ends well from 0 to 300
+      // companions.
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        false},
-      // Once open, now kept by DeadAnnouncedInStead from 64 companions (63
-      // end well): Q moves n1 -> the basic node (n2), P n0 -> n2, each
-      // re-pointed at the other there, and n1 is lost with 294 companions; n2
-      // sends P on to n0 behind its 294 words and ahead of any word of the
-      // end. n0 announces P's self and Q on n2 dead in n2's stead, the 294
-      // words push the self out of its memory of the dead, and P, come after,
-      // pointing at Q, is named by no port there: only n2 could mark when all
-      // it sent before the word has come, and its forms answer no word (seed
-      // 711,000,065,987, P moving). A closing at 0 behind the word, where P's
-      // proxy forwarded nothing, ends it but leaves six passing rows waiting:
-      // Q, beside the self, sends it straight what no port here counts.
+      // Once open, now kept by DeadAnnouncedInStead: Q moves n1 -> the basic
+      // node (n2), P n0 -> n2, each re-pointed at the other there, and n1 is
+      // lost with 294 companions; n2 sends P on to n0 behind its 294 words and
+      // ahead of any word of the end. n0 announces P's self and Q on n2 dead in
+      // n2's stead, the 294 words pushed the self out of its memory of the
+      // dead, and P, come after, pointing at Q, was named by no port there:
+      // only n2 could mark when all it sent before the word has come, and its
+      // forms answer no word (seed 711,000,065,987, P moving; before, this
+      // script failed from 64 companions, 63 ending well). A closing at 0
+      // behind the word, where P's proxy forwarded nothing, ended it but left
+      // six passing rows waiting: Q, beside the self, sends it straight what no
+      // port here counts. Now announced_in_stead_ keeps the death announced in
+      // the basic node's stead apart from the companions' broadcasts, and the
+      // script ends well from 0 to 300 companions.
       {"n3 b2 k294 p0 q1 Q>2 d12 d21 T0 P>2 d12 d20 d02 T1 x1[0,0,0] d20 d02 d12 d02 P>0", false},
       // The same where the proxy gone from n0's memory is the
       // one Q comes from: P and Q on the basic node (n1), P moves to n2 and
@@ -8840,22 +8875,25 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // Once open, now kept by DeadAnnouncedInStead: the same, Q moving on to
       // n0 before the word: taken up there after n0, its memory of the dead
-      // filled by the companions', let P's announcement go, Q points at P and
-      // nothing tells it (seeds 491,000,063,038, 491,000,091,192 and
-      // 520,000,065,005, P moving, 64:300 companions; so too 712,000,093,683,
-      // P moving straight from n1 to the basic node (n2) beside Q, ending
-      // well with 63; and 530,000,064,200, 630,000,108,396 and
-      // 640,000,175,711, the sides the other way in the last, P moving,
-      // 64:300 companions: the later self passes on only the event of its
-      // proxy on the basic node, so nothing on n0 names a proxy gone from
-      // there). A closing to the self behind the word, which the self passes
-      // on, mends them, but where the self took the proxy's event up before
-      // it moved on, re-pointing its peer beside it at itself, that closing
-      // takes away the proxy the peer points at, and the loss of the self's
-      // later node then tells the peer nothing; sent ahead of the word,
-      // counting nothing, where the proxy sent and forwarded nothing, it
-      // mends this schedule but ends a self still there short of what its
-      // peer beside it sends it straight.
+      // filled by the companions', let P's announcement go, Q pointed at P and
+      // nothing told it (seeds 491,000,063,038, 491,000,091,192 and
+      // 520,000,065,005, P moving, 64:300 companions; so too 712,000,093,683, P
+      // moving straight from n1 to the basic node (n2) beside Q, ending well
+      // with 63; and 530,000,064,200, 630,000,108,396 and 640,000,175,711, the
+      // sides the other way in the last, P moving, 64:300 companions: the later
+      // self passes on only the event of its proxy on the basic node, so
+      // nothing on n0 names a proxy gone from there; before, this script failed
+      // from 67 companions, 66 ending well). A closing to the self behind the
+      // word, which the self passes on, mended them, but where the self took
+      // the proxy's event up before it moved on, re-pointing its peer beside it
+      // at itself, that closing takes away the proxy the peer points at, and
+      // the loss of the self's later node then tells the peer nothing; sent
+      // ahead of the word, counting nothing, where the proxy sent and forwarded
+      // nothing, it mended this schedule but ended a self still there short of
+      // what its peer beside it sends it straight. Now announced_in_stead_
+      // keeps the death announced in the basic node's stead apart from the
+      // companions' broadcasts, and the script ends well from 0 to 300
+      // companions.
       {"n3 b1 k252 p2 q0 Q>1 P>0 d20 T1 d01 d02 P>1 d01 d20 d10 d10 d01 d10 d01 d12 T0 d01 d01 "
        "d10 x2[1,0,0] d21 d01 Q>0",
        false},
@@ -8974,19 +9012,23 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p4 q3 Q>4 d34 d43 d34 d44 T0 Q>2 d42 d24 T1 d42 d24 P+ P>0 d42 x3[0,0,0,0,0] d34 Qr",
        false},
       // Once open, now kept by DeadAnnouncedInStead: the pipe made on n1; Q
-      // moves n1 -> n0 -> the basic node (n2) -> n0, P n1 -> n2, and n1 is
-      // lost with 64 companions or more; Q, come back to n0 from n2, is told
-      // of P's end by nobody once the companions' dead proxies push out of
-      // n0's memory of the dead the one on n2 that Q points at (seed
-      // 754,000,069,593, P moving): only n2 knows it no longer holds it, and
-      // those forms cannot be asked. So too seeds 786,000,087,867 (with 66
-      // companions or more) and 786,000,098,312 (62 or more), P moving, where
-      // Q comes back to n0 from the basic node (n1) and n2, P's or Q's first
-      // node, is lost, and seed 814,000,075,685 (32 or more), P moving, where
-      // Q comes back to n0 from the basic node (n3), its first, and P's first
-      // node is lost; each ends well with that memory unbounded. So too seed
-      // 810,000,048,152 (33 companions or more, P fixed on the basic node), Q
-      // moving n3 -> n0 -> n2 -> n0 and n3 lost.
+      // moves n1 -> n0 -> the basic node (n2) -> n0, P n1 -> n2, and n1 is lost
+      // with 64 companions or more; Q, come back to n0 from n2, was told of P's
+      // end by nobody once the companions' dead proxies pushed out of n0's
+      // memory of the dead the one on n2 that Q points at (seed
+      // 754,000,069,593, P moving; before, this script failed from 64
+      // companions, 63 ending well): only n2 knows it no longer holds it, and
+      // those forms cannot be asked. So too, before, seeds 786,000,087,867
+      // (with 66 companions or more) and 786,000,098,312 (62 or more), P
+      // moving, where Q comes back to n0 from the basic node (n1) and n2, P's
+      // or Q's first node, is lost, and seed 814,000,075,685 (32 or more), P
+      // moving, where Q comes back to n0 from the basic node (n3), its first,
+      // and P's first node is lost; each ended well with that memory unbounded.
+      // So too seed 810,000,048,152 (33 companions or more, P fixed on the
+      // basic node), Q moving n3 -> n0 -> n2 -> n0 and n3 lost. Now
+      // announced_in_stead_ keeps the death announced in the basic node's stead
+      // apart from the companions' broadcasts, and the script ends well from 0
+      // to 300 companions.
       {"n3 b2 k64 p1 q1 Q>0 d10 T0 d01 d10 d01 P>2 d12 T1 d21 Q>2 d12 d02 d20 d20 d02 x1[0,0,0] "
        "d12 T2 d02 Q>0",
        false},
@@ -10529,10 +10571,13 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d20 T2",
        true},
       // Once open, now kept by DeadAnnouncedInStead: P moves n1 -> the basic
-      // node (n2) -> n0 and Q n2 -> n0 -> n2, and n1 is lost with 64
-      // companions or more: with 63 P is told, so what tells it rests on how
-      // much a node remembers (seed 774,000,019,590, P moving, 64:300
-      // companions).
+      // node (n2) -> n0 and Q n2 -> n0 -> n2, and n1 is lost with 116
+      // companions. Before, P was never told from 64 companions and was told
+      // with 63, so what told it rested on how much a node remembered (seed
+      // 774,000,019,590, P moving, 64:300 companions). Now announced_in_stead_
+      // keeps the death announced in the basic node's stead apart from the
+      // companions' broadcasts, and the script ends well from 0 to 300
+      // companions.
       {"n3 b2 k116 p1 q2 P>2 Q>0 d12 d21 d20 d02 T1 Q>2 d02 d12 d20 d22 d20 d02 T0 d02 d20 d02 "
        "d21 d21 x1[0,0,2] d12 d12 d12 P>0",
        false},
@@ -11713,16 +11758,18 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 k64 p3 q2 Q>1 d21 d12 d21 P>1 d13 d31 d13 d31 d31 x2[0,0,0,0] T0 d21 T1 P>0",
        true},
       // Once open, now kept by DeadAnnouncedInStead: P moves n2 -> n0 -> the
-      // basic node (n1), Q n0 -> n1, and n2 is lost with 64 companions or
-      // more: n0 ends the pipe and announces both ends on n1 dead in that
-      // node's stead, which ends P; Q, gone on to n0 before the word came,
-      // arrives with P and its own self on n1 as peer and proxy, which n0 no
-      // longer remembers dead, and is told by nobody; with 63 it ends well,
-      // so it rests on how much a node remembers (seed 530,000,064,200, P
-      // moving, 64:300 companions; so too, both ends come to the basic node
-      // and one gone on from there, seeds 491,000,063,038, 501,000,080,854,
-      // 630,000,108,396, 640,000,175,711 and 787,000,086,499, and, P fixed,
-      // 751,000,176,440).
+      // basic node (n1), Q n0 -> n1, and n2 is lost with 64 companions: n0 ends
+      // the pipe and announces both ends on n1 dead in that node's stead, which
+      // ends P; Q, gone on to n0 before the word came, arrives with P and its
+      // own self on n1 as peer and proxy. Before, n0 no longer remembered those
+      // dead from 64 companions and Q was told by nobody, while with 63 it
+      // ended well, so it rested on how much a node remembered (seed
+      // 530,000,064,200, P moving, 64:300 companions; so too, both ends come to
+      // the basic node and one gone on from there, seeds 491,000,063,038,
+      // 501,000,080,854, 630,000,108,396, 640,000,175,711 and 787,000,086,499,
+      // and, P fixed, 751,000,176,440). Now announced_in_stead_ keeps the death
+      // announced in the basic node's stead apart from the companions'
+      // broadcasts, and the script ends well from 0 to 300 companions.
       {"n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 P>1 Q>1 d01 d01 d10 d10 T2 d01 d01 d10 d01 d10 "
        "x2[0,0,0] d21 d20 Q>0",
        false},
@@ -11899,12 +11946,15 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // it went with the loss: P drops a message it could have read.
       {"n5 b0 p0 q2 P* d02 Qr Q+ d20 Q>1 d21 d12 T0 d21 P+ d10 P+ Q>3 x2[0,0,0,0,0]", false},
       // Once open, now kept by DeadAnnouncedInStead: P moves n1 -> the basic
-      // node (n2) -> n0, Q n2 -> n0 -> n2, and n1 is lost with 116
-      // companions: Q's end there is ended and P, on its way to n0, is told
-      // by nobody; with 63 companions it ends well, so it rests on how much a
-      // node remembers (seed 774,000,019,590, P moving, 64:300 companions; so
-      // too 773,000,010,466, the pipe made on the basic node (n1), n3 and
-      // then n2 lost with 173 companions).
+      // node (n2) -> n0, Q n2 -> n0 -> n2, and n1 is lost with 116 companions:
+      // Q's end there is ended and P, on its way to n0, was told by nobody.
+      // Before, this script failed from 64 companions and ended well with 63,
+      // so it rested on how much a node remembered (seed 774,000,019,590, P
+      // moving, 64:300 companions; so too 773,000,010,466, the pipe made on the
+      // basic node (n1), n3 and then n2 lost with 173 companions). Now
+      // announced_in_stead_ keeps the death announced in the basic node's stead
+      // apart from the companions' broadcasts, and the script ends well from 0
+      // to 300 companions.
       {"n3 b2 k116 p1 q2 P>2 Q>0 d12 d21 d20 d02 T1 Q>2 d02 d12 d20 d22 T0 d02 d20 d02 d21 d20 "
        "d21 x1[0,0,2] d12 d12 d02 d12 P>0",
        false},
@@ -12419,16 +12469,19 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 k24 p3 q2 Q>4 d24 d42 T0 d24 d43 x2[0,0,0,0,0] d23 Q>3 d43 d34 T1 Q>0", true},
       // Once open, now kept by DeadAnnouncedInStead: Q moves n2 -> n0 -> the
       // basic node (n1), where P is, and back to n0, and n2 is lost with 67
-      // companions or more: P ends, and n0, the broker, takes Q in from n1
-      // past its memory of the proxy it announced dead there, so Q is told by
-      // nobody; with 66 it ends well, so it rests on how much a node
-      // remembers (seed 865,000,042,915, P moving, 64:300 companions; so too
-      // seeds 900,000,020,240, P moving n0 -> n1 first, from 66 companions,
-      // 899,000,078,156, P n2 -> n1, and 1,260,000,022,381, P n2 -> n1, from
-      // 67). So too seed 850,000,137,050, P moving, 64:300 companions (from
-      // 64 companions; 63 end well): Q moves n0 -> the basic node (n2) -> n0
-      // and P n1 -> n0 -> n2 beside it, n1 is lost, and n0 announces P there
-      // dead in n2's stead.
+      // companions: P ends, and n0, the broker, took Q in from n1 past its
+      // memory of the proxy it announced dead there, so Q was told by nobody.
+      // Before, this script failed from 67 companions and ended well with 66,
+      // so it rested on how much a node remembered (seed 865,000,042,915, P
+      // moving, 64:300 companions; so too seeds 900,000,020,240, P moving n0 ->
+      // n1 first, from 66 companions, 899,000,078,156, P n2 -> n1, and
+      // 1,260,000,022,381, P n2 -> n1, from 67). So too seed 850,000,137,050, P
+      // moving, 64:300 companions (from 64 companions; 63 ended well): Q moves
+      // n0 -> the basic node (n2) -> n0 and P n1 -> n0 -> n2 beside it, n1 is
+      // lost, and n0 announces P there dead in n2's stead. Now
+      // announced_in_stead_ keeps the death announced in the basic node's stead
+      // apart from the companions' broadcasts, and the script ends well from 0
+      // to 300 companions.
       {"n3 b1 k67 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", false},
       // Still open: Q moves n2 -> n4 -> the basic node (n0), P n4 -> n2 ->
       // n0, and n4 is lost: P's proxy on n2, waiting for its answer, tells
@@ -12958,34 +13011,38 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q2 Q* P>0 d20 d02 Q>0 T0 d20 d20 d20 Pr T1 P>1 d01 d02 d10 d01 d02 x2[9,0,0] "
        "d21 d10 d20 d10 x1[0,0,0] d20",
        true},
-      // Once open, now kept by DeadAnnouncedInStead from 64 companions (63
-      // end well): Q moves n1 -> n0 -> the basic node (n2), P n0 -> n2 -> n0,
-      // and n1 is lost. n0 ends the pipe and announces P's self and Q's self
-      // on n2 dead in n2's stead, P's self there on its way back to n0
-      // already (n2 does not act on a word of its own proxy). The words of
-      // n2's proxies to the companions push both out of n0's 64-entry memory
-      // of the dead before P comes: n0 takes it up live, its peer (Q, ended
-      // on n2) and its earlier self not known dead (AcceptPort, peer_gone and
-      // referrer_gone), and n2, re-pointing Q at P, tells it nothing (seed
-      // 1,160,000,099,877, P moving, 64:300 companions). No rule fits: n2
-      // cannot say whether it holds Q, and n0 keeps no port of the pipe once
-      // its proxies went as dead ones, so only a memory of every word could
-      // tell P (Listed limits: what this node remembers dead stands in for
-      // AskPeerHeld).
+      // Once open, now kept by DeadAnnouncedInStead: Q moves n1 -> n0 -> the
+      // basic node (n2), P n0 -> n2 -> n0, and n1 is lost with 64 companions.
+      // n0 ends the pipe and announces P's self and Q's self on n2 dead in n2's
+      // stead, P's self there on its way back to n0 already (n2 does not act on
+      // a word of its own proxy). The words of n2's proxies to the companions
+      // pushed both out of n0's 64-entry memory of the dead before P came: n0
+      // took it up live, its peer (Q, ended on n2) and its earlier self not
+      // known dead (AcceptPort, peer_gone and referrer_gone), and n2,
+      // re-pointing Q at P, told it nothing (seed 1,160,000,099,877, P moving,
+      // 64:300 companions; before, this script failed from 64 companions, 63
+      // ending well). n2 cannot say whether it holds Q, and n0 keeps no port of
+      // the pipe once its proxies went as dead ones, so only a memory of the
+      // deaths n0 announced can tell P (Listed limits: what this node remembers
+      // dead stands in for AskPeerHeld). Now announced_in_stead_ keeps the
+      // death announced in the basic node's stead apart from the companions'
+      // broadcasts, and the script ends well from 0 to 300 companions.
       {"n3 b2 k64 p0 q1 Q>0 d10 d01 P>2 d02 T0 d10 d00 T1 Q>2 d02 d20 d02 d02 d20 d02 x1[0,0,0] "
        "d20 d02 d20 d12 d02 P>0",
        false},
-      // Once open, now kept by DeadAnnouncedInStead from 64 companions (63
-      // end well), so too with P gone first: P moves n0 -> the basic node
-      // (n2), Q n1 -> n0 -> n2 beside it, and n1 is lost. n2 hears of it
-      // first, the words of its proxies to the companions going to n0 ahead
-      // of P's self, which moves back to n0 before n0 hears. n0 ends the pipe
-      // and announces P's self and Q on n2 dead in n2's stead, which ends Q;
-      // the 64 words push both out of n0's memory of the dead (a memory of
-      // 4096 ends it) before P's self comes, taken up live (AcceptPort,
-      // peer_gone and referrer_gone), and n2, re-pointing Q at it, tells it
-      // nothing (seed 2,250,000,013,445, P moving, 64:300 companions; it
-      // passes from 0 to 63). No rule fits, as above.
+      // Once open, now kept by DeadAnnouncedInStead, so too with P gone first:
+      // P moves n0 -> the basic node (n2), Q n1 -> n0 -> n2 beside it, and n1
+      // is lost with 64 companions. n2 hears of it first, the words of its
+      // proxies to the companions going to n0 ahead of P's self, which moves
+      // back to n0 before n0 hears. n0 ends the pipe and announces P's self and
+      // Q on n2 dead in n2's stead, which ends Q; the 64 words pushed both out
+      // of n0's memory of the dead before P's self came, taken up live
+      // (AcceptPort, peer_gone and referrer_gone), and n2, re-pointing Q at it,
+      // told it nothing (seed 2,250,000,013,445, P moving, 64:300 companions;
+      // before, this script failed from 64 companions, 63 ending well, and a
+      // memory of 4096 ended it). Now announced_in_stead_ keeps the death
+      // announced in the basic node's stead apart from the companions'
+      // broadcasts, and the script ends well from 0 to 300 companions.
       {"n3 b2 k64 p0 q1 P>2 Q>0 d10 d01 T1 d10 Q>2 d02 d00 d20 d02 d20 d02 d02 d02 d20 d20 "
        "x1[0,0,0] d12 d02 d02 T0 P>0",
        false},
@@ -13007,21 +13064,28 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P>0 Q>0 d12 d20 T2 Q+ d02 d01 d20 d01 d10 d01 "
        "T1 d10 x2[1,0,0] d21 x1[26,0,0]",
        true},
-      // Once open, now kept by DeadAnnouncedInStead from 67 companions (66
-      // end well), so too: Q moves n2 -> the basic node (n1), P n0 -> n1 ->
-      // n0, and n2 is lost; n0 announces P's self and Q on n1 dead in n1's
-      // stead, n1's words of its proxies to the companions push both out
-      // before P's self comes back, and P is taken up live pointing at Q,
-      // ended on n1 (seed 1,150,000,076,967, P moving, 64:300 companions).
+      // Once open, now kept by DeadAnnouncedInStead, so too: Q moves n2 -> the
+      // basic node (n1), P n0 -> n1 -> n0, and n2 is lost with 67 companions;
+      // n0 announces P's self and Q on n1 dead in n1's stead, n1's words of its
+      // proxies to the companions pushed both out before P's self came back,
+      // and P was taken up live pointing at Q, ended on n1 (seed
+      // 1,150,000,076,967, P moving, 64:300 companions; before, this script
+      // failed from 67 companions, 66 ending well). Now announced_in_stead_
+      // keeps the death announced in the basic node's stead apart from the
+      // companions' broadcasts, and the script ends well from 0 to 300
+      // companions.
       {"n3 b1 k67 p0 q2 Q>1 d21 d12 d21 P>1 d10 d01 T0 d01 x2[0,0,0] d21 d10 T1 d01 P>0", false},
-      // Once open, now kept by DeadAnnouncedInStead from 62 companions (61
-      // end well), so too: P moves n0 -> the basic node (n1), Q n2 -> n0 ->
-      // n1 -> n0, sending ports and messages, and n2 is lost; n0 announces P
-      // and Q's self on n1 dead in n1's stead, the word of P is pushed out
-      // before Q's self comes back, and Q is taken up live pointing at P,
-      // ended on n1 (seed 1,200,000,006,089, P moving, 64:300 companions).
-      // With no node of the basic forms it ends well: Q's node asks P's
-      // whether it holds P.
+      // Once open, now kept by DeadAnnouncedInStead, so too: P moves n0 -> the
+      // basic node (n1), Q n2 -> n0 -> n1 -> n0, sending ports and messages,
+      // and n2 is lost with 62 companions; n0 announces P and Q's self on n1
+      // dead in n1's stead, the word of P was pushed out before Q's self came
+      // back, and Q was taken up live pointing at P, ended on n1 (seed
+      // 1,200,000,006,089, P moving, 64:300 companions; before, this script
+      // failed from 62 companions, 61 ending well). With no node of the basic
+      // forms it ends well: Q's node asks P's whether it holds P. Now
+      // announced_in_stead_ keeps the death announced in the basic node's stead
+      // apart from the companions' broadcasts, and the script ends well from 0
+      // to 300 companions.
       {"n3 b1 k62 p0 q2 P+ Q>0 P>1 d01 d10 d02 T1 d01 d12 P+ P* d12 d12 d20 d02 d20 d20 d20 T0 "
        "Qr Q>1 d20 d01 d20 d10 d01 x2[1,0,0] T2 d11 d20 d21 d01 d01 Q>0",
        false},
