@@ -5075,21 +5075,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "Qr Q>2 d10 d02 d20 d02 T2 d02 d20 d20 d02 d21 d02 d02 d21 d21 d10 d10 d10 d02 x1[0,0,0] "
        "d12 d02 d22 Q>0",
        0, false},
-      // Still open, the same memory: n2 of the basic forms. P moves n1 ->
-      // n2, leaving its proxy on n1, and Q n2 -> n0 -> n2, beside P, and
-      // back to n0 as n1 is lost with 272 companions. n0, its proxy of Q
-      // pointing at Q's self on n2, ends the pipe at n1's loss and announces
-      // that proxy, Q's self on n2 and P dead, which ends P; the companions'
-      // deaths push P out of what n0 remembers dead (dead_proxies_) before
-      // Q's new self from n2 reaches n0 pointing at it, and n2 cannot be
-      // asked: Q is never told (seed 2,690,000,098,012, P moving, 64:300
-      // companions; this script passes from 0 to 31 companions and fails
-      // from 32, at 63, 64 and 272 too; with that memory at 4096 entries it
-      // passes).
+      // Once open, now kept by DeadAnnouncedInStead: n2 of the basic forms.
+      // P moves n1 -> n2, leaving its proxy on n1, and Q n2 -> n0 -> n2,
+      // beside P, and back to n0 as n1 is lost with 272 companions. n0, its
+      // proxy of Q pointing at Q's self on n2, ends the pipe at n1's loss
+      // and announces that proxy, Q's self on n2 and P dead, which ends P;
+      // the companions' deaths pushed P out of what n0 remembered dead
+      // before Q's new self from n2 reached n0 pointing at it, and n2 cannot
+      // be asked: Q was never told (seed 2,690,000,098,012, P moving, 64:300
+      // companions; before, this script failed from 32 companions, 31
+      // ending well). Now announced_in_stead_ keeps the death announced in
+      // the basic node's stead apart from the companions' broadcasts, and
+      // the script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b2 k272 p1 q2 Q>0 d20 P>2 d02 d12 T0 d20 T1 d21 Q>2 d02 d12 T2 x1[0,0,0,0] d20 d22 "
        "d20 d02 d02 d12 Q>0",
-       0, true},
+       0, false},
       // Still open, the same memory, and left behind: n3 of the basic forms.
       // P moves n2 -> n3 and Q n1 -> n3; n1 is lost with 64 companions, P
       // still pointing at Q's proxy there, and Q moves on to n0 and back to
