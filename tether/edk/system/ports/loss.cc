@@ -2885,7 +2885,10 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
       port->history().own_event_via_node_name == loss.node_name &&
       port->history().own_event_via_port_name == loss.port_name;
   if (!loss.peer_stands &&
+      // EndProxyAtBasicSelfsDeadPeer, marked since: not once the self's
+      // node is known to read the extended events.
       ((WaitsOnBasicSelfsPeer(port, loss.node_name) &&
+        !PeerReadsExtendedEvents(port->peer_node_name) &&
         (loss.node_lost || port->history().basic_self_peer_port_name == loss.port_name)) ||
        (loss.node_lost && FollowedBasicSelfsPeerFrom(port, loss.node_name)) ||
        own_event_dropped)) {

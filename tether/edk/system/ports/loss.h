@@ -2213,6 +2213,14 @@ class Node;
 //   announced dead or its node lost, the self hearing that peer announced
 //   dead (BasicSelfHearsPeerDead): that node ends the self alone, and the
 //   answer never comes.
+// - EndProxyAtBasicSelfsDeadPeer, marked since (PeerReadsExtendedEvents): not
+//   where the self's node, taken for such a node when the self was sent
+//   there before the two were introduced, has since been marked as reading
+//   the extended events: that node ends no port alone and re-points the
+//   self past that peer by the events this proxy passes it, so the word for
+//   that peer would end nothing there, and the self hears the end by a
+//   closing, as on any node that reads them (WrittenPastMemoryActsAsLost,
+//   moved on).
 // - OwnEventPassedToBasicSender (NoteOwnEventPassedTo,
 //   own_event_passed_to_node_name): not at an announcement when a proxy
 //   here passed that proxy's own event on to a live sender on such a node,

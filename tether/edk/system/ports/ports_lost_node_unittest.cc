@@ -5725,28 +5725,31 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 L p2 q2 Q>1 P* d21 T0 d12 d21 Qr d21 d12 Q+ Q>3 d13 d31 T1 d13 d12 Q>2 d32 "
        "x1[0,0,0,0]",
        0, true, 1},
-      // Still open, marked as above, past the memory of lost nodes: P moves
-      // n1 -> n0, Q n0 -> n3 -> n2, and n1 is lost with 220 companions, so
-      // n3 and n2 take Q's peer's route at n1 for live and write there
-      // (UnmarkedPeerNodeIsWrittenTo). n0's flagged event for P's lost proxy
-      // re-points Q, on n2, at P; then Q passes on to P the retry of its
-      // proxy on n0, naming its proxy on n3 behind it, and P, re-pointed at
-      // that proxy, asks n3 whether it holds it (AskPeerHeld), is told it
-      // does not and ends as at its announcement. When n3 is told the loss
-      // again (WrittenPastMemoryActsAsLost, moved on), it takes n2, not yet
-      // marked, for a node of the basic forms and announces n1's proxy dead
-      // to it in place of closing Q's side; Q, re-pointed past that proxy
-      // already and pointing at P, is told by nobody. Marked at setup, n3
-      // closes Q there. Ending the same way: seed 2,640,000,023,997 (Q
-      // moves n3 -> n4 -> n1, its proxies' events passed on to n1 and n3 in
-      // the basic forms, and P is re-pointed by the retry at Q's proxy on
-      // n4) and seed 2,640,000,032,154 (the sides swapped: Q is re-pointed
-      // at P's proxy on n3, which, told the loss again, does not close P on
-      // n4), P moving, 64:300 companions; each, as this one, passes to 63
-      // companions and fails from 64 (seed 2,640,000,027,030, P moving,
-      // 64:300 companions; all three pass with that memory unbounded).
-      {"a retry passed back at a proxy behind its self, the loss told again toward an unmarked node",
-       "n4 k220 L p1 q0 P>0 d10 x1[0,0,0,0] Q>3 d13 d03 T1 Q>2", 0, true},
+      // Marked as above, past the memory of lost nodes: P moves n1 -> n0, Q
+      // n0 -> n3 -> n2, and n1 is lost with 220 companions, so n3 and n2
+      // write to n1 (UnmarkedPeerNodeIsWrittenTo). Q went to n2 before the
+      // two were introduced, so Q's proxy on n3 keeps Q's peer at n1 as a
+      // self of the basic forms would have it, and n3 then passes Q the
+      // flagged event that re-points it at P. Told the loss again, n3 had
+      // that proxy announce n1's proxy dead to n2 in place of closing Q's
+      // side, and Q, re-pointed past it, was told by nobody; n2 is marked
+      // by then, so the proxy closes Q (EndProxyAtBasicSelfsDeadPeer,
+      // marked since; seed 2,640,000,027,030, P moving, 64:300 companions).
+      {"a proxy's self sent before its node was introduced, re-pointed since, told the loss "
+       "again",
+       "n4 k220 L p1 q0 P>0 d10 x1[0,0,0,0] Q>3 d13 d03 T1 Q>2", 0, false},
+      // So too with the sides swapped, and a node of the basic forms: P's
+      // proxy on n3 announced Q's peer dead to n4 in place of closing P
+      // there (seed 2,640,000,032,154, P moving, 64:300 companions).
+      {"the same, the sides swapped",
+       "n5 b2 k272 L p0 q2 Q>1 d21 T0 Q>0 x2[0,0,0,0,0] d23 P>3 d03 T2 P* P>4 d10", 0, false},
+      // So too with Q's proxies' events passed on in the basic forms to n1
+      // and n3 first: Q's proxy on n4 (seed 2,640,000,023,997, P moving,
+      // 64:300 companions).
+      {"the same, the proxies' events passed on in the basic forms first",
+       "n5 k278 L p3 q0 Q>3 d03 d30 T0 d03 d33 Q>4 d34 P+ d43 T1 Q>1 P>2 d34 d34 d32 d41 T3 d23 "
+       "P+ d41 d32 d23 P>1 d21 x2[0,0,0,1,0] d13 d23",
+       0, false},
       // Still open, marked as above, past the memory of lost nodes: P on n4
       // sends 1 and moves to n0, Q n2 -> n1, and n4 is lost, then n2, each
       // with 253 companions. Q's proxy on n2 passes P's proxy's
