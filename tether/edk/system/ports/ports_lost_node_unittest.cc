@@ -10515,6 +10515,21 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q4 P>3 d23 Q* d32 d42 Q>0 d23 d40 d04 T0 d40 P+ T1 d34 d40 Q>1 P+ d02 d01 d10 "
        "d23 T2 d23 d01 d13 x2[0,0,0,0,0] d20 Q* d23 Q+ d30 d21 d13 d34 d24 d31 Q>4 d31",
        false},
+      // Still open, the same asked of a port ended at an announcement: the
+      // basic node n1. Q moves n0 -> n1 -> n0 and P n3 -> n2, and n3 is
+      // lost with P's first proxy. Q's first proxy on n0 passes that proxy's
+      // plain event, which P passed on, to Q's self on n1, moved on, which
+      // passes it to Q on n0 and re-points Q at P. At P's flagged event for
+      // the lost proxy the proxy on n0 stops, tells n1 straight that P is
+      // dead (FinishObserveProxy, selfs_peer_dead_to), which ends nothing
+      // there, and goes as a dead one, its word ending P. Q asks n2 whether
+      // it holds P (AskPeerHeld); n2 holds it, ended at that word and not as
+      // it came, asked by a port not its peer, so it says nothing
+      // (AskerEndedAsDead), and Q waits for ever (seed 2,830,000,019,171, P
+      // moving).
+      {"n4 b1 p3 q0 Q>1 d01 T0 P>2 d10 d32 d23 Q>0 d32 T1 d10 x3[0,0,0,0] d01 d32 d01 d20 d10 "
+       "d10",
+       true},
       // Still open: Q moves n4 -> n1 -> n3 -> the basic node (n2) as P on n0
       // sends 1 to 3, and n4 is lost. Q's proxy on n1 ends the pipe at 3 and
       // goes as a dead one; its closing reaches Q through Q's proxy on n3.
