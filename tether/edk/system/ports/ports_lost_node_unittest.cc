@@ -5379,6 +5379,25 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
        "P>2 x3[0,0,3,0] d30 d32 d32 d32 T3",
        0, true},
+      // Still open, the same with no proxy of the other side left alive: n2
+      // of the basic forms. Q moves n1 -> n3 -> n2, re-pointing P on n2 at
+      // Q's proxy on n3, its carrier to n2 never taken up, and n3 is lost
+      // with 64 companions; P moves n2 -> n1 -> n2, coming to n1 once n1 has
+      // let n3 go (lost_nodes_). n1 writes n3 (UnmarkedPeerNodeIsWrittenTo),
+      // but P moves on before the answer and n1 is lost with its companions
+      // ahead of it, so WrittenPastMemoryActsAsLost never acts, and Q's
+      // proxies went with n1 and n3, so none announces the one P points at
+      // (LostReferrerAnnounced). n2 keeps no memory of lost nodes and at
+      // n1's loss ends only what points at n1: P, pointing at n3, waits for
+      // ever. Only n1 knew; still remembering n3 (63 companions) it ends P
+      // as it comes, and P carries the end to n2. Ending a port sent on to
+      // such a node while its write waits would end pipes to live nodes of
+      // the basic forms, unmarked alike (seed 2,830,000,010,186, P moving,
+      // 64:300 companions; 64 and more with this script).
+      {"a self on a basic node come pointing at a node lost past memory, no proxy left",
+       "n4 b2 k64 p2 q1 Q>3 d13 T0 d31 Q>2 d32 d13 P* d32 d22 d21 d12 d21 d21 x3[0,0,1,0] P>1 "
+       "d31 d21 d32 T2 P>2 d12 d12 x1[72,0,1,0] d12 T3",
+       0, true},
       // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
       // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
       // event went to n4 and was lost, and its peer, Q's proxy on n2, is
