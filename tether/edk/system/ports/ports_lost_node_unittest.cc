@@ -5479,6 +5479,25 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
        "P>2 x3[0,0,3,0] d30 d32 d32 d32 T3",
        0, true},
+      // Still open, the same with no proxy of the other side left alive: n2
+      // of the basic forms. Q moves n1 -> n3 -> n2, re-pointing P on n2 at
+      // Q's proxy on n3, its carrier to n2 never taken up, and n3 is lost
+      // with 64 companions; P moves n2 -> n1 -> n2, coming to n1 once n1 has
+      // let n3 go (lost_nodes_). n1 writes n3 (UnmarkedPeerNodeIsWrittenTo),
+      // but P moves on before the answer and n1 is lost with its companions
+      // ahead of it, so WrittenPastMemoryActsAsLost never acts, and Q's
+      // proxies went with n1 and n3, so none announces the one P points at
+      // (LostReferrerAnnounced). n2 keeps no memory of lost nodes and at
+      // n1's loss ends only what points at n1: P, pointing at n3, waits for
+      // ever. Only n1 knew; still remembering n3 (63 companions) it ends P
+      // as it comes, and P carries the end to n2. Ending a port sent on to
+      // such a node while its write waits would end pipes to live nodes of
+      // the basic forms, unmarked alike (seed 2,830,000,010,186, P moving,
+      // 64:300 companions; 64 and more with this script).
+      {"a self on a basic node come pointing at a node lost past memory, no proxy left",
+       "n4 b2 k64 p2 q1 Q>3 d13 T0 d31 Q>2 d32 d13 P* d32 d22 d21 d12 d21 d21 x3[0,0,1,0] P>1 "
+       "d31 d21 d32 T2 P>2 d12 d12 x1[72,0,1,0] d12 T3",
+       0, true},
       // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
       // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
       // event went to n4 and was lost, and its peer, Q's proxy on n2, is
@@ -10656,6 +10675,21 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q4 P>3 d23 Q* d32 d42 Q>0 d23 d40 d04 T0 d40 P+ T1 d34 d40 Q>1 P+ d02 d01 d10 "
        "d23 T2 d23 d01 d13 x2[0,0,0,0,0] d20 Q* d23 Q+ d30 d21 d13 d34 d24 d31 Q>4 d31",
        false},
+      // Still open, the same asked of a port ended at an announcement: the
+      // basic node n1. Q moves n0 -> n1 -> n0 and P n3 -> n2, and n3 is
+      // lost with P's first proxy. Q's first proxy on n0 passes that proxy's
+      // plain event, which P passed on, to Q's self on n1, moved on, which
+      // passes it to Q on n0 and re-points Q at P. At P's flagged event for
+      // the lost proxy the proxy on n0 stops, tells n1 straight that P is
+      // dead (FinishObserveProxy, selfs_peer_dead_to), which ends nothing
+      // there, and goes as a dead one, its word ending P. Q asks n2 whether
+      // it holds P (AskPeerHeld); n2 holds it, ended at that word and not as
+      // it came, asked by a port not its peer, so it says nothing
+      // (AskerEndedAsDead), and Q waits for ever (seed 2,830,000,019,171, P
+      // moving).
+      {"n4 b1 p3 q0 Q>1 d01 T0 P>2 d10 d32 d23 Q>0 d32 T1 d10 x3[0,0,0,0] d01 d32 d01 d20 d10 "
+       "d10",
+       true},
       // Still open: Q moves n4 -> n1 -> n3 -> the basic node (n2) as P on n0
       // sends 1 to 3, and n4 is lost. Q's proxy on n1 ends the pipe at 3 and
       // goes as a dead one; its closing reaches Q through Q's proxy on n3.
