@@ -4162,10 +4162,10 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // told.
       {"a proxy answered waiting by its own node, nothing there pointing at it",
        "n5 b1 k64 p2 q2 Q>1 d21 d12 T0 d21 d12 Q+ Q>3 d13 x1[0,0,0,0,0] P>4", 0, false},
-      // Still open: P on n4 sends 1 carrying a port, 2 and 3, moves to n3
-      // and sends 4; n4 is lost with 64 companions, and n3 too. Q moves
+      // Once failed, holds now: P on n4 sends 1 carrying a port, 2 and 3, moves
+      // to n3 and sends 4; n4 is lost with 64 companions, and n3 too. Q moves
       // n0 -> n1 -> n2, coming to n2 pointing at P's first self on n4 once
-      // n2 has let n4 go, and waits on it. Writing n4 there, so that it is
+      // n2 has let n4 go, and waited on it. Writing n4 there, so that it is
       // lost again, ends Q, but made others with a basic node wait.
       {"a port accepted pointing at a node lost past what its node remembers",
        "n5 k64 p4 q0 P* P+ P+ P>3 d40 d43 x4[0,0,0,0,0] T0 d40 Q>1 P+ x3[2,0,0,0,0] d41 d42 "
@@ -4173,7 +4173,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
        "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
        "d01 d01 d01 d01 d01 d01 T1 Q>2",
-       0, true},
+       0, false},
       // Q on n1 sends P 1 carrying a port and 2, moves to n2, sends 3
       // carrying a port and moves on to n0, then n3; P moves n3 -> n1 -> n3,
       // and n2 is lost with 64 companions, n1 letting it go before P's
@@ -6980,20 +6980,20 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q on n3 read P's 2, sent it straight; Q's self on n0, told an end
       // below what it read, goes at once as Q moves on, announced dead, and
       // so the proxy Q left on n3, holding past that end, goes too.
-      // Open since the model counts a side told only when a read says so:
-      // its status shows the peer closed, but it waits on a number that
-      // never comes.
+      // Once open, as the model counted a side told only when a read said
+      // so: its status showed the peer closed, but it waited on a number
+      // that never came. Holds now.
       {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
        "Qr P+ d23 Q>0 d30 d03 d30 T2 Q>2",
-       true},
+       false},
       // So too when Q's self on n0 hears of that end only once it has moved
       // on, as a proxy that forwarded P's 2: it goes announced dead.
-      // Open since the model counts a side told only when a read says so:
-      // its status shows the peer closed, but it waits on a number that
-      // never comes.
+      // Once open, as the model counted a side told only when a read said
+      // so: its status showed the peer closed, but it waited on a number
+      // that never came. Holds now.
       {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
        "Qr P+ d23 d23 d33 Q>0 d30 T2 Q>2",
-       true},
+       false},
       // Q moves n0 -> n2 -> n0, the basic node, as P's message carrying a
       // port reaches Q on n2; P's n1 is lost, and n0 takes Q up after it
       // saw the loss, so that it never ends Q alone. n2, ending the pipe at
@@ -7368,12 +7368,12 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy's event first, and it goes before the closing reaches it: Q
       // on n3, its earlier self's proxy announced dead, ends after what
       // came, or it waits for ever.
-      // Open since the model counts a side told only when a read says so:
-      // its status shows the peer closed, but it waits on a number that
-      // never comes.
+      // Once open, as the model counted a side told only when a read said
+      // so: its status showed the peer closed, but it waited on a number
+      // that never came. Holds now.
       {"n4 b2 p2 q1 Q>3 d13 d31 T0 d13 d32 Q>2 d32 d23 d32 T1 x1[0,0,0,0] Q>3 d23 d32 T2 Q+ d22 "
        "Q+ d23 d13",
-       true},
+       false},
       // Q moves n1, the basic node, -> n3 -> n0 -> n2 and P n0 -> n2 -> n1;
       // n3 is lost, then n2. Q's proxy on n1 dies with n3 and is announced
       // dead after P's self on n2 was sent with it for its peer; that self
@@ -8427,18 +8427,18 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p0 q3 Q>1 d31 d13 d31 T0 Q>2 d12 T1 d10 d21 x3[0,0,0,0] P+ Q>0 d12 d20 d20 d02 d20 "
        "d00",
        false},
-      // Still open: so too still buffering: P on the basic node (n0); Q
-      // moves n2 -> n1 -> n0 -> n1 as n3 is lost with companions, whose
+      // Once failed, holds now: so too still buffering: P on the basic node
+      // (n0); Q moves n2 -> n1 -> n0 -> n1 as n3 is lost with companions, whose
       // proxies announced dead have Q's first proxy on n2 ask again. Its
       // retry stops at Q's proxy on n1, buffering for Q on n0, behind that
-      // proxy's own event; ending the pipe there ends Q, and P is never told.
+      // proxy's own event; ending the pipe there ended Q, and P was never told.
       {"n4 b0 k100 p0 q2 Q>1 d21 x3[0,0,0,0] T0 Q+ d30 d31 d10 Q>0 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d12 d10 d02 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d21 d21 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T1 Q* d10 Q>1 d10",
-       true},
+       false},
       // P moves n3 -> n0 -> the basic node (n1), Q n3 -> n2 -> n3 -> n1,
       // beside P, and n2 is lost with 10 companions or more: n3 announces
       // Q's proxy there dead, and n0 ends P's proxy there, still waiting for
@@ -8965,14 +8965,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q1 P>3 Q>3 d13 d23 d32 d31 d23 T1 Q* d31 d13 x2[0,0,0,0,0] d13 Q>4 d34 T2 Q+ "
        "Q>3",
        false},
-      // Still open: P moves n2 -> the basic node (n3), Q n1 -> n3 beside it,
-      // and n2 is lost with 267 companions as P moves on to n0: Q's proxy on
-      // n1, which re-pointed Q past P's proxy on n2 at P, has n3 hear P dead
-      // and Q after it (SelfFollowedPastLost, beside the self), which ends
-      // P's proxy there alone; P is taken up on n0 after n0's memory of the
-      // dead, filled by the companions', let Q's announcement go, and
-      // nothing of the pipe there tells it.
-      {"n5 b3 k267 p2 q1 P>3 Q>3 d23 d32 d23 d31 d13 d31 T0 d13 x2[0,0,0,0,0] d23 P>0", true},
+      // Once failed, holds now: P moves n2 -> the basic node (n3), Q n1 -> n3
+      // beside it, and n2 is lost with 267 companions as P moves on to n0: Q's
+      // proxy on n1, which re-pointed Q past P's proxy on n2 at P, has n3 hear
+      // P dead and Q after it (SelfFollowedPastLost, beside the self), which
+      // ends P's proxy there alone; P is taken up on n0 after n0's memory of
+      // the dead, filled by the companions', let Q's announcement go, and
+      // nothing of the pipe there told it.
+      {"n5 b3 k267 p2 q1 P>3 Q>3 d23 d32 d23 d31 d13 d31 T0 d13 x2[0,0,0,0,0] d23 P>0", false},
       // Still open: P, on the basic node (n3), re-pointed at Q's self on n2
       // after n3 saw n2 lost (AnsweredAfterEndTellsPeerDead, peer's node
       // lost), with 64 companions: their proxies, erased with their peers'
@@ -9250,16 +9250,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to the basic node (n0), and n4 is lost: Q's proxy on n2 ends nothing
       // in front of Q, which reads the 1.
       {"n5 b0 p4 q2 P>1 d41 T0 d14 d41 P>2 d12 Q>0 d12 d20 T1 d02 P+ x4[0,0,0,0,0] d21", false},
-      // Still open: P moves n4 -> the basic node (n0), Q n2 -> n3 -> n4, and
-      // n3 is lost as Q sends 1 and 2 through P's proxy on n4: the lost
-      // proxy's event stops at that proxy, whose closing counts the 2, but
+      // Once failed, holds now: P moves n4 -> the basic node (n0), Q n2 -> n3
+      // -> n4, and n3 is lost as Q sends 1 and 2 through P's proxy on n4: the
+      // lost proxy's event stops at that proxy, whose closing counts the 2, but
       // n0 ended P alone at the death of Q's first proxy on n2, P's peer,
       // and refused the 2. Having n0 hear that peer dead in place of the
       // closing, save where it is beside P, mends it but made another wait;
       // so too only for a flagged event not from a moved self, with that
       // peer on a node other than P's (seeds 300,000,057,347, P moving;
       // 311,000,116,304 and 311,000,159,006, P moving, 64:300 companions).
-      {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", true},
+      {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", false},
       // Still open: P on the basic node (n0) sends 1 and moves to n1, Q moves
       // n3 -> n2 -> n0, and n3 is lost, then n1: n0 ends Q alone at the death
       // of P's proxy there, Q's peer, refuses the 1 Q's proxy on n2 forwards
@@ -9290,15 +9290,15 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 d12 d21 d10 T0 P* Q>0 d01 d10 d01 d10 T1 d10 d10 Q>2 d02 d02 d00 "
        "x2[1,0,0] d21 d10 x1[0,0,0]",
        false},
-      // Still open: Q moves n2 -> n4 -> the basic node (n0), P on n1 sends 1
-      // through Q's proxy on n4, and n1 is lost: n0 ends Q alone, its peer
-      // being P, and refuses the 1 that comes after; Q's proxy on n2 closes
-      // counting nothing, its sender lost, and the proxy on n4 passes that
-      // on counting the 1 and goes, before n4 hears of the loss. Sending
+      // Once failed, holds now: Q moves n2 -> n4 -> the basic node (n0), P on
+      // n1 sends 1 through Q's proxy on n4, and n1 is lost: n0 ended Q alone,
+      // its peer being P, and refused the 1 that came after; Q's proxy on n2
+      // closes counting nothing, its sender lost, and the proxy on n4 passes
+      // that on counting the 1 and goes, before n4 hears of the loss. Sending
       // that closing to the self's peer instead, n0 hearing that peer dead,
       // mends it (and seed 16,020,008,263,0, P fixed), but where the self had
       // moved on from the basic node its proxy there waits for ever.
-      {"n5 b0 p1 q2 Q>4 d24 d42 T0 d24 Q>0 d41 P+ d40 d14 d04 x1[0,0,0,0,3]", true},
+      {"n5 b0 p1 q2 Q>4 d24 d42 T0 d24 Q>0 d41 P+ d40 d14 d04 x1[0,0,0,0,3]", false},
       // P on the basic node (n0); Q moves n2 -> n1 -> n0, beside P, and n2
       // is lost as the event of Q's proxy on n1 re-points P at Q: a closing
       // counting nothing would have P pass it back counting its 1, sent
@@ -9438,19 +9438,19 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // else Q is told but both proxies stay.
       {"n4 b0 k170 p1 q3 P>0 d10 Q>0 d30 d01 T1 d10 d03 d30 d03 d30 x1[0,0,0,0] Q>3 d03 T2 Q>0",
        false},
-      // Still open: P moves n3 -> n2 and sends 1 through Q's proxy there to
-      // Q on n3; Q moves on -> n1 -> the basic node (n0), and n3 is lost
-      // with the 1. Q's self on n1, replacing the lost proxy, ends the pipe
-      // counting nothing and re-points P at Q on n0, then tells P nothing
-      // more comes: P's closing, counting the 1, lands after, and n0 keeps
-      // the last number it hears. Counting only what P sent before the
+      // Once failed, holds now: P moves n3 -> n2 and sends 1 through Q's proxy
+      // there to Q on n3; Q moves on -> n1 -> the basic node (n0), and n3 is
+      // lost with the 1. Q's self on n1, replacing the lost proxy, ends the
+      // pipe counting nothing and re-points P at Q on n0, then tells P nothing
+      // more comes: P's closing, counting the 1, landed after, and n0 kept
+      // the last number it heard. Counting only what P sent before the
       // proxy it was re-pointed past at that self mends the script, but
       // where the 1 went straight to that self the end on n0, having read
       // it, is told a lower end last and waits (seed 200,000,420,650, P
       // moving).
       {"n4 b0 p3 q2 P>2 Q>3 d23 d32 d23 T1 d32 d23 T0 Q>1 d32 d22 P+ d31 T2 Q>0 d23 d31 d10 "
        "x3[0,0,0,0] d01 d30",
-       true},
+       false},
       // P on n1 sends 1; Q moves n3 -> n2 -> the basic node (n0): Q's proxy
       // on n2 passes the event of the one on n3 on to P, then its own
       // through Q's self, which re-points P at Q; n3 is lost and P sends 2
@@ -9555,28 +9555,28 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q3 P+ d13 P+ d13 P* d13 d31 d13 d31 Q>2 P+ P+ d32 d13 T0 Q* d13 Q>1 d23 d32 d21 "
        "d12 d32 d32 d23 d32 d21 d21 d32 d32 d12 d21 T1 d32 d11 Q>0 x3[0,0,0,0,0] d12",
        false},
-      // Still open: P moves n2 -> the basic node (n4), Q n3 -> n4 -> n3; n2
-      // is lost, and Q's proxy on n3 ends the pipe in front of Q, n4 hearing
-      // P dead in place of the closing. Q, ended, moves back to n3, which is
-      // lost before the broadcasts go round, and the event of Q's proxy,
-      // which Q passed on to P before it ended, re-points P at Q on n4, by
-      // then a proxy gone with n3. Having n3 tell n4 straight that its proxy,
-      // then Q, are dead mends it, but made a schedule never told (seed
+      // Once failed, holds now: P moves n2 -> the basic node (n4), Q n3 -> n4
+      // -> n3; n2 is lost, and Q's proxy on n3 ends the pipe in front of Q, n4
+      // hearing P dead in place of the closing. Q, ended, moves back to n3,
+      // which is lost before the broadcasts go round, and the event of Q's
+      // proxy, which Q passed on to P before it ended, re-pointed P at Q on n4,
+      // by then a proxy gone with n3. Having n3 tell n4 straight that its
+      // proxy, then Q, are dead mends it, but made a schedule never told (seed
       // 200,000,302,677, P moving).
       {"n5 b4 p2 q3 Q* Q>4 P>4 d24 d42 x2[0,0,0,0,1] T1 d24 d43 d34 d43 d34 d23 d34 d34 T0 Q>3 "
        "d43 x3[1,0,0,0,3]",
-       true},
-      // Still open: P moves n0 -> n2 -> the basic node (n0), Q n3 -> n2 ->
-      // n4 -> n0, and n3 is lost: P's proxy on n2 ends the pipe in front of
-      // P counting Q's 2, the peer it last gave P elsewhere. Q's 3, sent from
-      // n4 to P's first proxy on n0, comes from there past that end, and Q,
-      // beside P, passes the closing back counting it. Telling P the closing
-      // again wherever its peer last was mends it, but has every proxy whose
-      // closing goes to a basic self take an entry of a bounded memory.
+       false},
+      // Once failed, holds now: P moves n0 -> n2 -> the basic node (n0), Q n3
+      // -> n2 -> n4 -> n0, and n3 is lost: P's proxy on n2 ends the pipe in
+      // front of P counting Q's 2, the peer it last gave P elsewhere. Q's 3,
+      // sent from n4 to P's first proxy on n0, comes from there past that end,
+      // and Q, beside P, passed the closing back counting it. Telling P the
+      // closing again wherever its peer last was mends it, but has every proxy
+      // whose closing goes to a basic self take an entry of a bounded memory.
       {"n5 b0 p0 q3 Q+ Q+ d30 P>2 d02 T0 d20 P>0 d20 d30 d02 d02 d02 Q>2 d32 d23 T2 d20 d03 d32 "
        "Q>4 d20 d20 d24 T3 d02 d20 d32 d03 d32 Q* Q>0 x3[0,0,0,0,0] d02 d32 d24 d24 d40 d40 d24 "
        "d34 d20 d20 d40",
-       true},
+       false},
       // Q moves n1 -> n0 -> the basic node (n2), beside P, which sends 1 to
       // Q's first proxy on n1 and moves to n1, and n1 is lost: n2 ends P's
       // proxy there and Q alone, and refuses the 1 Q's proxy on n0, come from
@@ -10346,16 +10346,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // closing counting the 2.
       {"n4 b1 p0 q0 Q>2 d02 T0 d20 d02 d20 P>1 d01 Q+ Q+ d10 d01 d20 Q>3 d12 x3[0,0,0,0] d30 d20",
        false},
-      // Still open: Q moves n1 -> n3 -> n0, P n3 -> the basic node (n4), and
-      // n1 is lost: Q, re-pointed at P past P's proxy on n3, tells P its end
-      // counting the 4 it sent that proxy, and the closing P passes back
-      // removes Q's proxy on n3, P's peer, which n4 never hears dead; P's
-      // proxy ends in front of P as at that peer's death, dropping the 4.
+      // Once failed, holds now: Q moves n1 -> n3 -> n0, P n3 -> the basic node
+      // (n4), and n1 is lost: Q, re-pointed at P past P's proxy on n3, tells P
+      // its end counting the 4 it sent that proxy, and the closing P passes
+      // back removes Q's proxy on n3, P's peer, which n4 never hears dead; P's
+      // proxy ended in front of P as at that peer's death, dropping the 4.
       // Taking such a removed proxy as standing leaves another waiting.
       // So too seed 310,000,080,621, P moving.
       {"n5 b4 p3 q1 Q>3 d13 P+ T0 d31 d13 Q>0 x1[0,0,0,0,0] d33 d13 d30 d03 T1 Q+ d30 P>4 Q+ Q+ "
        "d34 d30 Q+ d03 d43",
-       true},
+       false},
       // Q moves n0 -> n3 -> the basic node (n4), P n1 -> n3 -> n2, and n1 is
       // lost: Q's proxy on n3, told its end counting P's 2 and passing that
       // on to Q, has a flagged event of P's proxy on n3 stop there, and
@@ -10538,17 +10538,17 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P>0 Q>1 d10 T0 P+ d21 P>2 d12 d21 d02 d02 d01 d21 d10 T1 Q>0 d02 d22 d21 "
        "x1[3,0,0] d12 d20 d20 d10 d20 T3 d20 d20",
        false},
-      // Still open: Q moves n2 -> n4 -> n1 -> n4, P stays on the basic node
-      // (n0), and n1 is lost: Q's proxy on n4, its self gone with n1, is
-      // announced dead before the event of Q's first proxy, passed on by n1,
-      // re-points P at it, and nothing after ends P. That first proxy staying
-      // for its answer, which comes behind the event, and telling n0 then
-      // that the self is dead mends it, but where the answer never comes
+      // Once failed, holds now: Q moves n2 -> n4 -> n1 -> n4, P stays on the
+      // basic node (n0), and n1 is lost: Q's proxy on n4, its self gone with
+      // n1, is announced dead before the event of Q's first proxy, passed on by
+      // n1, re-points P at it, and nothing after ended P. That first proxy
+      // staying for its answer, which comes behind the event, and telling n0
+      // then that the self is dead mends it, but where the answer never comes
       // the proxy is left. So too seed 751,000,180,840 (P fixed, 64:300
       // companions, failing so from 2), Q moving n3 -> n1 -> n3 -> n1.
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
-       true},
+       false},
       // Still open, the same with both nodes that knew lost: P moves n1 ->
       // the basic node (n0), Q n0 -> n2 -> n0 -> n2, and n1 is lost, then
       // n2. n2 ends Q at the loss and announces Q's proxy on n0 dead, which
@@ -10861,6 +10861,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's proxy re-pointed P past Q's proxy, nothing at n2 says it was
       // sent, and the closing there comes at a death, not a stopped event
       // (seed 660,000,024,788, P moving).
+      // With 63 to 65 companions it still fails: Q is never told.
       {"n5 b4 p3 q1 Q>4 d14 d41 P>2 d32 d23 d32 T1 d14 P>4 d21 d24 d43 d42 T2 d32 x3[0,0,0,0,0] "
        "P+ d24",
        true},
@@ -10914,8 +10915,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 k226 p3 q1 P>1 d31 T0 d13 d31 P>2 d12 d21 Q>2 d11 d12 T1 d21 d12 P+ d12 d12 d21 d12 "
        "T2 d21 d22 x3[0,0,0,0,0] d32 d31 d21 d21 Q>0",
        false},
-      // Still open: P moves n1 -> n3 -> n0, Q n1 -> n2 -> the basic node
-      // (n1), and n3 is lost: Q's proxy on n2 passed Q the plain event
+      // Once failed, holds now: P moves n1 -> n3 -> n0, Q n1 -> n2 -> the basic
+      // node (n1), and n3 is lost: Q's proxy on n2 passed Q the plain event
       // re-pointing it past P's self on n3 at P on n0, and then that self's
       // flagged event stops at it; n1 saw the loss first and ended Q alone,
       // refusing P's 1 and 2, which the closing P sends through that proxy
@@ -10927,7 +10928,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 391,000,004,470 (P moving, 64:300 companions).
       {"n4 b1 p1 q1 P>3 Q>2 d13 d31 T0 d13 d12 d21 d12 T1 d31 P+ Q* d31 d12 d21 d21 P+ d13 d13 "
        "Q>1 d21 d12 d31 d12 d12 d31 d31 d21 d12 Pr P>0 d13 d30 d03 x3[1,0,1,0] d30 d30 d31 d02",
-       true},
+       false},
       // P moves n0 -> n3 -> the basic node (n1), Q n2 -> n0, and n2 is lost:
       // Q, re-pointed at P by the event of P's proxy on n3 that P passed
       // on, had sent its 1 to that proxy. Q's flagged event for its lost
@@ -11050,18 +11051,18 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // too, ends with a closing to it, and Q's proxy on n0 hears one after
       // what it forwarded (LaterSelfHereEnds).
       {"n4 b0 p2 q3 P>1 Q>0 d21 d12 d30 T1 d21 T0 d13 d03 d30 P>0 Q>3 d03 x2[0,2,0,0]", false},
-      // Still open: Q sends 1 from the basic node (n0) and moves to n2, P
-      // n0 -> n1 -> n0, and n2 is lost, then n1: n0 ends Q's proxy there
+      // Once failed, holds now: Q sends 1 from the basic node (n0) and moves to
+      // n2, P n0 -> n1 -> n0, and n2 is lost, then n1: n0 ends Q's proxy there
       // alone at the first loss, and n1, the word of it still on its way
       // there, sends P back pointing at that proxy; n1 is lost next, and
-      // n0, the only node left, takes P up pointing at a proxy it ended,
+      // n0, the only node left, took P up pointing at a proxy it ended,
       // telling it nothing: no live node that reads more holds any of the
       // pipe.
       // So too seed 350,000,063,628, P moving, which now ends well by the
       // death told again behind the closing (DeadToldAgainBehindClosing).
       {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
        "x1[10,0,0] d10 d10 d10 T2 P+",
-       true},
+       false},
       // Still open, the same where the basic node hears the end from a
       // node that reads more: Q moves from the basic node (n2) to n3, P
       // sends four from n4 and moves n4 -> n2, and n4 is lost, its channel
@@ -11145,15 +11146,15 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P, and n2 lost with 139 companions: the event of Q's first proxy
       // comes from Q's new self, moved on, by Q's own side.
       {"n5 b4 k139 p4 q2 Q>1 d21 T0 d12 Q>3 d21 d13 d13 d31 d34 T1 P+ x2[0,3,0,0,0] Q>4 d41", false},
-      // Still open: P moves n3 -> the basic node (n1), Q n2 -> n4 -> n0,
-      // and n3 is lost. Q ends at the loss and is announced dead; n1 hears
-      // it ahead of the event of Q's proxy on n4, which Q passed to P's
+      // Once failed, holds now: P moves n3 -> the basic node (n1), Q n2 -> n4
+      // -> n0, and n3 is lost. Q ends at the loss and is announced dead; n1
+      // hears it ahead of the event of Q's proxy on n4, which Q passed to P's
       // proxy on n3 and which got out before n3 was lost, re-pointing P at
       // Q after its end. Only that proxy, gone at its self's death, hears
       // from P again, and only a memory of where it forwarded would end P.
       {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
        "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
-       true},
+       false},
       // P moves n2 -> the basic node (n0), Q n3 -> n1, and n2 is lost. Q,
       // pointing at P's proxy on n2, ends at the loss and is announced dead;
       // n0 hears it ahead of the event of Q's proxy on n3, which Q passed to
@@ -11436,15 +11437,15 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 k8 p0 q1 P>2 d02 Q>2 d12 d20 d21 T0 P+ d02 P+ T1 d12 Q+ d21 Q+ Q+ d21 d20 d20 d02 "
        "d20 P>3 x1[0,0,2,0] d02 d02",
        false},
-      // Still open: P on n2 sends 1 as Q moves n3 -> n1 -> n0 -> the basic
-      // node (n4); n3 is lost, then n2: n4 ends Q alone at n2's loss ahead
-      // of P's 1, which Q's proxy on n0 forwarded before it heard of that
-      // loss, and takes as its end that proxy's closing, sent where the
+      // Once failed, holds now: P on n2 sends 1 as Q moves n3 -> n1 -> n0 ->
+      // the basic node (n4); n3 is lost, then n2: n4 ended Q alone at n2's loss
+      // ahead of P's 1, which Q's proxy on n0 forwarded before it heard of that
+      // loss, and took as its end that proxy's closing, sent where the
       // event of Q's lost first proxy stops, counting the 1 (seed
       // 630,000,075,991, P moving).
       {"n5 b4 p2 q3 Q>1 d31 T0 Q>0 d13 d10 P+ T1 d23 d31 d01 x3[0,1,0,0,0] Q>4 d31 d04 d40 d31 "
        "d10 d10 d10 x2[0,0,0,0,0]",
-       true},
+       false},
       // Still open: so too where Q's proxy on n0 forwards the 1 and then a
       // closing a loss made at P's node, passed on by Q's proxy on n1,
       // counting it, before it hears n2 lost: n4, seeing n2 lost first, has
@@ -11462,13 +11463,13 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // takes that proxy's closing counting the 1 as its end (seed
       // 690,000,029,776, P moving).
       {"n4 b2 p3 q1 Q>0 P>2 d32 d10 d01 T0 d10 Q>2 x1[1,0,0,0] d02 T2 Q+ Q>0", true},
-      // Still open: so too where the closing comes from P itself: P moves n1
-      // -> n2 and Q n3 -> the basic node (n0), P sends 1 to Q's proxy on n3
-      // and n1 is lost; the 1 reaches that proxy after n3 ended it at the
-      // loss and goes no further, and P, re-pointed at Q by the proxy's
-      // event, closes toward Q counting it, which Q takes as its end (seed
-      // 715,000,062,646, P moving).
-      {"n5 b0 p1 q3 P>2 d12 T0 d21 Q>0 d30 T1 Q* d12 d23 d30 Q+ d03 P+ x1[0,0,1,0,0]", true},
+      // Once failed, holds now: so too where the closing came from P
+      // itself: P moves n1 -> n2 and Q n3 -> the basic node (n0), P sends 1
+      // to Q's proxy on n3 and n1 is lost; the 1 reaches that proxy after n3
+      // ended it at the loss and goes no further, and P, re-pointed at Q by
+      // the proxy's event, closes toward Q counting it, which Q took as its
+      // end (seed 715,000,062,646, P moving).
+      {"n5 b0 p1 q3 P>2 d12 T0 d21 Q>0 d30 T1 Q* d12 d23 d30 Q+ d03 P+ x1[0,0,1,0,0]", false},
       // P moves n3 -> the basic node (n0), Q n4 -> n2, and n4 is lost: Q's
       // 1 reaches P's proxy on n3 after n3 ended it at the loss, and n3 has
       // n0 hear Q dead in a closing's place, which ends P short of the 1.
@@ -11768,16 +11769,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's proxy on n1, and passes it on: answered, that proxy would go and
       // Q never be told.
       {"n4 b0 k65 p1 q3 Q>0 P* d30 d13 T0 Q>1 x3[0,0,0,0] d01 T1 Q>0", false},
-      // Still open: Q moves n1 -> n0 -> n2 -> the basic node (n1) and P
-      // n3 -> n0 -> n1, and n3 is lost. Q's proxy on n0 ends at its retry
+      // Once failed, holds now: Q moves n1 -> n0 -> n2 -> the basic node (n1)
+      // and P n3 -> n0 -> n1, and n3 is lost. Q's proxy on n0 ends at its retry
       // finding gone the port it forwards to, and P's proxy there, the peer
       // of its self that proxy, ends with it (BasicSelfHearsPeerDead) just
       // as Q, re-pointed at it, sends it its 4: the 4 goes with it, Q's
-      // closing counts it, and P waits for it (seed 735,000,032,869, P
+      // closing counts it, and P waited for it (seed 735,000,032,869, P
       // moving).
       {"n4 b1 p3 q1 Q>0 P>0 d30 d10 d01 d10 T1 d03 d30 d03 T0 P>1 d01 d30 d10 d01 d10 Q* Q+ T2 "
        "d01 Q>2 d02 P+ T3 d10 Q+ Q>1 d20 d02 d01 d20 d21 T4 Q+ x3[0,0,0,0]",
-       true},
+       false},
       // Still open: Q moves n2 -> the basic node (n1) and P n3 -> n1 -> n0,
       // and n2 is lost with 64 companions. n3 ends the pipe at P's first
       // proxy and announces it dead, which ends Q alone on n1; P, on n0,
@@ -11934,19 +11935,19 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p4 q2 P+ d42 Q>1 d21 d12 T0 Q* d21 Q>4 d14 P>0 d41 d40 T2 d04 P>2 d40 d04 d40 "
        "x2[0,1,0,0,0] d14 d20 T1 d41 d04 Qr",
        true},
-      // Still open: Q moves n2 -> n3 beside P -> n0 -> the basic node (n1),
-      // n2 is lost, and P sends 1: told the retry of Q's proxy on n3 stopped
-      // in front of Q on its way there, that proxy ends and has P, the peer
-      // Q was given, announced dead (OwnRetryStoppedEnds, peer here); the
+      // Once failed, holds now: Q moves n2 -> n3 beside P -> n0 -> the basic
+      // node (n1), n2 is lost, and P sends 1: told the retry of Q's proxy on n3
+      // stopped in front of Q on its way there, that proxy ends and has P, the
+      // peer Q was given, announced dead (OwnRetryStoppedEnds, peer here); the
       // broker passes that word to n1 ahead of the 1, which Q's proxy on n0
-      // forwards only once n1 takes Q in, so n1 ends Q at 0, refusing the 1
+      // forwards only once n1 takes Q in, so n1 ended Q at 0, refusing the 1
       // that P's closing behind counts (seed 870,000,042,422, P fixed,
       // 64:300 companions).
       {"n4 b1 k25 p3 q2 Q>3 d23 d32 T0 d23 d33 x2[0,0,0,0] d20 d23 Q>0 d21 P+ d30 d03 d30 "
        "d30 d03 d03 d30 d30 d30 d03 d03 d03 d10 d30 d03 d30 d30 d30 d30 d30 d03 d30 d10 d10 "
        "d30 d10 d10 d30 d30 d03 d03 d30 d03 d30 d03 d30 d03 d30 d10 d10 d03 d30 d30 d03 d30 "
        "d03 d30 d30 d03 d30 d03 T1 Q>1 d03 d03 d03",
-       true},
+       false},
       // A port come ended whose peer's node is lost before the event of the
       // proxy it left on the basic node came tells that proxy of the end at
       // the loss: that proxy, begun with a closing, sends no event, and
@@ -12125,13 +12126,13 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q2 P>3 d03 d30 d03 d32 Q>4 T0 d24 d42 d24 T1 d43 P>0 d30 x2[0,0,0,0,0] Q+ d03 "
        "Q>0 d24 d43 d23 d20",
        true},
-      // Still open, so too with P fixed: Q moves n3 -> n2 -> n0 of the basic
-      // forms, P on n3 sends 1 and 2, and n3 is lost. n0 takes Q up
-      // pointing at P on n3 and, told of the loss, ends Q alone with nothing
+      // Once failed, holds now, so too with P fixed: Q moves n3 -> n2 -> n0 of
+      // the basic forms, P on n3 sends 1 and 2, and n3 is lost. n0 takes Q up
+      // pointing at P on n3 and, told of the loss, ended Q alone with nothing
       // in sequence, refusing the 1 and 2 Q's proxy on n2 forwards after;
       // that proxy's closing counts both (seed 1,340,000,083,195, P fixed).
       {"n4 b0 p3 q3 x1[0,0,0,0] d13 Q>2 P* d32 d23 d33 d32 d23 d32 d23 T0 P+ x3[0,0,4,0] Q>0",
-       true},
+       false},
       // Still open, the same by a loss told again: n0 of the basic forms,
       // the broker. P moves n1 -> n2 -> n0, Q n3 -> n2 -> n1, and n3 is
       // lost, then n1. P's self comes to n0 pointing at Q on n1 after n0
@@ -12349,14 +12350,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-pointed at Q and which stands unanswered (seed 818,000,006,627,
       // P moving).
       {"n4 b0 p2 q1 Q* Q>0 d10 T0 d01 P>0 d20 x1[2,0,1,0] Q+", true},
-      // Still open: Q moves n1 -> n0 -> n3 -> the basic node (n2), P n3 ->
-      // n0 -> n2, and n1 is lost: Q's 3 and 4, sent from n2 to P's old
-      // proxy on n3 and on to the one on n0, go with that proxy, which n0
-      // announces dead, though the closing P gets counts them: P waits
+      // Once failed, holds now: Q moves n1 -> n0 -> n3 -> the basic node (n2),
+      // P n3 -> n0 -> n2, and n1 is lost: Q's 3 and 4, sent from n2 to P's old
+      // proxy on n3 and on to the one on n0, went with that proxy, which n0
+      // announced dead, though the closing P got counted them: P waited
       // for them (seed 819,800,245,238, P moving).
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 Q* d03 Q>3 d03 Pr P+ P>0 d03 T1 d30 d30 d30 d30 d03 T2 "
        "d03 P>2 d30 Q>2 d32 x1[0,0,0,0] d30 T4 Q+ Q+ d12 d02 d20 Q+ d23 d32 d10 d03 d02 d32",
-       true},
+       false},
       // Still open: P moves n1 -> the basic node (n0) and Q n1 -> n2 -> n1,
       // and n1 is lost: n2 announces Q's proxy there dead, its self gone
       // with n1, before the event of Q's first proxy, sent from n1 ahead of
@@ -12365,14 +12366,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 P* d11 d11 Q* P>0 d10 d01 d11 T0 d10 Q* P+ Qr d01 Q>2 d12 T1 d10 d11 d01 "
        "d11 d21 d12 d11 Q>1 d21 d12 d12 d21 d11 d21 d11 d21 d11 d11 x1[8,0,0]",
        true},
-      // Still open: P moves n1 -> n4 -> the basic node (n0) and Q n3 -> n1,
-      // and n3 is lost: n4 passes P's self the event re-pointing it at Q and
-      // a closing at 1, then announces P's proxy there dead, which ends Q
-      // after P's 1, while P on n0, its peer Q, is never told (seed
+      // Once failed, holds now: P moves n1 -> n4 -> the basic node (n0) and Q
+      // n3 -> n1, and n3 is lost: n4 passes P's self the event re-pointing it
+      // at Q and a closing at 1, then announces P's proxy there dead, which
+      // ends Q after P's 1, while P on n0, its peer Q, was never told (seed
       // 812,000,095,180, P moving).
       {"n5 b0 p1 q3 P>4 d14 d41 d14 d43 T0 P+ d43 P>0 Q>1 d31 d40 d31 d04 d13 d14 T2 d31 "
        "x3[0,1,0,0,0] d32 Q+",
-       true},
+       false},
       // Still open: P moves n2 -> the basic node (n3) and Q n1 -> n3 -> n0,
       // and n2 is lost, then n1: Q's proxy on n1, hearing n2 lost after it
       // passed Q's self on n3 the event re-pointing it past n2 at P, ends
@@ -12444,15 +12445,15 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q1 Q>2 d12 T0 d21 d12 Q+ d23 d23 P>0 d30 d03 d30 x1[0,0,0,0] T1 Pr P>3 d03 T2 P+ "
        "d13 d30 d30 d03 d30 d03 d03 d30 d32 d02 d32 x3[1,0,0,0]",
        true},
-      // Still open: P moves n0 -> n1 -> n3, Q n3 -> n4 -> the basic node
-      // (n0), Q sending 1 carrying a port through P's proxy on n0, and n3 is
-      // lost, then n4: the carried port's proxy on n0, its previous and its
+      // Once failed, holds now: P moves n0 -> n1 -> n3, Q n3 -> n4 -> the basic
+      // node (n0), Q sending 1 carrying a port through P's proxy on n0, and n3
+      // is lost, then n4: the carried port's proxy on n0, its previous and its
       // peer on n4, passes on its previous's late event after n4's loss and
-      // is left, as no closing ever comes back to it (seed 850,000,076,537,
+      // was left, as no closing ever came back to it (seed 850,000,076,537,
       // P moving).
       {"n5 b0 p0 q3 P>1 Q>4 d34 d43 T1 d34 Q* d40 d01 d01 T0 d10 P>3 d01 d40 d01 d04 d10 d01 "
        "x3[0,0,0,0,0] d14 d31 d14 d10 Q>0 d10 d44 d04 d04 d40 d44 x4[3,0,0,0,0]",
-       true},
+       false},
       // P on n2 sends 1 to Q on n3 and n2 is lost; Q, its pipe ended with
       // the 1 readable, which Q's proxy on n3 still holds, moves on by n1 to
       // the basic node (n0), and n1 is lost before that proxy passes the 1
@@ -12720,12 +12721,12 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 k2 p1 q2 Q>3 P+ d12 d23 T0 d32 Q>0 d23 d30 d23 d30 P+ T1 Q>3 d03 d01 P+ d03 d30 d12 "
        "d13 d30 d03 d23 d31 d30 d03 x2[0,0,0,0] d20 d30",
        true},
-      // Still open: P moves n3 -> n1, beside Q, and sends 1, n3 is lost, and
-      // Q moves n1 -> n0 -> the basic node (n2). Told the retry of Q's proxy
-      // on n1 stopped in front of Q, that proxy ends and has P announced
-      // dead (OwnRetryStoppedEnds, peer here); the broker passes that word
-      // to n2 ahead of the 1 and the closing, which Q's proxy on n0 holds
-      // until n2 takes Q in, so n2 ends Q at 0, refuses the 1, and takes the
+      // Once failed, holds now: P moves n3 -> n1, beside Q, and sends 1, n3 is
+      // lost, and Q moves n1 -> n0 -> the basic node (n2). Told the retry of
+      // Q's proxy on n1 stopped in front of Q, that proxy ends and has P
+      // announced dead (OwnRetryStoppedEnds, peer here); the broker passes that
+      // word to n2 ahead of the 1 and the closing, which Q's proxy on n0 holds
+      // until n2 took Q in, so n2 ended Q at 0, refused the 1, and took the
       // closing counting it as Q's end (seed 892,000,030,981, P moving,
       // 64:300 companions; as seed 870,000,042,422 above; from 2 to 8
       // companions in this form, 48 to 170 in the seed's, and the same with
@@ -12733,7 +12734,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node remembers).
       {"n4 b2 k8 p3 q1 P>1 d31 T0 d13 d31 d11 P+ x3[0,1,0,0] d30 d01 d31 d32 Q>0 d01 d20 d10 d20 "
        "d10 d10 d01 d10 d10 d01 d10 d10 d01 d01 d10 d20 d20 d10 d20 T1 Q>2",
-       true},
+       false},
       // The same announcement: n0 of the basic forms. Q moves n2 -> n3,
       // beside P, -> n1 -> n0, and n2 is lost. The retry of Q's proxy on n3
       // stops at Q's self on n1, gone on to n0; told so, that proxy ends and
@@ -12965,15 +12966,15 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q1 P>4 d24 d42 d24 d41 x3[0,0,0,0,0] T0 d34 Q* d14 P+ d41 d41 Q>0 Pr P+ d41 d10 "
        "d01 P>0 d10 d40 d10 d04 T2 T1 Q+ d40 d01 d04 d40 d01 d10 d41 x4[0,0,0,0,0]",
        true},
-      // Still open here: with no node of the basic forms, P moves n2 -> n1
-      // -> n0, Q sends 1 and moves n2 -> n0 -> n3, and n1 is lost with 64
+      // Once failed, holds now: with no node of the basic forms, P moves n2 ->
+      // n1 -> n0, Q sends 1 and moves n2 -> n0 -> n3, and n1 is lost with 64
       // companions: Q comes to n3 ended, counting P's 1, and the event
       // re-pointing it at P's self on n1, which n3 no longer remembers lost
       // and so takes for a node of the basic forms, has Q announced dead in
       // place of telling it; that ends Q's proxy on n0 before P's 1 reaches
-      // it, and Q waits for it (seed 1,080,000,070,491, P moving, 64:300
+      // it, and Q waited for it (seed 1,080,000,070,491, P moving, 64:300
       // companions, with and without a basic node; ends well with 63).
-      // The ended mark does not close it: n3 handles n1's loss while no
+      // The ended mark did not close it: n3 handles n1's loss while no
       // port there names n1, so nothing marks n1 ended when Q comes; neither
       // Q nor the event says n1 is lost, and only the broker, asked while
       // the step waited, could (a listed limit).
@@ -12982,7 +12983,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
        "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d02 d20 d20 d20 d20 d20 d20 "
        "T2 Q>3",
-       true},
+       false},
       // Still open: the basic node (n0) holds the pipe's ends and P's proxy,
       // and Q comes back to it from a node lost before it heard that n0
       // erased that proxy at the loss of P's new self's node: n0 takes up
@@ -13021,15 +13022,15 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p2 q4 Q>2 d42 T0 d24 d42 P>1 d21 Q>3 d22 d12 x4[0,0,0,0,0] d41 d21 d23 T2 d21 d12 "
        "Q>1 d31 d32 d23 d23 d13 d31 d31 d11 d31 d11 d42",
        false},
-      // Still open: Q moves n4 -> n3 and n4 is lost, Q's first proxy's event
-      // come; Q moves on n3 -> n2 -> n0, P n3 -> the basic node (n1), its 1
-      // gone to n4. n3 announces P's proxy there and P's self on n1 dead,
-      // and Q's 1, forwarded to that proxy, and Q's closing never reach P,
-      // taken up on n1 only after: P waits, told by nobody (seed
+      // Once failed, holds now: Q moves n4 -> n3 and n4 is lost, Q's first
+      // proxy's event come; Q moves on n3 -> n2 -> n0, P n3 -> the basic node
+      // (n1), its 1 gone to n4. n3 announces P's proxy there and P's self on n1
+      // dead, and Q's 1, forwarded to that proxy, and Q's closing never reached
+      // P, taken up on n1 only after: P waited, told by nobody (seed
       // 1,210,000,030,177, P moving).
       {"n5 b1 p3 q4 Q>3 d43 d34 d43 x4[0,0,0,0,0] T0 Q>2 P+ d33 d43 d32 P>1 d32 d31 d23 d13 d31 "
        "d32 T1 Q>0 d40 d13 d23 d32 d20 d33 T3 Q+ d20 d32 d01 d20",
-       true},
+       false},
       // Still open: P moves n2 -> n0 -> the basic node (n3) and Q n2 -> n1,
       // sending 1; n2 is lost, then n1. P's proxy on n0 forwards the 1 and a
       // closing counting it to P's self on n3 and announces itself and Q's
