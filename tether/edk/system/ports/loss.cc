@@ -1500,15 +1500,25 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   // Whoever points at such a proxy, maybe the other end, ends too; one
   // that passed an ended proxy's self to its own self beside it only once
   // that proxy looked for it (OtherEndBesideSelf, closed ahead).
-  std::vector<PortName> ended_names;
-  for (const EndedProxy& proxy : ended_proxies)
-    ended_names.push_back(proxy.name);
+  // Decided for all before any ends, by one index of the ended proxies'
+  // peers: a look through them per closed proxy would cost the product.
   std::vector<std::pair<PortName, PipeEnd>> beside_ended;
-  for (const auto& proxy : closed_ahead) {
-    if (PassedSelfOfEndedBeside(proxy.first, ended_names))
-      beside_ended.push_back(proxy);
-    else
-      EndProxyAtItsClosing(proxy.first, proxy.second);
+  std::vector<bool> is_beside(closed_ahead.size(), false);
+  {
+    std::vector<PortName> ended_names;
+    for (const EndedProxy& proxy : ended_proxies)
+      ended_names.push_back(proxy.name);
+    // The table's key never changes once the node is made.
+    EndedPeers ended_peers(ended_names, ports_.hash_function());
+    for (size_t i = 0; i < closed_ahead.size(); ++i) {
+      is_beside[i] = PassedSelfOfEndedBeside(closed_ahead[i].first, &ended_peers);
+      if (is_beside[i])
+        beside_ended.push_back(closed_ahead[i]);
+    }
+  }
+  for (size_t i = 0; i < closed_ahead.size(); ++i) {
+    if (!is_beside[i])
+      EndProxyAtItsClosing(closed_ahead[i].first, closed_ahead[i].second);
   }
   // One whose self's peer came by a proxy here stays not: that proxy may
   // end that peer at this loss, and this one, hearing it dead later, would
@@ -1528,11 +1538,33 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   ForwardObserveProxies(events);
 }
 
-bool Node::PassedSelfOfEndedBeside(const PortName& closed, const std::vector<PortName>& ended) {
+Node::EndedPeers::EndedPeers(const std::vector<PortName>& ended, const KeyedNameHash& hash)
+    : ended_(ended), peers_(0, hash) {}
+
+bool Node::EndedPeers::Has(Node* node, const PipeEnd& peer) {
+  if (!made_) {
+    made_ = true;
+    for (const PortName& name : ended_) {
+      PortRef ended_ref;
+      if (node->GetPort(name, &ended_ref) != OK)
+        continue;
+      base::AutoLock lock(ended_ref.port()->lock);
+      peers_.emplace(ended_ref.port()->peer_port_name, ended_ref.port()->peer_node_name);
+    }
+  }
+  auto range = peers_.equal_range(peer.peer_port_name);
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second == peer.peer_node_name)
+      return true;
+  }
+  return false;
+}
+
+bool Node::PassedSelfOfEndedBeside(const PortName& closed, EndedPeers* ended) {
   // loss.h, OtherEndBesideSelf, closed ahead: as EndPipeAtProxy looks for
   // the other side's proxy.
   PortRef closed_ref;
-  if (ended.empty() || GetPort(closed, &closed_ref) != OK)
+  if (ended->empty() || GetPort(closed, &closed_ref) != OK)
     return false;
   PipeEnd passed = {kInvalidNodeName, kInvalidPortName, 0};
   {
@@ -1543,17 +1575,7 @@ bool Node::PassedSelfOfEndedBeside(const PortName& closed, const std::vector<Por
     passed = {port->history().basic_self_peer_node_name,
               port->history().basic_self_peer_port_name, 0};
   }
-  for (const PortName& name : ended) {
-    PortRef ended_ref;
-    if (GetPort(name, &ended_ref) != OK)
-      continue;
-    base::AutoLock lock(ended_ref.port()->lock);
-    if (ended_ref.port()->peer_node_name == passed.peer_node_name &&
-        ended_ref.port()->peer_port_name == passed.peer_port_name) {
-      return true;
-    }
-  }
-  return false;
+  return ended->Has(this, passed);
 }
 
 bool Node::EndsInFrontOfBasicPeer(const Port* port,

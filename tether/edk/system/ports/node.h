@@ -1070,7 +1070,20 @@ class Node {
   // Whether the proxy |closed|, closed ahead at a loss, passed its self for
   // its peer the self of one of |ended|, beside its own (OtherEndBesideSelf,
   // closed ahead).
-  bool PassedSelfOfEndedBeside(const PortName& closed, const std::vector<PortName>& ended);
+  // The peers of the proxies a loss ends, read once at the first lookup.
+  class EndedPeers {
+   public:
+    EndedPeers(const std::vector<PortName>& ended, const KeyedNameHash& hash);
+    bool empty() const { return ended_.empty(); }
+    bool Has(Node* node, const PipeEnd& peer);
+
+   private:
+    const std::vector<PortName>& ended_;
+    bool made_ = false;
+    // By port name; a peer may pick names that meet on two nodes.
+    std::unordered_multimap<PortName, NodeName, KeyedNameHash> peers_;
+  };
+  bool PassedSelfOfEndedBeside(const PortName& closed, EndedPeers* ended);
   void ReplaceProxiesLostWith(const NodeName& node_name,
                               const std::vector<std::pair<PortName, PipeEnd>>& closed_ahead);
   // The event with which |port| asks for its removal, marked |flags|.
