@@ -1465,6 +1465,11 @@ class Node;
 //   node for a proxy elsewhere (nothing more comes to one that reads more,
 //   and one of the basic forms is ended, EndBasicProxy, after what the port
 //   sent before that peer): the event would vanish there.
+// - AnswerAtLostPeer, on the lost node: not for a proxy on that lost peer's
+//   node: gone with it, it waits for no answer, whoever points at it ends at
+//   that loss behind what came from there, and announced dead in its node's
+//   stead it would end, ahead of a port still coming from there, a proxy
+//   that port then points at, told by nobody.
 // - TellBasicProxyOfEndedSelf: a plain event of a proxy on such a node
 //   that finds gone here the port it goes to, its new self here with its
 //   pipe ended, has that proxy told the pipe ended after what the self can

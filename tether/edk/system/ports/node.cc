@@ -2276,6 +2276,9 @@ void Node::AnswerAtLostPeer(const PortName& port_name,
       !IsLost(port->peer_node_name)) {
     return;
   }
+  // loss.h, AnswerAtLostPeer, on the lost node.
+  if (event.proxy_node_name == port->peer_node_name)
+    return;
   // Passed on to its lost peer, the event vanishes: nobody answers that
   // proxy.
   if (PeerReadsExtendedEvents(event.proxy_node_name))

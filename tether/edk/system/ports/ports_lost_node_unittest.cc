@@ -7113,6 +7113,19 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // tells, would wait for it.
       {"n3 b1 p0 q2 Q+ d20 Q>1 d21 T0 x2[0,0,0] P+ d20 Q* d10 d01 d10 d01 d11 Q>0 d10 T1 Q>1",
        false},
+      // P moves n0, the basic node (the broker), -> n2 -> n0, and Q n0 -> n2
+      // -> n0 -> n3; n2 is lost, its channel to n0 keeping P's carrier, P
+      // on it still pointing at Q's first proxy on n0. Q on n3, ended with
+      // its peer on n2, does not answer the event of Q's proxy on n2 that
+      // Q's proxy on n0 passes on: announced dead in its node's stead, that
+      // proxy on the lost node would have the broadcast end Q's first proxy
+      // on n0 ahead of P's carrier, and P, taken up pointing at a proxy
+      // gone, hear of the end from nobody (seed 2,730,000,004,882, P
+      // moving).
+      {"n4 b0 p0 q0 P>2 d02 T0 d20 d02 d20 P+ Q+ Q>2 d20 d02 P+ d20 d02 d20 T1 d02 d02 Qr Q>0 "
+       "P+ d02 d20 T2 d20 P+ d20 d02 d20 d02 P>0 Q>3 x2[3,0,0,0] d03 d23 d20 d30 d03 d30 d20 "
+       "d30 d20 T3 P+",
+       false},
       // P moves n1 -> n2 -> n1, the basic node, and Q n2 -> n4 -> n1 -> n4;
       // n2 is lost. Q's self on n1, ended alone at the loss, refuses P's 1,
       // which Q's proxy on n4 forwarded, then hears from that proxy that
