@@ -1460,16 +1460,15 @@ class Node;
 //   closing, and the one sent before may reach the named proxy after it
 //   went; not where the peer itself was lost, whose new self hears of the
 //   end by the loss and would wait for what went with it.
-// - AnswerAtLostPeer: a receiving port whose pipe ended with its peer's
-//   loss, its peer on a node known lost, answers a plain event from such a
-//   node for a proxy elsewhere (nothing more comes to one that reads more,
-//   and one of the basic forms is ended, EndBasicProxy, after what the port
-//   sent before that peer): the event would vanish there.
-// - AnswerAtLostPeer, on the lost node: not for a proxy on that lost peer's
-//   node: gone with it, it waits for no answer, whoever points at it ends at
-//   that loss behind what came from there, and announced dead in its node's
-//   stead it would end, ahead of a port still coming from there, a proxy
-//   that port then points at, told by nobody.
+// - AnswerAtLostPeer: a receiving port whose pipe ended with its peer's loss,
+//   its peer on a node known lost, answers a plain event from such a node for
+//   a proxy elsewhere, not on that lost peer's node (nothing more comes to one
+//   that reads more, and one of the basic forms is ended, EndBasicProxy, after
+//   what the port sent before that peer): the event would vanish there; a
+//   proxy on the lost node itself went with it and waits for no answer,
+//   whoever points at it ends at that loss behind what came from there, and
+//   announced dead in its node's stead it would end, ahead of a port still
+//   coming from there, a proxy that port then points at, told by nobody.
 // - TellBasicProxyOfEndedSelf: a plain event of a proxy on such a node
 //   that finds gone here the port it goes to, its new self here with its
 //   pipe ended, has that proxy told the pipe ended after what the self can

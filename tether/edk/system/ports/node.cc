@@ -2276,7 +2276,7 @@ void Node::AnswerAtLostPeer(const PortName& port_name,
       !IsLost(port->peer_node_name)) {
     return;
   }
-  // loss.h, AnswerAtLostPeer, on the lost node.
+  // loss.h, AnswerAtLostPeer: not for a proxy on the lost node itself.
   if (event.proxy_node_name == port->peer_node_name)
     return;
   // Passed on to its lost peer, the event vanishes: nobody answers that
