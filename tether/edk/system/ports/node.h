@@ -1063,13 +1063,6 @@ class Node {
                             const PipeEnd& peer,
                             bool peer_announced = false,
                             bool told_dead = false);
-  // Ports that came from |node_name| and whose peer may still point at the
-  // proxy they left there re-point it themselves; a proxy among them asks
-  // again for its own removal, as what it sent may have gone that way.
-  // Those |closed_ahead| at the loss, ahead of all else, end here too.
-  // Whether the proxy |closed|, closed ahead at a loss, passed its self for
-  // its peer the self of one of |ended|, beside its own (OtherEndBesideSelf,
-  // closed ahead).
   // The peers of the proxies a loss ends, read once at the first lookup.
   class EndedPeers {
    public:
@@ -1083,7 +1076,14 @@ class Node {
     // By port name; a peer may pick names that meet on two nodes.
     std::unordered_multimap<PortName, NodeName, KeyedNameHash> peers_;
   };
+  // Whether the proxy |closed|, closed ahead at a loss, passed its self for
+  // its peer the self of one of |ended|, beside its own (OtherEndBesideSelf,
+  // closed ahead).
   bool PassedSelfOfEndedBeside(const PortName& closed, EndedPeers* ended);
+  // Ports that came from |node_name| and whose peer may still point at the
+  // proxy they left there re-point it themselves; a proxy among them asks
+  // again for its own removal, as what it sent may have gone that way.
+  // Those |closed_ahead| at the loss, ahead of all else, end here too.
   void ReplaceProxiesLostWith(const NodeName& node_name,
                               const std::vector<std::pair<PortName, PipeEnd>>& closed_ahead);
   // The event with which |port| asks for its removal, marked |flags|.
