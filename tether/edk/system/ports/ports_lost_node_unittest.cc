@@ -5039,6 +5039,24 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b3 k229 p2 q4 P>3 d23 d32 Q>3 d43 d23 T1 d34 d43 d34 d43 T0 x2[0,0,0,1,0] d23 Q>0",
        0, true},
+      // Still open, the same memory, the word's proxy on the basic node
+      // itself: n4 of the basic forms. P moves n0 -> n1 -> n4 and Q n2 ->
+      // n3 -> n4, beside P, and on to n0 as n1 is lost with 131 companions.
+      // n3, Q's proxy there, ends the pipe at the loss and announces Q's
+      // old self on n4 and P dead in n4's stead (SelfDeadAheadOfPeerBeside,
+      // announced), which ends P; n0 heard both only from n3's broadcast,
+      // and the deaths n2, n3 and n4 broadcast for the companions push them
+      // out of what n0 remembers dead (dead_proxies_) before Q's new self
+      // reaches n0 pointing at P from that old self: AcceptPort ends it
+      // neither as peer_remembered_dead nor as referrer_gone, n4 cannot be
+      // asked, and the proxy Q left is on n4, so no DeadPassedBehindSelf
+      // follows it (seed 2,890,000,001,745, P moving, 64:300 companions;
+      // this script passes from 0 to 25 and fails from 26, at 63, 64 and 131
+      // too; with that memory unbounded it passes, the seed too).
+      {"a port arriving with a peer of the basic forms announced dead past memory",
+       "n5 b4 k131 p0 q2 P>1 d01 d10 d01 d12 T0 d20 Q>3 P>4 d14 T2 d41 d23 T1 d14 Q>4 d42 d34 "
+       "d23 d34 x1[0,0,0,0,0] T3 d14 Q>0",
+       0, true},
       // Once open, now kept by DeadAnnouncedInStead, the same memory: n2 of the
       // basic forms, P there, sends 5, the first three carrying ports. Q moves
       // n1 -> n0 -> n2, beside P, and back to n0, reading all 5, and n1 is lost
