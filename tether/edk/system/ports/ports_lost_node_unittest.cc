@@ -2810,6 +2810,29 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p2 q2 Q>0 d20 d02 d20 T0 d02 Q>2 P>1 d21 d12 T2 d21 P>0 d10 d10 d01 d02 T1 Q+ d21 "
        "x2[0,0,0] d21 d20",
        0, true},
+      // Still open, the same with the peer's proxy beside the self: n2 of
+      // the basic forms. The pipe on n2 and n4; Q moves n4 -> n1 -> n2, P's
+      // 1 goes by Q's proxy on n4 to Q's proxy on n1, P moves n2 -> n4 and
+      // n4 is lost with P's self still in its carrier. n2 ends P's proxy
+      // there, its target on n4, and with it Q's self beside it, alone
+      // after what it came with, none, then refuses the 1 Q's proxy on n1
+      // forwards. That proxy, its forwarder on n4 lost, closes the self
+      // counting the 1 it forwarded, which lifts its end: Q waits for 1 for
+      // ever. No rule fits, as above: n1 cannot tell this self from one
+      // that took the 1 before n2 saw the loss, and only n2 knows which
+      // came first (seed 2,900,000,151,950, P moving, 0 and 64:300
+      // companions; the second row is the one shrunk with companions, which
+      // fails from 0 to 128 but at 1, where they shift the schedule).
+      {"a self a basic node ended alone beside its peer's proxy gone with its self, then closed "
+       "counting more",
+       "n5 b2 p2 q4 Q>1 P* P+ P>4 d41 d14 T0 Q+ Q+ d41 Q>2 d12 d24 d24 d12 d12 d12 d41 "
+       "x4[0,0,1,0,0]",
+       0, true},
+      {"a self a basic node ended alone beside its peer's proxy gone with its self, then closed "
+       "counting more",
+       "n5 b2 k128 p2 q4 Q>1 P* P>4 d41 d14 T0 Q+ Q+ d41 d12 d12 Q>2 d24 d41 d12 x4[0,0,1,0,0] "
+       "d42",
+       0, true},
       // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
       // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
       // closing that 1 was the last, waits for it from routes only lost
@@ -9691,6 +9714,20 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p0 q1 Q>2 P* P* d12 T0 x1[2,0,0,0] Q* Q+ d10 d02 d20 d02 Q+ Q+ d02 Q>0 d20 d20 "
        "d20 d20 T1 d02 d02 d02 d20 d02 d20 Q>2",
        false},
+      // Still open, the same with the self on a node that reads more: n4 of
+      // the basic forms. P moves n3 -> n0 and n3 is lost; P's flagged event
+      // re-points Q's first port on n1 and P sends 1 there; Q moves n1 ->
+      // n4 -> n2 and n1 is lost with the 1: P ends with its peer's loss.
+      // Q's self on n2 passes P the event of Q's proxy on n4, and the
+      // closing P tells that proxy counts the 1 (TellSelfNamedAfterEnd),
+      // which the proxy passes to Q. Q, its history come through the basic
+      // node, names no route at n1, and its live peer route at n0 keeps the
+      // gap open (GapCanBeFilled): Q waits for 1 for ever. P is announced
+      // dead besides only for a self on its own node (NamedSelfHereHearsEndDead,
+      // after the end) (seed 2,900,000,190,065, P moving, 64:300
+      // companions; the shrunk script fails with 0 to 174).
+      {"n5 b4 k174 p3 q1 P>0 x3[1,0,0,0,0] d30 d30 T0 P+ d01 Q>4 d14 T1 x1[83,0,0,0,0] Q>2",
+       true},
       // Q moves n4 -> n0 -> the basic node (n1), P n0 -> n1 beside it, and
       // n4 is lost: Q's proxy on n0 ends the pipe in front of Q, and P's 1,
       // sent straight to Q, comes first. A closing counting what that proxy
