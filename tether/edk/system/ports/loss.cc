@@ -1305,6 +1305,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
     data.flags = kObserveProxyFlagProxyLost | (from_moved_self ? kObserveProxyFlagFromMovedSelf : 0);
     return data;
   };
+  // Indexed, not searched per port: a search would cost the product.
+  std::unordered_set<PortName, KeyedNameHash> closed_names(0, ports_.hash_function());
+  for (const auto& proxy : closed_ahead)
+    closed_names.insert(proxy.first);
   {
     base::AutoLock ports_lock(ports_lock_);
     const std::vector<NamedPort> naming = PortsNaming_Locked(node_name);
@@ -1314,9 +1318,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       // One closed ahead goes as the others do, below.
-      const bool closed = std::any_of(
-          closed_ahead.begin(), closed_ahead.end(),
-          [&](const std::pair<PortName, PipeEnd>& proxy) { return proxy.first == entry.first; });
+      const bool closed = closed_names.count(entry.first) > 0;
       // Not one re-pointed past its peer there before its self went
       // (EndsInFrontOfBasicPeer, left before): that self never pointed
       // there, and its peer sends it straight what the proxy never sees.
