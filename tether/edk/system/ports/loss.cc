@@ -1510,8 +1510,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
     std::vector<PortName> ended_names;
     for (const EndedProxy& proxy : ended_proxies)
       ended_names.push_back(proxy.name);
-    // The table's key never changes once the node is made.
-    EndedPeers ended_peers(ended_names, ports_.hash_function());
+    // Under the node's key: peers pick these names.
+    EndedPeers ended_peers(ended_names, ports_.hash_function().key);
     for (size_t i = 0; i < closed_ahead.size(); ++i) {
       is_beside[i] = PassedSelfOfEndedBeside(closed_ahead[i].first, &ended_peers);
       if (is_beside[i])
@@ -1540,8 +1540,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   ForwardObserveProxies(events);
 }
 
-Node::EndedPeers::EndedPeers(const std::vector<PortName>& ended, const KeyedNameHash& hash)
-    : ended_(ended), peers_(0, hash) {}
+Node::EndedPeers::EndedPeers(const std::vector<PortName>& ended, uint64_t key)
+    : ended_(ended), peers_(0, PeerHash{key}) {}
 
 bool Node::EndedPeers::Has(Node* node, const PipeEnd& peer) {
   if (!made_) {
@@ -1554,12 +1554,7 @@ bool Node::EndedPeers::Has(Node* node, const PipeEnd& peer) {
       peers_.emplace(ended_ref.port()->peer_port_name, ended_ref.port()->peer_node_name);
     }
   }
-  auto range = peers_.equal_range(peer.peer_port_name);
-  for (auto it = range.first; it != range.second; ++it) {
-    if (it->second == peer.peer_node_name)
-      return true;
-  }
-  return false;
+  return peers_.count({peer.peer_port_name, peer.peer_node_name}) > 0;
 }
 
 bool Node::PassedSelfOfEndedBeside(const PortName& closed, EndedPeers* ended) {
