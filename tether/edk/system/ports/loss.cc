@@ -1305,6 +1305,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
     data.flags = kObserveProxyFlagProxyLost | (from_moved_self ? kObserveProxyFlagFromMovedSelf : 0);
     return data;
   };
+  // Indexed, not searched per port: a search would cost the product.
+  std::unordered_set<PortName, KeyedNameHash> closed_names(0, ports_.hash_function());
+  for (const auto& proxy : closed_ahead)
+    closed_names.insert(proxy.first);
   {
     base::AutoLock ports_lock(ports_lock_);
     const std::vector<NamedPort> naming = PortsNaming_Locked(node_name);
@@ -1314,9 +1318,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       // One closed ahead goes as the others do, below.
-      const bool closed = std::any_of(
-          closed_ahead.begin(), closed_ahead.end(),
-          [&](const std::pair<PortName, PipeEnd>& proxy) { return proxy.first == entry.first; });
+      const bool closed = closed_names.count(entry.first) > 0;
       // Not one re-pointed past its peer there before its self went
       // (EndsInFrontOfBasicPeer, left before): that self never pointed
       // there, and its peer sends it straight what the proxy never sees.
@@ -1508,8 +1510,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
     std::vector<PortName> ended_names;
     for (const EndedProxy& proxy : ended_proxies)
       ended_names.push_back(proxy.name);
-    // The table's key never changes once the node is made.
-    EndedPeers ended_peers(ended_names, ports_.hash_function());
+    // Under the node's key: peers pick these names.
+    EndedPeers ended_peers(ended_names, ports_.hash_function().key);
     for (size_t i = 0; i < closed_ahead.size(); ++i) {
       is_beside[i] = PassedSelfOfEndedBeside(closed_ahead[i].first, &ended_peers);
       if (is_beside[i])
@@ -1538,8 +1540,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   ForwardObserveProxies(events);
 }
 
-Node::EndedPeers::EndedPeers(const std::vector<PortName>& ended, const KeyedNameHash& hash)
-    : ended_(ended), peers_(0, hash) {}
+Node::EndedPeers::EndedPeers(const std::vector<PortName>& ended, uint64_t key)
+    : ended_(ended), peers_(0, PeerHash{key}) {}
 
 bool Node::EndedPeers::Has(Node* node, const PipeEnd& peer) {
   if (!made_) {
@@ -1552,12 +1554,7 @@ bool Node::EndedPeers::Has(Node* node, const PipeEnd& peer) {
       peers_.emplace(ended_ref.port()->peer_port_name, ended_ref.port()->peer_node_name);
     }
   }
-  auto range = peers_.equal_range(peer.peer_port_name);
-  for (auto it = range.first; it != range.second; ++it) {
-    if (it->second == peer.peer_node_name)
-      return true;
-  }
-  return false;
+  return peers_.count({peer.peer_port_name, peer.peer_node_name}) > 0;
 }
 
 bool Node::PassedSelfOfEndedBeside(const PortName& closed, EndedPeers* ended) {

@@ -1066,15 +1066,23 @@ class Node {
   // The peers of the proxies a loss ends, read once at the first lookup.
   class EndedPeers {
    public:
-    EndedPeers(const std::vector<PortName>& ended, const KeyedNameHash& hash);
+    EndedPeers(const std::vector<PortName>& ended, uint64_t key);
     bool empty() const { return ended_.empty(); }
     bool Has(Node* node, const PipeEnd& peer);
 
    private:
+    using Peer = std::pair<PortName, NodeName>;
+    struct PeerHash {
+      uint64_t key;
+      size_t operator()(const Peer& peer) const {
+        return HashName(peer.second, HashName(peer.first, key));
+      }
+    };
     const std::vector<PortName>& ended_;
     bool made_ = false;
-    // By port name; a peer may pick names that meet on two nodes.
-    std::unordered_multimap<PortName, NodeName, KeyedNameHash> peers_;
+    // By port and node, each once: a peer may use one port name on many
+    // nodes, or point many proxies at one port; a lookup stays one probe.
+    std::unordered_set<Peer, PeerHash> peers_;
   };
   // Whether the proxy |closed|, closed ahead at a loss, passed its self for
   // its peer the self of one of |ended|, beside its own (OtherEndBesideSelf,
