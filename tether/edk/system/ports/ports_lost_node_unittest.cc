@@ -2839,6 +2839,19 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nodes named.
       {"a proxy told its last number that only lost routes could send",
        "n4 p2 q3 P+ Q>2 x3[0,0,1,0] d32 d32 P>1 d21 d22 d12 x1[0,0,0,0] T0 Q>0", 0, false},
+      // Still open: n0 of the basic forms, the broker. P moves n2 -> n4 and
+      // Q n1 -> n0 -> n3; n2 is lost, then n1 with P's 1, sent from n4 to
+      // Q's first proxy there. P's self on n4, its route at n1 lost, ends
+      // the pipe counting its 1 (kObserveClosureFlagMadeByLoss), but the
+      // closing goes to Q's proxy on n0, which reads no mark, and comes on
+      // to Q on n3 as a plain closing naming 1: Q waits for ever for the 1
+      // that went with n1. The mark is kept only hop by hop between nodes
+      // that read it, and no closing in the basic forms can say that the
+      // count passed a lost node. Seed 2,920,000,096,111, P moving.
+      {"a loss's closing passed on unmarked by a proxy on a basic node",
+       "n5 b0 p2 q1 P>4 Q+ d24 d12 d42 d24 T0 x2[0,0,0,0,0] d24 d41 Q>0 d10 P+ T1 "
+       "x1[0,0,0,0,0] Q>3",
+       0, true},
       // Q moves n1 -> n0 -> n3 -> n4; P's 1 goes with n1 and P on n3 is
       // re-pointed at Q's proxy there; the proxy on n0 ends the pipe after
       // 0 down Q's chain, which removes the proxy on n3 that P sends to,
