@@ -2449,6 +2449,23 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b0 k142 p2 q1 Q>3 d13 d31 d13 d32 T0 Q>0 d30 P>0 d20 T1 d02 d03 Q+ d20 d03 d30 "
        "x1[0,0,0,0] d13 d02 d30 d30 d30 d20",
        0, true},
+      // Still open: n4 of the basic forms. P stays on n0 and sends 1-6, 4
+      // carrying a port; Q moves n3 -> n2 -> n4 -> n0, beside P, and n3 is
+      // lost with Q's first proxy. P, re-pointed at Q beside it by the event
+      // of Q's proxy on n4 that Q's self on n0 passed it, then takes the
+      // older event of Q's proxy on n2 and the flagged event of the lost
+      // proxy's new self there, which moved on (kObserveProxyFlagFromMovedSelf),
+      // answering it (last 6): P ends as by the loss, but no closing goes
+      // to Q beside it, and Q, having read 1-6, waits for ever. The rule
+      // that should tell the peer a port was re-pointed at before the end
+      // (TellPeerAgainAtOwnEnd) acts only at the self's own end, and n4
+      // passed nothing that says Q is past the lost proxy. Seed
+      // 2,920,000,134,175, P fixed.
+      {"a port ended at a lost proxy's moved-on self, its peer beside it past a basic node",
+       "n5 b4 p0 q3 P+ d03 Q>2 P+ d03 P+ P* d03 d32 T0 d03 d23 d32 d30 d32 d32 d03 Qr Q>4 d32 "
+       "d24 d23 d32 d42 P+ P+ d32 T1 d03 d32 d32 d24 d40 d03 d32 x3[0,0,0,0,0] Q>0 d40 d04 d24 "
+       "d24 d24 d40 d24 d24 d40",
+       0, true},
       // Still open: n0 of the basic forms. Q moves to n1, leaving its proxy
       // on n0, and P n2 -> n0; Q passes that proxy's own event on to n2,
       // which forwards it to P, re-pointing P straight at Q, and Q's 2
