@@ -3644,19 +3644,14 @@ void Node::TellDeaths(const std::vector<PeerLoss::DeathToTell>& deaths) {
 // loss.h, the rule of this name.
 bool Node::BasicSelfHeldHere(const PortName& port_name) {
   base::AutoLock ports_lock(ports_lock_);
-  for (const auto& entry : PortsNamingPort_Locked(name_, port_name, false)) {
-    base::AutoLock lock(entry.second->lock);
-    const Port* port = entry.second.get();
-    const Port::History& history = port->history();
+  return AnyPortNaming_Locked(name_, port_name, [&](const Port& port) {
+    const Port::History& history = port.history();
     // BeginProxying sends that closing behind what the port holds.
-    if (port->state == Port::kBuffering && port->peer_closed &&
-        port->remove_proxy_on_last_message && IsBasicPeer(port->peer_node_name) &&
-        history.basic_self_peer_node_name == name_ &&
-        history.basic_self_peer_port_name == port_name) {
-      return true;
-    }
-  }
-  return false;
+    return port.state == Port::kBuffering && port.peer_closed &&
+           port.remove_proxy_on_last_message && IsBasicPeer(port.peer_node_name) &&
+           history.basic_self_peer_node_name == name_ &&
+           history.basic_self_peer_port_name == port_name;
+  });
 }
 
 // loss.h, BasicSelfToldByProxyHere.
