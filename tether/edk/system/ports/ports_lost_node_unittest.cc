@@ -12202,6 +12202,23 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q1 P>1 d01 Q+ d10 d10 d01 T0 d01 d11 d10 Q>0 d10 d01 d10 d01 T1 P>0 Q>2 d10 T2 "
        "d01 d02 T3 Q>1 d10 d21 Pr x2[0,0,0] d21 d11",
        true},
+      // Still open, the same with P moved once: n0 of the basic forms. P
+      // moves n1 -> n0 beside Q's first port, Q n0 -> n2 -> n1, and n2 is
+      // lost with Q's proxy there. Q's 1, sent from n1 by P's proxy there,
+      // reaches P, which reads it before n0 hears of the loss. The flagged
+      // event of Q's lost proxy on n2 stops at P's proxy on n1, which has n0
+      // hear Q's first port there dead, ending P after the 1, and closes
+      // behind the word counting only what P came with, none
+      // (BasicSelfsPeerDeadBesideIt, at an event): n0 takes 0 as P's end and
+      // P waits for ever. Counting what the proxy forwarded mends this and
+      // the rows of this family, but leaves the basic node's self ended
+      // alone ahead of the 2 waiting for it (the row of n2 refusing Q's 2,
+      // BasicSelfHearsPeerDead, peer beside it); sending no closing once the
+      // proxy forwarded anything leaves a self moved on since told by nobody
+      // past what nodes remember (seed 1,050,000,144,636). Seed
+      // 2,930,000,104,314, P moving.
+      {"n3 b0 p1 q0 P+ Q>2 d10 d02 P>0 T0 d10 d01 T1 Q>1 d21 T2 d10 Q+ d10 Pr x2[0,0,0] d21 d11",
+       true},
       // Still open, the same with P come to n0 having read Q's 1: n0 of the
       // basic forms. P moves n3 -> n2 -> n0 beside Q's first proxy, Q n0 ->
       // n1 -> n2, and n1 is lost with Q's proxy there. Q's 2, sent from n1
