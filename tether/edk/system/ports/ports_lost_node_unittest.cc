@@ -2466,6 +2466,47 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d24 d23 d32 d42 P+ P+ d32 T1 d03 d32 d32 d24 d40 d03 d32 x3[0,0,0,0,0] Q>0 d40 d04 d24 "
        "d24 d24 d40 d24 d24 d40",
        0, true},
+      // Still open, past the memory of lost nodes: n1 of the basic forms.
+      // The pipe on n2; Q moves n2 -> n1 and P n2 -> n1 in a carrier never
+      // taken up, and n2 is lost with 199 companions. Q moves on n1 -> n3
+      // -> n1; n3 hears of n2's loss, with its companions, before Q comes,
+      // and n2 has left the 64 lost nodes it remembers, so Q arrives with
+      // its peer, P's old self on n2, on a node n3 no longer holds lost. n3
+      // writes n2 to hear the loss again (UnmarkedPeerNodeIsWrittenTo), but
+      // Q goes on to n1 before the answer, and n3 is lost. n1 heard of n2's
+      // loss before Q came and takes Q up pointing at a port there, which
+      // those forms never end: Q waits for ever (with every node basic and
+      // Q taken up ahead of n1's word of n3's loss, the same). To 63
+      // companions n3 still holds n2 lost and ends Q as it arrives. No live
+      // node but n3 can end Q: it held no port naming n2 at that loss to
+      // keep the mark (PeerMarkedLostHere), and ending Q as it leaves for a
+      // basic node while the write waits would end a pipe that lost nothing
+      // when n2 is a live node of those forms. Seed 2,930,000,140,210, P
+      // moving, 64:300 companions (it passes to 63 companions a loss and
+      // fails from 64; it passes with that memory unbounded).
+      {"a port taken up on a basic node, its peer's node lost past the memory of the node it left",
+       "n5 b1 k199 p2 q2 Q>1 d21 d12 T0 P>1 x2[0,4,0,0,0] Q>3 d23 d13 d21 d13 T2 Q>1 d21 d21 "
+       "x3[122,3,0,0,0] d31 d31 d31 T3",
+       0, true},
+      // Still open: n0 (the broker) of the basic forms, holding both sides.
+      // The pipe on n4; P moves n4 -> n0 and sends 2-5 from there to Q's
+      // old self; Q moves n4 -> n0, beside P. Q's proxy on n4 forwards 2
+      // and 3, and its event, passed on by Q's self on n0, re-points P at Q
+      // beside it before n0 hears n4 is lost; P answers the proxy (last 5),
+      // and 4 and 5, sent to it, go with n4. Q, having read 1-3, waits for
+      // 4 for ever: n0 re-points in the basic forms without a word to
+      // Q, and no live node of the extended ones holds any of the pipe. The
+      // same with every node basic ("n2 B p1 q1 P>0 d10 T0 d01 d10 d01 d11
+      // Q>0 d10 T1 P+ d01 d01 P+ x1[9,9] d10 d10 d00 d10 d00": Q waits for
+      // 2), so those forms' own; the sweep counts it as ours only because
+      // n4 heard of n1's loss, which touched nothing of the pipe, before
+      // its own (NoOtherSawALoss). Seed 2,940,000,106,989, P moving, also
+      // with 64:300 companions; no memory bound.
+      {"a port re-pointed on a basic node at its peer beside it, past a proxy lost with what it sent",
+       "n5 b0 p4 q4 P* d44 Q* Q* d44 d44 d44 d44 Pr d44 d44 Q+ P>0 d40 T0 d04 d40 P+ Qr d44 Q* "
+       "d44 d44 d40 d04 d44 d04 d44 P+ d44 d44 Q>0 d40 d40 P+ T1 P+ d04 d04 x1[0,0,0,0,0] d14 d40 "
+       "d04 d40 x4[3,0,0,0,0] d42",
+       0, true},
       // Still open: n0 of the basic forms. Q moves to n1, leaving its proxy
       // on n0, and P n2 -> n0; Q passes that proxy's own event on to n2,
       // which forwards it to P, re-pointing P straight at Q, and Q's 2
