@@ -885,8 +885,8 @@ TEST_F(NodeControllerHandlerTest, BrokerActsOnBroadcastsFromOthers) {
 
 // The broker alone knows who broadcast: a death announced in the proxy's
 // node's stead goes marked so to a peer that reads the longer events and in
-// the basic form to any other; one the proxy's own node announced goes as
-// it came.
+// the basic form, as it came, to any other; one the proxy's own node
+// announced goes as it came to both.
 TEST_F(NodeControllerHandlerTest, BrokerMarksDeathsAnnouncedInAnotherNodesStead) {
   ScopedPlatformHandle more_remote, basic_remote;
   const ports::NodeName reads_more(3, 3), reads_basic(4, 4), elsewhere(5, 5);
@@ -922,9 +922,15 @@ TEST_F(NodeControllerHandlerTest, BrokerMarksDeathsAnnouncedInAnotherNodesStead)
     memcpy(data, &header, sizeof(header));
     memcpy(static_cast<char*>(data) + sizeof(header), &event,
            ports::kShortObserveProxyEventDataSize);
+    const std::string sent(static_cast<const char*>(message->payload()), message->payload_size());
     handlers()->OnBroadcast(reads_basic, std::move(message));
-    EXPECT_EQ(c.to_more, flags_of(NextPayload(more_remote)));
-    EXPECT_EQ(-1, flags_of(NextPayload(basic_remote)));
+    const std::string to_more = NextPayload(more_remote);
+    EXPECT_EQ(c.to_more, flags_of(to_more));
+    if (c.to_more == -1) {
+      EXPECT_EQ(sent, to_more);
+    }
+    // The basic form goes byte for byte as it came.
+    EXPECT_EQ(sent, NextPayload(basic_remote));
   }
 }
 
