@@ -1397,15 +1397,22 @@ void NodeController::OnBroadcast(const ports::NodeName& from_node,
     DropPeer(from_node, nullptr);
     return;
   }
+  // Only here is the sender known: a death announced in its node's stead
+  // is marked so toward those that read the mark.
+  ports::ScopedMessage marked_event = ports_node_->MarkedAnnouncedInStead(*parsed, from_node);
+  Channel::MessagePtr marked;
+  if (marked_event)
+    marked = static_cast<PortsMessage*>(marked_event.get())->TakeChannelMessage();
   Channel::MessagePtr channel_message = parsed->TakeChannelMessage();
 
   {
     base::AutoLock lock(peer_table_lock_);
     for (auto& peer : peer_channels_) {
+      const Channel::Message& form =
+          marked && ports_node_->PeerReadsExtendedEvents(peer.first) ? *marked : *channel_message;
       // Copies: each peer gets its own message.
-      Channel::MessagePtr copy = Channel::Message::Create(channel_message->payload_size(), 0);
-      memcpy(copy->mutable_payload(), channel_message->payload(),
-             channel_message->payload_size());
+      Channel::MessagePtr copy = Channel::Message::Create(form.payload_size(), 0);
+      memcpy(copy->mutable_payload(), form.payload(), form.payload_size());
       peer.second->PortsMessage(std::move(copy));
     }
   }
@@ -1413,7 +1420,8 @@ void NodeController::OnBroadcast(const ports::NodeName& from_node,
   // This node's own ports may point at what another node announces; its
   // own announcements it has already acted on.
   if (from_node != node_name_) {
-    std::unique_ptr<PortsMessage> local = ParsePortsMessage(std::move(channel_message));
+    std::unique_ptr<PortsMessage> local =
+        ParsePortsMessage(marked ? std::move(marked) : std::move(channel_message));
     DCHECK(local);
     local->set_source_node(from_node);
     ports_node_->AcceptMessage(std::move(local));

@@ -883,6 +883,57 @@ TEST_F(NodeControllerHandlerTest, BrokerActsOnBroadcastsFromOthers) {
   controller_.ClosePort(port);
 }
 
+// The broker alone knows who broadcast: a death announced in the proxy's
+// node's stead goes marked so to a peer that reads the longer events and in
+// the basic form, as it came, to any other; one the proxy's own node
+// announced goes as it came to both.
+TEST_F(NodeControllerHandlerTest, BrokerMarksDeathsAnnouncedInAnotherNodesStead) {
+  ScopedPlatformHandle more_remote, basic_remote;
+  const ports::NodeName reads_more(3, 3), reads_basic(4, 4), elsewhere(5, 5);
+  AddPeer(reads_more, NewChannel(&more_remote), NodeChannel::kCapabilityExtendedPortsEvents);
+  AddPeer(reads_basic, NewChannel(&basic_remote));
+  constexpr size_t kBasic = 8 + sizeof(ports::EventHeader) + ports::kShortObserveProxyEventDataSize;
+  // Its flags, -1 in the basic form.
+  auto flags_of = [&](const std::string& payload) -> int64_t {
+    if (payload.size() != 8 + sizeof(ports::EventHeader) + sizeof(ports::ObserveProxyEventData))
+      return payload.size() == kBasic ? -1 : -2;
+    ports::ObserveProxyEventData event;
+    memcpy(&event, payload.data() + 8 + sizeof(ports::EventHeader), sizeof(event));
+    return event.flags;
+  };
+  struct {
+    const char* name;
+    ports::NodeName proxy_node;
+    int64_t to_more;
+  } cases[] = {
+      {"by its own node", reads_basic, -1},
+      {"in its node's stead", elsewhere, ports::kObserveProxyFlagAnnouncedInStead},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    void* data;
+    Channel::MessagePtr message = NodeChannel::CreatePortsMessage(kBasic - 8, &data, 0);
+    ports::EventHeader header = {};
+    header.type = ports::EventType::kObserveProxy;
+    header.port_name = ports::kInvalidPortName;
+    ports::ObserveProxyEventData event = {};
+    event.proxy_node_name = c.proxy_node;
+    event.proxy_port_name = ports::PortName(6, 6);
+    memcpy(data, &header, sizeof(header));
+    memcpy(static_cast<char*>(data) + sizeof(header), &event,
+           ports::kShortObserveProxyEventDataSize);
+    const std::string sent(static_cast<const char*>(message->payload()), message->payload_size());
+    handlers()->OnBroadcast(reads_basic, std::move(message));
+    const std::string to_more = NextPayload(more_remote);
+    EXPECT_EQ(c.to_more, flags_of(to_more));
+    if (c.to_more == -1) {
+      EXPECT_EQ(sent, to_more);
+    }
+    // The basic form goes byte for byte as it came.
+    EXPECT_EQ(sent, NextPayload(basic_remote));
+  }
+}
+
 TEST_F(NodeControllerHandlerTest, BrokerMessagesFromOthersAreIgnored) {
   ScopedPlatformHandle remote;
   const ports::NodeName child(3, 3), other(4, 4);

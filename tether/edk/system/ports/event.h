@@ -81,6 +81,9 @@ constexpr uint32_t kObserveProxyFlagAskHeld = 512;
 // That answer, to the port that asked, naming as the proxy the port its
 // node does not hold.
 constexpr uint32_t kObserveProxyFlagNotHeld = 1024;
+// On a dead proxy's announcement, as the broker relays it to a node that
+// reads the flags: another node than the proxy's broadcast it.
+constexpr uint32_t kObserveProxyFlagAnnouncedInStead = 2048;
 // A flagged event passed on this often has gone round its cycle and found
 // nobody pointing at the proxy.
 constexpr uint32_t kMaxFlaggedObserveProxyHops = 32;

@@ -1084,7 +1084,8 @@ bool Node::PointedAtHere(const PortName& port_name) {
 
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
   return Recalls(dead_proxies_, std::make_pair(node_name, port_name)) ||
-         Recalls(announced_in_stead_, std::make_pair(node_name, port_name));
+         Recalls(announced_in_stead_, std::make_pair(node_name, port_name)) ||
+         Recalls(heard_in_stead_, std::make_pair(node_name, port_name));
 }
 
 void Node::RememberDead(const NodeName& node_name, const PortName& port_name) {
@@ -1092,6 +1093,15 @@ void Node::RememberDead(const NodeName& node_name, const PortName& port_name) {
   // those of other nodes that only this memory holds.
   if (node_name != name_)
     Remember(&dead_proxies_, node_name, port_name);
+}
+
+void Node::RememberHeardDead(const ObserveProxyEventData& event) {
+  // loss.h, DeadAnnouncedInStead, heard: the proxies' own nodes' deaths,
+  // many at a loss, would push it out.
+  if ((event.flags & kObserveProxyFlagAnnouncedInStead) && IsBasicPeer(event.proxy_node_name))
+    RememberOnce(&heard_in_stead_, std::make_pair(event.proxy_node_name, event.proxy_port_name));
+  else
+    RememberDead(event.proxy_node_name, event.proxy_port_name);
 }
 
 void Node::MarkAnnouncedDead(const NodeName& node_name, const PortName& port_name) {

@@ -812,8 +812,9 @@ class Node;
 //   its first write and goes with it: only a local port needs it.
 // - LossMemory: what a node keeps of losses is in memories of 64 entries,
 //   the oldest giving way, each named by the rules that read it: lost_nodes_
-//   (IsLost), dead_proxies_ and announced_in_stead_ (IsDeadProxy, other
-//   nodes' ports alone: OwnDeadKeptByPort, DeadAnnouncedInStead),
+//   (IsLost), dead_proxies_, announced_in_stead_ and heard_in_stead_
+//   (IsDeadProxy, other nodes' ports alone: OwnDeadKeptByPort,
+//   DeadAnnouncedInStead),
 //   closed_by_loss_,
 //   ended_unanswered_, retries_passed_ (until the proxy or the node passed to
 //   is lost), and, toward such nodes, basic_referrers_going_,
@@ -940,6 +941,13 @@ class Node;
 //   one per companion at a loss, would push it out before a later self of
 //   its pipe comes here pointing at it or from it, and that node cannot say
 //   it holds it.
+// - DeadAnnouncedInStead, heard (kObserveProxyFlagAnnouncedInStead,
+//   heard_in_stead_): so too, in a memory of its own, such a proxy another
+//   node announced dead in its stead, as the broker, the one node that
+//   knows who broadcast, marks it toward the nodes that read the extended
+//   forms: that node broadcasts its own proxies' deaths too, one per
+//   companion, which look the same unmarked, and the later self may come to
+//   any node.
 // - RePointAtProxyTarget, basic: a receiving port whose pipe ended with its
 //   peer's loss, re-pointed at a lost proxy's new self not gone from this
 //   node, is announced dead besides, and one re-pointed past a proxy on
@@ -1199,8 +1207,8 @@ class Node;
 //   to the self's node, reaching it first, never ends. A later self that
 //   reaches a node after the announcement ends only while that node
 //   remembers the peer dead (announced_in_stead_ where this node announced
-//   it, else dead_proxies_; bounded memories): past it, this rule no longer
-//   acts.
+//   it, heard_in_stead_ where the broker marked it, else dead_proxies_;
+//   bounded memories): past it, this rule no longer acts.
 // - SelfDeadAheadOfPeerBeside, announced, in order: the announcement goes
 //   ahead of a closing that follows the word, which, first, would leave the
 //   self waiting for what it counts; else behind every word this end sends,

@@ -591,6 +591,23 @@ ScopedMessage Node::NewDeadProxyEvent(const NodeName& node_name, const PortName&
   return NewObserveProxy(kInvalidPortName, data, false);
 }
 
+ScopedMessage Node::MarkedAnnouncedInStead(const Message& broadcast, const NodeName& from) {
+  const EventHeader* header = GetEventHeader(broadcast);
+  if (header->type != EventType::kObserveProxy || header->port_name != kInvalidPortName ||
+      broadcast.num_header_bytes() != sizeof(EventHeader) + kShortObserveProxyEventDataSize ||
+      limited_to_basic_forms_) {
+    return nullptr;
+  }
+  ObserveProxyEventData data = {};
+  memcpy(static_cast<void*>(&data), GetEventData<ObserveProxyEventData>(broadcast),
+         kShortObserveProxyEventDataSize);
+  // loss.h, DeadAnnouncedInStead, heard: the sender is known here alone.
+  if (from == kInvalidNodeName || data.proxy_node_name == from)
+    return nullptr;
+  data.flags = kObserveProxyFlagAnnouncedInStead;
+  return NewObserveProxy(kInvalidPortName, data, true);
+}
+
 ScopedMessage Node::NewObserveProxy(const PortName& port_name,
                                     const ObserveProxyEventData& data,
                                     bool extended) {
@@ -942,7 +959,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       DestroyAllPortsWithPeerInBasicForms(event.proxy_node_name, event.proxy_port_name);
       return OK;
     }
-    RememberDead(event.proxy_node_name, event.proxy_port_name);
+    RememberHeardDead(event);
     MarkAnnouncedDead(event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name,
                                 source == event.proxy_node_name);
@@ -3444,7 +3461,8 @@ size_t Node::GetPortsVisitedByLossesForTesting() {
 
 size_t Node::GetLossMemoryEntriesForTesting() {
   base::AutoLock lock(lost_nodes_lock_);
-  return dead_proxies_.size() + announced_in_stead_.size() + basic_proxies_ended_.size() +
+  return dead_proxies_.size() + announced_in_stead_.size() + heard_in_stead_.size() +
+         basic_proxies_ended_.size() +
          closed_by_loss_.size() +
          given_peers_closed_into_.size() + closed_from_basic_.size() + gone_from_basic_.size() +
          ended_unanswered_.size() + selves_passed_to_basic_.size() +

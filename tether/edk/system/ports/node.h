@@ -223,6 +223,11 @@ class Node {
   void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
   void UnmarkPeer(const NodeName& node_name);
   bool PeerReadsExtendedEvents(const NodeName& node_name);
+  // The announcement |broadcast|, broadcast by |from| and relayed by this
+  // node, marked as made in its proxy's node's stead, for this node and the
+  // peers that read the extended forms; null when it is no announcement or
+  // its proxy's node made it (DeadAnnouncedInStead, heard).
+  ScopedMessage MarkedAnnouncedInStead(const Message& broadcast, const NodeName& from);
   // Makes this node stand for one that reads and sends the basic forms
   // only, in tests of the two together: it then handles a loss, and passes
   // on an ObserveProxy it does not answer, as such a node does, making up
@@ -679,6 +684,9 @@ class Node {
   // Remembers |port_name| on |node_name| announced dead, unless it is this
   // node's own.
   void RememberDead(const NodeName& node_name, const PortName& port_name);
+  // Remembers the proxy a broadcast |event| announced dead, where its mark
+  // says.
+  void RememberHeardDead(const ObserveProxyEventData& event);
   // Whether this node has seen a node lost or a proxy announced dead, or
   // told one its far end is gone.
   bool SawADeath();
@@ -1356,6 +1364,9 @@ class Node {
   // stead, apart, so that what peers broadcast cannot push them out
   // (DeadAnnouncedInStead).
   LossMemory<std::pair<NodeName, PortName>> announced_in_stead_;
+  // So too those another node announced dead in their stead, as the broker
+  // marked them (DeadAnnouncedInStead, heard).
+  LossMemory<std::pair<NodeName, PortName>> heard_in_stead_;
   // Proxies on nodes of the basic forms that a proxy here dead with its
   // peer came from: they go at its announcement.
   LossMemory<std::pair<NodeName, PortName>> basic_referrers_going_;

@@ -323,7 +323,7 @@ class ModelNetwork {
       announced_dead_.emplace(IndexOf(event.proxy_node_name), event.proxy_port_name);
     }
     if (from == 0) {
-      Relay(*message);
+      Relay(*message, 0);
       return;
     }
     Push(from, 0, Item{Item::kBroadcast, std::move(message), from});
@@ -490,9 +490,10 @@ class ModelNetwork {
         if (trace_)
           Note(prefix + "broadcast " + Describe(*item.message));
         saw_a_loss_[0] = true;
-        Relay(*item.message);
-        item.message->set_source_node(NodeNameOf(from));
-        node(0).AcceptMessage(std::move(item.message));
+        ScopedMessage marked = Relay(*item.message, from);
+        ScopedMessage taken = marked ? std::move(marked) : std::move(item.message);
+        taken->set_source_node(NodeNameOf(from));
+        node(0).AcceptMessage(std::move(taken));
         break;
       }
       case Item::kLoss:
@@ -609,12 +610,18 @@ class ModelNetwork {
       where_[PayloadText(*message)] = kOnItsWay;
     Push(from, to, Item{Item::kEvent, std::move(message), -1});
   }
-  // The broker's copies of a broadcast, for every node it still has.
-  void Relay(const Message& message) {
+  // The broker's copies of a broadcast from |from|, for every node it
+  // still has, marked as the node controller marks them; the marked form
+  // when the broker takes it too, else null.
+  ScopedMessage Relay(const Message& message, int from) {
+    ScopedMessage marked = node(0).MarkedAnnouncedInStead(message, NodeNameOf(from));
     for (int to = 1; to < size(); ++to) {
-      if (!knows_lost_[0][to])
-        PostEvent(0, to, CopyEvent(message));
+      if (!knows_lost_[0][to]) {
+        const bool reads_mark = marked && node(0).PeerReadsExtendedEvents(NodeNameOf(to));
+        PostEvent(0, to, CopyEvent(reads_mark ? *marked : message));
+      }
     }
+    return marked;
   }
   void WentWithLostNode(const Message& message) {
     if (GetEventHeader(message)->type == EventType::kUser)
@@ -4997,15 +5004,18 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p2 q1 P>1 d21 Q>0 d10 T0 T1 d12 d21 d11 Q* d10 Q>2 d01 P* d10 d02 d21 d02 d02 d20 "
        "P>0 d21 d02 d21 x1[5,0,0] d12 d20 x2[62,0,0] d20 d10 d10 T3",
        0, true},
-      // Still open: n2 of the basic forms. P moves n3 -> n2 and Q n1 -> n2;
-      // n3 is lost with 159 companions, and Q moves on to n0. n1 announces
-      // P there dead, and more deaths than n0 remembers reach it before Q's
-      // new self arrives pointing at P; that node cannot be asked whether
-      // it holds P, so the self waits told by nobody (seed 936,000,023,505,
-      // P moving, 64-300 losses).
+      // Once open, now kept by DeadAnnouncedInStead, heard: n2 of the basic
+      // forms. P moves n3 -> n2 and Q n1 -> n2; n3 is lost with 159
+      // companions, and Q moves on to n0. n1 announces P there dead, and
+      // more deaths than n0 remembered reached it before Q's new self
+      // arrived pointing at P; that node cannot be asked whether it holds
+      // P, so the self waited told by nobody (seed 936,000,023,505, P
+      // moving, 64-300 losses). Now the broker marks that death as made in
+      // n2's stead, n0 keeps it apart from the companions' deaths, and the
+      // script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b2 k159 p3 q1 Q>2 P>2 d32 d12 T0 d23 d32 d21 T1 d12 d21 d12 x3[0,0,0,0,0] d32 Q>0",
-       0, true},
+       0, false},
       // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of the
       // basic forms. P moves n2 -> n0 -> n1, Q n0 -> n1, and n2 is lost with 64
       // companions; Q moves on to n0 as n1 learns of it. n0 ends P's proxy
@@ -5039,17 +5049,20 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b1 k65 p0 q2 Q>0 d20 d02 d20 d00 T0 Q>1 P>1 d01 d10 d01 d10 d01 d01 d10 x2[0,0,0] "
        "d21 T2 d01 P>0",
        0, false},
-      // Still open, the same memory: n1 of the basic forms. P on n1 sends 6;
-      // Q moves n2 -> n3 -> n1, beside P, and on to n0, and n2 is lost with
-      // 74 companions. n3 ends Q's proxy there, n1 hearing Q's self dead,
-      // which ends P, and announces P dead; the companions' deaths push P
-      // out of what n0 remembers dead before Q's self comes there pointing
-      // at it (a memory of 4096 ends it; 30 companions end well, 40 not;
-      // seed 1,240,000,197,945, P fixed, 64:300 companions).
+      // Once open, now kept by DeadAnnouncedInStead, heard: n1 of the basic
+      // forms. P on n1 sends 6; Q moves n2 -> n3 -> n1, beside P, and on to
+      // n0, and n2 is lost with 74 companions. n3 ends Q's proxy there, n1
+      // hearing Q's self dead, which ends P, and announces P dead; the
+      // companions' deaths pushed P out of what n0 remembered dead before
+      // Q's self came there pointing at it (a memory of 4096 ended it; 30
+      // companions ended well, 40 not; seed 1,240,000,197,945, P fixed,
+      // 64:300 companions). Now the broker marks that death as made in n1's
+      // stead, n0 keeps it apart from the companions' deaths, and the script
+      // ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b1 k74 p1 q2 P+ P+ P* P+ P+ d12 P+ d12 Q>3 d23 d32 T0 d12 d12 d23 d12 d23 d23 d23 d23 "
        "d31 d12 d23 d23 Qr Q>1 d31 d13 T1 x2[0,0,0,0] d21 Q>0",
-       0, true},
+       0, false},
       // Past the basic node's own limit of 64 companions: n3 of the basic
       // forms. P moves n3 -> n4 and n4 is lost with 64 companions; n3 ends
       // P's proxy 3.1 there and announces it dead, and the broker's copy
@@ -5118,39 +5131,44 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b1 k138 p1 q2 Q>0 d20 T0 d02 Q>1 d01 d20 d10 d01 x2[0,0,0] d11 d21 T1 d01 Q>0",
        0, false},
-      // Still open, the same memory: n3 of the basic forms. P moves n2 -> n3
-      // and Q n4 -> n3, beside it, then on to n0 as n2 is lost with 229
-      // companions. n4's proxy of Q, its self beside P, ends the pipe at the
-      // loss and announces that self and P dead (EndProxyAtItsClosing;
-      // SelfDeadAheadOfPeerBeside, announced), which ends P; the companions'
-      // deaths from n1, n3 and n4 push P out of what n0 remembers dead
-      // (dead_proxies_) before Q's new self from n3 reaches n0 pointing at
-      // it, and n3 cannot be asked (seed 2,390,000,079,266, P moving, 64:300
-      // companions; this script passes from 0 to 23 and fails from 24, at
-      // 63, 64 and 229 too; with that memory unbounded it passes). n0 only
-      // heard the death from n4's broadcast, which DeadAnnouncedInStead
-      // does not keep apart: the peers' broadcasts alone fill that memory.
+      // Once open, now kept by DeadAnnouncedInStead, heard: n3 of the basic
+      // forms. P moves n2 -> n3 and Q n4 -> n3, beside it, then on to n0 as
+      // n2 is lost with 229 companions. n4's proxy of Q, its self beside P,
+      // ends the pipe at the loss and announces that self and P dead
+      // (EndProxyAtItsClosing; SelfDeadAheadOfPeerBeside, announced), which
+      // ends P; the companions' deaths from n1, n3 and n4 pushed P out of
+      // what n0 remembered dead (dead_proxies_) before Q's new self from n3
+      // reached n0 pointing at it, and n3 cannot be asked (seed
+      // 2,390,000,079,266, P moving, 64:300 companions; before, this script
+      // passed from 0 to 23 companions and failed from 24, and passed with
+      // that memory unbounded). n0 heard the death only from n4's
+      // broadcast; now the broker marks it as made in n3's stead, n0 keeps
+      // it apart from the companions' deaths, and the script ends well from
+      // 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b3 k229 p2 q4 P>3 d23 d32 Q>3 d43 d23 T1 d34 d43 d34 d43 T0 x2[0,0,0,1,0] d23 Q>0",
-       0, true},
-      // Still open, the same memory, the word's proxy on the basic node
-      // itself: n4 of the basic forms. P moves n0 -> n1 -> n4 and Q n2 ->
-      // n3 -> n4, beside P, and on to n0 as n1 is lost with 131 companions.
-      // n3, Q's proxy there, ends the pipe at the loss and announces Q's
-      // old self on n4 and P dead in n4's stead (SelfDeadAheadOfPeerBeside,
-      // announced), which ends P; n0 heard both only from n3's broadcast,
-      // and the deaths n2, n3 and n4 broadcast for the companions push them
-      // out of what n0 remembers dead (dead_proxies_) before Q's new self
-      // reaches n0 pointing at P from that old self: AcceptPort ends it
-      // neither as peer_remembered_dead nor as referrer_gone, n4 cannot be
-      // asked, and the proxy Q left is on n4, so no DeadPassedBehindSelf
-      // follows it (seed 2,890,000,001,745, P moving, 64:300 companions;
-      // this script passes from 0 to 25 and fails from 26, at 63, 64 and 131
-      // too; with that memory unbounded it passes, the seed too).
+       0, false},
+      // Once open, now kept by DeadAnnouncedInStead, heard, the word's proxy
+      // on the basic node itself: n4 of the basic forms. P moves n0 -> n1 ->
+      // n4 and Q n2 -> n3 -> n4, beside P, and on to n0 as n1 is lost with
+      // 131 companions. n3, Q's proxy there, ends the pipe at the loss and
+      // announces Q's old self on n4 and P dead in n4's stead
+      // (SelfDeadAheadOfPeerBeside, announced), which ends P; n0 heard both
+      // only from n3's broadcast, and the deaths n2, n3 and n4 broadcast for
+      // the companions pushed them out of what n0 remembered dead
+      // (dead_proxies_) before Q's new self reached n0 pointing at P from
+      // that old self: AcceptPort ended it neither as peer_remembered_dead
+      // nor as referrer_gone, n4 cannot be asked, and the proxy Q left is on
+      // n4, so no DeadPassedBehindSelf follows it (seed 2,890,000,001,745,
+      // P moving, 64:300 companions; before, this script passed from 0 to 25
+      // companions and failed from 26, and passed with that memory
+      // unbounded). Now the broker marks both deaths as made in n4's stead,
+      // n0 keeps them apart from the companions' deaths and ends the self as
+      // it arrives, and the script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b4 k131 p0 q2 P>1 d01 d10 d01 d12 T0 d20 Q>3 P>4 d14 T2 d41 d23 T1 d14 Q>4 d42 d34 "
        "d23 d34 x1[0,0,0,0,0] T3 d14 Q>0",
-       0, true},
+       0, false},
       // Once open, now kept by DeadAnnouncedInStead, the same memory: n2 of the
       // basic forms, P there, sends 5, the first three carrying ports. Q moves
       // n1 -> n0 -> n2, beside P, and back to n0, reading all 5, and n1 is lost
@@ -5203,25 +5221,28 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k272 p1 q2 Q>0 d20 P>2 d02 d12 T0 d20 T1 d21 Q>2 d02 d12 T2 x1[0,0,0,0] d20 d22 "
        "d20 d02 d02 d12 Q>0",
        0, false},
-      // Still open, the same memory, and left behind: n3 of the basic forms.
-      // P moves n2 -> n3 and Q n1 -> n3; n1 is lost with 64 companions, P
-      // still pointing at Q's proxy there, and Q moves on to n0 and back to
-      // n3. n2, ending P's proxy, announces P dead, and Q's self reaches n0
-      // pointing at P after more deaths than n0 remembers: never ended, it
-      // moves on. Q's proxies on n3 and n0 each wait for the answer to its
-      // event, which Q's last self passes to P beside it, and P, never
-      // re-pointed, to its lost peer; no closing passes them. Ending Q as it
-      // reaches n0 would free them too: at 64 that read alone decides both
-      // (seed 1,240,000,108,773, P moving, 64:300 companions; this script
-      // passes from 0 to 63, leaves those proxies at 64, and from 65 only
-      // leaves Q never told).
+      // Once open, now kept by DeadAnnouncedInStead, heard, and once left
+      // behind: n3 of the basic forms. P moves n2 -> n3 and Q n1 -> n3; n1
+      // is lost with 64 companions, P still pointing at Q's proxy there, and
+      // Q moves on to n0 and back to n3. n2, ending P's proxy, announces P
+      // dead, and Q's self reached n0 pointing at P after more deaths than
+      // n0 remembered: never ended, it moved on. Q's proxies on n3 and n0
+      // each waited for the answer to its event, which Q's last self passed
+      // to P beside it, and P, never re-pointed, to its lost peer; no
+      // closing passed them. Ending Q as it reaches n0 frees them too: at 64
+      // that read alone decided both (seed 1,240,000,108,773, P moving,
+      // 64:300 companions; before, this script passed from 0 to 63, left
+      // those proxies at 64, and from 65 only left Q never told). Now the
+      // broker marks that death as made in n3's stead, n0 keeps it apart
+      // from the companions' deaths, and the script ends well from 0 to 300
+      // companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b3 k64 p2 q1 P>3 Q>3 d13 d23 T1 d32 d31 d23 d31 d13 x1[0,0,0,1] d13 d13 Q>0 d30 d12 "
        "d30 d30 d30 d30 d30 d30 d30 d30 d20 d30 d30 d30 d20 d30 d30 d20 d30 d30 d30 d30 d30 d30 "
        "d30 d30 d20 d30 d30 d20 d30 d20 d30 d20 d30 d30 d30 d30 d20 d30 d20 d30 d30 d30 d30 d30 "
        "d30 d30 d30 d30 d30 d30 d30 d20 d20 d30 d30 d20 d30 d30 d30 d20 d30 d30 d30 d20 d30 d30 "
        "d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 T2 Q>3",
-       0, true},
+       0, false},
       // Once open, now kept by DeadAnnouncedInStead, the same memory: n2 of the
       // basic forms. Q moves n3 -> n0 -> n2, beside P, and n3 is lost with 33
       // companions as P moves on to n0. n0, its proxy of Q come from n3, ends
@@ -5357,16 +5378,19 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b2 k22 p2 q0 P+ Q>2 d02 P>3 d20 d23 T1 P>1 T0 d20 d02 d31 x3[0,0,0,0,0] d31 Qr d32 d10 "
        "Q>0",
        0, false},
-      // Still open, the same memory: n1 of the basic forms. Q moves n2 ->
-      // n1 and P n3 -> n1, beside it, and n2 is lost with 36 companions as
-      // P moves on to n0. n3, where P's proxy is, ends the pipe at n2's
-      // loss and announces Q's self on n1 dead; the companions' deaths push
-      // it out of what n0 remembers dead before P's new self reaches n0
-      // pointing at it (seed 1,290,000,015,805, P moving, 64:300
-      // companions; it passes from 0 to 34, this script to 35).
+      // Once open, now kept by DeadAnnouncedInStead, heard: n1 of the basic
+      // forms. Q moves n2 -> n1 and P n3 -> n1, beside it, and n2 is lost
+      // with 36 companions as P moves on to n0. n3, where P's proxy is, ends
+      // the pipe at n2's loss and announces Q's self on n1 dead; the
+      // companions' deaths pushed it out of what n0 remembered dead before
+      // P's new self reached n0 pointing at it (seed 1,290,000,015,805, P
+      // moving, 64:300 companions; before, it passed from 0 to 34, this
+      // script to 35). Now the broker marks that death as made in n1's
+      // stead, n0 keeps it apart from the companions' deaths, and the script
+      // ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b1 k36 p3 q2 Q>1 d21 d12 P>1 d21 d13 d31 x2[0,0,0,0] d13 d31 T1 T0 d21 P>0",
-       0, true},
+       0, false},
       // Once open, now kept by DeadAnnouncedInStead, the same memory, the basic
       // node's own broadcasts pushing it: n1 of the basic forms, P there. Q
       // moves n2 -> n0 -> n1, beside P, and n2 is lost with 67 companions; Q
@@ -9107,15 +9131,18 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 k64 p1 q4 P* d14 Q>1 P>3 d13 d41 d31 d13 d14 d34 d41 d41 T0 d14 d41 d41 d41 Qr "
        "Q>2 d12 T2 d21 Q>3 d12 x2[0,0,0,2,0] d23",
        true},
-      // Still open: Q moves n4 -> n3 -> n1 -> n0 and P n3 -> n1, and n4 is
-      // lost with 28 companions or more; Q, come to n0 from n1, is told of
-      // the end by nobody once the companions' dead proxies push out of
-      // n0's memory of the dead the proxy on the basic node (n1) that Q is
-      // re-pointed at (seed 751,000,129,141, P moving): only n1 knows it no
-      // longer holds it, and those forms cannot be asked.
+      // Once open, now kept by DeadAnnouncedInStead, heard: Q moves n4 -> n3
+      // -> n1 -> n0 and P n3 -> n1, and n4 is lost with 28 companions or
+      // more; Q, come to n0 from n1, was told of the end by nobody once the
+      // companions' dead proxies pushed out of n0's memory of the dead the
+      // proxy on the basic node (n1) that Q is re-pointed at (seed
+      // 751,000,129,141, P moving): only n1 knows it no longer holds it, and
+      // those forms cannot be asked. Now the broker marks that death as made
+      // in n1's stead, n0 keeps it apart from the companions' deaths, and
+      // the script ends well from 0 to 300 companions.
       {"n5 b1 k95 p3 q4 P>1 d31 d13 d31 d14 d43 Q>3 d43 T1 d34 x4[0,1,0,1,0] d43 Q+ Q>1 d31 d31 "
        "d31 d13 T2 d41 d31 Q>0",
-       true},
+       false},
       // Q moves n2 -> the basic node (n1) -> n3 -> n0 and P n1 -> n4, and
       // n2 is lost with 28 companions or more: Q, come to n0 from n3, would
       // be told of P's end by nobody once the companions' dead proxies fill
@@ -9132,15 +9159,19 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 k64 p1 q2 Q>1 P>4 d14 T1 P* d41 d21 T0 d12 d21 d11 d14 d42 d14 d21 x2[0,0,0,0,0] "
        "Q>3 d23 d13 T2 Q>0",
        false},
-      // Still open: Q moves n2 -> the basic node (n1) -> n0 and P n3 -> n1,
-      // and n2 is lost with 35 companions or more: Q, come to n0 from n1, is
-      // told of P's end by nobody once the companions' dead proxies push out
-      // of the memory of the dead the proxy on n1 that Q points at (seed
-      // 787,000,086,499, P moving; it ends well with that memory unbounded).
-      // So too seed 840,000,068,524, P moving, 64:300 companions (from 36
-      // companions; 35 end well): Q moves n0 -> n2 -> the basic node (n1)
-      // -> n0 and P n1 -> n3, and n2 is lost.
-      {"n4 b1 k64 p3 q2 Q>1 P>1 d31 d21 T0 d13 d31 d12 d21 d12 x2[0,2,0,0] d21 d23 d21 Q>0", true},
+      // Once open, now kept by DeadAnnouncedInStead, heard: Q moves n2 -> the
+      // basic node (n1) -> n0 and P n3 -> n1, and n2 is lost with 35
+      // companions or more: Q, come to n0 from n1, was told of P's end by
+      // nobody once the companions' dead proxies pushed out of the memory
+      // of the dead the proxy on n1 that Q points at (seed 787,000,086,499,
+      // P moving; it ended well with that memory unbounded). So too seed
+      // 840,000,068,524, P moving, 64:300 companions (from 36 companions; 35
+      // ended well): Q moves n0 -> n2 -> the basic node (n1) -> n0 and P n1
+      // -> n3, and n2 is lost. Now the broker marks that death as made in
+      // n1's stead, n0 keeps it apart from the companions' deaths, and the
+      // script ends well from 0 to 300 companions.
+      {"n4 b1 k64 p3 q2 Q>1 P>1 d31 d21 T0 d13 d31 d12 d21 d12 x2[0,2,0,0] d21 d23 d21 Q>0",
+       false},
       // Q moves n3 -> n4 -> n0 -> the basic node (n2) and P n1 -> n0 -> n2,
       // and n3 is lost while Q is on n0. The flagged event of Q's first
       // proxy, from Q's moved self, stops at Q's proxy on n0, which had
@@ -11935,23 +11966,29 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p3 q1 Q>0 P>0 d30 d10 d01 d10 T1 d03 d30 d03 T0 P>1 d01 d30 d10 d01 d10 Q* Q+ T2 "
        "d01 Q>2 d02 P+ T3 d10 Q+ Q>1 d20 d02 d01 d20 d21 T4 Q+ x3[0,0,0,0]",
        false},
-      // Still open: Q moves n2 -> the basic node (n1) and P n3 -> n1 -> n0,
-      // and n2 is lost with 64 companions. n3 ends the pipe at P's first
-      // proxy and announces it dead, which ends Q alone on n1; P, on n0,
-      // passes that proxy's event on to Q and, n0's memory of dead proxies
-      // full of the companions', is told by nobody (seed 491,000,091,192, P
-      // moving, 64:300 companions). Asking n3 whether it still holds the
-      // proxy as P passes the event on mends it and leaves seed
-      // 640,000,113,489 (P moving) never told.
-      {"n4 b1 k64 p3 q2 Q>1 d21 d12 d21 P>1 d13 d31 d13 d31 x2[0,0,0,0] T0 d21 T1 P>0", true},
-      // Still open: the same where P's first proxy's event reaches P on n1
-      // before the loss, and n1 passes it on to Q there: P comes to n0 from
-      // its self on n1, which n3 announced dead in that node's stead, and
-      // with 35 companions or more n0 no longer remembers so, nor can that
-      // node be asked; it rests on how much a node remembers (so too seed
-      // 491,000,091,192, P moving, 64:300 companions).
+      // Once open, now kept by DeadAnnouncedInStead, heard: Q moves n2 -> the
+      // basic node (n1) and P n3 -> n1 -> n0, and n2 is lost with 64
+      // companions. n3 ends the pipe at P's first proxy and announces it
+      // dead, which ends Q alone on n1; P, on n0, passed that proxy's event
+      // on to Q and, n0's memory of dead proxies full of the companions',
+      // was told by nobody (seed 491,000,091,192, P moving, 64:300
+      // companions). Asking n3 whether it still holds the proxy as P passes
+      // the event on mended it and left seed 640,000,113,489 (P moving)
+      // never told. Now the broker marks the deaths n3 announced in n1's
+      // stead, n0 keeps them apart from the companions' deaths, and the
+      // script ends well from 0 to 300 companions.
+      {"n4 b1 k64 p3 q2 Q>1 d21 d12 d21 P>1 d13 d31 d13 d31 x2[0,0,0,0] T0 d21 T1 P>0", false},
+      // Once open, now kept by DeadAnnouncedInStead, heard: the same where
+      // P's first proxy's event reaches P on n1 before the loss, and n1
+      // passes it on to Q there: P comes to n0 from its self on n1, which n3
+      // announced dead in that node's stead, and with 35 companions or more
+      // n0 no longer remembered so, nor can that node be asked (so too seed
+      // 491,000,091,192, P moving, 64:300 companions). Now the broker marks
+      // that death as made in n1's stead, n0 keeps it apart from the
+      // companions' deaths, and the script ends well from 0 to 300
+      // companions.
       {"n4 b1 k64 p3 q2 Q>1 d21 d12 d21 P>1 d13 d31 d13 d31 d31 x2[0,0,0,0] T0 d21 T1 P>0",
-       true},
+       false},
       // Once open, now kept by DeadAnnouncedInStead: P moves n2 -> n0 -> the
       // basic node (n1), Q n0 -> n1, and n2 is lost with 64 companions: n0 ends
       // the pipe and announces both ends on n1 dead in that node's stead, which
@@ -12671,14 +12708,17 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d03 d02 Pr d20 Pr Qr d02 d00 d00 d20 d02 d20 Q>3 d02 d23 Pr T3 d20 d20 Qr Pr Qr d32 d32 "
        "Pr Qr d02 d23 d23 d32 d23 d32 d20 Pr d20 d00 d20 d00 Pr Qr",
        false},
-      // Still open: Q moves n2 -> n4 -> the basic node (n3), where P is, ->
-      // n0, and n2 is lost with 24 companions or more: n4 announces P dead,
-      // n3 ends it, and Q on n0 is never told; with 22 it ends well (seed
-      // 811,000,094,303, P fixed, 64:300 companions; so too, Q moving n2 ->
-      // n3 -> n0 as P comes to n3 from n1, and n1 lost with 24 companions or
-      // more, n2 announcing P dead; with 23 it ends well: seed
-      // 815,000,089,069, P moving).
-      {"n5 b3 k24 p3 q2 Q>4 d24 d42 T0 d24 d43 x2[0,0,0,0,0] d23 Q>3 d43 d34 T1 Q>0", true},
+      // Once open, now kept by DeadAnnouncedInStead, heard: Q moves n2 -> n4
+      // -> the basic node (n3), where P is, -> n0, and n2 is lost with 24
+      // companions or more: n4 announces P dead, n3 ends it, and Q on n0 was
+      // never told; with 22 it ended well (seed 811,000,094,303, P fixed,
+      // 64:300 companions; so too, Q moving n2 -> n3 -> n0 as P comes to n3
+      // from n1, and n1 lost with 24 companions or more, n2 announcing P
+      // dead; with 23 it ended well: seed 815,000,089,069, P moving). Now
+      // the broker marks that death as made in n3's stead, n0 keeps it apart
+      // from the companions' deaths, and the script ends well from 0 to 300
+      // companions.
+      {"n5 b3 k24 p3 q2 Q>4 d24 d42 T0 d24 d43 x2[0,0,0,0,0] d23 Q>3 d43 d34 T1 Q>0", false},
       // Once open, now kept by DeadAnnouncedInStead: Q moves n2 -> n0 -> the
       // basic node (n1), where P is, and back to n0, and n2 is lost with 67
       // companions: P ends, and n0, the broker, took Q in from n1 past its
@@ -12830,15 +12870,18 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p4 q3 Q>0 d30 T0 P* d43 d03 Q>2 d02 T1 d34 d20 d30 Q+ d02 Q+ Q+ d30 d02 d02 Q>3 "
        "d24 d23 d24 T2 d32 d23 d24 x2[0,0,0,0,2] d23 d24",
        true},
-      // Still open from 24 companions (23 end well), the shape of the row of
-      // seed 811,000,094,303 with P's first node lost: Q moves n3 -> n1 ->
-      // the basic node (n2), where P came from n4, -> n0, and n4 is lost: Q
-      // on n0 is never told (seed 910,000,056,136, P moving, 64:300
+      // Once open from 24 companions (23 ended well), now kept by
+      // DeadAnnouncedInStead, heard, the shape of the row of seed
+      // 811,000,094,303 with P's first node lost: Q moves n3 -> n1 -> the
+      // basic node (n2), where P came from n4, -> n0, and n4 is lost: Q on
+      // n0 was never told (seed 910,000,056,136, P moving, 64:300
       // companions; so too seeds 899,000,025,476, Q's first node lost, and
-      // 899,000,007,273, from 28 companions).
+      // 899,000,007,273, from 28 companions). Now the broker marks P's death
+      // as made in n2's stead, n0 keeps it apart from the companions'
+      // deaths, and the script ends well from 0 to 300 companions.
       {"n5 b2 k24 p4 q3 Q>1 d31 d13 T0 d31 d14 P>2 d42 d24 d42 T1 Q>2 d21 d12 x4[0,0,0,0,0] d12 "
        "T2 d42 Q>0",
-       true},
+       false},
       // Q moves n2 -> n1 -> the basic node (n2) -> n0, P n1 -> n2, n1 is
       // lost with 64 companions, and P goes on to n0: n0, its memory of n1
       // written past, ends Q's self there as if its peer were lost
@@ -12932,24 +12975,27 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q1 P>0 d20 d02 d20 T0 P+ Q+ P>1 Q>0 d10 T2 Q>1 d01 d01 d01 d01 d10 d01 d01 d10 "
        "d12 x2[3,0,0] d01 d10 d10 T3 d11 d10 d10 d20 d20 Q*",
        false},
-      // Still open from 22 companions (21 end well), resting on how much a
-      // node remembers: P on n4 sends 1 to 4, two carrying ports, as Q
-      // moves n2 -> n1 -> n4 and P n4 -> the basic node (n2) -> n0, and n4
-      // is lost with Q's self: n0 takes P's self in from n2 pointing at
-      // Q's proxy on n1, announced dead there more announcements earlier
-      // than n0 remembers, and P is never told (seed 920,000,007,113, P
-      // moving, 64:300 companions).
-      {"n5 b2 k22 p4 q2 P+ P* P+ P* d42 Q>1 P>2 d21 T0 Q>4 d42 x4[96,0,3,0,0] d41 d12 d21 d42 "
+      // Still open from 23 companions (22 end well; 21 before the deaths
+      // announced in a basic node's stead were kept apart), resting on how
+      // much a node remembers: P on n4 sends 1 to 4, two carrying ports, as
+      // Q moves n2 -> n1 -> n4 and P n4 -> the basic node (n2) -> n0, and n4
+      // is lost with Q's self: n0 takes P's self in from n2 pointing at Q's
+      // proxy on n1, announced dead there, by its own node, more
+      // announcements earlier than n0 remembers, and P is never told (seed
+      // 920,000,007,113, P moving, 64:300 companions).
+      {"n5 b2 k23 p4 q2 P+ P* P+ P* d42 Q>1 P>2 d21 T0 Q>4 d42 x4[96,0,3,0,0] d41 d12 d21 d42 "
        "d12 d42 d42 T1 d42 P>0",
        true},
-      // Still open from 34 companions (33 end well), resting on how much a
-      // node remembers: Q moves n1 -> the basic node (n3) -> n0 as P moves
-      // n2 -> n3, and n2 is lost: n1 announces P dead, which ends P on n3,
-      // but n0 takes Q's self in from n3 pointing at P more announcements
-      // after that word than it remembers, and Q is never told (seed
-      // 920,000,174,253, P moving, 64:300 companions, where a port is left
-      // too).
-      {"n4 b3 k34 p2 q1 Q>3 d13 d31 P>3 T0 d23 d32 d23 T1 d31 x2[0,0,0,0] d13 d13 d23 Q>0", true},
+      // Once open from 34 companions (33 ended well), now kept by
+      // DeadAnnouncedInStead, heard: Q moves n1 -> the basic node (n3) -> n0
+      // as P moves n2 -> n3, and n2 is lost: n1 announces P dead, which ends
+      // P on n3, but n0 took Q's self in from n3 pointing at P more
+      // announcements after that word than it remembered, and Q was never
+      // told (seed 920,000,174,253, P moving, 64:300 companions, where a
+      // port was left too). Now the broker marks that death as made in n3's
+      // stead, n0 keeps it apart from the companions' deaths, and the script
+      // ends well from 0 to 300 companions.
+      {"n4 b3 k34 p2 q1 Q>3 d13 d31 P>3 T0 d23 d32 d23 T1 d31 x2[0,0,0,0] d13 d13 d23 Q>0", false},
       // P moves n1 -> n0 and Q n0 -> the basic node (n2) -> n0; P sends 1,
       // which goes by Q's proxy on n0 to Q's self on n2 and on to Q back
       // on n0, P moves on to n3, and n1 is lost: Q on n0 ends with the 1
