@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/location.h"
@@ -1404,12 +1406,27 @@ void NodeController::OnBroadcast(const ports::NodeName& from_node,
   if (marked_event)
     marked = static_cast<PortsMessage*>(marked_event.get())->TakeChannelMessage();
   Channel::MessagePtr channel_message = parsed->TakeChannelMessage();
+  // Which peers read the mark is asked of the ports node with no lock of
+  // ours held, as every call into it is.
+  std::unordered_set<ports::NodeName> read_mark;
+  if (marked) {
+    std::vector<ports::NodeName> peers;
+    {
+      base::AutoLock lock(peer_table_lock_);
+      peers.reserve(peer_channels_.size());
+      for (const auto& peer : peer_channels_)
+        peers.push_back(peer.first);
+    }
+    for (const ports::NodeName& peer : peers) {
+      if (ports_node_->PeerReadsExtendedEvents(peer))
+        read_mark.insert(peer);
+    }
+  }
 
   {
     base::AutoLock lock(peer_table_lock_);
     for (auto& peer : peer_channels_) {
-      const Channel::Message& form =
-          marked && ports_node_->PeerReadsExtendedEvents(peer.first) ? *marked : *channel_message;
+      const Channel::Message& form = read_mark.count(peer.first) ? *marked : *channel_message;
       // Copies: each peer gets its own message.
       Channel::MessagePtr copy = Channel::Message::Create(form.payload_size(), 0);
       memcpy(copy->mutable_payload(), form.payload(), form.payload_size());
