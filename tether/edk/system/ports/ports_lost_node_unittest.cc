@@ -12718,6 +12718,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q3 P>2 Q>1 d31 d32 d13 T1 Q+ d23 d31 T0 d32 P* d23 d13 d13 x1[2,0,0,0] d23 d13 "
        "d30 d30 x3[0,0,2,0] d02",
        false},
+      // Still open, the same with the broadcasts coming after the event: n2
+      // ends nothing at Q's proxy's death, P already re-pointed at Q's self
+      // on the lost n1, and n3's word of that self's death, behind the event
+      // on their channel, goes with n3. A broadcast of that self too, behind
+      // the proxy's, would end P either way, at one more broadcast a loss.
+      {"n4 b2 p3 q3 P>2 Q>1 d31 d32 d13 T1 Q+ d23 d31 T0 d32 P* d23 d13 d13 x1[2,0,0,0] d23 d13 "
+       "d30 d30 x3[0,0,2,0] d12 d32 d32 d02 d02",
+       true},
       // P moves the basic node (n4) -> n2 -> n3, Q n1 -> n0, and n3 is lost
       // with 24 companions or more with P on its way there: n4 announces
       // P's proxy there dead, and n0 takes Q in after the companions' dead
