@@ -12703,8 +12703,9 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // hears of the loss, and n3, which saw n1 lost first, re-points P at
       // Q's self there; n2's straight words of the deaths go with n2. The
       // one broadcast that gets out, by the broker, is now Q's proxy's own,
-      // which reaches P ahead of the event, still pointing at that proxy
-      // (seed 863,000,028,115, P moving).
+      // which reaches P ahead of the event, still pointing at that proxy,
+      // and ends it short of Q's 1 and 2, held unread, as such a node ends
+      // a port at a death (seed 863,000,028,115, P moving).
       {"n4 b3 p2 q2 P>3 Q* Q+ Q>1 d21 d23 d32 d23 d22 d23 d32 d12 d23 d32 d21 x1[0,0,1,0] d12 "
        "d22 d12 T0 d20 x2[0,0,0,3]",
        false},
@@ -12713,8 +12714,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost, then n3. Q's self on n1 passes its proxy's event back to P's
       // proxy on n3, which passes it on to P before n3 hears of the loss;
       // n2, which saw n1 lost first, takes it up after Q's proxy's
-      // broadcast, the first of two that get out, ended P there (seed
-      // 2,930,000,076,946, P moving).
+      // broadcast, the first of two that get out, ended P there, short of
+      // Q's 1 coming behind it (seed 2,930,000,076,946, P moving).
       {"n4 b2 p3 q3 P>2 Q>1 d31 d32 d13 T1 Q+ d23 d31 T0 d32 P* d23 d13 d13 x1[2,0,0,0] d23 d13 "
        "d30 d30 x3[0,0,2,0] d02",
        false},
@@ -13014,7 +13015,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // moving, 64:300 companions; the script failed with none). Only n2
       // knew of the event; the first broadcast that gets out, by the
       // broker, is now Q's proxy's own, which reaches n1 ahead of the
-      // event and ends P pointing at that proxy.
+      // event and ends P pointing at that proxy, short of Q's 1, held
+      // unread, and of the 2 and 3 behind it.
       {"n4 b1 p2 q2 P* Q>3 P>1 d23 d21 T0 d32 T1 d23 d12 d21 d12 Q* Q+ d23 d32 d32 Q* d32 d32 d32 "
        "x3[0,1,0,0] d32 d20 d31 x2[198,4,0,0] d21",
        false},
@@ -13026,8 +13028,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the loss, and n1's words behind them on that channel that Q, the
       // proxy and P are dead go with n1. Its announcement of P, by the
       // broker, once the one broadcast to get out, ended nothing; Q's
-      // proxy's own now goes first and ends P ahead of the event, dropping
-      // the 1 it had not read (seed 1,320,000,016,310, P moving).
+      // proxy's own now goes first and ends P ahead of the event, short of
+      // Q's 1 coming behind it (seed 1,320,000,016,310, P moving).
       {"n5 b4 p1 q1 Q>3 P>4 d14 d41 d13 T0 d14 d31 d41 d13 Q+ T1 d31 d31 x3[0,0,0,0,0] d31 d34 "
        "d10 d04 x1[1,0,0,0,2] d14",
        false},
