@@ -3608,7 +3608,8 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     out->basic_pointers.push_back(
         {history.basic_pointer_node_name, history.basic_pointer_port_name, entry.first,
          port->peer_node_name, port->peer_port_name,
-         given_beside ? history.self_given_peer_port_name : kInvalidPortName});
+         given_beside ? history.self_given_peer_port_name : kInvalidPortName,
+         history.own_event_passed_to_node_name == history.basic_pointer_node_name});
   }
   // The proxy it came from, on a node of the basic forms, goes at its
   // announcement; that node, keeping no memory of it, would take up a port
@@ -3727,6 +3728,20 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     EndProxyOfEndedPipe(proxy);
   ForwardObserveProxies(out->retries);
 
+  // NoteBasicSelfPointsAtProxy, broadcast first: ahead of the words
+  // below, should this node be lost behind the event it passed on.
+  std::unordered_set<PortName> broadcast_first;
+  if (std::any_of(out->basic_pointers.begin(), out->basic_pointers.end(),
+                  [](const PeerLoss::BasicPointer& p) { return p.own_event_passed_there; })) {
+    const std::unordered_set<PortName> dead(out->dead_proxies_to_broadcast.begin(),
+                                            out->dead_proxies_to_broadcast.end());
+    for (const PeerLoss::BasicPointer& pointer : out->basic_pointers) {
+      if (pointer.own_event_passed_there && dead.count(pointer.proxy) &&
+          broadcast_first.insert(pointer.proxy).second) {
+        AnnounceDeadProxy(name_, pointer.proxy);
+      }
+    }
+  }
   // A self of the basic forms that sent such a proxy its event ends alone
   // where it points at the proxy, or past it at the dead peer, re-pointed
   // there by a node that keeps no memory of losses; the port the proxy
@@ -3766,8 +3781,12 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     ForwardObserveProxy(told.second.peer_node_name, told.second.peer_port_name, data);
   }
   // A local port may point at the dead proxy too.
-  for (const PortName& proxy_name : out->dead_proxies_to_broadcast)
-    AnnounceDeadAndEndHere(name_, proxy_name);
+  for (const PortName& proxy_name : out->dead_proxies_to_broadcast) {
+    if (broadcast_first.count(proxy_name))
+      EndPortsPointingAtDeadProxy(name_, proxy_name);
+    else
+      AnnounceDeadAndEndHere(name_, proxy_name);
+  }
   // And at one kept for its answer (DeadTargetToldAtAnswer, here): only its
   // announcement, put off, would end them.
   for (const PortName& proxy_name : out->kept_for_answer)

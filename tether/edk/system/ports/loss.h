@@ -2208,6 +2208,14 @@ class Node;
 //   node's stead): its peer there, ended or not, may have moved on, answered
 //   by the self, and that later self, pointing at it, hears nothing of the
 //   words to the self's node.
+// - NoteBasicSelfPointsAtProxy, broadcast first (own_event_passed_there):
+//   where a proxy here passed that proxy's own event on to the self's node,
+//   the proxy's broadcast goes ahead of the words to that node, the self's
+//   announcement and the other dead proxies': should this node be lost
+//   behind the event, the words going with it, the broadcast, by the
+//   broker, may still reach that node ahead of the event and end the self
+//   while it points at the proxy (behind the event it ends nothing, the
+//   self re-pointed at the lost peer after its node saw the loss: a limit).
 // - NoteBasicSelfPointsAtProxy, given peer beside (given_peer): behind
 //   the self's word, the peer this proxy gave its self as it left, when on
 //   the self's node, is told dead there too: that peer may have passed the

@@ -1182,6 +1182,8 @@ class Node {
       PortName peer;
       // The peer the proxy gave its self, when beside the self there.
       PortName given_peer;
+      // Whether a proxy here passed the proxy's own event on to that node.
+      bool own_event_passed_there;
     };
     std::vector<BasicPointer> basic_pointers;
     // Taken from the ports; the ports they carry are closed.

@@ -12795,15 +12795,35 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p0 q1 Q* P>1 d10 Q>2 d01 d10 d12 d21 T1 d12 d01 d10 d20 d01 d01 d01 d10 d01 d11 "
        "d12 d20 d01 Q>1 d21 d12 T2 x2[0,1,0] d21 Q>0 d10 d01 d10 d01 d11",
        true},
-      // Still open: P moves n2 -> the basic node (n3) and Q n2 -> n1, and n1
-      // is lost, then n2: P's proxy on n2 passes Q's proxy's event on to P
-      // before n2 hears of the loss, and n3, which saw n1 lost first,
-      // re-points P at Q's self there; n2's straight words of the deaths go
-      // with n2, and the one broadcast that gets out, by the broker, may
-      // come to P before or after that event, so no single word of n2's
-      // ends P both ways (seed 863,000,028,115, P moving).
+      // Once open, now ended by NoteBasicSelfPointsAtProxy, broadcast first:
+      // P moves n2 -> the basic node (n3) and Q n2 -> n1, and n1 is lost,
+      // then n2: P's proxy on n2 passes Q's proxy's event on to P before n2
+      // hears of the loss, and n3, which saw n1 lost first, re-points P at
+      // Q's self there; n2's straight words of the deaths go with n2. The
+      // one broadcast that gets out, by the broker, is now Q's proxy's own,
+      // which reaches P ahead of the event, still pointing at that proxy,
+      // and ends it short of Q's 1 and 2, held unread, as such a node ends
+      // a port at a death (seed 863,000,028,115, P moving).
       {"n4 b3 p2 q2 P>3 Q* Q+ Q>1 d21 d23 d32 d23 d22 d23 d32 d12 d23 d32 d21 x1[0,0,1,0] d12 "
        "d22 d12 T0 d20 x2[0,0,0,3]",
+       false},
+      // So too where the event came back to the proxy's node by Q's self:
+      // the pipe on n3; P moves to the basic node (n2), Q to n1, and n1 is
+      // lost, then n3. Q's self on n1 passes its proxy's event back to P's
+      // proxy on n3, which passes it on to P before n3 hears of the loss;
+      // n2, which saw n1 lost first, takes it up after Q's proxy's
+      // broadcast, the first of two that get out, ended P there, short of
+      // Q's 1 coming behind it (seed 2,930,000,076,946, P moving).
+      {"n4 b2 p3 q3 P>2 Q>1 d31 d32 d13 T1 Q+ d23 d31 T0 d32 P* d23 d13 d13 x1[2,0,0,0] d23 d13 "
+       "d30 d30 x3[0,0,2,0] d02",
+       false},
+      // Still open, the same with the broadcasts coming after the event: n2
+      // ends nothing at Q's proxy's death, P already re-pointed at Q's self
+      // on the lost n1, and n3's word of that self's death, behind the event
+      // on their channel, goes with n3. A broadcast of that self too, behind
+      // the proxy's, would end P either way, at one more broadcast a loss.
+      {"n4 b2 p3 q3 P>2 Q>1 d31 d32 d13 T1 Q+ d23 d31 T0 d32 P* d23 d13 d13 x1[2,0,0,0] d23 d13 "
+       "d30 d30 x3[0,0,2,0] d12 d32 d32 d02 d02",
        true},
       // P moves the basic node (n4) -> n2 -> n3, Q n1 -> n0, and n3 is lost
       // with 24 companions or more with P on its way there: n4 announces
@@ -13089,32 +13109,34 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 k1 p1 q2 Q* P* d21 d12 P* d21 P+ d12 d12 P+ d21 d12 d21 d12 d12 d21 d11 x1[0,0,3] "
        "d12 d10 d12 d12 Q>0 d20 d02 x2[0,0,0] T0",
        true},
-      // Still open, the same re-pointed by an event: the pipe on n2; Q moves
-      // to n3, P to the basic node (n1), and n3 is lost, then n2. P's proxy
-      // on n2 had passed P the event of Q's proxy there, re-pointing it at
-      // Q on n3, before n2 saw that loss; n1 takes the event up after it saw
-      // the loss, and n2's word behind the event that Q is dead
+      // Once open, now ended by NoteBasicSelfPointsAtProxy, broadcast first,
+      // the same re-pointed by an event: the pipe on n2; Q moves to n3, P to
+      // the basic node (n1), and n3 is lost, then n2. P's proxy on n2 had
+      // passed P the event of Q's proxy there, re-pointing it at Q on n3,
+      // before n2 saw that loss; n1 takes the event up after it saw the
+      // loss, and n2's word behind the event that Q is dead
       // (TellSelfDeadWherePassed) goes with n2 (seed 1,060,000,150,028, P
-      // moving, 64:300 companions; the script fails with none). Only n2
-      // knew of the event, and only n1 could tell a port re-pointed at a
-      // node it saw lost, keeping no memory of losses; an announcement
-      // by the broker, on another channel, may reach n1 ahead of the event,
-      // ending nothing.
+      // moving, 64:300 companions; the script failed with none). Only n2
+      // knew of the event; the first broadcast that gets out, by the
+      // broker, is now Q's proxy's own, which reaches n1 ahead of the
+      // event and ends P pointing at that proxy, short of Q's 1, held
+      // unread, and of the 2 and 3 behind it.
       {"n4 b1 p2 q2 P* Q>3 P>1 d23 d21 T0 d32 T1 d23 d12 d21 d12 Q* Q+ d23 d32 d32 Q* d32 d32 d32 "
        "x3[0,1,0,0] d32 d20 d31 x2[198,4,0,0] d21",
-       true},
-      // Still open, the same by words behind the event: the pipe on n1; Q
-      // moves to n3, P to the basic node (n4), and n3 is lost, then n1. P's
-      // proxy on n1 had passed P the event of Q's proxy there, re-pointing
-      // it at Q on n3, and Q's 1, before n1 saw that loss; n4 takes them up
-      // after it saw the loss, and n1's words behind them on that channel
-      // that Q, the proxy and P are dead (NoteBasicSelfPointsAtProxy) go
-      // with n1, while its announcement of P, by the broker, reaches n4
-      // ahead of the event, ending nothing (seed 1,320,000,016,310, P
-      // moving).
+       false},
+      // Once open, now ended by NoteBasicSelfPointsAtProxy, broadcast first,
+      // the same by words behind the event: the pipe on n1; Q moves to n3, P
+      // to the basic node (n4), and n3 is lost, then n1. P's proxy on n1 had
+      // passed P the event of Q's proxy there, re-pointing it at Q on n3,
+      // and Q's 1, before n1 saw that loss; n4 takes them up after it saw
+      // the loss, and n1's words behind them on that channel that Q, the
+      // proxy and P are dead go with n1. Its announcement of P, by the
+      // broker, once the one broadcast to get out, ended nothing; Q's
+      // proxy's own now goes first and ends P ahead of the event, short of
+      // Q's 1 coming behind it (seed 1,320,000,016,310, P moving).
       {"n5 b4 p1 q1 Q>3 P>4 d14 d41 d13 T0 d14 d31 d41 d13 Q+ T1 d31 d31 x3[0,0,0,0,0] d31 d34 "
        "d10 d04 x1[1,0,0,0,2] d14",
-       true},
+       false},
       // Still open, the same by Q's new self: the pipe on n4; P moves to
       // the basic node (n0), Q n4 -> n3 -> n2 -> n1, and n3 is lost, then
       // n2. Q's self on n2 passes P the event of Q's first proxy naming
