@@ -2817,16 +2817,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         EndProxyWithLostPeer(loss, entry, &out);
       }
     }
-    // loss.h, TellSelfOfGivenPeerWhatWentThroughLost, beside: once every
-    // port here is let go, each that came from such a proxy hears it.
-    for (const PipeEnd& fed : out.followed_fed_by_lost) {
-      for (const auto& entry :
-           PortsNamingPort_Locked(fed.peer_node_name, fed.peer_port_name, false)) {
-        base::AutoLock lock(entry.second->lock);
-        if (IsReferrer(entry.second.get(), fed.peer_node_name, fed.peer_port_name))
-          out.lost_proxy_acks.emplace_back(name_, entry.first, fed.last_sequence_num_sent);
-      }
-    }
     for (const PortName& proxy_name : out.dead_proxies_to_broadcast) {
       ErasePort_Locked(proxy_name);
       DVLOG(2) << "Forcibly deleted port " << PortAt{proxy_name, name_};
@@ -3022,17 +3012,6 @@ void Node::TellNewPeerWhatWentThroughLost(const LossAt& loss,
     out->lost_proxy_acks.emplace_back(history.given_peers_self_node_name,
                                       history.given_peers_self_port_name,
                                       previous.back().last_sequence_num);
-  }
-  // TellSelfOfGivenPeerWhatWentThroughLost, beside: it re-pointed its self
-  // from a peer on the lost node at such a proxy, whose own event may go
-  // past it; a port here come from that proxy is one that event names.
-  if (loss.node_lost && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
-      history.basic_self_peer_followed_from == loss.node_name &&
-      IsBasicPeer(history.basic_self_peer_node_name) &&
-      port->next_sequence_num_to_send > kInitialSequenceNum) {
-    out->followed_fed_by_lost.push_back({history.basic_self_peer_node_name,
-                                         history.basic_self_peer_port_name,
-                                         port->next_sequence_num_to_send - 1});
   }
 }
 

@@ -2189,11 +2189,6 @@ class Node;
 //   peer on a node since lost at a peer of such a node, as it passes that
 //   peer's event on, telling the last number it sent: all of it went that
 //   way, and the self answers with it, counting what went with the node.
-// - TellSelfOfGivenPeerWhatWentThroughLost, beside (followed_fed_by_lost):
-//   so too, at the loss of that node, to each port here that came from that
-//   peer: that peer's event, naming such a port, may reach the self
-//   straight, past this proxy, and the self answers it with all this proxy
-//   sent, the port's later selves waiting for what went with the node.
 // - NoteBasicSelfPointsAtProxy (basic_pointers): a proxy that passed on a
 //   self's event sent straight from such a node and dies with its peer tells
 //   that self's node straight that the peer, the proxy, the peer again and

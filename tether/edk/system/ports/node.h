@@ -1137,10 +1137,6 @@ class Node {
     std::vector<BasicProxyOfDead> basic_proxies_of_dead;
     // To a port on a node: the last number sent, or kLostProxyAckPeerGone.
     std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
-    // A proxy of the basic forms that a proxy here re-pointed its self at
-    // past one on the lost node, and the last number that proxy here sent
-    // (TellSelfOfGivenPeerWhatWentThroughLost, beside).
-    std::vector<PipeEnd> followed_fed_by_lost;
     // A port gone on with a self that named itself to it, that self, and
     // the node whose event named it: the self's node is asked whether it
     // holds it.

@@ -10283,26 +10283,23 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 k198 p0 q2 P>3 d03 Q>0 d30 d03 d20 d02 T0 d20 d00 P+ P* P>1 d32 d03 d31 d31 d20 "
        "x3[0,0,1,0] d31 d10",
        true},
-      // Fed by a proxy's own self: n4 of the basic forms. Q moves n1 -> n4
-      // -> n0 -> n3 and P n0 -> n4; P sends 1-4 from n0 to Q's proxy on n1,
-      // which forwards 1-2 to Q on n4, and n1 is lost with 3-4. The event of
-      // Q's proxy on n1 naming Q on n4 goes on from there to P, by P's proxy
-      // on n0, and never reaches a later self of Q's; that of Q's proxy on
-      // n4 goes by Q's proxy on n0, moved on, which takes the node of its
-      // own new self as what feeds it (NoteBasicReferrerFedFrom, fed by the
-      // peer), and on from Q on n3 to P on n4, past P's proxy on n0: no port
-      // spends the route through the proxy on n4 at n1's loss, and P,
-      // answering both proxies counting 4 and closing so, would leave them
-      // and Q waiting for ever for 3-4. Q's proxy on n0, come from the one on
-      // n4, is beside P's proxy, which re-pointed P from n1 at that one: at
-      // n1's loss it hears the last P's proxy sent
-      // (TellSelfOfGivenPeerWhatWentThroughLost, beside), ends after what it
-      // forwarded then, none of it, and Q is told, the 1-2 that came by n1
-      // dropped (seed 2,900,000,101,162, P moving, no companions; ends so
-      // with 1 to 200).
+      // Still open, fed by a proxy's own self: n4 of the basic forms. Q
+      // moves n1 -> n4 -> n0 -> n3 and P n0 -> n4; P sends 1-4 from n0 to
+      // Q's proxy on n1, which forwards 1-2 to Q on n4, and n1 is lost with
+      // 3-4. The event of Q's proxy on n1 naming Q on n4 goes on from there
+      // to P, by P's proxy on n0, and never reaches a later self of Q's. The
+      // event of Q's proxy on n4 comes to Q's proxy on n0, moved on, which
+      // takes the node of its own new self (n3, live) as what feeds the
+      // proxy on n4 (NoteBasicReferrerFedFrom, fed by the peer), and passes
+      // it on flagged, so Q on n3 notes nothing; no port spends the route
+      // by the proxy on n4 at n1's loss. P answers both proxies counting 4
+      // and closes so: the proxies on n4 and n0 wait for ever for 3-4, and
+      // Q waits for them (seed 2,900,000,101,162, P moving, no companions;
+      // the script ends well with 2 companions or more, the channels then
+      // holding other events).
       {"n5 b4 p0 q1 x2[0,0,0,0,0] Q* Q>4 d20 P* d10 d01 d01 d14 P+ P+ d01 d41 d14 P+ T0 Q+ d14 "
        "Pr P>4 d40 d40 d01 Q+ d04 d04 d40 d14 Q>0 x1[0,0,0,0,1] d40 d04 d04 d04 d44 d40 T2 Q>3",
-       false},
+       true},
       // Still open: P, on the basic node (n0), sends Q a port as Q moves n4
       // -> n0 -> n1 -> n0, and n4 is lost with Q's first proxy: Q's proxy on
       // n1 passed on the event of Q's proxy on n0, which took over from the
