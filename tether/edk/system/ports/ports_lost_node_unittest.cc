@@ -5938,6 +5938,17 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 k142 L p0 q1 Q* d10 Q>0 d10 d01 T0 d10 d01 d10 Q>2 d02 d20 P* d02 x3[0,0,0,0,0] T1 "
        "d32 d30 d00 Q>1 d21 P>4 x2[112,0,0,0,0]",
        1, true},
+      // n4 of the basic forms. Q moves n1 -> n4 -> n0 -> n3 and P n0 -> n4;
+      // P sends 1-4 from n0 to Q's proxy on n1, which forwards all of them
+      // to Q on n4 before n1 is lost. P's proxy on n0 re-pointed P from n1
+      // at Q's proxy on n4, and Q's proxy on n0 came from that one: nothing
+      // of the pipe went with n1, 1-4 still on their way from n4 as n0
+      // hears of the loss, and Q reads them all, the pipe going on.
+      {"all a basic proxy's lost feeder sent forwarded before the loss",
+       "n5 b4 p0 q1 x2[0,0,0,0,0] Q* Q>4 d20 P* d10 d01 d01 d14 P+ P+ d01 d41 d14 P+ T0 Q+ d14 "
+       "Pr P>4 d40 d40 d01 d01 d01 Q+ d04 d04 d40 d14 d14 d14 Q>0 x1[0,0,0,0,1] d40 d04 d04 d04 "
+       "d44 d40 T2 Q>3",
+       3, false, 4},
   };
   for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
     const auto& c = kCases[i];
@@ -10368,7 +10379,10 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and closes so: the proxies on n4 and n0 wait for ever for 3-4, and
       // Q waits for them (seed 2,900,000,101,162, P moving, no companions;
       // the script ends well with 2 companions or more, the channels then
-      // holding other events).
+      // holding other events). 1-2 left n1 before its loss: only the proxy
+      // on n4 knows how much came from there, so ending Q's proxy on n0 at
+      // the loss drops what is still on its way (the row of all of 1-4
+      // forwarded before the loss).
       {"n5 b4 p0 q1 x2[0,0,0,0,0] Q* Q>4 d20 P* d10 d01 d01 d14 P+ P+ d01 d41 d14 P+ T0 Q+ d14 "
        "Pr P>4 d40 d40 d01 Q+ d04 d04 d40 d14 Q>0 x1[0,0,0,0,1] d40 d04 d04 d04 d44 d40 T2 Q>3",
        true},
