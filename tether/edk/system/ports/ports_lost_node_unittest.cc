@@ -213,7 +213,7 @@ class ModelNetwork {
     lost_.assign(num_nodes, false);
     knows_lost_.assign(num_nodes, std::vector<bool>(num_nodes, false));
     asking_.assign(num_nodes, std::vector<bool>(num_nodes, false));
-    heard_of_dead_port_.assign(num_nodes, false);
+    saw_a_loss_.assign(num_nodes, false);
     channels_.resize(num_nodes);
     for (auto& row : channels_)
       row.resize(num_nodes);
@@ -257,13 +257,8 @@ class ModelNetwork {
   int extended_to_basic() const { return extended_to_basic_; }
   // The most hops an ObserveProxy delivered had made.
   uint32_t most_hops() const { return most_hops_; }
-  // Whether node |i| had heard of the loss of one of |nodes|, or of a dead
-  // port, by the time it was lost if it was: a lost node that held none of
-  // a pipe leaves nothing of it there to act on.
-  bool SawALossAmong(int i, const std::set<int>& nodes) const {
-    return heard_of_dead_port_[i] ||
-           std::any_of(nodes.begin(), nodes.end(), [&](int n) { return knows_lost_[i][n]; });
-  }
+  // Whether node |i| had heard of a loss, by the time it was lost if it was.
+  bool SawALoss(int i) const { return saw_a_loss_[i]; }
   void Note(const std::string& line) {
     if (trace_)
       trace_->push_back(line);
@@ -494,7 +489,7 @@ class ModelNetwork {
       case Item::kBroadcast: {
         if (trace_)
           Note(prefix + "broadcast " + Describe(*item.message));
-        heard_of_dead_port_[0] = true;
+        saw_a_loss_[0] = true;
         Relay(*item.message);
         item.message->set_source_node(NodeNameOf(from));
         node(0).AcceptMessage(std::move(item.message));
@@ -506,6 +501,7 @@ class ModelNetwork {
              (lost_with_[item.about].empty()
                   ? std::string()
                   : ", with " + std::to_string(lost_with_[item.about].size()) + " companions"));
+        saw_a_loss_[to] = true;
         LearnLost(to, item.about);
         for (int companion : lost_with_[item.about])
           LearnLost(to, companion);
@@ -529,6 +525,7 @@ class ModelNetwork {
         Note(prefix + "n" + std::to_string(to) + " is told n" + std::to_string(item.about) +
              " cannot be reached");
         asking_[to][item.about] = false;
+        saw_a_loss_[to] = true;
         node(to).LostConnectionToNode(NodeNameOf(item.about));
         break;
     }
@@ -552,7 +549,7 @@ class ModelNetwork {
       // A dead port's announcement comes from a node that saw a loss,
       // and may reach this one ahead of its own word of it.
       if (event.proxy_to_node_name == kInvalidNodeName && !companion)
-        heard_of_dead_port_[to] = true;
+        saw_a_loss_[to] = true;
     }
     if (basic(to) && from != to && !IsBasicEvent(*message)) {
       ++extended_to_basic_;
@@ -632,8 +629,7 @@ class ModelNetwork {
   std::vector<std::vector<bool>> knows_lost_;
   // [a][b]: a asked the broker for b and has had no answer.
   std::vector<std::vector<bool>> asking_;
-  // Whether a node has heard a dead port announced.
-  std::vector<bool> heard_of_dead_port_;
+  std::vector<bool> saw_a_loss_;
   std::set<int> broker_owes_retelling_;
   std::vector<std::vector<std::deque<Item>>> channels_;
   std::vector<std::vector<bool>> held_;
@@ -817,15 +813,14 @@ class PipeWorld {
   }
 
   // Only those forms handled a loss: on a basic node, every other node
-  // that held part of the pipe gone before it heard of the loss of one that
-  // did, or of a dead port, doing only what those forms do (pointing the
-  // side, say, at a port on a node it had seen lost, or at an ended one
-  // beside it, or at its peer beside it past a proxy lost with what that
-  // peer sent it).
+  // that held part of the pipe gone before it heard of one, doing only what
+  // those forms do (pointing the side, say, at a port on a node it had seen
+  // lost, or at an ended one beside it). Any loss: one that touched nothing
+  // of the pipe still has a node act on what it holds of it (SawADeath).
   bool NoOtherSawALoss(const Side& side) {
     return network_.basic(side.node) &&
            std::all_of(involved_.begin(), involved_.end(), [&](int i) {
-             return i == side.node || (network_.lost(i) && !network_.SawALossAmong(i, involved_));
+             return i == side.node || (network_.lost(i) && !network_.SawALoss(i));
            });
   }
 
@@ -2494,25 +2489,27 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b1 k199 p2 q2 Q>1 d21 d12 T0 P>1 x2[0,4,0,0,0] Q>3 d23 d13 d21 d13 T2 Q>1 d21 d21 "
        "x3[122,3,0,0,0] d31 d31 d31 T3",
        0, true},
-      // Left by the basic forms: n0 (the broker) of those, holding both
-      // sides. The pipe on n4; P moves n4 -> n0 and sends 2-5 from there
-      // to Q's old self; Q moves n4 -> n0, beside P. Q's proxy on n4
-      // forwards 2 and 3, and its event, passed on by Q's self on n0,
-      // re-points P at Q beside it before n0 hears n4 is lost; P answers
-      // the proxy (last 5), and 4 and 5, sent to it, go with n4. Q, having
-      // read 1-3, waits for 4 for ever: n0 re-points in the basic forms
-      // without a word to Q, and no live node of the extended ones holds
-      // any of the pipe. The same with every node basic ("n2 B p1 q1 P>0 d10 T0 d01 d10 d01 d11
+      // Still open: n0 (the broker) of the basic forms, holding both sides.
+      // The pipe on n4; P moves n4 -> n0 and sends 2-5 from there to Q's
+      // old self; Q moves n4 -> n0, beside P. Q's proxy on n4 forwards 2
+      // and 3, and its event, passed on by Q's self on n0, re-points P at Q
+      // beside it before n0 hears n4 is lost; P answers the proxy (last 5),
+      // and 4 and 5, sent to it, go with n4. Q, having read 1-3, waits for
+      // 4 for ever: n0 re-points in the basic forms without a word to
+      // Q, and no live node of the extended ones holds any of the pipe. The
+      // same with every node basic ("n2 B p1 q1 P>0 d10 T0 d01 d10 d01 d11
       // Q>0 d10 T1 P+ d01 d01 P+ x1[9,9] d10 d10 d00 d10 d00": Q waits for
-      // 2), so those forms' own. n4 heard of n1's loss before its own, but
-      // n1 held nothing of the pipe, so n4 had nothing of it to act on
-      // (NoOtherSawALoss). Seed 2,940,000,106,989, P moving, also with
-      // 64:300 companions; no memory bound.
+      // 2), so those forms' own. The sweep counts it as ours: n4 heard of
+      // n1's loss, which touched nothing of the pipe, before its own, and a
+      // node that saw a death acts on what it holds of a pipe (SawADeath),
+      // though n4 here asks nothing (NoOtherSawALoss). Seed
+      // 2,940,000,106,989, P moving, also with 64:300 companions; no memory
+      // bound.
       {"a port re-pointed on a basic node at its peer beside it, past a proxy lost with what it sent",
        "n5 b0 p4 q4 P* d44 Q* Q* d44 d44 d44 d44 Pr d44 d44 Q+ P>0 d40 T0 d04 d40 P+ Qr d44 Q* "
        "d44 d44 d40 d04 d44 d04 d44 P+ d44 d44 Q>0 d40 d40 P+ T1 P+ d04 d04 x1[0,0,0,0,0] d14 d40 "
        "d04 d40 x4[3,0,0,0,0] d42",
-       0, false},
+       0, true},
       // Still open: n0 of the basic forms. Q moves to n1, leaving its proxy
       // on n0, and P n2 -> n0; Q passes that proxy's own event on to n2,
       // which forwards it to P, re-pointing P straight at Q, and Q's 2
