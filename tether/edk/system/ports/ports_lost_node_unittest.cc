@@ -822,7 +822,8 @@ class PipeWorld {
   // Only those forms handled a loss: on a basic node, every other node
   // that held part of the pipe gone before it heard of one, doing only what
   // those forms do (pointing the side, say, at a port on a node it had seen
-  // lost, or at an ended one beside it).
+  // lost, or at an ended one beside it). Any loss: one that touched nothing
+  // of the pipe still has a node act on what it holds of it (SawADeath).
   bool NoOtherSawALoss(const Side& side) {
     return network_.basic(side.node) &&
            std::all_of(involved_.begin(), involved_.end(), [&](int i) {
@@ -2505,10 +2506,12 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // Q, and no live node of the extended ones holds any of the pipe. The
       // same with every node basic ("n2 B p1 q1 P>0 d10 T0 d01 d10 d01 d11
       // Q>0 d10 T1 P+ d01 d01 P+ x1[9,9] d10 d10 d00 d10 d00": Q waits for
-      // 2), so those forms' own; the sweep counts it as ours only because
-      // n4 heard of n1's loss, which touched nothing of the pipe, before
-      // its own (NoOtherSawALoss). Seed 2,940,000,106,989, P moving, also
-      // with 64:300 companions; no memory bound.
+      // 2), so those forms' own. The sweep counts it as ours: n4 heard of
+      // n1's loss, which touched nothing of the pipe, before its own, and a
+      // node that saw a death acts on what it holds of a pipe (SawADeath),
+      // though n4 here asks nothing (NoOtherSawALoss). Seed
+      // 2,940,000,106,989, P moving, also with 64:300 companions; no memory
+      // bound.
       {"a port re-pointed on a basic node at its peer beside it, past a proxy lost with what it sent",
        "n5 b0 p4 q4 P* d44 Q* Q* d44 d44 d44 d44 Pr d44 d44 Q+ P>0 d40 T0 d04 d40 P+ Qr d44 Q* "
        "d44 d44 d40 d04 d44 d04 d44 P+ d44 d44 Q>0 d40 d40 P+ T1 P+ d04 d04 x1[0,0,0,0,0] d14 d40 "
