@@ -7780,6 +7780,19 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d21 d01 d21 d10 P+ T1 d01 d10 d12 Q>0 d12 d12 d20 d12 d02 d20 d20 d01 x2[2,0,0] d00 d20 "
        "d20 d21 d00 T3 d10 d10 Qr d10 d10 Q>1",
        false},
+      // Still open: Q on n1 sends 1 to 5 and moves to the basic node (n2),
+      // where P went from n0; Q's self there passes on its proxy's event,
+      // re-pointing P at Q beside it, and n1 is lost, all 5 going by P's
+      // proxy on n0. That proxy, ending the pipe at the loss, has n2 hear
+      // the peer P was sent with dead in place of a closing
+      // (ClosingMayMiscountSelf), and then P itself, after the proxy
+      // (EndProxyAtItsClosing), which ends Q there; P, re-pointed at Q,
+      // ends at neither and reads all 5, never told. Only the lost node and
+      // n2 knew Q went beside P (seed 2,990,000,030,228, P moving, with 0 to
+      // 300 companions alike; with every node basic, n0 keeps P's proxy
+      // instead).
+      {"n3 b2 p0 q1 P>2 d02 d20 Q+ Q+ Q+ Q+ Q+ d02 d21 Q>2 d12 d21 T1 d10 d12 d10 d22 d10 x1[2,0,0]",
+       true},
       // Q sends 1 from n3 and moves to n2; n3 is lost with that 1. Q, come
       // from the lost node, is announced dead: a closing after 1 would have
       // P, on the basic node (n0), ended alone at the loss, wait for it.
@@ -10173,6 +10186,22 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "T1 Q+ d02 Q>1 d20 d02 d02 d20 d02 d01 d01 d10 d20 d01 d00 d20 x2[5,0,0] d01 d10 d10 d10 d01 "
        "d10 d00",
        false},
+      // Still open: P and Q move from the basic node (n0) to n2, Q on to
+      // n1, P back to n0, and n2 is lost with P's self still on its way to
+      // n0, pointing at Q's proxy there. Q's self on n1 passed that proxy's
+      // event on to n0 and, at the loss, tells n0 straight that Q's self on
+      // n2 is dead (TellSelfDeadWherePassed): the word overtakes P, n0 ends
+      // the proxy pointing at that self ahead of P, and P, taken up
+      // pointing at a proxy gone, is never told. Not telling n0 where the
+      // event's proxy is on n0 itself ends this well, n0 ending the proxy at
+      // its own loss behind P, but leaves P never told where n4 tells n0
+      // straight that P's self on n1 is dead (P n0 -> n1 -> n0, Q n4 -> n0
+      // -> n1, above): there the word ending that proxy ahead of P is what
+      // ends P (seed 3,000,000,020,406, P moving, 64:300 companions; with
+      // none too, and well with every node basic).
+      {"n3 b0 p0 q0 Q+ Q+ Q+ P>2 Q>2 d02 d02 d20 T0 d20 T1 d02 Q>1 d02 P+ P+ P>0 d21 d02 d02 d02 "
+       "x2[6,1,0] d20 d21 d10 d21 d10 d20 d20 T3 P+",
+       true},
       // P on the basic node (n3); Q moves n0 -> n1 -> n3 beside it, and n2,
       // which holds nothing of the pipe, is lost with companions: Q's first
       // proxy, on n0, asks again as the companions' proxies on n3 are
