@@ -3448,11 +3448,25 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
     // elsewhere never ends at that death, and the proxy would be left
     // (NamedSelfHereHearsEndDead, closing too). Marked, it tells the one it
     // left on a node of the basic forms (TellSelfNamedAfterEnd, basic).
-    out->ended.push_back({port->history().adoptable_proxy_node_name,
-                          port->history().adoptable_proxy_port_name,
-                          port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
+    out->ended.push_back(EndThroughReplacedProxy(port, port->history().adoptable_proxy_node_name,
+                                                 port->history().adoptable_proxy_port_name,
+                                                 port->history().adoptable_node_name));
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
+}
+
+// loss.h, CountKnownThroughBasicProxy.
+Node::PipeEnd Node::EndThroughReplacedProxy(const Port* port,
+                                            const NodeName& proxy_node,
+                                            const PortName& proxy_port,
+                                            const NodeName& self_node) {
+  uint64_t last = port->next_sequence_num_to_send - 1;
+  if (port->history().peer_lost && !PeerReadsExtendedEvents(proxy_node) &&
+      PeerReadsExtendedEvents(self_node)) {
+    // Numbers a port made here sent start at the first.
+    last = std::min(last, std::max(FirstSentToPeer(port), kInitialSequenceNum) - 1);
+  }
+  return {proxy_node, proxy_port, last, kObserveClosureFlagMadeByLoss};
 }
 
 // loss.h, OwnEventPassedToBasicSender.

@@ -1437,6 +1437,13 @@ class Node;
 //   loss's: that proxy may have left one on such a node waiting, whose
 //   event, passed round to the port, goes on to its lost peer, and only a
 //   loss's closing has the proxy tell it (BasicReferrerOf).
+// - CountKnownThroughBasicProxy (EndThroughReplacedProxy): that end,
+//   written unmarked to a proxy on such a node for a self that reads more,
+//   counts only what the port sent before its lost peer: what went to that
+//   peer may have gone with it, the proxy passes the count on as a plain
+//   closing, and the self would wait for it; the self keeps whatever came
+//   past it (NoEndBelowWhatCame). Its cost: that proxy, had the lost peer
+//   forwarded it more before the loss, waits on there.
 // - PassObserveProxyOn, announced: a port announced dead here passes its
 //   earlier self's plain event to such a peer no further: re-pointed at it
 //   after the broadcast, that peer would hear of the end from nobody.
