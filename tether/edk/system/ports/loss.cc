@@ -3463,8 +3463,11 @@ Node::PipeEnd Node::EndThroughReplacedProxy(const Port* port,
   uint64_t last = port->next_sequence_num_to_send - 1;
   if (port->history().peer_lost && !PeerReadsExtendedEvents(proxy_node) &&
       PeerReadsExtendedEvents(self_node)) {
-    // Numbers a port made here sent start at the first.
-    last = std::min(last, std::max(FirstSentToPeer(port), kInitialSequenceNum) - 1);
+    // A port made here and never re-pointed keeps its count: what it sent
+    // that peer from the first may long since have got out of its node.
+    const uint64_t first = FirstSentToPeer(port);
+    if (first >= kInitialSequenceNum)
+      last = std::min(last, first - 1);
   }
   return {proxy_node, proxy_port, last, kObserveClosureFlagMadeByLoss};
 }
