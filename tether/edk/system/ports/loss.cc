@@ -3458,11 +3458,28 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
     // elsewhere never ends at that death, and the proxy would be left
     // (NamedSelfHereHearsEndDead, closing too). Marked, it tells the one it
     // left on a node of the basic forms (TellSelfNamedAfterEnd, basic).
-    out->ended.push_back({port->history().adoptable_proxy_node_name,
-                          port->history().adoptable_proxy_port_name,
-                          port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
+    out->ended.push_back(EndThroughReplacedProxy(port, port->history().adoptable_proxy_node_name,
+                                                 port->history().adoptable_proxy_port_name,
+                                                 port->history().adoptable_node_name));
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
+}
+
+// loss.h, CountKnownThroughBasicProxy.
+Node::PipeEnd Node::EndThroughReplacedProxy(const Port* port,
+                                            const NodeName& proxy_node,
+                                            const PortName& proxy_port,
+                                            const NodeName& self_node) {
+  uint64_t last = port->next_sequence_num_to_send - 1;
+  if (port->history().peer_lost && !PeerReadsExtendedEvents(proxy_node) &&
+      PeerReadsExtendedEvents(self_node)) {
+    // A port made here and never re-pointed keeps its count: what it sent
+    // that peer from the first may long since have got out of its node.
+    const uint64_t first = FirstSentToPeer(port);
+    if (first >= kInitialSequenceNum)
+      last = std::min(last, first - 1);
+  }
+  return {proxy_node, proxy_port, last, kObserveClosureFlagMadeByLoss};
 }
 
 // loss.h, OwnEventPassedToBasicSender.

@@ -1823,8 +1823,8 @@ void Node::TellSelfNamedAfterEnd(const Port* port,
   // Ended already with its peer's death, which that self does not
   // know of: the end goes to it through the proxy it replaced.
   if (from_new_self && !proxy_lost && port->history().peer_lost && port->peer_closed) {
-    out->ended.push_back({event.proxy_node_name, event.proxy_port_name,
-                          port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
+    out->ended.push_back(EndThroughReplacedProxy(port, event.proxy_node_name,
+                                                 event.proxy_port_name, event.proxy_to_node_name));
     // A self here, that proxy on a node of the basic forms: the closing
     // counts what went with the peer, which a self there would wait for
     // (NamedSelfHereHearsEndDead, after the end). Counting nothing, the

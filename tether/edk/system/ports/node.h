@@ -787,6 +787,12 @@ class Node {
     uint32_t closure_flags = 0;
   };
   static PipeEnd PipeEndOf(const Port* port);
+  // The end a port whose peer was lost tells |self_node|, a new self of the
+  // other side, through |proxy_port|, the proxy that self replaced.
+  PipeEnd EndThroughReplacedProxy(const Port* port,
+                                  const NodeName& proxy_node,
+                                  const PortName& proxy_port,
+                                  const NodeName& self_node);
   // Under |port|'s lock, once a route of it is spent: a port or proxy that
   // only lost routes could fill in front of its gap ends there. True when
   // the proxy may go at once.

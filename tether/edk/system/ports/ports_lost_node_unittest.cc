@@ -2907,19 +2907,19 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nodes named.
       {"a proxy told its last number that only lost routes could send",
        "n4 p2 q3 P+ Q>2 x3[0,0,1,0] d32 d32 P>1 d21 d22 d12 x1[0,0,0,0] T0 Q>0", 0, false},
-      // Still open: n0 of the basic forms, the broker. P moves n2 -> n4 and
-      // Q n1 -> n0 -> n3; n2 is lost, then n1 with P's 1, sent from n4 to
-      // Q's first proxy there. P's self on n4, its route at n1 lost, ends
-      // the pipe counting its 1 (kObserveClosureFlagMadeByLoss), but the
-      // closing goes to Q's proxy on n0, which reads no mark, and comes on
-      // to Q on n3 as a plain closing naming 1: Q waits for ever for the 1
-      // that went with n1. The mark is kept only hop by hop between nodes
-      // that read it, and no closing in the basic forms can say that the
-      // count passed a lost node. Seed 2,920,000,096,111, P moving.
+      // Once failed, holds now: n0 of the basic forms, the broker. P moves
+      // n2 -> n4 and Q n1 -> n0 -> n3; n2 is lost, then n1 with P's 1, sent
+      // from n4 to Q's first proxy there. P's self on n4, ended with its
+      // peer's loss, tells Q's self on n3 of the end through Q's proxy on
+      // n0, which reads no mark and passes the count on as a plain closing.
+      // Counting the 1 that went with n1, it left Q waiting for it for
+      // ever; it now counts only what P sent before its lost peer, none,
+      // and Q ends after what came, both told (CountKnownThroughBasicProxy).
+      // Seed 2,920,000,096,111, P moving.
       {"a loss's closing passed on unmarked by a proxy on a basic node",
        "n5 b0 p2 q1 P>4 Q+ d24 d12 d42 d24 T0 x2[0,0,0,0,0] d24 d41 Q>0 d10 P+ T1 "
        "x1[0,0,0,0,0] Q>3",
-       0, true},
+       0, false},
       // Q moves n1 -> n0 -> n3 -> n4; P's 1 goes with n1 and P on n3 is
       // re-pointed at Q's proxy there; the proxy on n0 ends the pipe after
       // 0 down Q's chain, which removes the proxy on n3 that P sends to,
@@ -9843,20 +9843,20 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p0 q1 Q>2 P* P* d12 T0 x1[2,0,0,0] Q* Q+ d10 d02 d20 d02 Q+ Q+ d02 Q>0 d20 d20 "
        "d20 d20 T1 d02 d02 d02 d20 d02 d20 Q>2",
        false},
-      // Still open, the same with the self on a node that reads more: n4 of
-      // the basic forms. P moves n3 -> n0 and n3 is lost; P's flagged event
-      // re-points Q's first port on n1 and P sends 1 there; Q moves n1 ->
-      // n4 -> n2 and n1 is lost with the 1: P ends with its peer's loss.
-      // Q's self on n2 passes P the event of Q's proxy on n4, and the
-      // closing P tells that proxy counts the 1 (TellSelfNamedAfterEnd),
-      // which the proxy passes to Q. Q, its history come through the basic
-      // node, names no route at n1, and its live peer route at n0 keeps the
-      // gap open (GapCanBeFilled): Q waits for 1 for ever. P is announced
-      // dead besides only for a self on its own node (NamedSelfHereHearsEndDead,
-      // after the end) (seed 2,900,000,190,065, P moving, 64:300
-      // companions; the shrunk script fails with 0 to 174).
+      // Once failed, holds now: the same with the self on a node that reads
+      // more: n4 of the basic forms. P moves n3 -> n0 and n3 is lost; P's
+      // flagged event re-points Q's first port on n1 and P sends 1 there; Q
+      // moves n1 -> n4 -> n2 and n1 is lost with the 1: P ends with its
+      // peer's loss. Q's self on n2 passes P the event of Q's proxy on n4,
+      // and the closing P tells that proxy (TellSelfNamedAfterEnd), which
+      // the proxy passes to Q, counted the 1. Q, its history come through
+      // the basic node, names no route at n1, and its live peer route at n0
+      // kept the gap open (GapCanBeFilled): Q waited for 1 for ever. The
+      // closing now counts only what P sent before its lost peer, none
+      // (CountKnownThroughBasicProxy) (seed 2,900,000,190,065, P moving,
+      // 64:300 companions; the shrunk script failed with 0 to 174).
       {"n5 b4 k174 p3 q1 P>0 x3[1,0,0,0,0] d30 d30 T0 P+ d01 Q>4 d14 T1 x1[83,0,0,0,0] Q>2",
-       true},
+       false},
       // Q moves n4 -> n0 -> the basic node (n1), P n0 -> n1 beside it, and
       // n4 is lost: Q's proxy on n0 ends the pipe in front of Q, and P's 1,
       // sent straight to Q, comes first. A closing counting what that proxy
