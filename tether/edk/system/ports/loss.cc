@@ -2811,6 +2811,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       // loss.h, EndedAtDeadPeerAnswersBasicSelfsEvent, announced.
       if (!node_lost)
         port->mutable_history().peer_announced_dead = true;
+      // loss.h, ClosesTowardSelfCameOpen, at the word.
+      if (!node_lost && was_open && port->state == Port::kReceiving)
+        out.ended_at_dead_peer.emplace_back(entry.first, port->next_sequence_num_to_send - 1);
       if (loss.node_lost && was_open && UntouchedEndAnnounced(port))
         out.untouched_ends.push_back(entry.first);
       if (port->state == Port::kReceiving) {
@@ -2833,6 +2836,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
     }
   }
 
+  // loss.h, ClosesTowardSelfCameOpen, at the word.
+  for (const auto& ended : out.ended_at_dead_peer) {
+    if (PortCameOpenFrom(node_name, port_name, ended.first))
+      ForwardObserveClosure(node_name, port_name, ended.second);
+  }
   FinishPeerLoss(&out);
 }
 

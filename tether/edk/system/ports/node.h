@@ -1230,6 +1230,9 @@ class Node {
     // Receiving ports announced dead to their peer in place of the
     // closing; the ports here pointing at them end too.
     std::vector<PortName> announced_instead;
+    // Receiving ports ended at a word of their peer's death, and the last
+    // number each sent (ClosesTowardSelfCameOpen, at the word).
+    std::vector<std::pair<PortName, uint64_t>> ended_at_dead_peer;
     // Deaths told straight to a node of the basic forms, ahead of the
     // broadcasts: |port| on |node| is dead, told to |to|.
     struct DeathToTell {

@@ -2457,23 +2457,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b0 k142 p2 q1 Q>3 d13 d31 d13 d32 T0 Q>0 d30 P>0 d20 T1 d02 d03 Q+ d20 d03 d30 "
        "x1[0,0,0,0] d13 d02 d30 d30 d30 d20",
        0, true},
-      // Still open: n4 of the basic forms. P stays on n0 and sends 1-6, 4
-      // carrying a port; Q moves n3 -> n2 -> n4 -> n0, beside P, and n3 is
-      // lost with Q's first proxy. P, re-pointed at Q beside it by the event
-      // of Q's proxy on n4 that Q's self on n0 passed it, then takes the
-      // older event of Q's proxy on n2 and the flagged event of the lost
-      // proxy's new self there, which moved on (kObserveProxyFlagFromMovedSelf),
-      // answering it (last 6): P ends as by the loss, but no closing goes
-      // to Q beside it, and Q, having read 1-6, waits for ever. The rule
-      // that should tell the peer a port was re-pointed at before the end
-      // (TellPeerAgainAtOwnEnd) acts only at the self's own end, and n4
-      // passed nothing that says Q is past the lost proxy. Seed
-      // 2,920,000,134,175, P fixed.
+      // Once failed, holds now: n4 of the basic forms. P stays on n0 and
+      // sends 1-6, 4 carrying a port; Q moves n3 -> n2 -> n4 -> n0, beside
+      // P, and n3 is lost with Q's first proxy. The event of Q's proxy on n4
+      // naming Q on n0 reaches P while P still points at Q's proxy on n2,
+      // and goes on past it; that proxy's older event then re-points P at
+      // the one on n4. n2, ending the pipe at its proxy, tells n0 the proxy
+      // on n4 dead, and P ends at the word, which re-points it nowhere: it
+      // closes toward that proxy after its 6 (ClosesTowardSelfCameOpen, at
+      // the word), and the proxy passes the closing to Q behind 5 and 6.
+      // Without it no closing went to Q, which read 1-6 and waited for
+      // ever. Seed 2,920,000,134,175, P fixed.
       {"a port ended at a lost proxy's moved-on self, its peer beside it past a basic node",
        "n5 b4 p0 q3 P+ d03 Q>2 P+ d03 P+ P* d03 d32 T0 d03 d23 d32 d30 d32 d32 d03 Qr Q>4 d32 "
        "d24 d23 d32 d42 P+ P+ d32 T1 d03 d32 d32 d24 d40 d03 d32 x3[0,0,0,0,0] Q>0 d40 d04 d24 "
        "d24 d24 d40 d24 d24 d40",
-       0, true},
+       0, false, 6},
       // Still open, past the memory of lost nodes: n1 of the basic forms.
       // The pipe on n2; Q moves n2 -> n1 and P n2 -> n1 in a carrier never
       // taken up, and n2 is lost with 199 companions. Q moves on n1 -> n3
@@ -10542,14 +10541,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 k2 p0 q4 Q>1 d41 P+ T0 P+ d04 d14 Q>3 d13 d41 d04 d41 T1 d41 d13 d30 Q>0 "
        "x4[0,0,0,0,0] d31 d42 d13 d30 d13 d03",
        false},
-      // Still open, the same with the word of that proxy's death coming
-      // after the event: P sends only the 1, and the event Q passes on
-      // re-points P at Q's proxy on n3 before n0 hears that proxy dead, so
-      // P ends at the broadcast, not at a re-pointing: no closing goes
-      // toward that proxy and Q, beside P, is told by nobody.
+      // Once failed, holds now: the same with the word of that proxy's
+      // death coming after the event: P sends only the 1, and the event Q
+      // passes on re-points P at Q's proxy on n3 before n0 hears that proxy
+      // dead, so P ends at the broadcast, not at a re-pointing, and closes
+      // toward that proxy all the same (ClosesTowardSelfCameOpen, at the
+      // word), which passes the closing to Q beside P. Without it Q was
+      // told by nobody.
       {"n5 b3 k2 p0 q4 Q>1 d41 P+ T0 d04 d14 Q>3 d13 d41 d04 d41 T1 d41 d13 d30 Q>0 "
        "x4[0,0,0,0,0] d31 d42 d13 d30 d03",
-       true},
+       false},
       // P on n0 sends 1 and 2, each carrying a port; Q moves n3 -> the basic
       // node (n4) -> n1 -> n0, and n3 is lost with 64 companions: the plain
       // event of Q's proxy on n4 comes to P, its pipe ended with its peer on
