@@ -1141,12 +1141,13 @@ bool Node::IsLostElseWrittenTo(const Port* port,
   // while the port lives, whatever this node's memory still holds.
   if (HasRoute(port, node_name, LostRoute))
     return true;
-  // Marked nodes are live, as the node controller unmarks a peer it drops.
+  // MarkedPeerIsLive: marked either way, a node is live, as the node
+  // controller unmarks a peer it drops.
   const bool unmarked = node_name != kInvalidNodeName && node_name != name_ &&
-                        !PeerReadsExtendedEvents(node_name);
-  base::AutoLock lock(lost_nodes_lock_);
-  if (lost_nodes_.Has(node_name))
+                        !PeerReadsExtendedEvents(node_name) && !PeerSaidBasicForms(node_name);
+  if (IsLost(node_name))
     return true;
+  base::AutoLock lock(lost_nodes_lock_);
   if (forgot_a_loss_ && unmarked)
     writes_to_route_nodes_.emplace_back(node_name, port_name);
   return false;
@@ -1163,8 +1164,11 @@ bool Node::NamedByPortMarkingItsLoss_Locked(const NodeName& node_name,
 }
 
 bool Node::LostPastMemory(const NodeName& node_name) {
-  if (node_name == kInvalidNodeName || node_name == name_ || PeerReadsExtendedEvents(node_name))
+  // MarkedPeerIsLive.
+  if (node_name == kInvalidNodeName || node_name == name_ || PeerReadsExtendedEvents(node_name) ||
+      PeerSaidBasicForms(node_name)) {
     return false;
+  }
   base::AutoLock lock(lost_nodes_lock_);
   return forgot_a_loss_;
 }

@@ -368,6 +368,13 @@ class Node;
 //   on or one saying its own went there and was lost, has that node written
 //   the same event: lost past that memory, it is lost again, and the loss
 //   finds the route rather than the proxy waiting on it for ever.
+// - MarkedPeerIsLive (IsLostElseWrittenTo, LostPastMemory): a node marked
+//   either way, as reading the basic forms only or more, is written
+//   nothing as maybe lost past memory: the node controller unmarks a peer
+//   it drops before its loss is handled here, so a marked node is live or
+//   its loss is still to come, and the write would only go on its channel
+//   ahead of what the pipe sends there, the more often the more losses
+//   this node has seen.
 // - SelfPastMemoryIsWrittenTo (IsLostElseWrittenTo, PassObserveProxyOn):
 //   once this node's memory of lost nodes has let one go, a plain event
 //   going on to a peer of the basic forms naming a self on a node neither

@@ -551,8 +551,9 @@ class Node {
   // Whether a port here names |port_name| on |node_name| and has a route
   // there marked lost (PeerMarkedLostHere).
   bool NamedByPortMarkingItsLoss_Locked(const NodeName& node_name, const PortName& port_name);
-  // Whether |node_name| is another node, not marked, once this node has
-  // forgotten a loss: it may be one lost here already.
+  // Whether |node_name| is another node, marked neither way
+  // (MarkedPeerIsLive), once this node has forgotten a loss: it may be one
+  // lost here already.
   bool LostPastMemory(const NodeName& node_name);
   // Handles |message| for AcceptMessage.
   int AcceptEvent(ScopedMessage message);

@@ -5511,7 +5511,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k0 p3 q0 Q>1 P>1 d31 d13 d31 d10 T1 d01 d01 d10 d01 T0 d11 Q>0 d10 P>2 d12 d10 d21 "
        "d12 T2 d21 d10 Q+ d02 T3 Q>3 d03 T4 Q+ d32 x3[0,0,0,0] Pr",
        2, false},
-      // Still open from 64 companions (63 end well, at any prefix of n1's
+      // Once open from 64 companions (63 end well, at any prefix of n1's
       // channel): n2 of the basic forms, the pipe on n0. Q moves n0 -> n2 ->
       // n1 -> n2, n3 lost with 64 companions as Q first leaves, n1 with 64
       // as Q leaves it; Q's carrier comes to n2 from n1. The event of Q's
@@ -5520,10 +5520,12 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // n2, pointing at P, is never told. It ends well with n0's memory of
       // lost nodes (lost_nodes_) made large: n1's companions push n1 out of
       // it (seed 2,390,000,068,545, P fixed, 64:300 companions).
+      // Now ends well at any number: the basic node n2, marked, is written
+      // nothing past memory (MarkedPeerIsLive), and the steps run as with 63.
       {"a self on a basic node come from a node lost past what its peer's node remembers",
        "n4 b2 k64 p0 q0 Q>2 d02 x3[0,0,0,0] d20 d31 T0 Q>1 d02 d21 T1 Q>2 d21 x1[51,0,4,0] d12 "
        "d12 d12 d12 T2",
-       0, true},
+       0, false},
       // From 64 companions (63 end well): n2 of the basic forms. Q moves
       // n1 -> n0 -> n3 and P n2 -> n3 -> n2; n1 is lost with 64 companions
       // before Q's first proxy there is told its self was taken, so P still
@@ -5540,16 +5542,18 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
        "P>2 x3[110,0,3,0] d32 d32 d32 T3",
        0, false},
-      // Still open, the same with n0 hearing of n3's loss before n1's: Q's
+      // Once open, the same with n0 hearing of n3's loss before n1's: Q's
       // proxy on n0 ends at n3's loss while its route from n1 is not yet
       // marked lost, so it announces nothing of the proxy on n1
       // (LostReferrerAnnounced), and at n1's loss nothing on n0 names that
       // proxy any more; n2, past its memory of n1, holds P pointing there
-      // and nobody tells it (passes from 0 to 63 companions).
+      // and nobody tells it (passes from 0 to 63 companions). Now ends well
+      // at any number: n3 writes nothing to the basic node n2, marked
+      // (MarkedPeerIsLive), and n2's channel carries what it does with 63.
       {"a self on a basic node come pointing at a node lost past memory, heard lost last",
        "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
        "P>2 x3[0,0,3,0] d30 d32 d32 d32 T3",
-       0, true},
+       0, false},
       // Still open, the same with no proxy of the other side left alive: n2
       // of the basic forms. Q moves n1 -> n3 -> n2, re-pointing P on n2 at
       // Q's proxy on n3, its carrier to n2 never taken up, and n3 is lost
@@ -7970,14 +7974,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 k281 p4 q3 Q>4 d34 T0 d43 P+ d34 P+ d43 d34 P* Qr Q>0 P>0 d43 d43 d40 d34 T1 d04 "
        "d44 d34 d43 d34 d43 d40 d40 Q>1 d01 T3 d10 d34 d34 Q* x3[0,0,0,0,0] d40 d40 d01 Qr",
        false},
-      // Still open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
+      // Once open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
       // -> n4, and n1 is lost, then n3 with 64 companions or more: it ends
       // well with 63, or with the memory of lost nodes alone made large,
       // so it rests on how much a node remembers (so too seed
-      // 431,000,072,873, P moving, 64:300 companions).
+      // 431,000,072,873, P moving, 64:300 companions). Now ends well at any
+      // number: n3 writes nothing to n4, marked (MarkedPeerIsLive), so the
+      // word of its loss is not held back behind the write, as below.
       {"n5 b4 k64 p4 q4 Q>0 d40 P* T0 Q>3 d04 x1[0,0,0,0,0] d40 d03 T1 d13 d30 Q>4 d03 "
        "x3[50,0,0,0,2] d34 d34 T2",
-       true},
+       false},
       // Still open, the same with no companions, as it comes with them once
       // n3's write to the basic node (n4) past its memory
       // (UnmarkedPeerNodeIsWrittenTo) holds back on n3's channel the word of
@@ -8004,7 +8010,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its event may have re-pointed P past it, so announcing P dead could
       // end a pipe that stands, and Q, beside P, is told by nobody.
       {"n4 b3 p3 q0 Q>1 d01 T0 d10 Q>3 x1[0,0,0,1] d13 T1", true},
-      // Still open, the same past a node's memory of losses: n2 is lost
+      // Once open, the same past a node's memory of losses: n2 is lost
       // with 64 companions, so n4 has let its loss go; Q moves n3 -> n4 ->
       // the basic node (n1), where P is, and n4, taking Q up with its peer
       // there, writes n1 (UnmarkedPeerNodeIsWrittenTo) ahead of the carrier
@@ -8013,8 +8019,9 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ends P, and the self, pointing at P beside it, is told by nobody.
       // With every node basic nothing writes n1 and the same steps end
       // well, so the sweep counts it a fault (seed 2,360,000,021,836, P
-      // fixed, 64:300 companions).
-      {"n5 b1 k64 p1 q3 x2[0,0,0,0,0] d24 Q>4 d34 T0 Q>1 d41 d43 x4[73,1,0,0,0] d41 T1", true},
+      // fixed, 64:300 companions). Now ends well at any number: n1, marked,
+      // is written nothing past memory (MarkedPeerIsLive), as with 63.
+      {"n5 b1 k64 p1 q3 x2[0,0,0,0,0] d24 Q>4 d34 T0 Q>1 d41 d43 x4[73,1,0,0,0] d41 T1", false},
       // Q moves n2 -> the basic node (n1), where P is, and sends 1 towards
       // P's first self on n3; P sends 2 carrying ports, Q moves back to n2,
       // and n3 is lost with 64 companions or more, Q's 1 with it. Q comes
