@@ -809,9 +809,11 @@ bool Node::RememberRetryPassed(const NodeName& to,
                                const ObserveProxyEventData& event,
                                const PortName& passer,
                                Port* passer_port) {
+  // LostWhileNamed.
+  const bool lost_while_named = !limited_to_basic_forms_ && ports_by_node_.Lost(to);
   {
     base::AutoLock lock(lost_nodes_lock_);
-    if (!lost_nodes_.Has(to)) {
+    if (!lost_while_named && !lost_nodes_.Has(to)) {
       // Full, one whose port here has gone makes room first: its pipe may
       // be done, where one still passing events goes on.
       retries_passed_.MakeRoom([](const EventPassedOn& e) { return e.passer_gone; });
@@ -1130,6 +1132,9 @@ bool Node::SawADeath() {
 }
 
 bool Node::IsLost(const NodeName& node_name) {
+  // LostWhileNamed: the index keeps the loss while a port here names it.
+  if (!limited_to_basic_forms_ && ports_by_node_.Lost(node_name))
+    return true;
   base::AutoLock lock(lost_nodes_lock_);
   return lost_nodes_.Has(node_name);
 }

@@ -817,9 +817,14 @@ class Node;
 // - History: what a port keeps of its pipe's past (routes, peers it was
 //   re-pointed past, a self kept to take up, the proxy it left) is made at
 //   its first write and goes with it: only a local port needs it.
+// - LostWhileNamed (IsLost, PortsByNode::Lost): a node lost here stays
+//   known lost while a port here names it, however many losses came since,
+//   and is let go with the last such port: what asks here about a lost node
+//   is a port that names it, so what a node keeps of a loss it keeps as
+//   long as a port needs it and no longer.
 // - LossMemory: what a node keeps of losses is in memories of 64 entries,
 //   the oldest giving way, each named by the rules that read it: lost_nodes_
-//   (IsLost), dead_proxies_ and announced_in_stead_ (IsDeadProxy, other
+//   (IsLost, for a node no port here names), dead_proxies_ and announced_in_stead_ (IsDeadProxy, other
 //   nodes' ports alone: OwnDeadKeptByPort, DeadAnnouncedInStead),
 //   closed_by_loss_,
 //   ended_unanswered_, retries_passed_ (until the proxy or the node passed to

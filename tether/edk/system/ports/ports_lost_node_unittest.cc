@@ -5554,7 +5554,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
        "P>2 x3[0,0,3,0] d30 d32 d32 d32 T3",
        0, false},
-      // Still open, the same with no proxy of the other side left alive: n2
+      // Once open, the same with no proxy of the other side left alive: n2
       // of the basic forms. Q moves n1 -> n3 -> n2, re-pointing P on n2 at
       // Q's proxy on n3, its carrier to n2 never taken up, and n3 is lost
       // with 64 companions; P moves n2 -> n1 -> n2, coming to n1 once n1 has
@@ -5568,23 +5568,27 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // as it comes, and P carries the end to n2. Ending a port sent on to
       // such a node while its write waits would end pipes to live nodes of
       // the basic forms, unmarked alike (seed 2,830,000,010,186, P moving,
-      // 64:300 companions; 64 and more with this script).
+      // 64:300 companions; 64 and more with this script). Now ends well at
+      // any number: n1 still knows n3 lost while a port there names it
+      // (LostWhileNamed) and ends P as it comes, as with 63.
       {"a self on a basic node come pointing at a node lost past memory, no proxy left",
        "n4 b2 k64 p2 q1 Q>3 d13 T0 d31 Q>2 d32 d13 P* d32 d22 d21 d12 d21 d21 x3[0,0,1,0] P>1 "
        "d31 d21 d32 T2 P>2 d12 d12 x1[72,0,1,0] d12 T3",
-       0, true},
-      // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
+       0, false},
+      // Once open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
       // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
       // event went to n4 and was lost, and its peer, Q's proxy on n2, is
       // announced dead before P, re-pointed at that peer by an event from
       // n4, answers. n1's memory of lost nodes (64) lets n4 go, so it takes
       // the route where its event was lost as live and erases Q's first
       // proxy at its peer's announcement instead of keeping it for P's
-      // answer (seed 960,000,056,132, P fixed, 64:300 companions).
+      // answer (seed 960,000,056,132, P fixed, 64:300 companions). Now ends
+      // well at any number: n1 knows n4 lost while a port there names it
+      // (LostWhileNamed) and keeps Q's first proxy for P's answer, as with 63.
       {"a proxy whose event was lost at a node past what its node remembers, its peer dead",
        "n5 b0 k64 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 d24 P* Q>1 d41 T2 d01 "
        "x4[2,0,0,0,0] d01 Q+",
-       0, true},
+       0, false},
       // n1 of the basic forms. Q moves n2 -> n1 -> n0 -> n1, sending its 1
       // to P from n1, and n2 is lost with P's 1; Q's proxy on n0 is answered
       // waiting for it in vain. P, ended by Q's death ahead of the proxy's
@@ -8040,11 +8044,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // names a new self, tells that self of the end
       // (EndedProxyTellsPeersNewSelf). With 63, n0 remembers the loss and P
       // waits as the basic forms leave it (seed 570,000,142,449, P moving,
-      // 64:300 companions).
+      // 64:300 companions). Open now at any number, as the basic forms'
+      // own limit: n0 knows n3 lost while a port there names it
+      // (LostWhileNamed), writes nothing, and P waits as with 63; the end
+      // came only from n0 forgetting the loss.
       {"n4 b2 k64 p3 q3 P+ Q>0 d30 d03 P>0 d30 d30 d03 T0 d30 d03 T1 d30 P>2 d30 d02 T2 d02 d03 "
        "Q* d03 P+ P+ d30 Q>2 d02 T3 d30 d20 d20 d02 Q+ d20 P* d20 d03 d30 d02 d30 d20 x3[0,0,0,0] "
        "d31 Q+ d20 d30 Q>0 d20 d10",
-       false},
+       true, true},
       // Still open: P moves n2 -> the basic node (n0), Q n1 -> n0, and n1 is
       // lost. P's proxy on n2, waiting for its answer, takes P for ended
       // alone with its peer on n1, ends the pipe and announces P dead after
@@ -8874,18 +8881,20 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 k101 p1 q1 P>2 d12 T0 Q>0 d21 d12 P>1 d10 d21 d21 d12 d01 T2 d21 d10 T1 d11 d01 "
        "Q>1 d01 d10 d10 d10 T3 d01 x2[0,0,0] d01 d21 Q>0",
        false},
-      // Still open: P on the basic node (n0) is re-pointed at Q's self on
+      // Once open: P on the basic node (n0) is re-pointed at Q's self on
       // n2 by an event n2 sent before it was lost with 64 companions, and
       // moves to n1 and back; n1, which has let n2's loss go, writes to n2
       // to hear it again, but P leaves before that answer and n1 is lost,
       // and n0, which keeps no memory of losses, takes P up pointing at n2,
       // told by nobody (seed 331,000,166,349, P moving, 64:300 companions).
+      // Now ends well at any number: n1 still knows n2 lost while a port
+      // there names it (LostWhileNamed), and P ends as with 63.
       {"n3 b0 k64 p0 q1 Q>2 d12 d21 T0 d12 P+ Q+ P* x2[3,0,0] d20 d21 P>1 d20 d01 d10 d20 "
        "d01 d10 d01 d10 d01 d10 T1 P>0 d10 d10 d10 d10 d10 d10 d10 x1[61,0,0] d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T2",
-       true},
+       false},
       // Still open: P on n3 sends 1 and n3 is lost with 64 companions or
       // more, the 1 reaching Q on n4; Q moves n4 -> n2 -> the basic node
       // (n1). n2, which has let n3's loss go, takes Q in pointing at P and
