@@ -809,9 +809,11 @@ bool Node::RememberRetryPassed(const NodeName& to,
                                const ObserveProxyEventData& event,
                                const PortName& passer,
                                Port* passer_port) {
+  // LostWhileNamed.
+  const bool lost_while_named = !limited_to_basic_forms_ && ports_by_node_.Lost(to);
   {
     base::AutoLock lock(lost_nodes_lock_);
-    if (!lost_nodes_.Has(to)) {
+    if (!lost_while_named && !lost_nodes_.Has(to)) {
       // Full, one whose port here has gone makes room first: its pipe may
       // be done, where one still passing events goes on.
       retries_passed_.MakeRoom([](const EventPassedOn& e) { return e.passer_gone; });
@@ -1140,6 +1142,9 @@ bool Node::SawADeath() {
 }
 
 bool Node::IsLost(const NodeName& node_name) {
+  // LostWhileNamed: the index keeps the loss while a port here names it.
+  if (!limited_to_basic_forms_ && ports_by_node_.Lost(node_name))
+    return true;
   base::AutoLock lock(lost_nodes_lock_);
   return lost_nodes_.Has(node_name);
 }
@@ -1151,12 +1156,13 @@ bool Node::IsLostElseWrittenTo(const Port* port,
   // while the port lives, whatever this node's memory still holds.
   if (HasRoute(port, node_name, LostRoute))
     return true;
-  // Marked nodes are live, as the node controller unmarks a peer it drops.
+  // MarkedPeerIsLive: marked either way, a node is live, as the node
+  // controller unmarks a peer it drops.
   const bool unmarked = node_name != kInvalidNodeName && node_name != name_ &&
-                        !PeerReadsExtendedEvents(node_name);
-  base::AutoLock lock(lost_nodes_lock_);
-  if (lost_nodes_.Has(node_name))
+                        !PeerReadsExtendedEvents(node_name) && !PeerSaidBasicForms(node_name);
+  if (IsLost(node_name))
     return true;
+  base::AutoLock lock(lost_nodes_lock_);
   if (forgot_a_loss_ && unmarked)
     writes_to_route_nodes_.emplace_back(node_name, port_name);
   return false;
@@ -1173,8 +1179,11 @@ bool Node::NamedByPortMarkingItsLoss_Locked(const NodeName& node_name,
 }
 
 bool Node::LostPastMemory(const NodeName& node_name) {
-  if (node_name == kInvalidNodeName || node_name == name_ || PeerReadsExtendedEvents(node_name))
+  // MarkedPeerIsLive.
+  if (node_name == kInvalidNodeName || node_name == name_ || PeerReadsExtendedEvents(node_name) ||
+      PeerSaidBasicForms(node_name)) {
     return false;
+  }
   base::AutoLock lock(lost_nodes_lock_);
   return forgot_a_loss_;
 }

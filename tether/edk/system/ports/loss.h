@@ -368,6 +368,13 @@ class Node;
 //   on or one saying its own went there and was lost, has that node written
 //   the same event: lost past that memory, it is lost again, and the loss
 //   finds the route rather than the proxy waiting on it for ever.
+// - MarkedPeerIsLive (IsLostElseWrittenTo, LostPastMemory): a node marked
+//   either way, as reading the basic forms only or more, is written
+//   nothing as maybe lost past memory: the node controller unmarks a peer
+//   it drops before its loss is handled here, so a marked node is live or
+//   its loss is still to come, and the write would only go on its channel
+//   ahead of what the pipe sends there, the more often the more losses
+//   this node has seen.
 // - SelfPastMemoryIsWrittenTo (IsLostElseWrittenTo, PassObserveProxyOn):
 //   once this node's memory of lost nodes has let one go, a plain event
 //   going on to a peer of the basic forms naming a self on a node neither
@@ -810,11 +817,16 @@ class Node;
 // - History: what a port keeps of its pipe's past (routes, peers it was
 //   re-pointed past, a self kept to take up, the proxy it left) is made at
 //   its first write and goes with it: only a local port needs it.
+// - LostWhileNamed (IsLost, PortsByNode::Lost): a node lost here stays
+//   known lost while a port here names it, however many losses came since,
+//   and is let go with the last such port: what asks here about a lost node
+//   is a port that names it, so what a node keeps of a loss it keeps as
+//   long as a port needs it and no longer.
 // - LossMemory: what a node keeps of losses is in memories of 64 entries,
 //   the oldest giving way, each named by the rules that read it: lost_nodes_
-//   (IsLost), dead_proxies_, announced_in_stead_ and heard_in_stead_
-//   (IsDeadProxy, other nodes' ports alone: OwnDeadKeptByPort,
-//   DeadAnnouncedInStead),
+//   (IsLost, for a node no port here names), dead_proxies_,
+//   announced_in_stead_ and heard_in_stead_ (IsDeadProxy, other nodes'
+//   ports alone: OwnDeadKeptByPort, DeadAnnouncedInStead),
 //   closed_by_loss_,
 //   ended_unanswered_, retries_passed_ (until the proxy or the node passed to
 //   is lost), and, toward such nodes, basic_referrers_going_,

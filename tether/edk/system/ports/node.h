@@ -542,7 +542,8 @@ class Node {
   // The hops |event| will have made once passed on, or 0 when a flagged
   // one has made too many.
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event);
-  // Whether |node_name| is among the nodes lost most recently.
+  // Whether |node_name| is a node lost here that a port here still names
+  // (LostWhileNamed), or among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
   // The same, for a route of the proxy |port_name|, |port|, at |node_name|:
   // a lost route of its there says so first (LostRouteKeepsTheLoss); once
@@ -556,8 +557,9 @@ class Node {
   // Whether a port here names |port_name| on |node_name| and has a route
   // there marked lost (PeerMarkedLostHere).
   bool NamedByPortMarkingItsLoss_Locked(const NodeName& node_name, const PortName& port_name);
-  // Whether |node_name| is another node, not marked, once this node has
-  // forgotten a loss: it may be one lost here already.
+  // Whether |node_name| is another node, marked neither way
+  // (MarkedPeerIsLive), once this node has forgotten a loss: it may be one
+  // lost here already.
   bool LostPastMemory(const NodeName& node_name);
   // Handles |message| for AcceptMessage.
   int AcceptEvent(ScopedMessage message);
@@ -1356,7 +1358,8 @@ class Node {
   const scoped_refptr<Backlog> backlog_;
 
   // The nodes lost most recently, so that a route named after its node was
-  // lost is known lost. Taken after any other lock, and alone.
+  // lost is known lost once no port here names it (ports_by_node_ keeps the
+  // others, LostWhileNamed). Taken after any other lock, and alone.
   base::Lock lost_nodes_lock_;
   LossMemory<NodeName> lost_nodes_;
   // Whether a loss went out of that memory, and the writes owed to nodes of

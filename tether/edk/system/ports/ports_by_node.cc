@@ -213,6 +213,7 @@ PortsByNode::PortsByNode()
       askers_(base::RandUint64()),
       given_(base::RandUint64()),
       ended_(0, KeyedNameHash{base::RandUint64()}),
+      lost_(0, KeyedNameHash{base::RandUint64()}),
       in_loss_(0, KeyedNameHash{base::RandUint64()}) {}
 PortsByNode::~PortsByNode() = default;
 
@@ -371,6 +372,7 @@ void PortsByNode::MarkEnded(const NodeName& node) {
 void PortsByNode::BeginLoss(const NodeName& node) {
   base::AutoLock lock(lock_);
   ended_.insert(node);
+  lost_.insert(node);
   ++in_loss_[node];
 }
 
@@ -389,15 +391,22 @@ void PortsByNode::ForgetEndedIfUnnamed(const NodeName& node) {
   if (!ended_.empty() && ended_.count(node) && !in_loss_.count(node) &&
       !by_node_.Has({node, kInvalidPortName})) {
     ended_.erase(node);
+    lost_.erase(node);
   }
 }
 
 void PortsByNode::ClearEnded(const NodeName& node) {
   base::AutoLock lock(lock_);
   ended_.erase(node);
+  lost_.erase(node);
   auto it = in_loss_.find(node);
   if (it != in_loss_.end() && it->second == 0)
     in_loss_.erase(it);
+}
+
+bool PortsByNode::Lost(const NodeName& node) {
+  base::AutoLock lock(lock_);
+  return !lost_.empty() && lost_.count(node) != 0;
 }
 
 bool PortsByNode::Ended(const NodeName& node) {

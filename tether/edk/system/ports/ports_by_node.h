@@ -100,6 +100,9 @@ class PortsByNode {
   // the ports that named it went.
   void BeginLoss(const NodeName& node);
   void EndLoss(const NodeName& node);
+  // Whether |node|'s loss began here and is still marked as above: while
+  // its handling goes on, then while some port here names it.
+  bool Lost(const NodeName& node);
   // Introduced again, it is connected.
   void ClearEnded(const NodeName& node);
 
@@ -158,6 +161,8 @@ class PortsByNode {
   // The nodes marked ended: until their losses are handled, then while
   // some port here names them.
   std::unordered_set<NodeName, KeyedNameHash> ended_;
+  // Of those, the ones whose loss began here: let go with the mark.
+  std::unordered_set<NodeName, KeyedNameHash> lost_;
   // Those whose losses are being handled, with how many, or, marked ended,
   // are to be (none yet).
   std::unordered_map<NodeName, size_t, KeyedNameHash> in_loss_;

@@ -5578,7 +5578,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k0 p3 q0 Q>1 P>1 d31 d13 d31 d10 T1 d01 d01 d10 d01 T0 d11 Q>0 d10 P>2 d12 d10 d21 "
        "d12 T2 d21 d10 Q+ d02 T3 Q>3 d03 T4 Q+ d32 x3[0,0,0,0] Pr",
        2, false},
-      // Still open from 64 companions (63 end well, at any prefix of n1's
+      // Once open from 64 companions (63 end well, at any prefix of n1's
       // channel): n2 of the basic forms, the pipe on n0. Q moves n0 -> n2 ->
       // n1 -> n2, n3 lost with 64 companions as Q first leaves, n1 with 64
       // as Q leaves it; Q's carrier comes to n2 from n1. The event of Q's
@@ -5587,10 +5587,12 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // n2, pointing at P, is never told. It ends well with n0's memory of
       // lost nodes (lost_nodes_) made large: n1's companions push n1 out of
       // it (seed 2,390,000,068,545, P fixed, 64:300 companions).
+      // Now ends well at any number: the basic node n2, marked, is written
+      // nothing past memory (MarkedPeerIsLive), and the steps run as with 63.
       {"a self on a basic node come from a node lost past what its peer's node remembers",
        "n4 b2 k64 p0 q0 Q>2 d02 x3[0,0,0,0] d20 d31 T0 Q>1 d02 d21 T1 Q>2 d21 x1[51,0,4,0] d12 "
        "d12 d12 d12 T2",
-       0, true},
+       0, false},
       // From 64 companions (63 end well): n2 of the basic forms. Q moves
       // n1 -> n0 -> n3 and P n2 -> n3 -> n2; n1 is lost with 64 companions
       // before Q's first proxy there is told its self was taken, so P still
@@ -5607,17 +5609,19 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
        "P>2 x3[110,0,3,0] d32 d32 d32 T3",
        0, false},
-      // Still open, the same with n0 hearing of n3's loss before n1's: Q's
+      // Once open, the same with n0 hearing of n3's loss before n1's: Q's
       // proxy on n0 ends at n3's loss while its route from n1 is not yet
       // marked lost, so it announces nothing of the proxy on n1
       // (LostReferrerAnnounced), and at n1's loss nothing on n0 names that
       // proxy any more; n2, past its memory of n1, holds P pointing there
-      // and nobody tells it (passes from 0 to 63 companions).
+      // and nobody tells it (passes from 0 to 63 companions). Now ends well
+      // at any number: n3 writes nothing to the basic node n2, marked
+      // (MarkedPeerIsLive), and n2's channel carries what it does with 63.
       {"a self on a basic node come pointing at a node lost past memory, heard lost last",
        "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
        "P>2 x3[0,0,3,0] d30 d32 d32 d32 T3",
-       0, true},
-      // Still open, the same with no proxy of the other side left alive: n2
+       0, false},
+      // Once open, the same with no proxy of the other side left alive: n2
       // of the basic forms. Q moves n1 -> n3 -> n2, re-pointing P on n2 at
       // Q's proxy on n3, its carrier to n2 never taken up, and n3 is lost
       // with 64 companions; P moves n2 -> n1 -> n2, coming to n1 once n1 has
@@ -5631,23 +5635,27 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // as it comes, and P carries the end to n2. Ending a port sent on to
       // such a node while its write waits would end pipes to live nodes of
       // the basic forms, unmarked alike (seed 2,830,000,010,186, P moving,
-      // 64:300 companions; 64 and more with this script).
+      // 64:300 companions; 64 and more with this script). Now ends well at
+      // any number: n1 still knows n3 lost while a port there names it
+      // (LostWhileNamed) and ends P as it comes, as with 63.
       {"a self on a basic node come pointing at a node lost past memory, no proxy left",
        "n4 b2 k64 p2 q1 Q>3 d13 T0 d31 Q>2 d32 d13 P* d32 d22 d21 d12 d21 d21 x3[0,0,1,0] P>1 "
        "d31 d21 d32 T2 P>2 d12 d12 x1[72,0,1,0] d12 T3",
-       0, true},
-      // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
+       0, false},
+      // Once open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
       // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
       // event went to n4 and was lost, and its peer, Q's proxy on n2, is
       // announced dead before P, re-pointed at that peer by an event from
       // n4, answers. n1's memory of lost nodes (64) lets n4 go, so it takes
       // the route where its event was lost as live and erases Q's first
       // proxy at its peer's announcement instead of keeping it for P's
-      // answer (seed 960,000,056,132, P fixed, 64:300 companions).
+      // answer (seed 960,000,056,132, P fixed, 64:300 companions). Now ends
+      // well at any number: n1 knows n4 lost while a port there names it
+      // (LostWhileNamed) and keeps Q's first proxy for P's answer, as with 63.
       {"a proxy whose event was lost at a node past what its node remembers, its peer dead",
        "n5 b0 k64 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 d24 P* Q>1 d41 T2 d01 "
        "x4[2,0,0,0,0] d01 Q+",
-       0, true},
+       0, false},
       // n1 of the basic forms. Q moves n2 -> n1 -> n0 -> n1, sending its 1
       // to P from n1, and n2 is lost with P's 1; Q's proxy on n0 is answered
       // waiting for it in vain. P, ended by Q's death ahead of the proxy's
@@ -8061,14 +8069,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 k281 p4 q3 Q>4 d34 T0 d43 P+ d34 P+ d43 d34 P* Qr Q>0 P>0 d43 d43 d40 d34 T1 d04 "
        "d44 d34 d43 d34 d43 d40 d40 Q>1 d01 T3 d10 d34 d34 Q* x3[0,0,0,0,0] d40 d40 d01 Qr",
        false},
-      // Still open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
+      // Once open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
       // -> n4, and n1 is lost, then n3 with 64 companions or more: it ends
       // well with 63, or with the memory of lost nodes alone made large,
       // so it rests on how much a node remembers (so too seed
-      // 431,000,072,873, P moving, 64:300 companions).
+      // 431,000,072,873, P moving, 64:300 companions). Now ends well at any
+      // number: n3 writes nothing to n4, marked (MarkedPeerIsLive), so the
+      // word of its loss is not held back behind the write, as below.
       {"n5 b4 k64 p4 q4 Q>0 d40 P* T0 Q>3 d04 x1[0,0,0,0,0] d40 d03 T1 d13 d30 Q>4 d03 "
        "x3[50,0,0,0,2] d34 d34 T2",
-       true},
+       false},
       // Still open, the same with no companions, as it comes with them once
       // n3's write to the basic node (n4) past its memory
       // (UnmarkedPeerNodeIsWrittenTo) holds back on n3's channel the word of
@@ -8095,7 +8105,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its event may have re-pointed P past it, so announcing P dead could
       // end a pipe that stands, and Q, beside P, is told by nobody.
       {"n4 b3 p3 q0 Q>1 d01 T0 d10 Q>3 x1[0,0,0,1] d13 T1", true},
-      // Still open, the same past a node's memory of losses: n2 is lost
+      // Once open, the same past a node's memory of losses: n2 is lost
       // with 64 companions, so n4 has let its loss go; Q moves n3 -> n4 ->
       // the basic node (n1), where P is, and n4, taking Q up with its peer
       // there, writes n1 (UnmarkedPeerNodeIsWrittenTo) ahead of the carrier
@@ -8104,8 +8114,9 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ends P, and the self, pointing at P beside it, is told by nobody.
       // With every node basic nothing writes n1 and the same steps end
       // well, so the sweep counts it a fault (seed 2,360,000,021,836, P
-      // fixed, 64:300 companions).
-      {"n5 b1 k64 p1 q3 x2[0,0,0,0,0] d24 Q>4 d34 T0 Q>1 d41 d43 x4[73,1,0,0,0] d41 T1", true},
+      // fixed, 64:300 companions). Now ends well at any number: n1, marked,
+      // is written nothing past memory (MarkedPeerIsLive), as with 63.
+      {"n5 b1 k64 p1 q3 x2[0,0,0,0,0] d24 Q>4 d34 T0 Q>1 d41 d43 x4[73,1,0,0,0] d41 T1", false},
       // Q moves n2 -> the basic node (n1), where P is, and sends 1 towards
       // P's first self on n3; P sends 2 carrying ports, Q moves back to n2,
       // and n3 is lost with 64 companions or more, Q's 1 with it. Q comes
@@ -8124,11 +8135,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // names a new self, tells that self of the end
       // (EndedProxyTellsPeersNewSelf). With 63, n0 remembers the loss and P
       // waits as the basic forms leave it (seed 570,000,142,449, P moving,
-      // 64:300 companions).
+      // 64:300 companions). Open now at any number, as the basic forms'
+      // own limit: n0 knows n3 lost while a port there names it
+      // (LostWhileNamed), writes nothing, and P waits as with 63; the end
+      // came only from n0 forgetting the loss.
       {"n4 b2 k64 p3 q3 P+ Q>0 d30 d03 P>0 d30 d30 d03 T0 d30 d03 T1 d30 P>2 d30 d02 T2 d02 d03 "
        "Q* d03 P+ P+ d30 Q>2 d02 T3 d30 d20 d20 d02 Q+ d20 P* d20 d03 d30 d02 d30 d20 x3[0,0,0,0] "
        "d31 Q+ d20 d30 Q>0 d20 d10",
-       false},
+       true, true},
       // Still open: P moves n2 -> the basic node (n0), Q n1 -> n0, and n1 is
       // lost. P's proxy on n2, waiting for its answer, takes P for ended
       // alone with its peer on n1, ends the pipe and announces P dead after
@@ -8958,18 +8972,20 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 k101 p1 q1 P>2 d12 T0 Q>0 d21 d12 P>1 d10 d21 d21 d12 d01 T2 d21 d10 T1 d11 d01 "
        "Q>1 d01 d10 d10 d10 T3 d01 x2[0,0,0] d01 d21 Q>0",
        false},
-      // Still open: P on the basic node (n0) is re-pointed at Q's self on
+      // Once open: P on the basic node (n0) is re-pointed at Q's self on
       // n2 by an event n2 sent before it was lost with 64 companions, and
       // moves to n1 and back; n1, which has let n2's loss go, writes to n2
       // to hear it again, but P leaves before that answer and n1 is lost,
       // and n0, which keeps no memory of losses, takes P up pointing at n2,
       // told by nobody (seed 331,000,166,349, P moving, 64:300 companions).
+      // Now ends well at any number: n1 still knows n2 lost while a port
+      // there names it (LostWhileNamed), and P ends as with 63.
       {"n3 b0 k64 p0 q1 Q>2 d12 d21 T0 d12 P+ Q+ P* x2[3,0,0] d20 d21 P>1 d20 d01 d10 d20 "
        "d01 d10 d01 d10 d01 d10 T1 P>0 d10 d10 d10 d10 d10 d10 d10 x1[61,0,0] d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T2",
-       true},
+       false},
       // Still open: P on n3 sends 1 and n3 is lost with 64 companions or
       // more, the 1 reaching Q on n4; Q moves n4 -> n2 -> the basic node
       // (n1). n2, which has let n3's loss go, takes Q in pointing at P and

@@ -1230,8 +1230,8 @@ TEST_F(PortsNodeTest, ALossVisitsOnlyThePortsNamingTheNode) {
 // A node whose connection ended is no peer of the basic forms until its
 // loss is handled, whatever names it, and then while its loss is
 // remembered or a port here names it, however many nodes were lost since,
-// whether unmarked before its loss was handled or not; introduced again,
-// it reads as one.
+// whether unmarked before its loss was handled or not, and is known lost
+// as long; introduced again, it reads as one.
 TEST_F(PortsNodeTest, AnEndedNodeIsNoBasicPeerWhileAPortNamesItWhateverWasLostSince) {
   struct Case {
     bool named;
@@ -1265,10 +1265,12 @@ TEST_F(PortsNodeTest, AnEndedNodeIsNoBasicPeerWhileAPortNamesItWhateverWasLostSi
     // mended as nothing here or in what names it later tells the two
     // apart without asking the broker.
     EXPECT_EQ(c.basic_after_losses, node.IsBasicPeerForTesting(peer));
+    EXPECT_EQ(c.named, node.WasLost(peer));
     if (c.named) {
       EXPECT_EQ(OK, node.ClosePort(port));
       // The same limit, once its last port here went.
       EXPECT_TRUE(node.IsBasicPeerForTesting(peer));
+      EXPECT_FALSE(node.WasLost(peer));
     }
   }
   // Introduced again while a port still names it.
