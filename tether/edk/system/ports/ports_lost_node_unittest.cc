@@ -2869,6 +2869,23 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b0 p2 q1 P>4 Q+ d24 d12 d42 d24 T0 x2[0,0,0,0,0] d24 d41 Q>0 d10 P+ T1 "
        "x1[0,0,0,0,0] Q>3",
        0, false},
+      // Still open, that count's cost: the same with P's 1 forwarded by Q's
+      // first proxy on n1 before n1 is lost, held on its way to n0. The
+      // closing counting nothing reaches Q's proxy there first, which ends
+      // and drops the 1 when it comes: Q ends after nothing, both told,
+      // where a count of 1 has it read the 1.
+      {"a loss's closing through a basic proxy ahead of what got out of the lost node",
+       "n5 b0 p2 q1 P>4 Q+ d24 d12 d42 d24 T0 x2[0,0,0,0,0] d24 d41 Q>0 d10 P+ d41 T1 d01 h10 "
+       "x1[1,0,0,0,0] Q>3 . . . . . . . . . . u10",
+       0, true, 1},
+      // Still open, the same with P's 1 sent from n2 to Q on n1 before P
+      // moves: P's self on n4 knows only from which number it sent from
+      // there, so the closing still counts the 1, which went with n1, and
+      // Q waits for it for ever.
+      {"a loss's closing through a basic proxy counting what an earlier self sent the lost peer",
+       "n5 b0 p2 q1 P+ d21 P>4 Q+ d24 d12 d42 d24 T0 x2[0,0,0,0,0] d24 d41 Q>0 d10 P+ T1 "
+       "x1[0,0,0,0,0] Q>3",
+       0, true},
       // Q moves n1 -> n0 -> n3 -> n4; P's 1 goes with n1 and P on n3 is
       // re-pointed at Q's proxy there; the proxy on n0 ends the pipe after
       // 0 down Q's chain, which removes the proxy on n3 that P sends to,
