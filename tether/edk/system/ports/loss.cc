@@ -3287,6 +3287,9 @@ void Node::EndWithLostPeer(const LossAt& loss,
   // and so can what waits behind a gap another route can still fill. A
   // closure seen before may have promised more than can now come.
   port->mutable_history().peer_lost = true;
+  // loss.h, CountKnownThroughBasicProxy.
+  if (loss.node_lost)
+    port->mutable_history().peer_node_lost = true;
   // The dead peer sends nothing more from its node (DeadPeerSendsNoMore),
   // and its gap waits on the routes left alone, looked at as they are spent.
   if (!loss.node_lost && port->state == Port::kReceiving)
@@ -3488,7 +3491,7 @@ Node::PipeEnd Node::EndThroughReplacedProxy(const Port* port,
                                             const PortName& proxy_port,
                                             const NodeName& self_node) {
   uint64_t last = port->next_sequence_num_to_send - 1;
-  if (port->history().peer_lost && !PeerReadsExtendedEvents(proxy_node) &&
+  if (port->history().peer_node_lost && !PeerReadsExtendedEvents(proxy_node) &&
       PeerReadsExtendedEvents(self_node)) {
     // A port made here and never re-pointed keeps its count: what it sent
     // that peer from the first may long since have got out of its node.

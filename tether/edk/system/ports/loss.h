@@ -1465,14 +1465,16 @@ class Node;
 //   loss's closing has the proxy tell it (BasicReferrerOf).
 // - CountKnownThroughBasicProxy (EndThroughReplacedProxy): that end,
 //   written unmarked to a proxy on such a node for a self that reads more,
-//   counts only what the port sent before its lost peer, where it knows
-//   from which number it sent that peer (it came or was re-pointed since
-//   the pipe was made): what went to that peer may have gone with it, the
-//   proxy passes the count on as a plain closing, and the self would wait
-//   for it; the self keeps whatever came past it (NoEndBelowWhatCame). Its
-//   cost: what got out of the lost node before the loss but reaches the
-//   proxy behind the closing is dropped, and what the proxy forwarded past
-//   the count leaves it waiting there.
+//   where the pipe ended with its peer's node lost (peer_node_lost), counts
+//   only what the port sent before that peer, where it knows from which
+//   number it sent that peer (it came or was re-pointed since the pipe was
+//   made): what went to that peer may have gone with its node, the proxy
+//   passes the count on as a plain closing, and the self would wait for
+//   it; the self keeps whatever came past it (NoEndBelowWhatCame). Not at a
+//   death announced, nor as if with it: that peer lives or forwarded what
+//   it had. Its cost: what got out of the lost node before the loss but
+//   reaches the proxy behind the closing is dropped, and what the proxy
+//   forwarded past the count leaves it waiting there.
 // - PassObserveProxyOn, announced: a port announced dead here passes its
 //   earlier self's plain event to such a peer no further: re-pointed at it
 //   after the broadcast, that peer would hear of the end from nobody.

@@ -86,6 +86,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // The pipe ended with the loss of a peer: its node, or a proxy that
     // died. Each new self the port is re-pointed at after it hears so.
     bool peer_lost = false;
+    // So with its peer's node lost, not at a death announced or as if
+    // with it: what it sent that peer may have gone with that node.
+    bool peer_node_lost = false;
     // The pipe ended when a flagged event found its peer gone, told
     // nothing more comes: what it sent that peer may have gone nowhere.
     bool peer_found_gone = false;

@@ -2919,6 +2919,36 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b0 p2 q1 P>4 Q+ d24 d12 d42 d24 T0 x2[0,0,0,0,0] d24 d41 Q>0 d10 P+ T1 "
        "x1[0,0,0,0,0] Q>3",
        0, false},
+      // Still open, that count's cost: the same with P's 1 forwarded by Q's
+      // first proxy on n1 before n1 is lost, held on its way to n0. The
+      // closing counting nothing reaches Q's proxy there first, which ends
+      // and drops the 1 when it comes: Q ends after nothing, both told,
+      // where a count of 1 has it read the 1.
+      {"a loss's closing through a basic proxy ahead of what got out of the lost node",
+       "n5 b0 p2 q1 P>4 Q+ d24 d12 d42 d24 T0 x2[0,0,0,0,0] d24 d41 Q>0 d10 P+ d41 T1 d01 h10 "
+       "x1[1,0,0,0,0] Q>3 . . . . . . . . . . u10",
+       0, true, 1},
+      // Still open, the same with P's 1 sent from n2 to Q on n1 before P
+      // moves: P's self on n4 knows only from which number it sent from
+      // there, so the closing still counts the 1, which went with n1, and
+      // Q waits for it for ever.
+      {"a loss's closing through a basic proxy counting what an earlier self sent the lost peer",
+       "n5 b0 p2 q1 P+ d21 P>4 Q+ d24 d12 d42 d24 T0 x2[0,0,0,0,0] d24 d41 Q>0 d10 P+ T1 "
+       "x1[0,0,0,0,0] Q>3",
+       0, true},
+      // n0 of the basic forms. Q moves n2 -> n3 -> n0 -> n1 -> n0; P on n3,
+      // re-pointed at Q's proxy beside it, sends 2 there, which it forwards
+      // to Q's proxy on n0 and on to n1. n2 is lost and the proxy beside P
+      // dies, ending P. Told through the proxy on n0, a closing counting
+      // only the 1 that P sent before that peer would reach Q's self on n1
+      // buffering towards n0, which passes it ahead of the 2: Q, taken up
+      // on n0, ends after 1, refuses the 2, and waits for it at the closing
+      // counting 2 behind. The peer died with its node alive, having
+      // forwarded what it had: the closing counts the 2.
+      {"a closing through a basic proxy for a pipe ended at a dead proxy beside the port",
+       "n4 b0 p3 q2 Q>3 d23 T0 P* d32 d32 d23 d33 d23 Q>0 d30 d23 d03 T1 P* d30 Qr d03 Q>1 d01 "
+       "x2[0,0,0,0] d10 d01 T2 d13 d23 d30 d30 Q>0 d30 d30 d30 d30",
+       0, false, 2},
       // Q moves n1 -> n0 -> n3 -> n4; P's 1 goes with n1 and P on n3 is
       // re-pointed at Q's proxy there; the proxy on n0 ends the pipe after
       // 0 down Q's chain, which removes the proxy on n3 that P sends to,
