@@ -819,9 +819,9 @@ class Node;
 //   its first write and goes with it: only a local port needs it.
 // - LostWhileNamed (IsLost, PortsByNode::Lost): a node lost here stays
 //   known lost while a port here names it, however many losses came since,
-//   and is let go with the last such port: what asks here about a lost node
-//   is a port that names it, so what a node keeps of a loss it keeps as
-//   long as a port needs it and no longer.
+//   and is let go with the last such port: such a port may ask about that
+//   loss as long as it lives, so what a node keeps of a loss it keeps as
+//   long as a port here needs it and no longer.
 // - LossMemory: what a node keeps of losses is in memories of 64 entries,
 //   the oldest giving way, each named by the rules that read it: lost_nodes_
 //   (IsLost, for a node no port here names), dead_proxies_,
