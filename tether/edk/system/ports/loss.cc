@@ -2453,6 +2453,13 @@ bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
   });
 }
 
+bool Node::CameOpenFromPointingHere(const Port& port,
+                                    const NodeName& node_name,
+                                    const PortName& port_name) const {
+  return port.state == Port::kReceiving && !port.peer_closed && !port.history().came_ended &&
+         CameFrom(&port, node_name, port_name) && port.peer_node_name == name_;
+}
+
 bool Node::PortCameOpenFrom(const NodeName& node_name,
                             const PortName& port_name,
                             const PortName& peer) {
@@ -2460,10 +2467,24 @@ bool Node::PortCameOpenFrom(const NodeName& node_name,
     return false;
   base::AutoLock ports_lock(ports_lock_);
   return AnyPortNaming_Locked(node_name, port_name, [&](const Port& port) {
-    return port.state == Port::kReceiving && !port.peer_closed &&
-           !port.history().came_ended && CameFrom(&port, node_name, port_name) &&
-           port.peer_node_name == name_ && port.peer_port_name == peer;
+    return CameOpenFromPointingHere(port, node_name, port_name) && port.peer_port_name == peer;
   });
+}
+
+std::unordered_set<PortName, KeyedNameHash> Node::PeersOfPortsCameOpenFrom(
+    const NodeName& node_name,
+    const PortName& port_name) {
+  const bool basic = node_name != name_ && IsBasicPeer(node_name);
+  base::AutoLock ports_lock(ports_lock_);
+  std::unordered_set<PortName, KeyedNameHash> peers(0, ports_.hash_function());
+  if (!basic)
+    return peers;
+  for (const auto& entry : PortsNamingPort_Locked(node_name, port_name, false)) {
+    base::AutoLock lock(entry.second->lock);
+    if (CameOpenFromPointingHere(*entry.second, node_name, port_name))
+      peers.insert(entry.second->peer_port_name);
+  }
+  return peers;
 }
 
 void Node::EndProxyAtItsClosing(const PortName& proxy_name,
@@ -2845,10 +2866,15 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
     }
   }
 
-  // loss.h, ClosesTowardSelfCameOpen, at the word.
-  for (const auto& ended : out.ended_at_dead_peer) {
-    if (PortCameOpenFrom(node_name, port_name, ended.first))
-      ForwardObserveClosure(node_name, port_name, ended.second);
+  // loss.h, ClosesTowardSelfCameOpen, at the word: the ports come open
+  // from the dead one looked up once for all the ports ended.
+  if (!out.ended_at_dead_peer.empty()) {
+    const std::unordered_set<PortName, KeyedNameHash> pointed_at =
+        PeersOfPortsCameOpenFrom(node_name, port_name);
+    for (const auto& ended : out.ended_at_dead_peer) {
+      if (pointed_at.count(ended.first))
+        ForwardObserveClosure(node_name, port_name, ended.second);
+    }
   }
   FinishPeerLoss(&out);
 }

@@ -1438,9 +1438,9 @@ class Node;
 // - ClosesTowardSelfCameOpen, at the word (DestroyAllPortsWithPeer): so too
 //   a receiving port ended by a word of its peer's death, that peer on such
 //   a node and a port here come open from it pointing at it untold: the
-//   word was for a proxy since moved on whose event, naming that port, came
-//   ahead of the one re-pointing the port at it and went on past, and the
-//   same closing would go only when the port is closed.
+//   word was for a proxy since moved on, which passes the closing to that
+//   port, told by nobody else until the ended port is closed and sends the
+//   same closing.
 // - NoteBasicSelfPointsHere (basic_self_points_here): a receiving port that
 //   passed on a new self's event sent from such a node, or was re-pointed at
 //   such a self by its later self (not once its pipe ended), is announced

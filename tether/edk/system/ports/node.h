@@ -1056,6 +1056,16 @@ class Node {
   bool PortCameOpenFrom(const NodeName& node_name,
                         const PortName& port_name,
                         const PortName& peer);
+  // The ports here that the ports come open from |port_name| on
+  // |node_name|, a node of the basic forms, point at untold, in one walk.
+  std::unordered_set<PortName, KeyedNameHash> PeersOfPortsCameOpenFrom(
+      const NodeName& node_name,
+      const PortName& port_name);
+  // Whether |port|, under its lock, came open from |port_name| on
+  // |node_name| and points at a port here, not yet told of an end.
+  bool CameOpenFromPointingHere(const Port& port,
+                                const NodeName& node_name,
+                                const PortName& port_name) const;
   // Ends after what came, telling their peer, the receiving ports here come
   // from |self| that point at |selfs_peer|; the closing toward |self|
   // counts what each read, or |forwarded_to_self| when more

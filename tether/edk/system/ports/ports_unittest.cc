@@ -1462,6 +1462,35 @@ ScopedMessage ObserveProxyFrom(const NodeName& source,
   return event;
 }
 
+// A word of a port's death from a peer not marked as reading more, however
+// many ports here point at that port, visits ports in proportion to those
+// it ends, each ended one asking nothing of the others.
+TEST_F(PortsNodeTest, AWordOfAPortsDeathVisitsPortsInProportionToThoseItEnds) {
+  constexpr size_t kPorts = 200;
+  const NodeName peer(0xB3, 1);
+  const PortName dead(0xB3, 2);
+  Node& node = a_->node();
+  std::vector<PortRef> ports(kPorts);
+  for (PortRef& port : ports) {
+    ASSERT_EQ(OK, node.CreateUninitializedPort(&port));
+    ASSERT_EQ(OK, node.InitializePort(port, peer, dead));
+  }
+  const size_t before = node.GetPortsVisitedByLossesForTesting();
+  ObserveProxyEventData word = {};
+  word.proxy_node_name = peer;
+  word.proxy_port_name = dead;
+  ASSERT_EQ(OK, node.AcceptMessage(ObserveProxyFrom(peer, kInvalidPortName, word,
+                                                    kShortObserveProxyEventDataSize)));
+  network_.DeliverAll();
+  EXPECT_LE(node.GetPortsVisitedByLossesForTesting() - before, 10 * kPorts);
+  for (const PortRef& port : ports) {
+    PortStatus status;
+    ASSERT_EQ(OK, node.GetStatus(port, &status));
+    EXPECT_TRUE(status.peer_closed);
+    EXPECT_EQ(OK, node.ClosePort(port));
+  }
+}
+
 // Nothing a peer sends makes a port its own peer, which would never hear
 // that its real peer went: an ObserveProxy in either form, a carried port
 // or a merged one naming itself as its peer, a merge with a port naming
