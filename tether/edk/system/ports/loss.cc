@@ -817,9 +817,10 @@ bool Node::RememberRetryPassed(const NodeName& to,
       // Full, one whose port here has gone makes room first: its pipe may
       // be done, where one still passing events goes on.
       retries_passed_.MakeRoom([](const EventPassedOn& e) { return e.passer_gone; });
-      retries_passed_.Remember(EventPassedOn{event.proxy_node_name, event.proxy_port_name, to,
-                                             (event.flags & kObserveProxyFlagRetry) != 0, passer,
-                                             false});
+      retries_passed_.Remember(EventPassedOn{
+          event.proxy_node_name, event.proxy_port_name, to,
+          (event.flags & kObserveProxyFlagRetry) != 0, passer, false,
+          event.proxy_to_node_name == name_ ? event.proxy_to_port_name : kInvalidPortName});
       passer_port->passed_on_remembered = true;
       return false;
     }
@@ -901,6 +902,22 @@ bool Node::PasserMovedOn(const EventPassedOn& passed) {
   if (port->state != Port::kProxying && port->state != Port::kBuffering)
     return false;
   return port->peer_node_name == passed.to;
+}
+
+// loss.h, BasicProxyAsksAgain, new self here.
+bool Node::NewSelfEndsWithPasser(const EventPassedOn& passed, const NodeName& lost) {
+  PortRef self;
+  if (passed.new_self_here == kInvalidPortName || GetPort(passed.new_self_here, &self) != OK)
+    return false;
+  base::AutoLock lock(self.port()->lock);
+  const Port* port = self.port();
+  // Its peer goes with the loss, so it ends now and tells the proxy it
+  // came from; the event, which it passed on, may have got out already.
+  return port->state == Port::kReceiving && !port->peer_closed &&
+         port->history().referrer_event_came &&
+         IsReferrer(port, passed.proxy_node_name, passed.proxy_port_name) &&
+         ((port->peer_node_name == name_ && port->peer_port_name == passed.passer) ||
+          port->peer_node_name == lost);
 }
 
 // loss.h, BasicProxyAsksAgain.
@@ -1247,7 +1264,8 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   for (const EventPassedOn& proxy : vanished_retries) {
     if (proxy.retry)
       ForwardLostProxyAck(proxy.proxy_node_name, proxy.proxy_port_name, kInvalidSequenceNum);
-    else if (IsBasicPeer(proxy.proxy_node_name) && PasserMovedOn(proxy))
+    else if (IsBasicPeer(proxy.proxy_node_name) && PasserMovedOn(proxy) &&
+             !NewSelfEndsWithPasser(proxy, node_name))
       AskBasicProxyAgain(proxy.proxy_node_name, proxy.proxy_port_name);
     else
       TellAnswerLostAt(proxy.proxy_node_name, proxy.proxy_port_name, node_name);

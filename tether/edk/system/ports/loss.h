@@ -741,6 +741,13 @@ class Node;
 //   is still on its way there: where it went or is going elsewhere, the
 //   event sent again can go round ports none of which is the proxy's
 //   target, each passing it on for ever.
+// - BasicProxyAsksAgain, new self here (NewSelfEndsWithPasser): nor where
+//   the event's new self is a port here, come from that proxy, that passed
+//   the event on itself and points at the port that passed it there or at
+//   a port on the lost node: that self ends at the loss and tells the proxy
+//   its end, while the event may have got out before the loss and
+//   re-pointed its target at the self, and sent again it would go between
+//   the self and that peer, which no longer points at the proxy, for ever.
 // - BasicProxyAsksAgain, new self gone (OnObserveProxy): a plain event of a
 //   proxy on such a node for its new self gone from here, at a node that
 //   saw a death, tells that node straight that the self is dead: the proxy,

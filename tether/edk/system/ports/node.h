@@ -1439,11 +1439,17 @@ class Node {
     // The port here that passed it on, and whether that port has gone.
     PortName passer;
     bool passer_gone;
+    // The new self the event names, when on this node.
+    PortName new_self_here;
   };
   LossMemory<EventPassedOn> retries_passed_;
   // Whether the port that passed it on is there and has moved on, or is on
   // its way, to a new self on the node it passed the event to.
   bool PasserMovedOn(const EventPassedOn& passed);
+  // Whether the event's new self here, come from its proxy, passed the
+  // event on and points at the port that passed it to |lost| or at a port
+  // there.
+  bool NewSelfEndsWithPasser(const EventPassedOn& passed, const NodeName& lost);
 
   bool limited_to_basic_forms_ = false;
   std::function<void()> port_checked_hook_for_testing_;

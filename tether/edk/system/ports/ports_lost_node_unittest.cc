@@ -5989,6 +5989,18 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "Pr P>4 d40 d40 d01 d01 d01 Q+ d04 d04 d40 d14 d14 d14 Q>0 x1[0,0,0,0,1] d40 d04 d04 d04 "
        "d44 d40 T2 Q>3",
        3, false, 4},
+      // P moves from n0, of the basic forms, to n1 as Q moves n1 -> n2 ->
+      // n0. P passes its proxy's event to Q's proxy beside it, which passes
+      // it on through n2 to Q, re-pointing Q at P before n2 is lost. n1,
+      // which passed that event to n2, asked the proxy to send it again,
+      // and sent again it went between P and Q, which no longer pointed at
+      // the proxy, for ever. P ends at the loss, its peer going with it, and
+      // tells the proxy its end, so the proxy is not asked again
+      // (BasicProxyAsksAgain, new self here; seed 2,950,000,015,947, P
+      // moving, with and without companions).
+      {"a proxy's event that got out of a lost node, asked for again",
+       "n3 b0 p0 q1 Q>2 d12 d21 P>1 T0 Q>0 d01 d12 d10 d01 d11 d20 T2 d02 d12 d20 d20 x2[1,0,0] Q*",
+       1, false},
   };
   for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
     const auto& c = kCases[i];
