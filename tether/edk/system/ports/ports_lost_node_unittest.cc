@@ -2358,6 +2358,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b1 p0 q3 Q>2 d32 d23 T0 d32 d20 P>1 d01 d10 d01 Q>1 d21 d12 d12 T2 d21 d21 "
        "x2[0,0,0,0,0] d11",
        0, true},
+      // Still open, the same with no message at all: n0 of the basic
+      // forms, both ends meeting there. Q moves n2 -> n0 -> n1 -> n0 and P
+      // n3 -> n0. P's proxy on n3 took Q's self on n1 as P's peer as the
+      // event naming it came by; Q moved on back to n0, its proxy on n1
+      // sent its own event to Q there, which passed it on to P beside it,
+      // re-pointing P at Q, and n1 is lost: nothing of the pipe was there.
+      // P's proxy, its self's peer as it last saw it on the lost node, takes
+      // P as ended alone there (BasicSelfHearsPeerDead): n0 hears Q's proxy
+      // on n1 dead, which ends nothing, and P's self dead in its node's
+      // stead, which ends Q; P hears of it from nobody. Seed
+      // 3,150,000,031,768, P moving, 0 and 64:300 companions (the script
+      // fails alike at 64, 158 and 300).
+      {"a self on a basic node re-pointed at its peer beside it by a lost proxy, announced dead",
+       "n4 b0 p3 q2 Q>0 d20 d02 T0 d20 d03 P>0 d30 Q>1 d01 d10 d01 d03 d30 d13 d30 T2 d00 Q>0 "
+       "d10 d00 d01 T3 d01 d10 d10 x1[0,0,0,1] d13 d00",
+       0, true},
       // Still open, the same with a message through P's proxy: n1 of the
       // basic forms, both ends meeting there. P moves n1 -> n0 -> n1 and Q
       // n1 -> n2 -> n1, Q1 sent from n2 carrying a port to P's proxy on n0,
@@ -2876,6 +2892,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "more",
        "n3 b0 p2 q2 Q>0 d20 d02 d20 T0 d02 Q>2 P>1 d21 d12 T2 d21 P>0 d10 d10 d01 d02 T1 Q+ d21 "
        "x2[0,0,0] d21 d20",
+       0, true},
+      // Still open, the same with the message sent to P's first self: n0 of
+      // the basic forms, the broker. Q moves n2 -> n0, its 1 goes to P on
+      // n1, P moves n1 -> n2 -> n0 and Q n0 -> n1, and n1 is lost with Q's
+      // carrier. n0 ends Q's proxy there, its target on n1, and with it P's
+      // self beside it, alone after what it read, none, then refuses the 1
+      // that P's proxy on n2 forwards, sent on to it before n2 saw the
+      // loss. That proxy, come from the lost node, ends with the word of Q's
+      // proxy's death and the closing behind it counting the 1
+      // (SelfsPeerBesideIt, given), which lifts P's end: P waits for 1 for
+      // ever. Only n0 knows whether the 1 came before it saw the loss, and
+      // its forms say neither. Seed 3,300,000,044,374, P moving.
+      {"a self a basic node ended alone beside its peer's proxy at a loss, then closed counting "
+       "more",
+       "n3 b0 p1 q2 Q>0 d20 T0 d02 Q+ P>2 d12 d01 d20 d01 d21 T1 d12 d22 P>0 Q>1 d12 d12 "
+       "x1[0,0,0] d20",
        0, true},
       // Still open, the same with the peer's proxy beside the self: n2 of
       // the basic forms. The pipe on n2 and n4; Q moves n4 -> n1 -> n2, P's
@@ -5531,6 +5563,23 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "proxy's event",
        "n5 b2 k110 p2 q4 P>1 d21 T0 P>4 x1[0,0,0,0,1] Q>3 d14 T1 P+ d43 d34 T2 Q>4 d34 d43 T3 "
        "Q>2 d43 d42 T4 d34 d43 d42 d34 d24 d42 Qr",
+       0, true},
+      // Still open, the same with the ends' roles swapped: n0 of the basic
+      // forms. Q moves n1 -> n0 -> n1 -> n2 and P n3 -> n0 as Q leaves its
+      // proxy there; Q's 1, sent from n0 to P's proxy on n3, is forwarded to
+      // P, which reads it, and n1 is lost with Q's later proxy there. n0 ends
+      // Q's proxy beside P, its target on n1, and P with it, alone at the 1.
+      // The flagged event of Q's lost proxy, from Q's self on n2, stops at
+      // P's proxy on n3, which has n0 hear Q's proxy there dead and sends
+      // behind the word a closing counting what P took on n0, none
+      // (BasicSelfsPeerDeadBesideIt, at an event): n0 takes it as P's end,
+      // below what P read, and P is never told. Seed 3,120,000,026,975, P
+      // moving, 0 and 64:300 companions (the script fails alike at 64, 173
+      // and 300).
+      {"a self on a basic node told an end below what its proxy forwarded it, at a lost "
+       "proxy's event",
+       "n4 b0 p3 q1 Q>0 d10 T0 d01 d10 d03 P>0 Q+ d30 T1 Q>1 P* d03 d03 d01 d30 Pr d10 T2 Q>2 "
+       "d12 x1[0,0,0,0]",
        0, true},
       // n2 of the basic forms. P moves n3 -> n1 -> n2 and sends 1, Q n1 ->
       // n2 beside it. The event of P's proxy on n3 re-points Q, which has
