@@ -345,10 +345,10 @@ bool NodeController::AddPeer(const ports::NodeName& name,
     RecordPeerCount(peer_channels_.size());
 
     pending = TakeQueuedMessages_Locked(name);
-    // Sends for |name| queue behind these until they are all out: one
-    // order per pair of nodes.
-    if (!pending.messages.empty())
-      flushing_peers_.insert(name);
+    // Sends for |name| queue behind these until they are all out, and
+    // until the mark below says which forms go: one order per pair of
+    // nodes (loss.h, FormsPickedAtIntroduction).
+    flushing_peers_.insert(name);
   }
 
   // A node is never a peer here and lost here at once: the ports node would
@@ -366,8 +366,9 @@ bool NodeController::AddPeer(const ports::NodeName& name,
     DropPeer(name, channel.get());
     return false;
   }
-  // Before anything new is sent there: what was queued is in the basic
-  // form, which every node reads.
+  if (before_mark_for_testing_)
+    before_mark_for_testing_.Run();
+  // Before anything queued is sent there: each goes in the forms this says.
   ports_node_->SetPeerReadsExtendedEvents(
       name, (capabilities & NodeChannel::kCapabilityExtendedPortsEvents) != 0);
 
@@ -378,7 +379,7 @@ bool NodeController::AddPeer(const ports::NodeName& name,
     before_flush_for_testing_.Run();
 
   const bool reads_extended = (capabilities & NodeChannel::kCapabilityExtendedPortsEvents) != 0;
-  while (!pending.messages.empty()) {
+  for (;;) {
     while (!pending.messages.empty()) {
       Channel::MessagePtr extended_form = std::move(pending.extended_forms.front());
       channel->PortsMessage(reads_extended && extended_form ? std::move(extended_form)
@@ -391,8 +392,10 @@ bool NodeController::AddPeer(const ports::NodeName& name,
     if (!flushing_peers_.count(name))
       break;
     pending = TakeQueuedMessages_Locked(name);
-    if (pending.messages.empty())
+    if (pending.messages.empty()) {
       flushing_peers_.erase(name);
+      break;
+    }
   }
   return true;
 }

@@ -384,6 +384,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
 
   // Run by AddPeer between taking a peer's queue and sending it.
   base::Closure before_flush_for_testing_;
+  // Run by AddPeer once the peer is in the table, before it is marked.
+  base::Closure before_mark_for_testing_;
   std::function<void(const ports::NodeName&)> node_lost_hook_for_testing_;
 };
 

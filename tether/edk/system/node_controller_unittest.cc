@@ -215,6 +215,7 @@ class NodeControllerHandlerTest : public NodeControllerTest {
   }
   size_t queued_cost() { return controller_.queued_peer_messages_cost_; }
   void BeforeFlush(const base::Closure& during) { controller_.before_flush_for_testing_ = during; }
+  void BeforeMark(const base::Closure& during) { controller_.before_mark_for_testing_ = during; }
   // The number SendNumbered gave the next message on |remote|, 0 for none.
   uint64_t NextNumber(const ScopedPlatformHandle& remote) {
     const std::string payload = NextPayload(remote);
@@ -1088,7 +1089,9 @@ TEST_F(NodeControllerHandlerTest, SendsDuringAnIntroductionKeepTheirOrder) {
 // An event queued for a node not yet introduced with its extended form
 // goes in the form the introduction says the node reads, in its place in
 // the queue, as does one sent while the queue is being sent and one sent
-// after; a node lost before its introduction takes both forms with it.
+// after, and one sent, with nothing queued, between the node's entry as a
+// peer and its mark; a node lost before its introduction takes both forms
+// with it.
 TEST_F(NodeControllerHandlerTest, TheIntroductionPicksTheFormOfWhatWaitedForIt) {
   const ports::NodeName broker(2, 2);
   ScopedPlatformHandle broker_remote;
@@ -1120,6 +1123,14 @@ TEST_F(NodeControllerHandlerTest, TheIntroductionPicksTheFormOfWhatWaitedForIt) 
     EXPECT_EQ(c.written, written);
     EXPECT_EQ(0u, queued_cost());
   }
+  BeforeFlush(base::Closure());
+  const ports::NodeName unqueued(9, 9);
+  BeforeMark(base::Bind([this, unqueued] { SendNumberedWithExtendedForm(unqueued, 1, 10); }));
+  ScopedPlatformHandle unqueued_remote;
+  AddPeer(unqueued, NewChannel(&unqueued_remote), NodeChannel::kCapabilityExtendedPortsEvents);
+  BeforeMark(base::Closure());
+  EXPECT_EQ(10u, NextNumber(unqueued_remote));
+  EXPECT_EQ(0u, NextNumber(unqueued_remote));
 
   const ports::NodeName lost(8, 8);
   SendNumberedWithExtendedForm(lost, 1, 10);
