@@ -860,7 +860,7 @@ class Node;
 //   were lost, and toward no lost one this node still remembers.
 // - FormsPickedAtIntroduction (PeerFormsUnknown, Message::set_extended_form):
 //   an event whose basic form says less (an ObserveProxy's first number,
-//   flags and hops, a closing's flags), written to a connected node no
+//   flags and hops, a closing's flags), written to a live node no
 //   introduction has marked yet, goes with its extended form, and the
 //   transport writes the one that introduction says the node reads, in the
 //   event's place among what waited for it: the node may prove to read
