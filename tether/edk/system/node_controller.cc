@@ -345,10 +345,10 @@ bool NodeController::AddPeer(const ports::NodeName& name,
     RecordPeerCount(peer_channels_.size());
 
     pending = TakeQueuedMessages_Locked(name);
-    // Sends for |name| queue behind these until they are all out: one
-    // order per pair of nodes.
-    if (!pending.messages.empty())
-      flushing_peers_.insert(name);
+    // Sends for |name| queue behind these until they are all out, and
+    // until the mark below says which forms go: one order per pair of
+    // nodes (loss.h, FormsPickedAtIntroduction).
+    flushing_peers_.insert(name);
   }
 
   // A node is never a peer here and lost here at once: the ports node would
@@ -366,8 +366,9 @@ bool NodeController::AddPeer(const ports::NodeName& name,
     DropPeer(name, channel.get());
     return false;
   }
-  // Before anything new is sent there: what was queued is in the basic
-  // form, which every node reads.
+  if (before_mark_for_testing_)
+    before_mark_for_testing_.Run();
+  // Before anything queued is sent there: each goes in the forms this says.
   ports_node_->SetPeerReadsExtendedEvents(
       name, (capabilities & NodeChannel::kCapabilityExtendedPortsEvents) != 0);
 
@@ -377,18 +378,24 @@ bool NodeController::AddPeer(const ports::NodeName& name,
   if (!pending.messages.empty() && before_flush_for_testing_)
     before_flush_for_testing_.Run();
 
-  while (!pending.messages.empty()) {
+  const bool reads_extended = (capabilities & NodeChannel::kCapabilityExtendedPortsEvents) != 0;
+  for (;;) {
     while (!pending.messages.empty()) {
-      channel->PortsMessage(std::move(pending.messages.front()));
+      Channel::MessagePtr extended_form = std::move(pending.extended_forms.front());
+      channel->PortsMessage(reads_extended && extended_form ? std::move(extended_form)
+                                                            : std::move(pending.messages.front()));
       pending.messages.pop();
+      pending.extended_forms.pop();
     }
     base::AutoLock lock(peer_table_lock_);
     // Dropped meanwhile: what is queued now waits for a new introduction.
     if (!flushing_peers_.count(name))
       break;
     pending = TakeQueuedMessages_Locked(name);
-    if (pending.messages.empty())
+    if (pending.messages.empty()) {
       flushing_peers_.erase(name);
+      break;
+    }
   }
   return true;
 }
@@ -632,11 +639,13 @@ size_t NodeController::QueueCost_Locked(const ports::NodeName& name,
 bool NodeController::Queue_Locked(const ports::NodeName& name,
                                   Channel::MessagePtr message,
                                   size_t cost,
-                                  size_t descriptors) {
+                                  size_t descriptors,
+                                  Channel::MessagePtr extended_form) {
   peer_table_lock_.AssertAcquired();
   PeerQueue& queue = queued_peer_messages_[name];
   const bool first = queue.messages.empty();
   queue.messages.emplace(std::move(message));
+  queue.extended_forms.emplace(std::move(extended_form));
   queue.cost += cost;
   queue.descriptors += descriptors;
   queued_peer_messages_cost_ += cost;
@@ -644,15 +653,18 @@ bool NodeController::Queue_Locked(const ports::NodeName& name,
 }
 
 scoped_refptr<NodeChannel> NodeController::PeerInOrder_Locked(const ports::NodeName& name,
-                                                              Channel::MessagePtr* message) {
+                                                              Channel::MessagePtr* message,
+                                                              Channel::MessagePtr* extended_form) {
   peer_table_lock_.AssertAcquired();
   auto it = peer_channels_.find(name);
   if (it == peer_channels_.end())
     return nullptr;
   if (!flushing_peers_.empty() && flushing_peers_.count(name)) {
     // Not bounded: the node is there, and AddPeer sends the queue on at once.
-    const size_t cost = QueueCost_Locked(name, **message);
-    Queue_Locked(name, std::move(*message), cost, 0);
+    Channel::MessagePtr extended = extended_form ? std::move(*extended_form) : nullptr;
+    const size_t cost =
+        QueueCost_Locked(name, **message) + (extended ? extended->MemoryFootprint() : 0);
+    Queue_Locked(name, std::move(*message), cost, 0, std::move(extended));
     return nullptr;
   }
   return it->second;
@@ -673,7 +685,9 @@ size_t NodeController::GetQueuedPeerMessageCount() {
   return count;
 }
 
-void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::MessagePtr message) {
+void NodeController::SendPeerMessage(const ports::NodeName& name,
+                                     Channel::MessagePtr message,
+                                     Channel::MessagePtr extended_form) {
   // Mach ports never travel here: every received message is checked for
   // them, and nothing local makes one.
   DCHECK(!message->has_mach_ports());
@@ -681,10 +695,13 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
   scoped_refptr<NodeChannel> peer;
   {
     base::AutoLock lock(peer_table_lock_);
-    peer = PeerInOrder_Locked(name, &message);
+    peer = PeerInOrder_Locked(name, &message, &extended_form);
   }
   if (!message)
     return;
+  // Introduced meanwhile: its mark says which form goes.
+  if (extended_form && peer && ports_node_->PeerReadsExtendedEvents(name))
+    message = std::move(extended_form);
   if (peer) {
     peer->PortsMessage(std::move(message));
     return;
@@ -709,24 +726,28 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
     base::AutoLock lock(peer_table_lock_);
     // Added meanwhile: sent to, or behind its queue while that is still
     // being sent.
-    peer = PeerInOrder_Locked(name, &message);
+    peer = PeerInOrder_Locked(name, &message, &extended_form);
     if (!peer && message) {
       // Its descriptors are the process's as much as a peer's unread ones
       // are: they count against the node they wait for.
-      const size_t cost = QueueCost_Locked(name, *message);
+      const size_t cost = QueueCost_Locked(name, *message) +
+                          (extended_form ? extended_form->MemoryFootprint() : 0);
       const size_t descriptors = message->num_handles();
       over_limit = queued_peer_messages_cost_ + cost > kMaxQueuedForIntroduction ||
                    (descriptors && !descriptor_budget_->ChargeHeld(name, descriptors, &evicted));
       if (over_limit) {
         dropped = TakeQueueOfLost_Locked(name);
       } else {
-        needs_introduction = Queue_Locked(name, std::move(message), cost, descriptors);
+        needs_introduction =
+            Queue_Locked(name, std::move(message), cost, descriptors, std::move(extended_form));
         if (needs_introduction && broker)
           queued_peer_messages_[name].introduction_asked = true;
       }
     }
   }
   if (peer) {
+    if (extended_form && ports_node_->PeerReadsExtendedEvents(name))
+      message = std::move(extended_form);
     peer->PortsMessage(std::move(message));
     return;
   }
@@ -907,9 +928,12 @@ void NodeController::AllocMessage(size_t num_header_bytes, ports::ScopedMessage*
 void NodeController::ForwardMessage(const ports::NodeName& node, ports::ScopedMessage message) {
   DCHECK(message);
   if (node != node_name_) {
+    ports::ScopedMessage extended = message->TakeExtendedForm();
     Channel::MessagePtr channel_message =
         static_cast<PortsMessage*>(message.get())->TakeChannelMessage();
-    SendPeerMessage(node, std::move(channel_message));
+    SendPeerMessage(node, std::move(channel_message),
+                    extended ? static_cast<PortsMessage*>(extended.get())->TakeChannelMessage()
+                             : nullptr);
     return;
   }
 

@@ -157,6 +157,9 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // the memory they hold.
   struct PeerQueue {
     OutgoingMessageQueue messages;
+    // Beside each message, its extended form or null: the introduction
+    // picks which is written (loss.h, FormsPickedAtIntroduction).
+    OutgoingMessageQueue extended_forms;
     size_t cost = 0;
     // Counted against the node in |descriptor_budget_|.
     size_t descriptors = 0;
@@ -225,13 +228,19 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   bool Queue_Locked(const ports::NodeName& name,
                     Channel::MessagePtr message,
                     size_t cost,
-                    size_t descriptors);
+                    size_t descriptors,
+                    Channel::MessagePtr extended_form = nullptr);
   // The channel to |name|, or null. While AddPeer still sends the queue from
   // before its introduction, |*message| joins that queue instead and is
   // taken: one order per pair of nodes.
   scoped_refptr<NodeChannel> PeerInOrder_Locked(const ports::NodeName& name,
-                                                Channel::MessagePtr* message);
-  void SendPeerMessage(const ports::NodeName& name, Channel::MessagePtr message);
+                                                Channel::MessagePtr* message,
+                                                Channel::MessagePtr* extended_form = nullptr);
+  // |extended_form|, when given, is written instead of |message| if |name|
+  // reads the extended forms by the time it is written.
+  void SendPeerMessage(const ports::NodeName& name,
+                       Channel::MessagePtr message,
+                       Channel::MessagePtr extended_form = nullptr);
   void ProcessIncomingMessages();
   // Before a peer's MergePort for the port of its connection: closes that
   // port if the app's end of the pipe is already closed.
@@ -375,6 +384,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
 
   // Run by AddPeer between taking a peer's queue and sending it.
   base::Closure before_flush_for_testing_;
+  // Run by AddPeer once the peer is in the table, before it is marked.
+  base::Closure before_mark_for_testing_;
   std::function<void(const ports::NodeName&)> node_lost_hook_for_testing_;
 };
 

@@ -205,6 +205,17 @@ class NodeControllerHandlerTest : public NodeControllerTest {
         name, test::PortsEventMessage(ports::EventType::kPortAccepted, ports::PortName(9, n),
                                       nullptr, 0));
   }
+  // The same, with an extended form carrying |extended_n| instead.
+  void SendNumberedWithExtendedForm(const ports::NodeName& name, uint64_t n, uint64_t extended_n) {
+    controller_.SendPeerMessage(
+        name,
+        test::PortsEventMessage(ports::EventType::kPortAccepted, ports::PortName(9, n), nullptr, 0),
+        test::PortsEventMessage(ports::EventType::kPortAccepted, ports::PortName(9, extended_n),
+                                nullptr, 0));
+  }
+  size_t queued_cost() { return controller_.queued_peer_messages_cost_; }
+  void BeforeFlush(const base::Closure& during) { controller_.before_flush_for_testing_ = during; }
+  void BeforeMark(const base::Closure& during) { controller_.before_mark_for_testing_ = during; }
   // The number SendNumbered gave the next message on |remote|, 0 for none.
   uint64_t NextNumber(const ScopedPlatformHandle& remote) {
     const std::string payload = NextPayload(remote);
@@ -1073,6 +1084,61 @@ TEST_F(NodeControllerHandlerTest, SendsDuringAnIntroductionKeepTheirOrder) {
   EXPECT_EQ(0u, NextNumber(intro.remote));
   EXPECT_FALSE(Flushing(introduced_));
   EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+}
+
+// An event queued for a node not yet introduced with its extended form
+// goes in the form the introduction says the node reads, in its place in
+// the queue, as does one sent while the queue is being sent and one sent
+// after, and one sent, with nothing queued, between the node's entry as a
+// peer and its mark; a node lost before its introduction takes both forms
+// with it.
+TEST_F(NodeControllerHandlerTest, TheIntroductionPicksTheFormOfWhatWaitedForIt) {
+  const ports::NodeName broker(2, 2);
+  ScopedPlatformHandle broker_remote;
+  AddPeer(broker, NewChannel(&broker_remote));
+  SetBroker(broker);
+  const struct {
+    ports::NodeName node;
+    uint32_t capabilities;
+    std::vector<uint64_t> written;
+  } cases[] = {
+      {ports::NodeName(6, 6), NodeChannel::kCapabilityExtendedPortsEvents, {1, 20, 3, 40, 50}},
+      {ports::NodeName(7, 7), 0, {1, 2, 3, 4, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.capabilities);
+    SendNumbered(c.node, 1);
+    SendNumberedWithExtendedForm(c.node, 2, 20);
+    SendNumbered(c.node, 3);
+    EXPECT_EQ(7, NextMessageType(broker_remote));
+    EXPECT_LT(0u, queued_cost());
+    const ports::NodeName node = c.node;
+    BeforeFlush(base::Bind([this, node] { SendNumberedWithExtendedForm(node, 4, 40); }));
+    ScopedPlatformHandle remote;
+    AddPeer(c.node, NewChannel(&remote), c.capabilities);
+    SendNumberedWithExtendedForm(c.node, 5, 50);
+    std::vector<uint64_t> written;
+    for (uint64_t n; (n = NextNumber(remote)) != 0;)
+      written.push_back(n);
+    EXPECT_EQ(c.written, written);
+    EXPECT_EQ(0u, queued_cost());
+  }
+  BeforeFlush(base::Closure());
+  const ports::NodeName unqueued(9, 9);
+  BeforeMark(base::Bind([this, unqueued] { SendNumberedWithExtendedForm(unqueued, 1, 10); }));
+  ScopedPlatformHandle unqueued_remote;
+  AddPeer(unqueued, NewChannel(&unqueued_remote), NodeChannel::kCapabilityExtendedPortsEvents);
+  BeforeMark(base::Closure());
+  EXPECT_EQ(10u, NextNumber(unqueued_remote));
+  EXPECT_EQ(0u, NextNumber(unqueued_remote));
+
+  const ports::NodeName lost(8, 8);
+  SendNumberedWithExtendedForm(lost, 1, 10);
+  EXPECT_EQ(1u, queued_for(lost));
+  EXPECT_LT(0u, queued_cost());
+  handlers()->OnChannelError(lost, nullptr);
+  EXPECT_EQ(0u, queued_for(lost));
+  EXPECT_EQ(0u, queued_cost());
 }
 
 // A node lost while its queue is being sent keeps nothing of that: what

@@ -858,6 +858,15 @@ class Node;
 //   meant for one act toward a live one whatever the timing of its
 //   introduction, toward no lost one a port here names however many nodes
 //   were lost, and toward no lost one this node still remembers.
+// - FormsPickedAtIntroduction (PeerFormsUnknown, Message::set_extended_form):
+//   an event whose basic form says less (an ObserveProxy's first number,
+//   flags and hops, a closing's flags), written to a live node no
+//   introduction has marked yet, goes with its extended form, and the
+//   transport writes the one that introduction says the node reads, in the
+//   event's place among what waited for it: the node may prove to read
+//   more, and a port it re-points with no first number takes a route from
+//   there for one that may owe it nothing, and waits for ever for what went
+//   by another.
 // - EndBasicProxy (basic_proxies_ended_): a proxy on such a node that this
 //   node tells its pipe ended is announced dead in its node's stead, once
 //   (even if announced already), before it is told: whoever points at it

@@ -77,6 +77,13 @@ class Message {
   void ReleaseBacklogShare();
   bool has_backlog_share() const { return backlog_share_ != nullptr; }
 
+  // The same event in the extended forms, made for a node not yet
+  // introduced: its transport writes that instead once the introduction
+  // says the node reads them, this one otherwise.
+  void set_extended_form(std::unique_ptr<Message> form) { extended_form_ = std::move(form); }
+  bool has_extended_form() const { return extended_form_ != nullptr; }
+  std::unique_ptr<Message> TakeExtendedForm() { return std::move(extended_form_); }
+
  protected:
   // A user message carrying |num_ports| ports; storage comes later.
   Message(size_t num_payload_bytes, size_t num_ports);
@@ -98,6 +105,7 @@ class Message {
  private:
   NodeName source_node_ = kInvalidNodeName;
   std::unique_ptr<BacklogShare> backlog_share_;
+  std::unique_ptr<Message> extended_form_;
 };
 
 using ScopedMessage = std::unique_ptr<Message>;

@@ -564,6 +564,17 @@ bool Node::IsBasicPeer(const NodeName& node_name) {
   return marked_basic || !IsLost(node_name);
 }
 
+bool Node::PeerFormsUnknown(const NodeName& node_name) {
+  if (node_name == kInvalidNodeName || node_name == name_)
+    return false;
+  {
+    base::AutoLock lock(extended_peers_lock_);
+    if (extended_peers_.count(node_name) || basic_peers_.count(node_name))
+      return false;
+  }
+  return !ports_by_node_.Ended(node_name) && !IsLost(node_name);
+}
+
 bool Node::PeerReadsExtendedEvents(const NodeName& node_name) {
   if (node_name == name_)
     return true;
@@ -578,7 +589,13 @@ bool Node::ForwardObserveProxy(const NodeName& to,
   // The short form carries no flags: only the way marks may go without.
   if ((data.flags & ~kObserveProxyWayFlags) != 0 && !extended)
     return false;
-  delegate_->ForwardMessage(to, NewObserveProxy(port_name, data, extended));
+  ScopedMessage message = NewObserveProxy(port_name, data, extended);
+  // loss.h, FormsPickedAtIntroduction.
+  if (!extended && (data.proxy_to_first_sequence_num != 0 || data.flags != 0 || data.hops != 0) &&
+      PeerFormsUnknown(to)) {
+    message->set_extended_form(NewObserveProxy(port_name, data, true));
+  }
+  delegate_->ForwardMessage(to, std::move(message));
   return true;
 }
 
@@ -639,16 +656,23 @@ void Node::ForwardObserveClosure(const NodeName& to,
                                  const PortName& port_name,
                                  uint64_t last_sequence_num,
                                  uint32_t flags) {
+  FlaggedObserveClosureEventData flagged = {};
+  flagged.last_sequence_num = last_sequence_num;
+  flagged.flags = flags;
   if (flags == 0 || !PeerReadsExtendedEvents(to)) {
     ObserveClosureEventData data;
     data.last_sequence_num = last_sequence_num;
-    delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kObserveClosure, data));
+    ScopedMessage message = NewInternalMessage(port_name, EventType::kObserveClosure, data);
+    // loss.h, FormsPickedAtIntroduction.
+    if (flags != 0 && PeerFormsUnknown(to)) {
+      message->set_extended_form(
+          NewInternalMessage(port_name, EventType::kObserveClosure, flagged));
+    }
+    delegate_->ForwardMessage(to, std::move(message));
     return;
   }
-  FlaggedObserveClosureEventData data = {};
-  data.last_sequence_num = last_sequence_num;
-  data.flags = flags;
-  delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kObserveClosure, data));
+  delegate_->ForwardMessage(to,
+                            NewInternalMessage(port_name, EventType::kObserveClosure, flagged));
 }
 
 uint32_t Node::CountObserveProxyHop(const ObserveProxyEventData& event) {

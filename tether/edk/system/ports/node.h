@@ -575,6 +575,9 @@ class Node {
   // PeerReadsExtendedEvents.
   bool IsBasicPeer(const NodeName& node_name);
   bool PeerSaidBasicForms(const NodeName& node_name);
+  // Whether |node_name| is another node, neither ended nor lost here, whose
+  // forms no introduction has said yet (FormsPickedAtIntroduction).
+  bool PeerFormsUnknown(const NodeName& node_name);
   // The memories of losses below, under their lock: keeps an entry; whether
   // one holds |entry|; keeps |entry| unless held already, whether it was
   // new; takes out the entry kept for |port_name|, into |entry| when given.

@@ -474,6 +474,13 @@ class ModelNetwork {
         if (!marked_[a][b] && !knows_lost_[a][b] && !lost_[a]) {
           marked_[a][b] = true;
           node(a).SetPeerReadsExtendedEvents(NodeNameOf(b), !basic(a) && !basic(b));
+          // What waited for the introduction is written now, in the forms
+          // it says; the event taken off the channel waited too.
+          const bool extended = node(a).PeerReadsExtendedEvents(NodeNameOf(b));
+          for (Item& waiting : channels_[a][b])
+            PickForm(&waiting.message, extended);
+          if (a == from && b == to)
+            PickForm(&item.message, extended);
         }
       }
     }
@@ -595,6 +602,16 @@ class ModelNetwork {
     asking_[at][lost] = false;
     node(at).UnmarkPeer(NodeNameOf(lost));
     node(at).LostConnectionToNode(NodeNameOf(lost));
+  }
+
+  // An event written before its receiver's introduction, in the forms the
+  // introduction said.
+  static void PickForm(ScopedMessage* message, bool extended) {
+    if (!*message || !(*message)->has_extended_form())
+      return;
+    ScopedMessage form = (*message)->TakeExtendedForm();
+    if (extended)
+      *message = std::move(form);
   }
 
   void Push(int from, int to, Item item) {
@@ -5953,22 +5970,24 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b3 L p1 q4 P>3 Q>0 d40 d04 T1 d40 d13 d31 d13 Q>3 d34 d40 d03 d30 T2 Q+ Q+ "
        "x4[0,0,0,0,0]",
        0, true},
-      // Still open, marked as above, the flagged event passed on by the new
-      // self's later self: the pipe on n2; Q moves n2 -> n1 -> n3 -> n2 and
-      // sends 1 from n1, which is lost with it. n3 passes its proxy's event
-      // on to P before it has had an event from n2, in the basic forms, so
-      // n3 becomes a route with no start; n3 sends the lost proxy's flagged
-      // event, first 2, to Q's self on n2, which passes it on to P beside
-      // it. P, re-pointed past that proxy already, takes it from n2, not
-      // n3, so StartNamedLateByNewSelf does not act; n3's route, never
-      // spent (Q sent nothing there), fills the gap, and P waits for the 1
-      // for ever after Q's closing (seed 2,640,000,003,725, P fixed, 0 and
-      // 64:300 companions, and with no node of the basic forms).
-      {"a lost proxy's later self named in the basic forms, its flagged event passed on by a "
-       "later self",
+      // Marked as above, the flagged event passed on by the new self's later
+      // self: the pipe on n2; Q moves n2 -> n1 -> n3 -> n2 and sends 1 from
+      // n1, which is lost with it. n3 passes its proxy's event, first 2, on
+      // to P before it has had an event from n2. In the basic forms alone
+      // it said no first number: n3 became a route with no start, which
+      // the lost proxy's flagged event, passed on to P by Q's self on n2,
+      // did not mend (StartNamedLateByNewSelf acts on one from n3), and P
+      // waited for the 1 for ever after Q's closing. Written with its
+      // extended form, it waits for the introduction it asks for, which
+      // says n2 reads that form, and so reaches P saying the 2; n1's loss
+      // then ends P (FormsPickedAtIntroduction; seed
+      // 2,640,000,003,725, P fixed, 0 and 64:300 companions, and with no
+      // node of the basic forms).
+      {"a lost proxy's later self named before its introduction, its flagged event passed on "
+       "by a later self",
        "n4 L p2 q2 Q>1 P* d21 T0 d12 d21 Qr d21 d12 Q+ Q>3 d13 d31 T1 d13 d12 Q>2 d32 "
        "x1[0,0,0,0]",
-       0, true, 1},
+       0, false, 1},
       // Marked as above, past the memory of lost nodes: P moves n1 -> n0, Q
       // n0 -> n3 -> n2, and n1 is lost with 220 companions, so n3 and n2
       // write to n1 (UnmarkedPeerNodeIsWrittenTo). Q went to n2 before the
@@ -5994,22 +6013,21 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 k278 L p3 q0 Q>3 d03 d30 T0 d03 d33 Q>4 d34 P+ d43 T1 Q>1 P>2 d34 d34 d32 d41 T3 d23 "
        "P+ d41 d32 d23 P>1 d21 x2[0,0,0,1,0] d13 d23",
        0, false},
-      // Still open, marked as above, past the memory of lost nodes: P on n4
-      // sends 1 and moves to n0, Q n2 -> n1, and n4 is lost, then n2, each
-      // with 253 companions. Q's proxy on n2 passes P's proxy's
-      // flagged event, first 2, on to Q's self on n1, not yet marked there,
-      // in the basic forms, which carry no first number, so Q is re-pointed
-      // at P on n0 with no route from n4 known to start before the 2
-      // (StartNamedLateByNewSelf has no flagged event to act on); n4 is
-      // past what n1 remembers lost, and Q, closed after 1, waits for ever
-      // for the 1 that went with n4 (seed 2,640,000,031,300, P moving,
-      // 64:300 companions; it passes to 31 companions a loss and fails from
-      // 32, the two losses then past the 64 a node remembers; it passes with
-      // that memory unbounded).
-      {"a lost proxy's flagged event passed on in the basic forms to an unmarked self, past memory",
+      // Marked as above, past the memory of lost nodes: P on n4 sends 1 and
+      // moves to n0, Q n2 -> n1, and n4 is lost, then n2, each with 253
+      // companions. Q's proxy on n2 passes P's proxy's event, first 2, on to
+      // Q's self on n1, not yet marked there. In the basic forms alone Q was
+      // re-pointed at P on n0 with no route from n4 known to start before
+      // the 2, and, n4 past what n1 remembers lost, Q, closed after 1,
+      // waited for ever for the 1 that went with n4 (it passed to 31
+      // companions a loss). Written with its extended form, picked at n1's
+      // introduction, it says the 2, and n4's loss ends Q at any number of
+      // companions (FormsPickedAtIntroduction; seed 2,640,000,031,300, P
+      // moving, 64:300 companions).
+      {"a lost proxy's event passed on before the self's introduction, past memory",
        "n5 k253 L p4 q2 P+ Q>1 P>0 d40 d04 T1 d40 d02 d21 d21 x4[0,0,0,0,0] d40 P>3 "
        "x2[101,1,0,0,0]",
-       0, true},
+       0, false},
       // Still open, marked as above, past the memory of lost nodes: Q moves
       // n1 -> n0 -> n2 -> n1 and P n0 -> n4 after sending 1, and n3, then
       // n2, are lost with 142 companions. P, arriving on n4 with its peer
