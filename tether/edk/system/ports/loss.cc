@@ -2008,7 +2008,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       DestroyAllPortsWithPeer(name_, port_name, /*peer_stands=*/true,
                               /*told_by_its_node=*/false, &ended_here);
     }
-    // loss.h, BrokenChainEndsPointersHere, the proxy's event.
+    // loss.h, BrokenChainEndsPointersHere, the proxy's event; not ahead of
+    // a closing held here for a self of the basic forms (BasicSelfHeldHere).
     if (announce_for_other_end && !AnnouncedDeadHere(port_name) && !BasicSelfHeldHere(port_name))
       AnnounceDeadProxy(name_, port_name);
     return OK;

@@ -445,8 +445,8 @@ class Node;
 // - BrokenChainEndsPointersHere, the proxy's event: such a port that passed
 //   on the event of the proxy it left is announced dead too, as at its
 //   peer's loss (EndWithLostPeer, the proxy's event): that event may have
-//   re-pointed the other end at it, sent on since to a node that nobody
-//   left knows of, and its closing goes only to the peer found gone.
+//   re-pointed the other end at it before that end moved on to a node that
+//   nobody left knows of, and its closing goes only to the peer found gone.
 // - LostProxyAckAtWaitingProxy (OnLostProxyAck): a proxy still waiting for
 //   the answer to its own event, with no lost route that may owe it
 //   anything (LostRouteMayOwe: a later one is known to start at or before
