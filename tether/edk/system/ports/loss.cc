@@ -1918,6 +1918,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   // loss.h, BrokenChainEndsPointersHere: its peer, once this ends it.
   PipeEnd ended_here = {kInvalidNodeName, kInvalidPortName, 0};
+  // loss.h, BrokenChainEndsPointersHere, the proxy's event.
+  bool announce_for_other_end = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1967,8 +1969,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       // loss.h, EndedAtBasicSelf, peer found gone.
       if (last_sequence_num == kInvalidSequenceNum)
         port->mutable_history().peer_found_gone = true;
-      if (last_sequence_num == kInvalidSequenceNum && !port->peer_closed)
+      if (last_sequence_num == kInvalidSequenceNum && !port->peer_closed) {
         ended_here = {port->peer_node_name, port->peer_port_name, 0};
+        announce_for_other_end = port->history().referrer_event_passed_to != kInvalidNodeName;
+      }
     } else {
       // A port that has moved on ends the pipe further on, but stays until
       // the port that sent this is re-pointed past it: were it gone, a
@@ -2004,6 +2008,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       DestroyAllPortsWithPeer(name_, port_name, /*peer_stands=*/true,
                               /*told_by_its_node=*/false, &ended_here);
     }
+    // loss.h, BrokenChainEndsPointersHere, the proxy's event; not ahead of
+    // a closing held here for a self of the basic forms (BasicSelfHeldHere).
+    if (announce_for_other_end && !AnnouncedDeadHere(port_name) && !BasicSelfHeldHere(port_name))
+      AnnounceDeadProxy(name_, port_name);
     return OK;
   }
   if (try_remove_proxy)

@@ -442,6 +442,11 @@ class Node;
 //   it is not gone. A death, not its closing: such a port, re-pointed by a
 //   lost node's word, ends after what came either way, and only a death
 //   tells its earlier self's proxy, which would wait for ever.
+// - BrokenChainEndsPointersHere, the proxy's event: such a port that passed
+//   on the event of the proxy it left is announced dead too, as at its
+//   peer's loss (EndWithLostPeer, the proxy's event): that event may have
+//   re-pointed the other end at it before that end moved on to a node that
+//   nobody left knows of, and its closing goes only to the peer found gone.
 // - LostProxyAckAtWaitingProxy (OnLostProxyAck): a proxy still waiting for
 //   the answer to its own event, with no lost route that may owe it
 //   anything (LostRouteMayOwe: a later one is known to start at or before

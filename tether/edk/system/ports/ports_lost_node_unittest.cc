@@ -2305,23 +2305,25 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b1 p3 q3 P>2 d32 T0 d23 d32 P>1 d23 d21 T1 d12 d21 Q>0 P+ d13 d30 T2 Q* d03 Q* d30 "
        "Q>1 d01 d30 d13 d10 d30 d01 d11 x3[0,0,0,0] d32",
        0, true},
-      // Still open, the same with the peer on the announcing node: n3 of
-      // the basic forms. P moves n4 -> n0 -> n3 and Q n3 -> n2 -> n1 -> n2,
-      // and n1 is lost. Q's first proxy on n2, which passed on P's self's
-      // event, dies with its peer on n1 and has P's self announced dead in
-      // its node's stead (NoteBasicSelfPointsAtProxy, announced); P's proxy
-      // on n0, forwarding to that self, goes at the broadcast. P, re-pointed
-      // at Q on n2 by the lost proxy's event that proxy passed it, hears
+      // Once open, now kept by BrokenChainEndsPointersHere, the proxy's
+      // event: the same with the peer on the announcing node: n3 of the
+      // basic forms. P moves n4 -> n0 -> n3 and Q n3 -> n2 -> n1 -> n2, and
+      // n1 is lost. Q's first proxy on n2, which passed on P's self's event,
+      // dies with its peer on n1 and has P's self announced dead in its
+      // node's stead (NoteBasicSelfPointsAtProxy, announced); P's proxy on
+      // n0, forwarding to that self, goes at the broadcast. P, re-pointed at
+      // Q on n2 by the lost proxy's event that proxy passed it, hears
       // nothing: n3 ignores the death of a port it holds. Q's flagged event
       // finds P's proxy on n0 gone, and Q, told nothing more comes, ends,
-      // its closing going to P's first proxy on n4, gone too (seed
+      // its closing going to P's first proxy on n4, gone too; Q, which
+      // passed that event on, is announced dead, which ends P (seed
       // 1,450,000,058,254, P moving, 64:300 companions; with none that seed
-      // ends well now, this script, shrunk from it, still failing).
+      // ends well too).
       {"a self on a basic node announced dead in its node's stead, its peer on that node",
        "n5 b3 p4 q3 Q>2 d32 d23 d32 d24 P+ P+ T0 P>0 d40 d04 d42 Q>1 T1 d21 d12 d21 P>3 T2 Qr "
        "Q>2 d21 d03 d12 d21 d12 T4 d12 d40 T3 d30 d24 x1[0,0,0,0,0] d24 P* P+ d40 d40 d03 d32 "
        "d32 d03 d03 d32 d32 d12 d20",
-       0, true},
+       0, false},
       // Still open, the same with both ends moved on from beside each other:
       // n3 of the basic forms. P moves n2 -> n3 -> n1 and Q n3 -> n4 -> n3
       // -> n1, Q1-2 sent from n3 to P's first proxy on n2; n4 is lost. That
@@ -11034,21 +11036,22 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q4 P>3 d23 Q* d32 d42 Q>0 d23 d40 d04 T0 d40 P+ T1 d34 d40 Q>1 P+ d02 d01 d10 "
        "d23 T2 d23 d01 d13 x2[0,0,0,0,0] d20 Q* d23 Q+ d30 d21 d13 d34 d24 d31 Q>4 d31",
        false},
-      // Still open, the same asked of a port ended at an announcement: the
-      // basic node n1. Q moves n0 -> n1 -> n0 and P n3 -> n2, and n3 is
-      // lost with P's first proxy. Q's first proxy on n0 passes that proxy's
-      // plain event, which P passed on, to Q's self on n1, moved on, which
-      // passes it to Q on n0 and re-points Q at P. At P's flagged event for
-      // the lost proxy the proxy on n0 stops, tells n1 straight that P is
-      // dead (FinishObserveProxy, selfs_peer_dead_to), which ends nothing
-      // there, and goes as a dead one, its word ending P. Q asks n2 whether
-      // it holds P (AskPeerHeld); n2 holds it, ended at that word and not as
-      // it came, asked by a port not its peer, so it says nothing
-      // (AskerEndedAsDead), and Q waits for ever (seed 2,830,000,019,171, P
-      // moving).
+      // Once open, now kept by BrokenChainEndsPointersHere, the proxy's
+      // event: the same asked of a port ended at an announcement: the basic
+      // node n1. Q moves n0 -> n1 -> n0 and P n3 -> n2, and n3 is lost with
+      // P's first proxy. Q's first proxy on n0 passes that proxy's plain
+      // event, which P passed on, to Q's self on n1, moved on, which passes
+      // it to Q on n0 and re-points Q at P. At P's flagged event for the
+      // lost proxy the proxy on n0 stops, tells n1 straight that P is dead
+      // (FinishObserveProxy, selfs_peer_dead_to), which ends nothing there,
+      // and answers that nothing more comes, ending P. Q asked n2 whether it
+      // holds P (AskPeerHeld), and n2, asked by a port not its peer, said
+      // nothing (AskerEndedAsDead): Q waited for ever. Now P, which passed
+      // its proxy's event on, is announced dead as it ends, and Q ends at
+      // the word (seed 2,830,000,019,171, P moving).
       {"n4 b1 p3 q0 Q>1 d01 T0 P>2 d10 d32 d23 Q>0 d32 T1 d10 x3[0,0,0,0] d01 d32 d01 d20 d10 "
        "d10",
-       true},
+       false},
       // Still open: Q moves n4 -> n1 -> n3 -> the basic node (n2) as P on n0
       // sends 1 to 3, and n4 is lost. Q's proxy on n1 ends the pipe at 3 and
       // goes as a dead one; its closing reaches Q through Q's proxy on n3.
@@ -13571,6 +13574,49 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // sending nothing, is never told (seed 1,440,000,001,464, P moving).
       {"n4 b3 p3 q3 Q>2 d32 d23 d32 T0 Q>0 d20 d02 T1 d23 Q>3 d20 d33 d03 x2[0,0,0,0] d20 d03 "
        "d03 d03 d03 d03 d33",
+       true},
+      // n0 of the basic forms. P on n4 sends Q on n3 a pipe's end, which Q
+      // reads; Q moves n3 -> n1 and P n4 -> n3 -> n0. Q's proxy's event,
+      // passed on by Q to P's proxy on n4 and by that proxy to P on n3,
+      // re-points P at Q on n1 before P moves on, and n3 is lost. Q's
+      // flagged event finds P's proxy on n4 gone with its self on n3, and
+      // Q, told nothing more comes, ends, its closing going to that proxy
+      // alone; nobody left knows P is on n0, pointing at Q. Q, which passed
+      // that event on, is announced dead, and the word ends P
+      // (BrokenChainEndsPointersHere, the proxy's event; seed
+      // 3,200,000,044,893, P moving, 64:300 companions, which only put the
+      // death of P's proxy behind the answer; shrunk, with none).
+      {"n5 b0 p4 q3 P* d43 d34 Qr Q>1 P>3 d31 d13 d31 d14 d43 d43 T1 d43 P>0 d30 T2 "
+       "x3[0,0,0,0,0]",
+       false},
+      // Still open, the basic forms' own limit: n1 of the basic forms. P on
+      // n1 sends 1 to Q on n3; Q moves n3 -> n0, sends 1 to P and moves on
+      // to n1; n3 is lost, its channel to n0 keeping P's 1. n1 hears of the
+      // loss before the event of Q's proxy on n3, passed on by n0, re-points
+      // P at Q on n0: as those forms have it, P, its peer on the lost node,
+      // ends after what came, none, and refuses Q's 1 that comes after. n0
+      // ends the pipe at the loss (the proxy on n3 may have taken more of
+      // P's), telling Q's self on n1 P's 1, and that self, as those forms
+      // have it, passes a closing with its own last number, 1, to P beside
+      // it, which takes it as its end: P waits for ever for the 1 it
+      // refused. In the other order n1 takes Q's 1 and must be told 1: no
+      // number n0 could send serves both, and those forms carry nothing
+      // else (seed 3,200,000,141,934, P fixed).
+      {"n4 b1 p1 q3 P+ Q>0 d30 d03 d13 T0 d30 x3[1,0,0,0] Q+ d31 Q>1 d01 d01 d30 d01 d10 d01 "
+       "d10 d01 d01 d30 d01",
+       true},
+      // Still open, the same limit through a proxy: n2 of the basic forms.
+      // Q moves n3 -> n1 and P sends 1 to Q's proxy on n3; n3 is lost with
+      // the 1. P moves n0 -> n2; Q sends 1, which P's proxy on n0 forwards
+      // to P on n2 with Q's closing after it, 1, made at the loss of n3.
+      // Then n1 is lost, and n2 hears of it before the 1 comes: P, its peer
+      // on the lost node, ends after what came, none, refuses the 1, and
+      // takes the closing's 1 as its end, waiting for ever. Had the 1 come
+      // first, P reads it and needs that 1; no node that reads more than
+      // those forms holds anything of the pipe once the forwarded events
+      // are on their way (seed 3,200,000,085,489, P moving).
+      {"n4 b2 p0 q3 Q>1 d31 P+ d13 T0 d31 d10 x3[0,0,0,0] d31 P>2 Q+ d10 d01 d10 d10 d02 d20 "
+       "x1[0,0,0,0] d12",
        true},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
