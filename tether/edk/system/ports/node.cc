@@ -1747,16 +1747,16 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
                                             to_itself && own_proxy_ended_here &&
                                             port->history().announced_dead;
   if (ended_passes_referrers_event &&
-      port->history().referrer_event_passed_to_node_name == port->peer_node_name &&
-      port->history().referrer_event_passed_to_port_name == port->peer_port_name) {
+      port->history().ended_event_passed_to_node_name == port->peer_node_name &&
+      port->history().ended_event_passed_to_port_name == port->peer_port_name) {
     return false;
   }
   const bool forwarded =
       !to_lost_at_basic_peer && !proxy_lost_at_basic_peer &&
       ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
   if (forwarded && ended_passes_referrers_event) {
-    port->mutable_history().referrer_event_passed_to_node_name = port->peer_node_name;
-    port->mutable_history().referrer_event_passed_to_port_name = port->peer_port_name;
+    port->mutable_history().ended_event_passed_to_node_name = port->peer_node_name;
+    port->mutable_history().ended_event_passed_to_port_name = port->peer_port_name;
   }
   if (forwarded) {
     // That peer, re-pointed at the self, may have heard of its death

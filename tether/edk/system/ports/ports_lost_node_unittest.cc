@@ -6006,8 +6006,8 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // re-pointing Q at P before n3 is lost; n4 has the proxy send it
       // again, and n2 ends P at the loss, announced dead, and the proxy in
       // n0's stead. P passes the copy sent again to Q, which passes it back,
-      // and passed again it went between them for ever: P passes it so once
-      // to the peer it points at (PassObserveProxyOn, announced, proxy ended
+      // and passed again it went between them for ever: P passes it only
+      // once to the peer it points at (PassObserveProxyOn, announced, proxy ended
       // here, once; seed 3,130,000,026,038, P moving, 64:300 companions).
       {"a proxy's event sent again, passed by an end announced dead",
        "n5 b0 p0 q4 P+ P+ Q>3 d43 d34 T0 P>2 d43 Q>0 d02 d20 d02 d04 d24 d43 d30 d30 d03 d30 d30 "
