@@ -1766,9 +1766,22 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
       port->history().announced_dead && !own_proxy_ended_here) {
     return false;
   }
+  // loss.h, PassObserveProxyOn, announced, proxy ended here, once.
+  const bool ended_passes_referrers_event = !limited_to_basic_forms_ && event.flags == 0 &&
+                                            to_itself && own_proxy_ended_here &&
+                                            port->history().announced_dead;
+  if (ended_passes_referrers_event &&
+      port->history().ended_event_passed_to_node_name == port->peer_node_name &&
+      port->history().ended_event_passed_to_port_name == port->peer_port_name) {
+    return false;
+  }
   const bool forwarded =
       !to_lost_at_basic_peer && !proxy_lost_at_basic_peer &&
       ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
+  if (forwarded && ended_passes_referrers_event) {
+    port->mutable_history().ended_event_passed_to_node_name = port->peer_node_name;
+    port->mutable_history().ended_event_passed_to_port_name = port->peer_port_name;
+  }
   if (forwarded) {
     // That peer, re-pointed at the self, may have heard of its death
     // before the event came, and keeps no memory of it.

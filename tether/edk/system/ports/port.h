@@ -175,6 +175,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // node in its node's stead at a loss (PassObserveProxyOn, announced,
     // proxy ended here).
     bool referrer_ended_here = false;
+    // The peer it passed that proxy's event on to after that end
+    // (PassObserveProxyOn, announced, proxy ended here, once).
+    NodeName ended_event_passed_to_node_name;
+    PortName ended_event_passed_to_port_name;
     // The proxies this port last re-pointed past, oldest first, and the
     // last number it sent each, for a new self of a lost proxy that asks
     // again: the port may have moved on past the new self before it asks.

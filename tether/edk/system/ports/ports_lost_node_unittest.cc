@@ -6070,6 +6070,18 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy's event that got out of a lost node, asked for again",
        "n3 b0 p0 q1 Q>2 d12 d21 P>1 T0 Q>0 d01 d12 d10 d01 d11 d20 T2 d02 d12 d20 d20 x2[1,0,0] Q*",
        1, false},
+      // P moves from n0, of the basic forms, to n2 as Q moves n4 -> n3 ->
+      // n0. n4 passes P's proxy's event on to n3, which passes it to Q,
+      // re-pointing Q at P before n3 is lost; n4 has the proxy send it
+      // again, and n2 ends P at the loss, announced dead, and the proxy in
+      // n0's stead. P passes the copy sent again to Q, which passes it back,
+      // and passed again it went between them for ever: P passes it only
+      // once to the peer it points at (PassObserveProxyOn, announced, proxy ended
+      // here, once; seed 3,130,000,026,038, P moving, 64:300 companions).
+      {"a proxy's event sent again, passed by an end announced dead",
+       "n5 b0 p0 q4 P+ P+ Q>3 d43 d34 T0 P>2 d43 Q>0 d02 d20 d02 d04 d24 d43 d30 d30 d03 d30 d30 "
+       "d43 d00 x3[2,0,0,0,0] d02",
+       0, false},
   };
   for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
     const auto& c = kCases[i];
