@@ -1102,9 +1102,11 @@ bool Node::PointedAtHere(const PortName& port_name) {
 }
 
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  return Recalls(dead_proxies_, std::make_pair(node_name, port_name)) ||
-         Recalls(announced_in_stead_, std::make_pair(node_name, port_name)) ||
-         Recalls(heard_in_stead_, std::make_pair(node_name, port_name));
+  if (Recalls(dead_proxies_, std::make_pair(node_name, port_name)))
+    return true;
+  base::AutoLock lock(lost_nodes_lock_);
+  return announced_in_stead_.Has(node_name, port_name) ||
+         heard_in_stead_.Has(node_name, port_name);
 }
 
 void Node::RememberDead(const NodeName& node_name, const PortName& port_name) {
@@ -1117,10 +1119,16 @@ void Node::RememberDead(const NodeName& node_name, const PortName& port_name) {
 void Node::RememberHeardDead(const ObserveProxyEventData& event) {
   // loss.h, DeadAnnouncedInStead, heard: the proxies' own nodes' deaths,
   // many at a loss, would push it out.
-  if ((event.flags & kObserveProxyFlagAnnouncedInStead) && IsBasicPeer(event.proxy_node_name))
-    RememberOnce(&heard_in_stead_, std::make_pair(event.proxy_node_name, event.proxy_port_name));
-  else
+  if ((event.flags & kObserveProxyFlagAnnouncedInStead) && IsBasicPeer(event.proxy_node_name)) {
+    // InSteadKeptWhileLive.
+    const bool marked = PeerSaidBasicForms(event.proxy_node_name);
+    base::AutoLock lock(lost_nodes_lock_);
+    // This node's own, come back from the broker, is kept already.
+    if (!announced_in_stead_.Has(event.proxy_node_name, event.proxy_port_name))
+      heard_in_stead_.Remember(event.proxy_node_name, event.proxy_port_name, marked);
+  } else {
     RememberDead(event.proxy_node_name, event.proxy_port_name);
+  }
 }
 
 void Node::MarkAnnouncedDead(const NodeName& node_name, const PortName& port_name) {
@@ -1238,6 +1246,9 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   {
     base::AutoLock lock(lost_nodes_lock_);
     saw_a_death_ = true;
+    // InSteadKeptWhileLive: its loss ends whoever comes pointing at them.
+    announced_in_stead_.Forget(node_name);
+    heard_in_stead_.Forget(node_name);
     // Once each: a node lost again must not push others out of memory.
     const size_t before = lost_nodes_.size();
     lost_nodes_.Take([&node_name](const NodeName& known) { return known == node_name; });
@@ -4062,7 +4073,7 @@ void Node::EndClaimedBasicProxy(const PipeEnd& proxy, const PortName& dead_here)
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {
   // loss.h, DeadAnnouncedInStead: only a basic node's, once.
   if (IsBasicPeer(node_name))
-    RememberOnce(&announced_in_stead_, std::make_pair(node_name, port_name));
+    Remember(&announced_in_stead_, node_name, port_name, PeerSaidBasicForms(node_name));
   else
     RememberDead(node_name, port_name);
   MarkAnnouncedDead(node_name, port_name);

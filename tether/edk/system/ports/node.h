@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/memory/ref_counted.h"
+#include "base/rand_util.h"
 #include "base/synchronization/lock.h"
 #include "tether/edk/system/ports/backlog.h"
 #include "tether/edk/system/ports/event.h"
@@ -136,6 +137,50 @@ class IndexedLossMemory {
   LossMemory<Key, kBound> order_;
 };
 
+// Ports of other nodes announced dead in their nodes' stead, each once:
+// those of a node marked as reading the basic forms, by node, until that
+// node's loss is handled here, bounded by what it held and not by a count
+// (InSteadKeptWhileLive); those of a node not marked, whose loss may be
+// handled already, in a memory of 64. Guarded by the lock of the node
+// that keeps it.
+class InSteadMemory {
+ public:
+  InSteadMemory() : by_node_(0, KeyedNameHash{base::RandUint64()}), key_(base::RandUint64()) {}
+  void Remember(const NodeName& node, const PortName& port, bool marked) {
+    if (Has(node, port))
+      return;
+    if (!marked) {
+      unmarked_.Remember(node, port);
+      return;
+    }
+    auto it = by_node_.find(node);
+    if (it == by_node_.end())
+      it = by_node_.emplace(node, Ports(0, KeyedNameHash{key_})).first;
+    it->second.insert(port);
+    ++size_;
+  }
+  bool Has(const NodeName& node, const PortName& port) const {
+    auto it = by_node_.find(node);
+    return (it != by_node_.end() && it->second.count(port) != 0) ||
+           unmarked_.Has(std::make_pair(node, port));
+  }
+  void Forget(const NodeName& node) {
+    auto it = by_node_.find(node);
+    if (it == by_node_.end())
+      return;
+    size_ -= it->second.size();
+    by_node_.erase(it);
+  }
+  size_t size() const { return size_ + unmarked_.size(); }
+
+ private:
+  using Ports = std::unordered_set<PortName, KeyedNameHash>;
+  std::unordered_map<NodeName, Ports, KeyedNameHash> by_node_;
+  const uint64_t key_;
+  size_t size_ = 0;
+  LossMemory<std::pair<NodeName, PortName>> unmarked_;
+};
+
 // Owns every port of one process and runs the ports protocol. It never
 // touches a socket: what leaves goes through the delegate, what arrives is
 // handed to AcceptMessage. Any thread may call it.
@@ -210,6 +255,8 @@ class Node {
   // How many entries the memories of losses hold, the lost nodes and the
   // events passed on aside.
   size_t GetLossMemoryEntriesForTesting();
+  // How many deaths announced in a basic node's stead are kept.
+  size_t GetDeathsInSteadForTesting();
   // How many events passed on are remembered, of those |passer| passed
   // when valid.
   size_t GetEventsPassedOnForTesting(const PortName& passer);
@@ -1386,11 +1433,11 @@ class Node {
   LossMemory<std::pair<NodeName, PortName>> dead_proxies_;
   // Proxies of nodes of the basic forms this node announced dead in their
   // stead, apart, so that what peers broadcast cannot push them out
-  // (DeadAnnouncedInStead).
-  LossMemory<std::pair<NodeName, PortName>> announced_in_stead_;
+  // (DeadAnnouncedInStead, InSteadKeptWhileLive).
+  InSteadMemory announced_in_stead_;
   // So too those another node announced dead in their stead, as the broker
   // marked them (DeadAnnouncedInStead, heard).
-  LossMemory<std::pair<NodeName, PortName>> heard_in_stead_;
+  InSteadMemory heard_in_stead_;
   // Proxies on nodes of the basic forms that a proxy here dead with its
   // peer came from: they go at its announcement.
   LossMemory<std::pair<NodeName, PortName>> basic_referrers_going_;
