@@ -1119,15 +1119,30 @@ void Node::RememberDead(const NodeName& node_name, const PortName& port_name) {
 void Node::RememberHeardDead(const ObserveProxyEventData& event) {
   // loss.h, DeadAnnouncedInStead, heard: the proxies' own nodes' deaths,
   // many at a loss, would push it out.
-  if ((event.flags & kObserveProxyFlagAnnouncedInStead) && IsBasicPeer(event.proxy_node_name)) {
-    // InSteadKeptWhileLive.
-    const bool marked = PeerSaidBasicForms(event.proxy_node_name);
+  if ((event.flags & kObserveProxyFlagAnnouncedInStead) && IsBasicPeer(event.proxy_node_name))
+    RememberInStead(&heard_in_stead_, event.proxy_node_name, event.proxy_port_name, true);
+  else
+    RememberDead(event.proxy_node_name, event.proxy_port_name);
+}
+
+void Node::RememberInStead(InSteadMemory* memory,
+                           const NodeName& node_name,
+                           const PortName& port_name,
+                           bool heard) {
+  // InSteadKeptWhileLive. The mark is read outside the lock, which stays
+  // the last taken.
+  const bool marked = PeerSaidBasicForms(node_name);
+  {
     base::AutoLock lock(lost_nodes_lock_);
     // This node's own, come back from the broker, is kept already.
-    if (!announced_in_stead_.Has(event.proxy_node_name, event.proxy_port_name))
-      heard_in_stead_.Remember(event.proxy_node_name, event.proxy_port_name, marked);
-  } else {
-    RememberDead(event.proxy_node_name, event.proxy_port_name);
+    if (!heard || !announced_in_stead_.Has(node_name, port_name, marked))
+      memory->Remember(node_name, port_name, marked);
+  }
+  // Unmarked since, its loss may be handled here already and would not
+  // let it go.
+  if (marked && !PeerSaidBasicForms(node_name)) {
+    base::AutoLock lock(lost_nodes_lock_);
+    memory->Unmark(node_name, port_name);
   }
 }
 
@@ -4073,7 +4088,7 @@ void Node::EndClaimedBasicProxy(const PipeEnd& proxy, const PortName& dead_here)
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {
   // loss.h, DeadAnnouncedInStead: only a basic node's, once.
   if (IsBasicPeer(node_name))
-    Remember(&announced_in_stead_, node_name, port_name, PeerSaidBasicForms(node_name));
+    RememberInStead(&announced_in_stead_, node_name, port_name, false);
   else
     RememberDead(node_name, port_name);
   MarkAnnouncedDead(node_name, port_name);

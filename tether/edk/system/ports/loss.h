@@ -832,7 +832,9 @@ class Node;
 // - LossMemory: what a node keeps of losses is in memories of 64 entries,
 //   the oldest giving way, each named by the rules that read it: lost_nodes_
 //   (IsLost, for a node no port here names), dead_proxies_ (IsDeadProxy,
-//   other nodes' ports alone: OwnDeadKeptByPort), closed_by_loss_,
+//   other nodes' ports alone: OwnDeadKeptByPort), announced_in_stead_ and
+//   heard_in_stead_ (for a node not marked: InSteadKeptWhileLive),
+//   closed_by_loss_,
 //   ended_unanswered_, retries_passed_ (until the proxy or the node passed to
 //   is lost), and, toward such nodes, basic_referrers_going_,
 //   basic_proxies_ended_, given_peers_closed_into_, closed_from_basic_,
@@ -970,10 +972,10 @@ class Node;
 //   node marked as reading the basic forms only is kept however many came
 //   since, until that node's loss is handled here, and let go then (one
 //   of a node not marked, maybe lost and handled already, among the last
-//   64): a later self may come pointing at it from any node while that
-//   node lives, which cannot say it no longer holds it, one loss can end
-//   more pipes than any count, and a marked node is live, its loss to be
-//   handled here, which ends such a self.
+//   64): while that node lives, unable to say it no longer holds it, a
+//   later self may come pointing at it from any node; one loss can end
+//   more pipes than any count; and a marked node is live, its loss to be
+//   handled here ending such a self.
 // - RePointAtProxyTarget, basic: a receiving port whose pipe ended with its
 //   peer's loss, re-pointed at a lost proxy's new self not gone from this
 //   node, is announced dead besides, and one re-pointed past a proxy on
@@ -2416,6 +2418,12 @@ class Node;
 //   lost node); kept until its answer, an entry would stay for ever where
 //   none comes, so past the bound a sender re-pointed at a lost self is
 //   told by nobody.
+// - A death announced in the stead of a node of the basic forms not marked
+//   here (not yet introduced) is kept among the last 64
+//   (InSteadKeptWhileLive): nothing here tells such a node from one lost
+//   and handled past what IsLost remembers, whose entries no loss would
+//   let go, so a later self that comes pointing at it once the node is
+//   introduced, after 64 more such deaths, waits.
 // - The memories of What is left are bounded (64 entries; kMaxRoutes routes
 //   and previous peers a port), as is a flagged event's hop count
 //   (kMaxFlaggedObserveProxyHops): past the bound the oldest entry gives

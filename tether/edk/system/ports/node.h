@@ -147,7 +147,7 @@ class InSteadMemory {
  public:
   InSteadMemory() : by_node_(0, KeyedNameHash{base::RandUint64()}), key_(base::RandUint64()) {}
   void Remember(const NodeName& node, const PortName& port, bool marked) {
-    if (Has(node, port))
+    if (Has(node, port, marked))
       return;
     if (!marked) {
       unmarked_.Remember(node, port);
@@ -159,10 +159,22 @@ class InSteadMemory {
     it->second.insert(port);
     ++size_;
   }
-  bool Has(const NodeName& node, const PortName& port) const {
+  // Whether it holds one, kept by node when |marked|.
+  bool Has(const NodeName& node, const PortName& port, bool marked = false) const {
     auto it = by_node_.find(node);
     return (it != by_node_.end() && it->second.count(port) != 0) ||
-           unmarked_.Has(std::make_pair(node, port));
+           (!marked && unmarked_.Has(std::make_pair(node, port)));
+  }
+  // Keeps one as of a node not marked.
+  void Unmark(const NodeName& node, const PortName& port) {
+    auto it = by_node_.find(node);
+    if (it != by_node_.end() && it->second.erase(port)) {
+      --size_;
+      if (it->second.empty())
+        by_node_.erase(it);
+    }
+    if (!Has(node, port))
+      unmarked_.Remember(node, port);
   }
   void Forget(const NodeName& node) {
     auto it = by_node_.find(node);
@@ -736,6 +748,12 @@ class Node {
   // Remembers the proxy a broadcast |event| announced dead, where its mark
   // says.
   void RememberHeardDead(const ObserveProxyEventData& event);
+  // Keeps the death of |port_name| on |node_name|, of the basic forms, in
+  // |memory| (InSteadKeptWhileLive); |heard| skips one this node announced.
+  void RememberInStead(InSteadMemory* memory,
+                       const NodeName& node_name,
+                       const PortName& port_name,
+                       bool heard);
   // Whether this node has seen a node lost or a proxy announced dead, or
   // told one its far end is gone.
   bool SawADeath();
