@@ -1102,9 +1102,11 @@ bool Node::PointedAtHere(const PortName& port_name) {
 }
 
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  return Recalls(dead_proxies_, std::make_pair(node_name, port_name)) ||
-         Recalls(announced_in_stead_, std::make_pair(node_name, port_name)) ||
-         Recalls(heard_in_stead_, std::make_pair(node_name, port_name));
+  if (Recalls(dead_proxies_, std::make_pair(node_name, port_name)))
+    return true;
+  base::AutoLock lock(lost_nodes_lock_);
+  return announced_in_stead_.Has(node_name, port_name) ||
+         heard_in_stead_.Has(node_name, port_name);
 }
 
 void Node::RememberDead(const NodeName& node_name, const PortName& port_name) {
@@ -1118,9 +1120,30 @@ void Node::RememberHeardDead(const ObserveProxyEventData& event) {
   // loss.h, DeadAnnouncedInStead, heard: the proxies' own nodes' deaths,
   // many at a loss, would push it out.
   if ((event.flags & kObserveProxyFlagAnnouncedInStead) && IsBasicPeer(event.proxy_node_name))
-    RememberOnce(&heard_in_stead_, std::make_pair(event.proxy_node_name, event.proxy_port_name));
+    RememberInStead(&heard_in_stead_, event.proxy_node_name, event.proxy_port_name, true);
   else
     RememberDead(event.proxy_node_name, event.proxy_port_name);
+}
+
+void Node::RememberInStead(InSteadMemory* memory,
+                           const NodeName& node_name,
+                           const PortName& port_name,
+                           bool heard) {
+  // InSteadKeptWhileLive. The mark is read outside the lock, which stays
+  // the last taken.
+  const bool marked = PeerSaidBasicForms(node_name);
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    // This node's own, come back from the broker, is kept already.
+    if (!heard || !announced_in_stead_.Has(node_name, port_name, marked))
+      memory->Remember(node_name, port_name, marked);
+  }
+  // Unmarked since, its loss may be handled here already and would not
+  // let it go.
+  if (marked && !PeerSaidBasicForms(node_name)) {
+    base::AutoLock lock(lost_nodes_lock_);
+    memory->Unmark(node_name, port_name);
+  }
 }
 
 void Node::MarkAnnouncedDead(const NodeName& node_name, const PortName& port_name) {
@@ -1238,6 +1261,9 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   {
     base::AutoLock lock(lost_nodes_lock_);
     saw_a_death_ = true;
+    // InSteadKeptWhileLive: its loss ends whoever comes pointing at them.
+    announced_in_stead_.Forget(node_name);
+    heard_in_stead_.Forget(node_name);
     // Once each: a node lost again must not push others out of memory.
     const size_t before = lost_nodes_.size();
     lost_nodes_.Take([&node_name](const NodeName& known) { return known == node_name; });
@@ -4070,7 +4096,7 @@ void Node::EndClaimedBasicProxy(const PipeEnd& proxy, const PortName& dead_here)
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {
   // loss.h, DeadAnnouncedInStead: only a basic node's, once.
   if (IsBasicPeer(node_name))
-    RememberOnce(&announced_in_stead_, std::make_pair(node_name, port_name));
+    RememberInStead(&announced_in_stead_, node_name, port_name, false);
   else
     RememberDead(node_name, port_name);
   MarkAnnouncedDead(node_name, port_name);

@@ -836,9 +836,9 @@ class Node;
 //   long as a port here needs it and no longer.
 // - LossMemory: what a node keeps of losses is in memories of 64 entries,
 //   the oldest giving way, each named by the rules that read it: lost_nodes_
-//   (IsLost, for a node no port here names), dead_proxies_,
-//   announced_in_stead_ and heard_in_stead_ (IsDeadProxy, other nodes'
-//   ports alone: OwnDeadKeptByPort, DeadAnnouncedInStead),
+//   (IsLost, for a node no port here names), dead_proxies_ (IsDeadProxy,
+//   other nodes' ports alone: OwnDeadKeptByPort), announced_in_stead_ and
+//   heard_in_stead_ (for a node not marked: InSteadKeptWhileLive),
 //   closed_by_loss_,
 //   ended_unanswered_, retries_passed_ (until the proxy or the node passed to
 //   is lost), and, toward such nodes, basic_referrers_going_,
@@ -981,6 +981,15 @@ class Node;
 //   forms: that node broadcasts its own proxies' deaths too, one per
 //   companion, which look the same unmarked, and the later self may come to
 //   any node.
+// - InSteadKeptWhileLive (announced_in_stead_, heard_in_stead_,
+//   LostConnectionToNode): such a death, announced here or heard, of a
+//   node marked as reading the basic forms only is kept however many came
+//   since, until that node's loss is handled here, and let go then (one
+//   of a node not marked, maybe lost and handled already, among the last
+//   64): while that node lives, unable to say it no longer holds it, a
+//   later self may come pointing at it from any node; one loss can end
+//   more pipes than any count; and a marked node is live, its loss to be
+//   handled here ending such a self.
 // - RePointAtProxyTarget, basic: a receiving port whose pipe ended with its
 //   peer's loss, re-pointed at a lost proxy's new self not gone from this
 //   node, is announced dead besides, and one re-pointed past a proxy on
@@ -1240,8 +1249,9 @@ class Node;
 //   to the self's node, reaching it first, never ends. A later self that
 //   reaches a node after the announcement ends only while that node
 //   remembers the peer dead (announced_in_stead_ where this node announced
-//   it, heard_in_stead_ where the broker marked it, else dead_proxies_;
-//   bounded memories): past it, this rule no longer acts.
+//   it, heard_in_stead_ where the broker marked it, both kept while that
+//   node lives, InSteadKeptWhileLive; else dead_proxies_, bounded): past
+//   it, this rule no longer acts.
 // - SelfDeadAheadOfPeerBeside, announced, in order: the announcement goes
 //   ahead of a closing that follows the word, which, first, would leave the
 //   self waiting for what it counts; else behind every word this end sends,
@@ -2432,6 +2442,12 @@ class Node;
 //   lost node); kept until its answer, an entry would stay for ever where
 //   none comes, so past the bound a sender re-pointed at a lost self is
 //   told by nobody.
+// - A death announced in the stead of a node of the basic forms not marked
+//   here (not yet introduced) is kept among the last 64
+//   (InSteadKeptWhileLive): nothing here tells such a node from one lost
+//   and handled past what IsLost remembers, whose entries no loss would
+//   let go, so a later self that comes pointing at it once the node is
+//   introduced, after 64 more such deaths, waits.
 // - The memories of What is left are bounded (64 entries; kMaxRoutes routes
 //   and previous peers a port), as is a flagged event's hop count
 //   (kMaxFlaggedObserveProxyHops): past the bound the oldest entry gives

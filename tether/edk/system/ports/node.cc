@@ -3506,6 +3506,11 @@ size_t Node::GetLossMemoryEntriesForTesting() {
          basic_referrers_going_.size() + ended_before_basic_self_.size();
 }
 
+size_t Node::GetDeathsInSteadForTesting() {
+  base::AutoLock lock(lost_nodes_lock_);
+  return announced_in_stead_.size() + heard_in_stead_.size();
+}
+
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::count_if(retries_passed_.begin(), retries_passed_.end(),

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/memory/ref_counted.h"
+#include "base/rand_util.h"
 #include "base/synchronization/lock.h"
 #include "tether/edk/system/ports/backlog.h"
 #include "tether/edk/system/ports/event.h"
@@ -136,6 +137,62 @@ class IndexedLossMemory {
   LossMemory<Key, kBound> order_;
 };
 
+// Ports of other nodes announced dead in their nodes' stead, each once:
+// those of a node marked as reading the basic forms, by node, until that
+// node's loss is handled here, bounded by what it held and not by a count
+// (InSteadKeptWhileLive); those of a node not marked, whose loss may be
+// handled already, in a memory of 64. Guarded by the lock of the node
+// that keeps it.
+class InSteadMemory {
+ public:
+  InSteadMemory() : by_node_(0, KeyedNameHash{base::RandUint64()}), key_(base::RandUint64()) {}
+  void Remember(const NodeName& node, const PortName& port, bool marked) {
+    if (Has(node, port, marked))
+      return;
+    if (!marked) {
+      unmarked_.Remember(node, port);
+      return;
+    }
+    auto it = by_node_.find(node);
+    if (it == by_node_.end())
+      it = by_node_.emplace(node, Ports(0, KeyedNameHash{key_})).first;
+    it->second.insert(port);
+    ++size_;
+  }
+  // Whether it holds one, kept by node when |marked|.
+  bool Has(const NodeName& node, const PortName& port, bool marked = false) const {
+    auto it = by_node_.find(node);
+    return (it != by_node_.end() && it->second.count(port) != 0) ||
+           (!marked && unmarked_.Has(std::make_pair(node, port)));
+  }
+  // Keeps one as of a node not marked.
+  void Unmark(const NodeName& node, const PortName& port) {
+    auto it = by_node_.find(node);
+    if (it != by_node_.end() && it->second.erase(port)) {
+      --size_;
+      if (it->second.empty())
+        by_node_.erase(it);
+    }
+    if (!Has(node, port))
+      unmarked_.Remember(node, port);
+  }
+  void Forget(const NodeName& node) {
+    auto it = by_node_.find(node);
+    if (it == by_node_.end())
+      return;
+    size_ -= it->second.size();
+    by_node_.erase(it);
+  }
+  size_t size() const { return size_ + unmarked_.size(); }
+
+ private:
+  using Ports = std::unordered_set<PortName, KeyedNameHash>;
+  std::unordered_map<NodeName, Ports, KeyedNameHash> by_node_;
+  const uint64_t key_;
+  size_t size_ = 0;
+  LossMemory<std::pair<NodeName, PortName>> unmarked_;
+};
+
 // Owns every port of one process and runs the ports protocol. It never
 // touches a socket: what leaves goes through the delegate, what arrives is
 // handed to AcceptMessage. Any thread may call it.
@@ -210,6 +267,8 @@ class Node {
   // How many entries the memories of losses hold, the lost nodes and the
   // events passed on aside.
   size_t GetLossMemoryEntriesForTesting();
+  // How many deaths announced in a basic node's stead are kept.
+  size_t GetDeathsInSteadForTesting();
   // How many events passed on are remembered, of those |passer| passed
   // when valid.
   size_t GetEventsPassedOnForTesting(const PortName& passer);
@@ -692,6 +751,12 @@ class Node {
   // Remembers the proxy a broadcast |event| announced dead, where its mark
   // says.
   void RememberHeardDead(const ObserveProxyEventData& event);
+  // Keeps the death of |port_name| on |node_name|, of the basic forms, in
+  // |memory| (InSteadKeptWhileLive); |heard| skips one this node announced.
+  void RememberInStead(InSteadMemory* memory,
+                       const NodeName& node_name,
+                       const PortName& port_name,
+                       bool heard);
   // Whether this node has seen a node lost or a proxy announced dead, or
   // told one its far end is gone.
   bool SawADeath();
@@ -1389,11 +1454,11 @@ class Node {
   LossMemory<std::pair<NodeName, PortName>> dead_proxies_;
   // Proxies of nodes of the basic forms this node announced dead in their
   // stead, apart, so that what peers broadcast cannot push them out
-  // (DeadAnnouncedInStead).
-  LossMemory<std::pair<NodeName, PortName>> announced_in_stead_;
+  // (DeadAnnouncedInStead, InSteadKeptWhileLive).
+  InSteadMemory announced_in_stead_;
   // So too those another node announced dead in their stead, as the broker
   // marked them (DeadAnnouncedInStead, heard).
-  LossMemory<std::pair<NodeName, PortName>> heard_in_stead_;
+  InSteadMemory heard_in_stead_;
   // Proxies on nodes of the basic forms that a proxy here dead with its
   // peer came from: they go at its announcement.
   LossMemory<std::pair<NodeName, PortName>> basic_referrers_going_;

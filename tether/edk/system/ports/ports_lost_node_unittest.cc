@@ -2508,27 +2508,39 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d24 d23 d32 d42 P+ P+ d32 T1 d03 d32 d32 d24 d40 d03 d32 x3[0,0,0,0,0] Q>0 d40 d04 d24 "
        "d24 d24 d40 d24 d24 d40",
        0, false, 6},
-      // Still open, past the memory of lost nodes: n1 of the basic forms.
+      // Once open, holds now, by MarkedPeerIsLive: n1 of the basic forms.
       // The pipe on n2; Q moves n2 -> n1 and P n2 -> n1 in a carrier never
       // taken up, and n2 is lost with 199 companions. Q moves on n1 -> n3
-      // -> n1; n3 hears of n2's loss, with its companions, before Q comes,
-      // and n2 has left the 64 lost nodes it remembers, so Q arrives with
-      // its peer, P's old self on n2, on a node n3 no longer holds lost. n3
-      // writes n2 to hear the loss again (UnmarkedPeerNodeIsWrittenTo), but
-      // Q goes on to n1 before the answer, and n3 is lost. n1 heard of n2's
-      // loss before Q came and takes Q up pointing at a port there, which
-      // those forms never end: Q waits for ever (with every node basic and
-      // Q taken up ahead of n1's word of n3's loss, the same). To 63
-      // companions n3 still holds n2 lost and ends Q as it arrives. No live
-      // node but n3 can end Q: it held no port naming n2 at that loss to
-      // keep the mark (PeerMarkedLostHere), and ending Q as it leaves for a
-      // basic node while the write waits would end a pipe that lost nothing
-      // when n2 is a live node of those forms. Seed 2,930,000,140,210, P
-      // moving, 64:300 companions (it passes to 63 companions a loss and
-      // fails from 64; it passes with that memory unbounded).
+      // -> n1; n3, past the 64 lost nodes it remembers, holds n2 live as Q
+      // arrives, and is lost with three of its messages to n1 getting out.
+      // Before, n3 also wrote n1 as maybe lost past memory, and that write
+      // went out in place of n3's word of its own loss, so n1 took Q up
+      // first, pointing at P's old self on n2, which those forms never end,
+      // and Q waited for ever (from 64 companions; every node basic, the
+      // same steps ended well, so the sweep counted it as ours). Now n1,
+      // marked as reading the basic forms, is written nothing so; the word
+      // of n3's loss is the third out, and n1 ends Q as it takes it up.
+      // Seed 2,930,000,140,210, P moving, 64:300 companions; ends well from
+      // 0 to 300 companions.
       {"a port taken up on a basic node, its peer's node lost past the memory of the node it left",
        "n5 b1 k199 p2 q2 Q>1 d21 d12 T0 P>1 x2[0,4,0,0,0] Q>3 d23 d13 d21 d13 T2 Q>1 d21 d21 "
        "x3[122,3,0,0,0] d31 d31 d31 T3",
+       0, false},
+      // Open as the basic forms' own: the same with n1 taking Q up before
+      // the word of n3's loss. n3, past the 64 lost nodes it remembers, no
+      // longer holds n2 lost as Q comes with its peer, P's old self there,
+      // writes n2 to hear the loss again (UnmarkedPeerNodeIsWrittenTo), but
+      // Q goes on to n1 before the answer, and n3 is lost; n1, which heard
+      // of n2's loss before Q came, takes Q up pointing at a port there,
+      // which those forms never end. Every node basic, the same steps leave
+      // Q waiting just so, and the sweep sets it apart. To 63 companions n3
+      // still holds n2 lost and ends Q as it arrives; it held no port naming
+      // n2 at that loss to keep it (PeerMarkedLostHere, LostWhileNamed), and
+      // ending Q as it leaves for a basic node while the write waits would
+      // end a pipe that lost nothing when n2 is a live node of those forms.
+      {"a port taken up on a basic node, its peer's node lost past the memory of the node it left",
+       "n5 b1 k199 p2 q2 Q>1 d21 d12 T0 P>1 x2[0,4,0,0,0] Q>3 d23 d13 d21 d13 T2 Q>1 d21 d21 "
+       "x3[122,3,0,0,0] d31 d31 T3 d31",
        0, true},
       // Still open: n0 (the broker) of the basic forms, holding both sides.
       // The pipe on n4; P moves n4 -> n0 and sends 2-5 from there to Q's

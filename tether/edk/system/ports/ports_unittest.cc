@@ -1933,13 +1933,21 @@ class ChannelNetwork {
     if (!IsLost(from) && !IsLost(to))
       channels_[{from, to}].push_back(std::move(message));
   }
+  // Relays broadcasts as the node controller's broker does: a death
+  // announced in another node's stead goes marked to the nodes that read
+  // the mark.
+  void SetBroker(ChannelNode* broker) { broker_ = broker; }
   // To every other node; the sender has acted on it already.
   void Broadcast(const NodeName& from, const ScopedMessage& message) {
     ++broadcasts_;
-    const TestMessage& m = static_cast<const TestMessage&>(*message);
+    ScopedMessage marked;
+    if (broker_)
+      marked = broker_->node().MarkedAnnouncedInStead(*message, from);
     for (auto& node : nodes_) {
       if (node->name() == from)
         continue;
+      const TestMessage& m = static_cast<const TestMessage&>(
+          marked && !basic_.count(node->name()) ? *marked : *message);
       std::unique_ptr<TestMessage> copy(new TestMessage(m.num_header_bytes()));
       memcpy(copy->mutable_header_bytes(), m.header_bytes(), m.num_header_bytes());
       Post(from, node->name(), std::move(copy));
@@ -1950,6 +1958,20 @@ class ChannelNetwork {
       held_.insert({from, to});
     else
       held_.erase({from, to});
+  }
+
+  // Delivers the next event on the channel from |from| to |to|; false when
+  // it has none.
+  bool DeliverFrom(const NodeName& from, const NodeName& to) {
+    auto channel = channels_.find({from, to});
+    if (channel == channels_.end() || channel->second.empty())
+      return false;
+    ScopedMessage message = std::move(channel->second.front());
+    channel->second.pop_front();
+    if (from != to)
+      message->set_source_node(from);
+    Find(to)->node().AcceptMessage(std::move(message));
+    return true;
   }
 
   // Delivers the next event of the |pick|-th channel that has one, counted
@@ -2060,6 +2082,7 @@ class ChannelNetwork {
   std::set<uint64_t> arrived_before_loss_;
   std::map<uint64_t, NodeName> on_their_way_at_loss_;
   size_t broadcasts_ = 0;
+  ChannelNode* broker_ = nullptr;
 };
 
 void ChannelNode::ForwardMessage(const NodeName& node, ScopedMessage message) {
@@ -2868,6 +2891,69 @@ TEST(PortsLostNodeTest, EveryPipeWhoseBasicProxysEventWentToALostNodeEnds) {
     EXPECT_TRUE(status.peer_closed);
   }
   EXPECT_EQ(1u, x->node().GetPortCount());
+}
+
+// Many pipes, P on l and Q on a, move both ends to b, of the basic forms,
+// and l is lost before their proxies' events settle: a ends each pipe and
+// announces both selves on b dead in b's stead, far more deaths than a
+// memory of 64 keeps, and c, the broker, hears them all marked so. The
+// first Q, sent on from b before b heard of the loss, comes to c after
+// every word, pointing at its peer on b, which cannot say it is gone, and
+// ends; those deaths go with b's loss.
+TEST(PortsLostNodeTest, ADeathAnnouncedInABasicNodesSteadActsPastAnyNumberOfOthers) {
+  ChannelNetwork network;
+  ChannelNode* c = network.AddNode(0x1);
+  ChannelNode* a = network.AddNode(0x2);
+  ChannelNode* b = network.AddNode(0x3, /*basic=*/true);
+  ChannelNode* l = network.AddNode(0x4);
+  b->node().SetLimitedToBasicFormsForTesting();
+  network.SetBroker(c);
+  PortRef ab, ba, lb, bl, bc, cb;
+  RemotePair(a, &ab, b, &ba);
+  RemotePair(l, &lb, b, &bl);
+  RemotePair(b, &bc, c, &cb);
+  constexpr size_t kPipes = 100;
+  std::vector<PortRef> ps(kPipes), qs(kPipes);
+  for (size_t i = 0; i < kPipes; ++i) {
+    RemotePair(l, &ps[i], a, &qs[i]);
+    ASSERT_EQ(OK, a->node().SendMessage(ab, NewUserMessage("q", {qs[i].name()})));
+    ASSERT_EQ(OK, l->node().SendMessage(lb, NewUserMessage("p", {ps[i].name()})));
+  }
+  // Each step once for every pipe: their events keep to the same order.
+  auto step = [&](ChannelNode* from, ChannelNode* to) {
+    for (size_t i = 0; i < kPipes; ++i)
+      ASSERT_TRUE(network.DeliverFrom(from->name(), to->name()));
+  };
+  step(l, b);
+  step(a, b);
+  for (PortRef& q : qs)
+    ASSERT_TRUE(TakeCarriedPort(b->node(), ba, &q));
+  step(b, l);
+  step(l, b);
+  step(b, a);
+  for (PortRef& p : ps)
+    ASSERT_TRUE(TakeCarriedPort(b->node(), bl, &p));
+  step(a, b);
+  step(b, a);
+  step(a, b);
+  network.Lose(l->name());
+  // The first Q goes on to c, coming after every word.
+  network.Hold(b->name(), c->name(), true);
+  ASSERT_EQ(OK, b->node().SendMessage(bc, NewUserMessage("q", {qs[0].name()})));
+  network.DeliverAll();
+  network.Hold(b->name(), c->name(), false);
+  network.DeliverAll();
+  PortRef moved;
+  ASSERT_TRUE(TakeCarriedPort(c->node(), cb, &moved));
+  PortStatus status;
+  ASSERT_EQ(OK, c->node().GetStatus(moved, &status));
+  EXPECT_TRUE(status.peer_closed);
+  // Kept while b lives, they go with its loss.
+  EXPECT_GE(c->node().GetDeathsInSteadForTesting(), kPipes);
+  network.Lose(b->name());
+  EXPECT_EQ(0u, c->node().GetDeathsInSteadForTesting());
+  EXPECT_EQ(0u, a->node().GetDeathsInSteadForTesting());
+  EXPECT_EQ(OK, c->node().ClosePort(moved));
 }
 
 }  // namespace
