@@ -700,6 +700,12 @@ class Node {
   // holds it announced dead.
   bool HoldsLive(const PortName& port_name);
   bool AnnouncedDeadHere(const PortName& port_name);
+  // loss.h, EndedAtBasicSelf, told by its proxy: records on |port| here
+  // that |proxy| passed its self a closing after |last|, and asks it.
+  void NoteSelfToldByProxy(const PortName& port, const PortName& proxy, uint64_t last);
+  bool SelfToldAllByGoneProxy(const Port* port,
+                              const ObserveProxyEventData& event,
+                              const ObserveProxyOutcome& out) const;
   // Asks the node of |port_ref|'s new peer whether it still holds it; one
   // here is looked up at once.
   void AskPeerHeld(const PortRef& port_ref,
@@ -817,6 +823,8 @@ class Node {
   struct ObserveProxyOutcome {
     std::vector<PipeEnd> ended;
     std::vector<ScopedMessage> unreadable_messages;
+    // The plain event's proxy was here and is gone (proxy_gone_here).
+    bool proxy_gone_here = false;
     // A proxy on a node of the basic forms told its pipe ended as of a
     // closing; invalid names when there is none.
     PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};

@@ -13505,6 +13505,19 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p3 q3 Q>2 d32 d23 d32 T0 Q>0 d20 d02 T1 d23 Q>3 d20 d33 d03 x2[0,0,0,0] d20 d03 "
        "d03 d03 d03 d03 d33",
        true},
+      // The pipe on n3 and n4; Q moves n4 -> n3 -> the basic node (n1), P
+      // on n3 sends 1 to 3, and n4 is lost with Q's first proxy. At the
+      // loss Q's proxy on n3 ends the pipe and passes Q a closing after 3,
+      // all of it forwarded, and goes; its own event, passed back by Q,
+      // re-points P at Q. P is not announced dead in place of telling Q
+      // (EndedAtBasicSelf, told by its proxy): the broadcast, by the
+      // broker, would overtake P's 3 and that closing on n3's own channel
+      // to n1, Q ending after 2 and then waiting at the closing's count for
+      // the 3 it refused. Q reads all 3 and is told (seed 3,030,000,037,114,
+      // P fixed).
+      {"n5 b1 p3 q4 Q>3 d43 d34 d43 T0 P+ Q>1 d33 P+ d34 d43 d31 d13 P+ d31 x4[0,0,0,0,0] d43 "
+       "d41 d30 d30 d01 d31 d31 d13",
+       false},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
     const auto& s = kScripts[i];
