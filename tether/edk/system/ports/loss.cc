@@ -2724,9 +2724,11 @@ void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
 void Node::EndRepointedAtLost(const PortRef& port_ref,
                               const NodeName& node_name,
                               const PortName& port_name,
-                              const NodeName& source) {
+                              const NodeName& source,
+                              bool self_told_all) {
   DestroyAllPortsWithPeer(node_name, port_name);
-  if (source == kInvalidNodeName || PeerReadsExtendedEvents(source))
+  // loss.h, EndedAtBasicSelf, told by its proxy: that port heard the end.
+  if (source == kInvalidNodeName || PeerReadsExtendedEvents(source) || self_told_all)
     return;
   {
     Port* port = port_ref.port();

@@ -1604,6 +1604,9 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   if (pipe_ended && port->state == Port::kReceiving && port->history().peer_lost && proxy_lost &&
       !named_dead_here)
     out->announce_dead = true;
+  // loss.h, EndedAtBasicSelf, told by its proxy.
+  out->self_told_all = pipe_ended && port->state == Port::kReceiving &&
+                       SelfToldAllByGoneProxy(port, event, *out);
   // A new self of the basic forms whose event came from its node, or by a
   // proxy of this port's earlier self it points at, ends at this port's
   // announcement after what came, not at a closing (EndedAtBasicSelf):
@@ -1617,8 +1620,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
        (sent_to_proxy && port->has_lost_route)) &&
       (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
       port->peer_node_name != name_ &&
-      IsBasicPeer(port->peer_node_name) &&
-      !SelfToldAllByGoneProxy(port, event, *out);
+      IsBasicPeer(port->peer_node_name) && !out->self_told_all;
   // Announced dead already, it tells that self's node alone again: every
   // other node heard the broadcast.
   const bool announced_before_only =
@@ -2750,7 +2752,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
       ForwardObserveClosure(self.peer_node_name, self.peer_port_name,
                             self.last_sequence_num_sent);
     }
-    EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
+    EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source,
+                       out->self_told_all);
     return;
   }
   if (out->ask_peer_held)
@@ -3241,10 +3244,12 @@ int Node::OnObserveClosure(const PortName& port_name,
   // next, a proxy it left on a node of the basic forms goes all the same,
   // its peer here lost, but the end would never hear.
   if (pass_on && !held_behind_buffered) {
-    ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
-                          made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
+    // Noted first: the proxy's event may come back to that peer as soon as
+    // the closing goes.
     if (told_selfs_peer != kInvalidPortName)
       NoteSelfToldByProxy(told_selfs_peer, port_name, last_sequence_num);
+    ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
+                          made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
   }
   if (basic_referrer_claimed)
     EndClaimedBasicProxy(basic_referrer);

@@ -13518,6 +13518,13 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p3 q4 Q>3 d43 d34 d43 T0 P+ Q>1 d33 P+ d34 d43 d31 d13 P+ d31 x4[0,0,0,0,0] d43 "
        "d41 d30 d30 d01 d31 d31 d13",
        false},
+      // The same, the broker's copies going first: P, re-pointed at Q,
+      // which n3 announced dead in n1's stead, is not announced dead as one
+      // re-pointed at a dead self either (EndedAtBasicSelf, told by its
+      // proxy), which would end Q after 2 the same way. Q reads all 3.
+      {"n5 b1 p3 q4 Q>3 d43 d34 d43 T0 P+ Q>1 d33 P+ d34 d43 d31 d13 P+ d31 x4[0,0,0,0,0] d43 "
+       "d41 d30 d30 d01 d31 d31 d13 d13 d01 d30",
+       false},
       // Still open: the basic node (n0) is the broker. P moves n3 -> n2, Q
       // sends 1 and 2 from n1 and moves to n0, and n1 is lost; P sends 1
       // from n2 to Q's proxy on n1, going with it. n3, which saw the loss,
