@@ -1163,6 +1163,31 @@ bool Node::HoldsLive(const PortName& port_name) {
   return !port_ref.port()->history().announced_dead;
 }
 
+// loss.h, EndedAtBasicSelf, told by its proxy: kept on the port, it goes
+// with it.
+void Node::NoteSelfToldByProxy(const PortName& port_name,
+                               const PortName& proxy,
+                               uint64_t last) {
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return;
+  base::AutoLock lock(port_ref.port()->lock);
+  Port* port = port_ref.port();
+  if (port->state != Port::kReceiving)
+    return;
+  port->mutable_history().self_told_by_proxy = proxy;
+  port->mutable_history().self_told_by_proxy_last = last;
+}
+
+// loss.h, EndedAtBasicSelf, told by its proxy.
+bool Node::SelfToldAllByGoneProxy(const Port* port,
+                                  const ObserveProxyEventData& event,
+                                  const ObserveProxyOutcome& out) const {
+  return out.proxy_gone_here && event.proxy_node_name == name_ &&
+         port->history().self_told_by_proxy == event.proxy_port_name &&
+         port->history().self_told_by_proxy_last == port->next_sequence_num_to_send - 1;
+}
+
 bool Node::AnnouncedDeadHere(const PortName& port_name) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK)
@@ -2733,9 +2758,11 @@ void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
 void Node::EndRepointedAtLost(const PortRef& port_ref,
                               const NodeName& node_name,
                               const PortName& port_name,
-                              const NodeName& source) {
+                              const NodeName& source,
+                              bool self_told_all) {
   DestroyAllPortsWithPeer(node_name, port_name);
-  if (source == kInvalidNodeName || PeerReadsExtendedEvents(source))
+  // loss.h, EndedAtBasicSelf, told by its proxy: that port heard the end.
+  if (source == kInvalidNodeName || PeerReadsExtendedEvents(source) || self_told_all)
     return;
   {
     Port* port = port_ref.port();

@@ -1036,6 +1036,14 @@ class Node;
 //   as the broadcast came ended at what it had taken, and a closing
 //   counting more would leave it waiting. That node alone hears it dead
 //   again, not every node: the others heard the broadcast.
+// - EndedAtBasicSelf, told by its proxy (self_told_by_proxy): where the
+//   event is that of a proxy here, gone since, which passed that self, its
+//   peer this port, a closing after all the port sent, all of it forwarded
+//   first, the port is announced dead neither in its place nor as
+//   re-pointed at a dead self (EndRepointedAtLost, basic), and tells it by
+//   a closing: the self reads all and ends at the proxy's closing, which a
+//   broadcast by the broker would overtake, ending the self short and
+//   having it wait at the closing's count for what it refused.
 // - EndedAtBasicSelf, in sequence (ends_in_sequence,
 //   ends_at_referrers_word): a port so announced to every node ends after
 //   what it holds in sequence, at once unless the proxy it came from still

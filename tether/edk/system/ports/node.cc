@@ -1127,6 +1127,7 @@ int Node::OnObserveProxy(const PortName& port_name,
   bool referrer_told_dead_first = false;
   NodeName own_event_passed_to = kInvalidNodeName;
   ObserveProxyOutcome out;
+  out.proxy_gone_here = proxy_gone_here;
   if (ProxyLost(event))
     out.selfs_peer_here_points_at_self = SelfsPeerHerePointsAtSelf(port_ref);
   // Looked up before the port's lock too (EndWhereStoppedAtBasicPeer, own
@@ -1627,11 +1628,15 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   if (pipe_ended && port->state == Port::kReceiving && port->history().peer_lost && proxy_lost &&
       !named_dead_here)
     out->announce_dead = true;
+  // loss.h, EndedAtBasicSelf, told by its proxy.
+  out->self_told_all = pipe_ended && port->state == Port::kReceiving &&
+                       SelfToldAllByGoneProxy(port, event, *out);
   // A new self of the basic forms whose event came from its node, or by a
   // proxy of this port's earlier self it points at, ends at this port's
   // announcement after what came, not at a closing (EndedAtBasicSelf):
   // what went to the lost proxy would leave it waiting for a number past
-  // what it can read.
+  // what it can read. Not where the gone proxy here told that self all
+  // (EndedAtBasicSelf, told by its proxy).
   const bool announce_to_basic_self =
       pipe_ended && port->state == Port::kReceiving &&
       (sent_to_lost_proxy || sent_through_lost || sent_to_dead_peer ||
@@ -1639,7 +1644,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
        (sent_to_proxy && port->has_lost_route)) &&
       (from == port->peer_node_name || HasRoute(port, from, ForwarderRoute)) &&
       port->peer_node_name != name_ &&
-      IsBasicPeer(port->peer_node_name);
+      IsBasicPeer(port->peer_node_name) && !out->self_told_all;
   // Announced dead already, it tells that self's node alone again: every
   // other node heard the broadcast.
   const bool announced_before_only =
@@ -2784,7 +2789,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
       ForwardObserveClosure(self.peer_node_name, self.peer_port_name,
                             self.last_sequence_num_sent);
     }
-    EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
+    EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source,
+                       out->self_told_all);
     return;
   }
   if (out->ask_peer_held)
@@ -3033,6 +3039,9 @@ int Node::OnObserveClosure(const PortName& port_name,
   bool self_can_send = true;
   bool ask_self = false;
   bool held_behind_buffered = false;
+  // The self's peer here, told by this proxy's closing (loss.h,
+  // EndedAtBasicSelf, told by its proxy).
+  PortName told_selfs_peer = kInvalidPortName;
   {
     base::AutoLock lock(port_ref.port()->lock);
     const Port::State state = port_ref.port()->state;
@@ -3225,6 +3234,12 @@ int Node::OnObserveClosure(const PortName& port_name,
       } else if (pass_on) {
         port->mutable_history().closing_held_for_basic_self = false;
       }
+      if (pass_on && !self_hears_peer_dead && !limited_to_basic_forms_ &&
+          port->state == Port::kProxying && last_sequence_num == passed &&
+          IsBasicPeer(port->peer_node_name) &&
+          port->history().basic_self_peer_node_name == name_) {
+        told_selfs_peer = port->history().basic_self_peer_port_name;
+      }
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
@@ -3266,6 +3281,10 @@ int Node::OnObserveClosure(const PortName& port_name,
   // next, a proxy it left on a node of the basic forms goes all the same,
   // its peer here lost, but the end would never hear.
   if (pass_on && !held_behind_buffered) {
+    // Noted first: the proxy's event may come back to that peer as soon as
+    // the closing goes.
+    if (told_selfs_peer != kInvalidPortName)
+      NoteSelfToldByProxy(told_selfs_peer, port_name, last_sequence_num);
     ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
                           made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
   }

@@ -768,6 +768,13 @@ class Node {
   // holds it announced dead.
   bool HoldsLive(const PortName& port_name);
   bool AnnouncedDeadHere(const PortName& port_name);
+  // loss.h, EndedAtBasicSelf, told by its proxy: records on |port| here
+  // that |proxy| passed its self a closing after |last|; the other asks it
+  // at that proxy's event.
+  void NoteSelfToldByProxy(const PortName& port, const PortName& proxy, uint64_t last);
+  bool SelfToldAllByGoneProxy(const Port* port,
+                              const ObserveProxyEventData& event,
+                              const ObserveProxyOutcome& out) const;
   // Asks the node of |port_ref|'s new peer whether it still holds it; one
   // here is looked up at once.
   void AskPeerHeld(const PortRef& port_ref,
@@ -885,6 +892,11 @@ class Node {
   struct ObserveProxyOutcome {
     std::vector<PipeEnd> ended;
     std::vector<ScopedMessage> unreadable_messages;
+    // The plain event's proxy was here and is gone (proxy_gone_here).
+    bool proxy_gone_here = false;
+    // That proxy told the self it names all this port sent
+    // (EndedAtBasicSelf, told by its proxy).
+    bool self_told_all = false;
     // A proxy on a node of the basic forms told its pipe ended as of a
     // closing; invalid names when there is none.
     PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
@@ -1393,11 +1405,13 @@ class Node {
   void FinishPeerLoss(PeerLoss* out);
   // |port_ref|, re-pointed at |port_name| on |node_name|, a node already
   // lost or a proxy announced dead, by an event from |source|: as if that
-  // peer were lost now.
+  // peer were lost now. |self_told_all|: that peer's proxy here told it all
+  // this port sent (EndedAtBasicSelf, told by its proxy).
   void EndRepointedAtLost(const PortRef& port_ref,
                           const NodeName& node_name,
                           const PortName& port_name,
-                          const NodeName& source);
+                          const NodeName& source,
+                          bool self_told_all = false);
   // The same as a node of the basic forms does it, and nothing more: the
   // ports with that peer end after what came in sequence, proxies among
   // them go and are announced dead.

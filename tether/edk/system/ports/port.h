@@ -284,6 +284,11 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // For a proxy, the node of the basic forms that passed it its new
     // self's own event, whose answer it holds (SelfsEventPassedBack).
     NodeName selfs_event_passed_from;
+    // A proxy here in front of a self of the basic forms whose peer this
+    // port is passed that self a closing after this number, all of it
+    // forwarded (EndedAtBasicSelf, told by its proxy).
+    PortName self_told_by_proxy;
+    uint64_t self_told_by_proxy_last = 0;
     // Given as peer to a self lost with its node, not ended then: it is
     // announced dead when it ends alone (AnnouncePeersGivenToLost, later).
     bool given_to_lost_self = false;

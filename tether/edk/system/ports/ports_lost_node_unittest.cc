@@ -13642,6 +13642,52 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p0 q3 Q>1 d31 P+ d13 T0 d31 d10 x3[0,0,0,0] d31 P>2 Q+ d10 d01 d10 d10 d02 d20 "
        "x1[0,0,0,0] d12",
        true},
+      // The pipe on n3 and n4; Q moves n4 -> n3 -> the basic node (n1), P
+      // on n3 sends 1 to 3, and n4 is lost with Q's first proxy. At the
+      // loss Q's proxy on n3 ends the pipe and passes Q a closing after 3,
+      // all of it forwarded, and goes; its own event, passed back by Q,
+      // re-points P at Q. P is not announced dead in place of telling Q
+      // (EndedAtBasicSelf, told by its proxy): the broadcast, by the
+      // broker, would overtake P's 3 and that closing on n3's own channel
+      // to n1, Q ending after 2 and then waiting at the closing's count for
+      // the 3 it refused. Q reads all 3 and is told (seed 3,030,000,037,114,
+      // P fixed).
+      {"n5 b1 p3 q4 Q>3 d43 d34 d43 T0 P+ Q>1 d33 P+ d34 d43 d31 d13 P+ d31 x4[0,0,0,0,0] d43 "
+       "d41 d30 d30 d01 d31 d31 d13",
+       false},
+      // The same, the broker's copies going first: P, re-pointed at Q,
+      // which n3 announced dead in n1's stead, is not announced dead as one
+      // re-pointed at a dead self either (EndedAtBasicSelf, told by its
+      // proxy), which would end Q after 2 the same way. Q reads all 3.
+      {"n5 b1 p3 q4 Q>3 d43 d34 d43 T0 P+ Q>1 d33 P+ d34 d43 d31 d13 P+ d31 x4[0,0,0,0,0] d43 "
+       "d41 d30 d30 d01 d31 d31 d13 d13 d01 d30",
+       false},
+      // Still open: the basic node (n0) is the broker. P moves n3 -> n2, Q
+      // sends 1 and 2 from n1 and moves to n0, and n1 is lost; P sends 1
+      // from n2 to Q's proxy on n1, going with it. n3, which saw the loss,
+      // passes that proxy's event on to P and tells P the pipe ended at the
+      // gap; n3 is lost. P, not yet told of n1's loss, passes its end to Q
+      // as a closing after 1, counting the 1 that went with n1: Q waits for
+      // it, and n0's own handling of n3's loss, which would end Q after
+      // what came, finds it told already. Only n3, lost, knew n1 was lost
+      // as it passed the event on (seed 3,040,000,132,273, P moving, with
+      // 0 to 300 companions alike).
+      {"n4 b0 p3 q1 P>2 d32 Q+ Q+ T0 Q>0 d10 d01 T1 Q+ d10 d03 d03 x1[2,0,0,0] P+ d13 d32 d32 "
+       "x3[43,0,0,0]",
+       true},
+      // Still open: the pipe on n0 and n2; P sends 1, Q moves n2 -> n4 ->
+      // the basic node (n1) and reads it, and n2 is lost, then n4. n4, at
+      // n2's loss, ends the pipe at Q's proxy there and tells each end by
+      // its own word: P, on n0, hears Q's self announced dead in n1's
+      // stead, Q hears P dead straight from n4. Only the first gets out
+      // before n4 is lost: P ends, n1 ends nothing at n4's loss (Q's peer
+      // is on n0), and Q is never told. P's node knows its end came by a
+      // death announced in n1's stead, by n4, but nothing says whether n4's
+      // word to Q got out (seed 3,110,000,044,117, P moving, with 0 to 300
+      // companions alike).
+      {"n5 b1 p0 q2 P+ d02 Q>4 d24 d42 T0 d24 Q>1 d24 d41 d14 T1 d41 d41 d41 x2[0,0,0,0,0] d24 "
+       "x4[100,0,0,0,0]",
+       true},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
     const auto& s = kScripts[i];
