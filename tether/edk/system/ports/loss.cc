@@ -2840,10 +2840,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       // Come with a peer on the node, moved on since: it goes as it would
       // have had it known the loss as it came (WrittenPastMemoryActsAsLost),
       // unless a live route starts at or before what it waits for (owed),
-      // where the node was not its peer's (peer).
+      // where the node was not its peer's or it sent nothing (peer).
       const Port::History::WrittenPastMemory* written =
           node_lost ? WrittenPastMemory(port, node_name) : nullptr;
-      const bool written_acts = written && (written->peer || LostRouteMayOwe(port));
+      const bool sent = port->next_sequence_num_to_send > 1;
+      const bool written_acts = written && ((written->peer && sent) || LostRouteMayOwe(port));
       if (written_acts && MovedOn(port) &&
           !loss.Takes(port->peer_node_name, port->peer_port_name)) {
         EndWithLostPeer(loss, entry, &out);
