@@ -315,12 +315,14 @@ class Node;
 //   the dead peer, hears of the end from nobody else.
 // - NotHeldReachesMovedOnProxy, any self (asked_peer_given_node_name): so
 //   too a port that asked so and moved on since to a node that reads more,
-//   the peer it gave its self the one asked of, with no event of that peer
-//   passed on and no end come by it since, ends the pipe in front of that
-//   self at the answer (EndPipeAtProxy): that node took the self up with a
-//   peer it may not yet ask of, what this node remembered dead ended the
-//   port before it moved only while that memory held the death, and a peer
-//   moved on past it, or an end passed on, reaches the self already.
+//   the peer it gave its self the one asked of, ends the pipe in front of
+//   that self at the answer (EndPipeAtProxy): that node took the self up
+//   with a peer it may not yet ask of, and what this node remembered dead
+//   ended the port before it moved only while that memory held the death.
+//   Not once it passed on an event of that peer, which moved on itself:
+//   the self is re-pointed past it, and its node not holding it says
+//   nothing of the pipe; nor once an end came by it, which the self hears
+//   already, and a second end could cut what it still reads.
 // - NotHeldPastRepointed (OnPeerNotHeld): so too, at a receiving port
 //   re-pointed past the one asked of since, last, at a peer of the basic
 //   forms, which cannot be asked (EndRepointedPastAtBasicPeer): asked ahead
