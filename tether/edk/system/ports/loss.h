@@ -321,8 +321,7 @@ class Node;
 //   ended the port before it moved only while that memory held the death.
 //   Not once it passed on an event of that peer, which moved on itself:
 //   the self is re-pointed past it, and its node not holding it says
-//   nothing of the pipe; nor once an end came by it, which the self hears
-//   already, and a second end could cut what it still reads.
+//   nothing of the pipe.
 // - NotHeldPastRepointed (OnPeerNotHeld): so too, at a receiving port
 //   re-pointed past the one asked of since, last, at a peer of the basic
 //   forms, which cannot be asked (EndRepointedPastAtBasicPeer): asked ahead

@@ -2838,12 +2838,11 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
                         history.own_event_via_node_name == event.proxy_node_name &&
                         history.own_event_via_port_name == event.proxy_port_name;
     // NotHeldReachesMovedOnProxy, any self: moved on since it asked, it
-    // gave its self the peer asked of; not once an end came by it.
+    // gave its self the peer asked of.
     given_not_held = MovedOn(port) && history.peer_named_by != kInvalidNodeName &&
                      history.asked_peer_given_node_name == event.proxy_node_name &&
                      history.asked_peer_given_port_name == event.proxy_port_name &&
-                     history.basic_self_peer_node_name == kInvalidNodeName &&
-                     !port->peer_closed;
+                     history.basic_self_peer_node_name == kInvalidNodeName;
     if (given_not_held) {
       port->mutable_history().peer_named_by = kInvalidNodeName;
     } else if (!passed_it && !own_event_dropped &&
