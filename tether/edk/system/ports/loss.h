@@ -319,9 +319,6 @@ class Node;
 //   that self at the answer (EndPipeAtProxy): that node took the self up
 //   with a peer it may not yet ask of, and what this node remembered dead
 //   ended the port before it moved only while that memory held the death.
-//   Not once it passed on an event of that peer, which moved on itself:
-//   the self is re-pointed past it, and its node not holding it says
-//   nothing of the pipe.
 // - NotHeldPastRepointed (OnPeerNotHeld): so too, at a receiving port
 //   re-pointed past the one asked of since, last, at a peer of the basic
 //   forms, which cannot be asked (EndRepointedPastAtBasicPeer): asked ahead

@@ -1670,14 +1670,6 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // honest race).
   if (event.flags == 0 && event.proxy_node_name == name_ && port->state != Port::kReceiving)
     port->mutable_history().passed_event_of_proxy_here = true;
-  // NotHeldReachesMovedOnProxy, any self, re-pointed: the peer asked of
-  // moved on itself, and its self is re-pointed past it, so that its node
-  // not holding it says nothing of the pipe.
-  if (port->state != Port::kReceiving &&
-      event.proxy_node_name == port->history().asked_peer_given_node_name &&
-      event.proxy_port_name == port->history().asked_peer_given_port_name) {
-    port->mutable_history().asked_peer_given_node_name = kInvalidNodeName;
-  }
   TellSelfNamedAfterEnd(port, event, from_new_self, out);
   KeepNamedSelf(port, event, source, from_new_self);
   NoteRouteOfEvent(port_name, port, event, source, out);
