@@ -313,12 +313,6 @@ class Node;
 //   announcement (EndProxyAtBasicSelfsDeadPeer): that node took the self up
 //   after the broadcast, keeps no memory of it, and the self, pointing at
 //   the dead peer, hears of the end from nobody else.
-// - NotHeldReachesMovedOnProxy, any self (asked_peer_given_node_name): so
-//   too a port that asked so and moved on since to a node that reads more,
-//   the peer it gave its self the one asked of, ends the pipe in front of
-//   that self at the answer (EndPipeAtProxy): that node took the self up
-//   with a peer it may not yet ask of, and what this node remembered dead
-//   ended the port before it moved only while that memory held the death.
 // - NotHeldPastRepointed (OnPeerNotHeld): so too, at a receiving port
 //   re-pointed past the one asked of since, last, at a peer of the basic
 //   forms, which cannot be asked (EndRepointedPastAtBasicPeer): asked ahead

@@ -2803,7 +2803,6 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
   NodeName named_by;
   bool passed_it = false;
   bool own_event_dropped = false;
-  bool given_not_held = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -2829,28 +2828,15 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
                         port->has_lost_route &&
                         history.own_event_via_node_name == event.proxy_node_name &&
                         history.own_event_via_port_name == event.proxy_port_name;
-    // NotHeldReachesMovedOnProxy, any self: moved on since it asked, it
-    // gave its self the peer asked of.
-    given_not_held = MovedOn(port) && history.peer_named_by != kInvalidNodeName &&
-                     history.asked_peer_given_node_name == event.proxy_node_name &&
-                     history.asked_peer_given_port_name == event.proxy_port_name &&
-                     history.basic_self_peer_node_name == kInvalidNodeName;
-    if (given_not_held) {
-      port->mutable_history().peer_named_by = kInvalidNodeName;
-    } else if (!passed_it && !own_event_dropped &&
-               (history.peer_named_by == kInvalidNodeName ||
-                (!self_points_at_it && (port->peer_node_name != event.proxy_node_name ||
-                                        port->peer_port_name != event.proxy_port_name)))) {
+    if (!passed_it && !own_event_dropped && (history.peer_named_by == kInvalidNodeName ||
+                       (!self_points_at_it && (port->peer_node_name != event.proxy_node_name ||
+                                               port->peer_port_name != event.proxy_port_name)))) {
       return OK;
     }
-    if (!given_not_held && !passed_it && !own_event_dropped) {
+    if (!passed_it && !own_event_dropped) {
       named_by = port->history().peer_named_by;
       port->mutable_history().peer_named_by = kInvalidNodeName;
     }
-  }
-  if (given_not_held) {
-    EndPipeAtProxy(port_ref.name());
-    return OK;
   }
   if (passed_it || own_event_dropped) {
     DestroyAllPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
@@ -3729,12 +3715,6 @@ void Node::WillSendPort(const LockedPort& port,
     port_descriptor->flags |= kPortDescriptorFlagEndedByLoss;
   }
 
-  // NotHeldReachesMovedOnProxy, any self: its answer may come here.
-  if (port->history().peer_named_by != kInvalidNodeName) {
-    Port::History& history = port->mutable_history();
-    history.asked_peer_given_node_name = port->peer_node_name;
-    history.asked_peer_given_port_name = port->peer_port_name;
-  }
   if (to_basic_node) {
     Port::History& history = port->mutable_history();
     history.basic_self_peer_node_name = port->peer_node_name;

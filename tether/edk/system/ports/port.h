@@ -266,10 +266,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // The node whose event re-pointed this port at its peer, while it asks
     // that peer's node whether it still holds it (kObserveProxyFlagAskHeld).
     NodeName peer_named_by;
-    // Moved on while it asked so, the peer it gave its self: the answer
-    // comes here (NotHeldReachesMovedOnProxy, any self).
-    NodeName asked_peer_given_node_name;
-    PortName asked_peer_given_port_name;
     // Announced dead, here or by another node, while it stands here: a port
     // that asks whether this node holds it is told it does not.
     bool announced_dead = false;
