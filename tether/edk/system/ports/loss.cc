@@ -1253,6 +1253,35 @@ bool Node::LostPastMemory(const NodeName& node_name) {
   return forgot_a_loss_;
 }
 
+void Node::NoteWrittenPastMemory(Port* port, const NodeName& node_name, bool peer) {
+  // Marked, a node is live or its loss still to come (MarkedPeerIsLive):
+  // no loss is told again for it.
+  auto& written = port->mutable_history().nodes_written_past_memory;
+  written.erase(std::remove_if(written.begin(), written.end(),
+                               [this](const Port::History::WrittenPastMemory& e) {
+                                 return PeerReadsExtendedEvents(e.node) ||
+                                        PeerSaidBasicForms(e.node);
+                               }),
+                written.end());
+  for (Port::History::WrittenPastMemory& e : written) {
+    if (e.node == node_name) {
+      e.peer |= peer;
+      return;
+    }
+  }
+  written.push_back({node_name, peer});
+}
+
+// static
+const Port::History::WrittenPastMemory* Node::WrittenPastMemory(const Port* port,
+                                                                const NodeName& node_name) {
+  for (const Port::History::WrittenPastMemory& e : port->history().nodes_written_past_memory) {
+    if (e.node == node_name)
+      return &e;
+  }
+  return nullptr;
+}
+
 void Node::WriteToNodesOfRoutes() {
   std::vector<std::pair<NodeName, PortName>> writes;
   {
@@ -2871,10 +2900,14 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
         continue;
       // Come with a peer on the node, moved on since: it goes as it would
       // have had it known the loss as it came (WrittenPastMemoryActsAsLost),
-      // unless a live route starts at or before what it waits for (owed).
-      if (node_lost && port->history().node_written_past_memory == node_name &&
-          MovedOn(port) &&
-          !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
+      // unless a live route starts at or before what it waits for (owed),
+      // where the node was not its peer's or it sent nothing (peer).
+      const Port::History::WrittenPastMemory* written =
+          node_lost ? WrittenPastMemory(port, node_name) : nullptr;
+      const bool sent = port->next_sequence_num_to_send > 1;
+      const bool written_acts = written && ((written->peer && sent) || LostRouteMayOwe(port));
+      if (written_acts && MovedOn(port) &&
+          !loss.Takes(port->peer_node_name, port->peer_port_name)) {
         EndWithLostPeer(loss, entry, &out);
         // The self it forwards to hears the end after what it forwarded
         // (GoneProxyCountsForwarded).
@@ -2886,9 +2919,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       // So too one still receiving, re-pointed since at a peer elsewhere
       // (WrittenPastMemoryActsAsLost, re-pointed, passed): that peer and the
       // proxy it left hear the end.
-      if (node_lost && port->history().node_written_past_memory == node_name &&
-          port->state == Port::kReceiving && !port->peer_closed &&
-          !loss.Takes(port->peer_node_name, port->peer_port_name) && LostRouteMayOwe(port)) {
+      if (written_acts && port->state == Port::kReceiving && !port->peer_closed &&
+          !loss.Takes(port->peer_node_name, port->peer_port_name)) {
         // It or a self before it sent something: the number to send only
         // grows from the one it came with.
         EndAnnouncedInPlaceOfClosing(entry, port->next_sequence_num_to_send > 1, &out);
@@ -2982,7 +3014,7 @@ void Node::SpendBasicForwarderFedFromLost(const LossAt& loss,
   Port* port = entry.second.get();
   if (port->history().basic_referrer_fed_from != loss.node_name)
     return;
-  const bool written = port->history().node_written_past_memory == loss.node_name;
+  const bool written = WrittenPastMemory(port, loss.node_name) != nullptr;
   if (!SpendForwarder(port, port->history().referring_node_name) || !written)
     return;
   // WrittenPastMemoryActsAsLost: as FedFromLost would have, the node

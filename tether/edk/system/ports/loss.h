@@ -328,15 +328,18 @@ class Node;
 //   own name, dropped by a live node) unless the event came from it: a node
 //   gone, which would seem a route that can still send, answers the write by
 //   its loss, told again, which ends the port.
-// - WrittenPastMemoryActsAsLost (node_written_past_memory): a port that has
-//   a node written as maybe lost past what this node remembers - its
-//   peer's as it came (UnmarkedPeerNodeIsWrittenTo), a proxy's whose plain
+// - WrittenPastMemoryActsAsLost (nodes_written_past_memory): a port that
+//   has a node written as maybe lost past what this node remembers - its
+//   peer's as it came or as it was re-pointed at a self there
+//   (UnmarkedPeerNodeIsWrittenTo, AskPeerHeld), a proxy's whose plain
 //   event it passes on to a peer of the basic forms
 //   (ProxyNodeLostElseWrittenTo), or the one its earlier self's proxy on
 //   such a node is named fed from, not that proxy's own (FedFromLost) -
-//   keeps that node, the latest, and when that loss is told again acts as
-//   it would have, known lost then, as follows; what it waits on, or what
-//   that peer was re-pointed at without a word, went with that node.
+//   keeps each such node until it is marked, not the latest alone, and
+//   when that loss is told again acts as it would have, known lost then,
+//   as follows; what it waits on, or what that peer was re-pointed at
+//   without a word, went with that node, and a later write must not hide
+//   a loss still to be told again.
 // - WrittenPastMemoryActsAsLost, moved on: a proxy since ends the pipe
 //   where it is, going as a dead one does: known lost when written, it
 //   would have ended then, and what went with that node would leave it and
@@ -346,6 +349,11 @@ class Node;
 //   the other side sends it all from there, nothing it waits for went with
 //   that node, and a node of the basic forms, kept so though it lives, may
 //   be lost later with none of the pipe.
+// - WrittenPastMemoryActsAsLost, peer: the owed exception does not hold
+//   where the node was written as its peer's and it or a self before it
+//   sent something: known lost then, the port would have ended at once,
+//   whatever it was owed, and what it sent there went with that node; one
+//   that sent nothing lost nothing there.
 // - WrittenPastMemoryActsAsLost, re-pointed: so too, unless owed as above,
 //   one still receiving that was re-pointed since at a peer elsewhere,
 //   which it tells of the end after what it can read (announced dead in

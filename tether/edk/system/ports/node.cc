@@ -2179,7 +2179,7 @@ void Node::FedFromLost(const PortName& port_name,
     // is lost again once written, and that loss acts as this would have.
     // Not the proxy's own node, which sent or passed on its event.
     if (fed_from != referrer_node_name && LostPastMemory(fed_from)) {
-      port->mutable_history().node_written_past_memory = fed_from;
+      NoteWrittenPastMemory(port, fed_from, /*peer=*/false);
       base::AutoLock lock(lost_nodes_lock_);
       writes_to_route_nodes_.emplace_back(fed_from, port_name);
     }
@@ -2437,7 +2437,7 @@ bool Node::ProxyNodeLostElseWrittenTo(const PortName& port_name,
   if (IsLostElseWrittenTo(port, node_name, port_name))
     return true;
   if (LostPastMemory(node_name) && node_name != port->peer_node_name) {
-    port->mutable_history().node_written_past_memory = node_name;
+    NoteWrittenPastMemory(port, node_name, /*peer=*/false);
     UpdatePortsByNode(port_name, port);
   }
   return false;
@@ -2806,6 +2806,11 @@ void Node::AskPeerHeld(const PortRef& port_ref,
     // again, as any write there is answered: the event, for a port of this
     // name, finds none on a live node (UnmarkedPeerNodeIsWrittenTo).
     if (!IsLost(node_name)) {
+      if (LostPastMemory(node_name)) {
+        base::AutoLock lock(port_ref.port()->lock);
+        NoteWrittenPastMemory(port_ref.port(), node_name, /*peer=*/true);
+        UpdatePortsByNode(port_ref.name(), port_ref.port());
+      }
       {
         base::AutoLock lock(lost_nodes_lock_);
         writes_to_route_nodes_.emplace_back(node_name, port_ref.name());
@@ -3451,7 +3456,8 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   for (const Port::PreviousPeer& previous : history.previous_peers)
     add(previous.node_name, previous.port_name);
   add(history.basic_referrer_fed_from, kInvalidPortName);
-  add(history.node_written_past_memory, kInvalidPortName);
+  for (const Port::History::WrittenPastMemory& written : history.nodes_written_past_memory)
+    add(written.node, kInvalidPortName);
   add(history.asker_node_name, kInvalidPortName);
   for (const Port::Route& route : port->routes) {
     add(route.node, kInvalidPortName);
@@ -3880,7 +3886,7 @@ int Node::AcceptPort(const PortName& port_name,
       !peer_gone && !limited_to_basic_forms_ && port_descriptor.peer_node_name != source &&
       LostPastMemory(port_descriptor.peer_node_name);
   if (written_past_memory)
-    history.node_written_past_memory = port_descriptor.peer_node_name;
+    history.nodes_written_past_memory.push_back({port_descriptor.peer_node_name, true});
 
   // Silent until the message carrying it has been read.
   port->message_queue.set_signalable(false);

@@ -620,6 +620,12 @@ class Node {
   // (MarkedPeerIsLive), once this node has forgotten a loss: it may be one
   // lost here already.
   bool LostPastMemory(const NodeName& node_name);
+  // WrittenPastMemoryActsAsLost: keeps |node_name| with |port| as written
+  // past memory, as its peer's or not, letting go those marked since; the
+  // entry it holds for a node, null when none.
+  void NoteWrittenPastMemory(Port* port, const NodeName& node_name, bool peer);
+  static const Port::History::WrittenPastMemory* WrittenPastMemory(const Port* port,
+                                                                   const NodeName& node_name);
   // Handles |message| for AcceptMessage.
   int AcceptEvent(ScopedMessage message);
   // Whether |node_name| names another node, one not marked as reading the

@@ -233,11 +233,19 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // followed from.
     bool basic_self_peer_written = false;
     bool basic_self_followed_from_written = false;
-    // The node last written for this port as one maybe lost past what this
-    // node remembers: its peer's as it came, a proxy's whose plain event it
-    // passed on, or the one its earlier self's proxy was named fed from
+    // The nodes written for this port as ones maybe lost past what this
+    // node remembers: its peer's as it came or as it was re-pointed, a
+    // proxy's whose plain event it passed on, or the one its earlier self's
+    // proxy was named fed from; each until marked live, as a later write
+    // must not hide one whose loss is still to be told again
     // (WrittenPastMemoryActsAsLost).
-    NodeName node_written_past_memory;
+    // With each, whether it was the peer's: known lost then, the port would
+    // have ended there, whatever it is owed.
+    struct WrittenPastMemory {
+      NodeName node;
+      bool peer;
+    };
+    std::vector<WrittenPastMemory> nodes_written_past_memory;
     // For a proxy, the peer on a node of the basic forms, or here, its new
     // self was given, the pipe not ended then: lost with the self's node,
     // the self may have moved on unseen with it.

@@ -6055,10 +6055,70 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // passes to 31 companions a loss and fails from 32, the two losses
       // then past the 64 a node remembers; it passes with that memory
       // unbounded).
+      // companions. Q's proxy on n2 passes P's proxy's flagged event,
+      // first 2, on to Q's self on n1, not yet marked there, in the basic
+      // forms, which carry no first number, so Q is re-pointed at P on n0
+      // with no route from n4 known to start before the 2, and n4 is past
+      // what n1 remembers lost: Q, closed after 1, waited for ever for the
+      // 1 that went with n4. P moves on to n3, arriving with its peer Q's
+      // self on n2, past what n3 remembers lost; n3 writes n2 and keeps it
+      // as P's peer's node. Told that loss again, P, re-pointed at Q on n1
+      // since and owed nothing, ends as it would have had n3 known the loss
+      // as it came, and Q hears the end (WrittenPastMemoryActsAsLost, peer;
+      // seed 2,640,000,031,300, P moving, 64:300 companions; it failed from
+      // 32 companions a loss, the two losses then past the 64 a node
+      // remembers, and passes at 0-300).
+      {"a lost proxy's flagged event passed on in the basic forms to an unmarked self, past memory",
+       "n5 k253 L p4 q2 P+ Q>1 P>0 d40 d04 T1 d40 d02 d21 d21 x4[0,0,0,0,0] d40 P>3 "
+       "x2[101,1,0,0,0]",
+       0, false},
+      // Marked as above, past the memory of lost nodes: Q moves n1 -> n0 ->
+      // n2 -> n1 and P n0 -> n4 after sending 1, and n3, then n2, are lost
+      // with 142 companions. P, arriving on n4, is re-pointed at Q's self on
+      // n2, past what n4 remembers lost, then by that self's flagged event
+      // at Q on n1; n4 has had no event from n2 or n1 and writes each only
+      // PortAccepted (UnmarkedPeerNodeIsWrittenTo). Q's proxy on n0,
+      // re-pointed at the lost self on n2, drops the 1 it forwards, and Q,
+      // closed after 1, waited for it for ever: the write to n1, the later
+      // one, took the place of n2 in what P kept written. P now keeps both,
+      // and told n2's loss again, re-pointed past it since, ends as it would
+      // have had n4 known the loss when named, Q hearing the end
+      // (WrittenPastMemoryActsAsLost, AskPeerHeld, peer; seed
+      // 2,640,000,028,906, P moving, 64:300 companions; it failed from 32
+      // companions a loss and passes at 0-300).
       {"a port re-pointed at a self on an unmarked node past memory, not asking it",
        "n5 k142 L p0 q1 Q* d10 Q>0 d10 d01 T0 d10 d01 d10 Q>2 d02 d20 P* d02 x3[0,0,0,0,0] T1 "
        "d32 d30 d00 Q>1 d21 P>4 x2[112,0,0,0,0]",
-       1, true},
+       1, false},
+      // Marked as above: P moves n4 -> n1, and n1 is lost with exactly 64
+      // companions; n4 announces P's proxy dead, and n2 its companions'
+      // proxies. Q moves n2 -> n0; by then those broadcasts have pushed P's
+      // proxy out of what n0 remembers dead, so n0, marked with n4, asks it
+      // whether it holds P's proxy (AskPeerHeld), and Q moves on to n3
+      // before the answer. n3, not yet marked with n4, writes it only
+      // PortAccepted, and its own memory lost the death too: Q waited on the
+      // dead proxy for ever, Q's proxies on n0 and n2 left. Still open: the
+      // answer that n4 holds no such port comes to Q's proxy on n0 after Q
+      // moved on, and ending the pipe in front of Q there cut messages still
+      // on their way to Q by a live route (seeds 2,640,000,007,918 and
+      // 2,640,000,030,700, P moving, 64 companions, with and without a node
+      // of the basic forms; 63 or 65 pass, and it passes with that memory
+      // unbounded).
+      {"an answer that a peer is not held reaching the proxy of a self moved on",
+       "n5 k64 L p4 q2 P>1 x1[0,0,0,0,0] d12 Q>0 d20 d14 d20 d20 d40 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
+       "d20 d20 d20 d20 d20 d20 d20 d40 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d40 d20 "
+       "d40 d20 d20 d20 d20 d20 d20 d20 d20 d40 d20 d20 d20 d20 d20 d20 d20 d20 T1 Q>3",
+       0, true},
+      // Still open, so too with the sides swapped (seed 2,640,000,011,400, P
+      // moving, 64 companions).
+      {"the same, the sides swapped",
+       "n5 k64 L p2 q4 Q>1 x1[0,0,0,0,0] d14 d12 d20 d20 P>0 d20 d20 d20 d20 d20 d40 d20 d20 "
+       "d20 d20 d20 d40 d20 d20 d40 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d40 d20 d20 d20 "
+       "d20 d20 d40 d20 d20 d20 d20 d20 d20 d20 d20 d40 d20 d20 d20 d20 d20 d40 d20 d20 d20 "
+       "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d40 d20 d40 "
+       "d20 T1 P>3",
+       0, true},
       // n4 of the basic forms. Q moves n1 -> n4 -> n0 -> n3 and P n0 -> n4;
       // P sends 1-4 from n0 to Q's proxy on n1, which forwards all of them
       // to Q on n4 before n1 is lost. P's proxy on n0 re-pointed P from n1
