@@ -13505,6 +13505,21 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p3 q3 Q>2 d32 d23 d32 T0 Q>0 d20 d02 T1 d23 Q>3 d20 d33 d03 x2[0,0,0,0] d20 d03 "
        "d03 d03 d03 d03 d33",
        true},
+      // P and Q on n3; Q moves n3 -> n1 -> the basic node (n4) -> n0, P
+      // n3 -> n1 -> n0, sending 1-4, and n3 is lost with both first
+      // proxies. n1 ends Q's proxy there, come from the lost one, its self
+      // past the basic node (EndPipeAtProxy), and announces it dead. P on
+      // n0, pointing at that proxy, ends at the word, its closing going to
+      // the dead proxy, and is announced dead for the other end: Q, which
+      // the event of P's proxy on n1, passed on through n4, re-pointed at P.
+      // n0 is the broker and hears nothing of its own broadcast, so Q read
+      // all 4 and was never told; now the port here pointing at P ends too
+      // (AnnounceDeadAndEndHere, for the other end; seed 3,330,000,002,554,
+      // P moving; ends well at 0 to 300 companions).
+      {"n5 b4 p3 q3 P+ Q>1 P+ P>1 d31 d31 d13 d13 d31 T0 d31 d31 d13 Q>4 T1 d14 d41 d31 T2 d13 "
+       "Q>0 d14 P+ d14 P* P>0 d13 d14 d13 d31 d31 d40 d14 d10 d01 d04 d40 d10 d31 d10 d31 d40 "
+       "x3[0,1,0,0,0]",
+       false},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
     const auto& s = kScripts[i];
