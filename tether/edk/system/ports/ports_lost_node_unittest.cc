@@ -13520,6 +13520,20 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "Q>0 d14 P+ d14 P* P>0 d13 d14 d13 d31 d31 d40 d14 d10 d01 d04 d40 d10 d31 d10 d31 d40 "
        "x3[0,1,0,0,0]",
        false},
+      // Still open: P on the basic node (n1); Q moves n2 -> n0 -> n1 beside
+      // P, and P, having sent 1 to Q's proxy on n2, moves on to n2, which is
+      // lost with P's carrier. n1 ends Q alone at the death of P's proxy
+      // there, at what Q took, none, and refuses the 1 that Q's proxy on n0
+      // forwards behind. n0 ends that proxy at the loss, come from the lost
+      // one with its self on a basic node (EndPipeAtProxy), and closes
+      // toward Q counting what it forwarded, the 1: n1 takes any number it
+      // hears as Q's end, and Q waits for ever for the 1 it refused. The
+      // proxy cannot tell whether n1 ended Q before or after the 1 came: the
+      // basic forms' exact-count end, as in the rows of
+      // BasicSelfsPeerDeadBesideIt, here counting past what Q holds (with
+      // every node basic n0 sends no closing; seed 3,360,000,017,509, P
+      // moving, 64:300 companions; open at 0 to 300).
+      {"n3 b1 p1 q2 Q>0 d20 d02 d20 P+ d01 T0 Q>1 d12 P>2 d01 d20 x2[0,0,0] d10 d20 d21", true},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
     const auto& s = kScripts[i];
