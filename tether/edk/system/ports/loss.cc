@@ -3891,9 +3891,9 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // still on its way there pointing at that proxy.
   for (const PortName& name : out->announced_for_other_end) {
     // Not ahead of a closing held for a self of the basic forms
-    // (BasicSelfHeldHere).
+    // (BasicSelfHeldHere). AnnounceDeadAndEndHere, for the other end.
     if (!AnnouncedDeadHere(name) && !BasicSelfHeldHere(name))
-      AnnounceDeadProxy(name_, name);
+      AnnounceDeadAndEndHere(name_, name);
   }
   TellDeaths(out->deaths_told_straight);
   for (const PortName& name : out->announced_instead)

@@ -803,6 +803,11 @@ class Node;
 //   has this node announce dead (EndedAtBasicSelf, StoppedFlaggedAtBasicPeer,
 //   RePointAtProxyTarget, basic): a port beside it, re-pointed at it, would
 //   hear of the end from nobody.
+// - AnnounceDeadAndEndHere, for the other end (announced_for_other_end): so
+//   too a receiving port ended at its peer's death and announced dead for
+//   the other end, which the event of the proxy it left re-pointed at it:
+//   that end may be a port here, told by nothing else once the closing
+//   went to the dead peer.
 // - EndPortsPointingAtDeadProxy (DestroyAllPortsWithPeer): an announcement
 //   ends the ports here whose peer the dead proxy is, as at a node's loss.
 // - MarkAnnouncedDead: a port here announced dead is marked so on itself:

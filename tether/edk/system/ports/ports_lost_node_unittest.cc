@@ -13748,6 +13748,35 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p0 q2 P+ d02 Q>4 d24 d42 T0 d24 Q>1 d24 d41 d14 T1 d41 d41 d41 x2[0,0,0,0,0] d24 "
        "x4[100,0,0,0,0]",
        true},
+      // P and Q on n3; Q moves n3 -> n1 -> the basic node (n4) -> n0, P
+      // n3 -> n1 -> n0, sending 1-4, and n3 is lost with both first
+      // proxies. n1 ends Q's proxy there, come from the lost one, its self
+      // past the basic node (EndPipeAtProxy), and announces it dead. P on
+      // n0, pointing at that proxy, ends at the word, its closing going to
+      // the dead proxy, and is announced dead for the other end: Q, which
+      // the event of P's proxy on n1, passed on through n4, re-pointed at P.
+      // n0 is the broker and hears nothing of its own broadcast, so Q read
+      // all 4 and was never told; now the port here pointing at P ends too
+      // (AnnounceDeadAndEndHere, for the other end; seed 3,330,000,002,554,
+      // P moving; ends well at 0 to 300 companions).
+      {"n5 b4 p3 q3 P+ Q>1 P+ P>1 d31 d31 d13 d13 d31 T0 d31 d31 d13 Q>4 T1 d14 d41 d31 T2 d13 "
+       "Q>0 d14 P+ d14 P* P>0 d13 d14 d13 d31 d31 d40 d14 d10 d01 d04 d40 d10 d31 d10 d31 d40 "
+       "x3[0,1,0,0,0]",
+       false},
+      // Still open: P on the basic node (n1); Q moves n2 -> n0 -> n1 beside
+      // P, and P, having sent 1 to Q's proxy on n2, moves on to n2, which is
+      // lost with P's carrier. n1 ends Q alone at the death of P's proxy
+      // there, at what Q took, none, and refuses the 1 that Q's proxy on n0
+      // forwards behind. n0 ends that proxy at the loss, come from the lost
+      // one with its self on a basic node (EndPipeAtProxy), and closes
+      // toward Q counting what it forwarded, the 1: n1 takes any number it
+      // hears as Q's end, and Q waits for ever for the 1 it refused. The
+      // proxy cannot tell whether n1 ended Q before or after the 1 came: the
+      // basic forms' exact-count end, as in the rows of
+      // BasicSelfsPeerDeadBesideIt, here counting past what Q holds (with
+      // every node basic n0 sends no closing; seed 3,360,000,017,509, P
+      // moving, 64:300 companions; open at 0 to 300).
+      {"n3 b1 p1 q2 Q>0 d20 d02 d20 P+ d01 T0 Q>1 d12 P>2 d01 d20 x2[0,0,0] d10 d20 d21", true},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
     const auto& s = kScripts[i];
