@@ -876,7 +876,7 @@ class Node;
 //   meant for one act toward a live one whatever the timing of its
 //   introduction, toward no lost one a port here names however many nodes
 //   were lost, and toward no lost one this node still remembers.
-// - FormsPickedAtIntroduction (PeerFormsUnknown, Message::set_extended_form):
+// - FormsPickedAtIntroduction (PeerForms, Message::set_extended_form):
 //   an event whose basic form says less (an ObserveProxy's first number,
 //   flags and hops, a closing's flags), written to a live node no
 //   introduction has marked yet, goes with its extended form, and the

@@ -564,12 +564,16 @@ bool Node::IsBasicPeer(const NodeName& node_name) {
   return marked_basic || !IsLost(node_name);
 }
 
-bool Node::PeerFormsUnknown(const NodeName& node_name) {
+bool Node::PeerForms(const NodeName& node_name, bool* extended) {
+  *extended = node_name == name_;
   if (node_name == kInvalidNodeName || node_name == name_)
     return false;
   {
+    // One look at both marks: an introduction between two would leave an
+    // event in the basic form alone toward a node that reads more.
     base::AutoLock lock(extended_peers_lock_);
-    if (extended_peers_.count(node_name) || basic_peers_.count(node_name))
+    *extended = extended_peers_.count(node_name) != 0;
+    if (*extended || basic_peers_.count(node_name))
       return false;
   }
   return !ports_by_node_.Ended(node_name) && !IsLost(node_name);
@@ -585,14 +589,15 @@ bool Node::PeerReadsExtendedEvents(const NodeName& node_name) {
 bool Node::ForwardObserveProxy(const NodeName& to,
                                const PortName& port_name,
                                const ObserveProxyEventData& data) {
-  const bool extended = PeerReadsExtendedEvents(to);
+  bool extended = false;
+  const bool unknown = PeerForms(to, &extended);
   // The short form carries no flags: only the way marks may go without.
   if ((data.flags & ~kObserveProxyWayFlags) != 0 && !extended)
     return false;
   ScopedMessage message = NewObserveProxy(port_name, data, extended);
   // loss.h, FormsPickedAtIntroduction.
   if (!extended && (data.proxy_to_first_sequence_num != 0 || data.flags != 0 || data.hops != 0) &&
-      PeerFormsUnknown(to)) {
+      unknown) {
     message->set_extended_form(NewObserveProxy(port_name, data, true));
   }
   delegate_->ForwardMessage(to, std::move(message));
@@ -659,12 +664,14 @@ void Node::ForwardObserveClosure(const NodeName& to,
   FlaggedObserveClosureEventData flagged = {};
   flagged.last_sequence_num = last_sequence_num;
   flagged.flags = flags;
-  if (flags == 0 || !PeerReadsExtendedEvents(to)) {
+  bool extended = false;
+  const bool unknown = flags != 0 && PeerForms(to, &extended);
+  if (flags == 0 || !extended) {
     ObserveClosureEventData data;
     data.last_sequence_num = last_sequence_num;
     ScopedMessage message = NewInternalMessage(port_name, EventType::kObserveClosure, data);
     // loss.h, FormsPickedAtIntroduction.
-    if (flags != 0 && PeerFormsUnknown(to)) {
+    if (unknown) {
       message->set_extended_form(
           NewInternalMessage(port_name, EventType::kObserveClosure, flagged));
     }
@@ -2808,6 +2815,9 @@ void Node::AskPeerHeld(const PortRef& port_ref,
     if (!IsLost(node_name)) {
       if (LostPastMemory(node_name)) {
         base::AutoLock lock(port_ref.port()->lock);
+        // A port closed meanwhile is out of the index for good.
+        if (port_ref.port()->state == Port::kClosed)
+          return;
         NoteWrittenPastMemory(port_ref.port(), node_name, /*peer=*/true);
         UpdatePortsByNode(port_ref.name(), port_ref.port());
       }

@@ -139,8 +139,8 @@ class IndexedLossMemory {
 
 // Ports of other nodes announced dead in their nodes' stead, each once:
 // those of a node marked as reading the basic forms, by node, until that
-// node's loss is handled here, bounded by what it held and not by a count
-// (InSteadKeptWhileLive); those of a node not marked, whose loss may be
+// node's loss is handled here, as many as were announced and not bounded
+// by a count (InSteadKeptWhileLive); those of a node not marked, whose loss may be
 // handled already, in a memory of 64. Guarded by the lock of the node
 // that keeps it.
 class InSteadMemory {
@@ -641,8 +641,9 @@ class Node {
   bool IsBasicPeer(const NodeName& node_name);
   bool PeerSaidBasicForms(const NodeName& node_name);
   // Whether |node_name| is another node, neither ended nor lost here, whose
-  // forms no introduction has said yet (FormsPickedAtIntroduction).
-  bool PeerFormsUnknown(const NodeName& node_name);
+  // forms no introduction has said yet (FormsPickedAtIntroduction), and in
+  // |extended| whether it reads the extended forms: one look at the marks.
+  bool PeerForms(const NodeName& node_name, bool* extended);
   // The memories of losses below, under their lock: keeps an entry; whether
   // one holds |entry|; keeps |entry| unless held already, whether it was
   // new; takes out the entry kept for |port_name|, into |entry| when given.

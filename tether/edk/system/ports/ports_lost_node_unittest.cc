@@ -6030,45 +6030,18 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // Marked as above, past the memory of lost nodes: P on n4 sends 1 and
       // moves to n0, Q n2 -> n1, and n4 is lost, then n2, each with 253
       // companions. Q's proxy on n2 passes P's proxy's event, first 2, on to
-      // Q's self on n1, not yet marked there. In the basic forms alone Q was
-      // re-pointed at P on n0 with no route from n4 known to start before
-      // the 2, and, n4 past what n1 remembers lost, Q, closed after 1,
-      // waited for ever for the 1 that went with n4 (it passed to 31
-      // companions a loss). Written with its extended form, picked at n1's
-      // introduction, it says the 2, and n4's loss ends Q at any number of
-      // companions (FormsPickedAtIntroduction; seed 2,640,000,031,300, P
-      // moving, 64:300 companions).
+      // Q's self on n1, not yet marked there. In the basic forms alone Q
+      // would be re-pointed at P on n0 with no route from n4 known to start
+      // before the 2, n4 past what n1 remembers lost, and Q, closed after 1,
+      // would wait for the 1 that went with n4. Written with its extended
+      // form, picked at n1's introduction, the event says the 2, and n4's
+      // loss ends Q (FormsPickedAtIntroduction). Apart from that, P, moved
+      // on to n3 with its peer's self on n2 past what n3 remembers lost, is
+      // told that loss again as n3 writes n2, and ends as it would had n3
+      // known the loss as it came, Q hearing the end
+      // (WrittenPastMemoryActsAsLost, peer). Seed 2,640,000,031,300, P
+      // moving, 64:300 companions; it passes at 0-300.
       {"a lost proxy's event passed on before the self's introduction, past memory",
-       "n5 k253 L p4 q2 P+ Q>1 P>0 d40 d04 T1 d40 d02 d21 d21 x4[0,0,0,0,0] d40 P>3 "
-       "x2[101,1,0,0,0]",
-       0, false},
-      // Still open, marked as above, past the memory of lost nodes: Q moves
-      // n1 -> n0 -> n2 -> n1 and P n0 -> n4 after sending 1, and n3, then
-      // n2, are lost with 142 companions. P, arriving on n4 with its peer
-      // Q's self on n2, is re-pointed by that self's flagged event at Q on
-      // n1; n4 has had no event from n1 and takes it for a node of the
-      // basic forms, so writes it only PortAccepted (UnmarkedPeerNodeIsWrittenTo)
-      // where, marked, it sends LostProxyAck after 1 and asks whether n1
-      // holds Q (AskPeerHeld); Q's proxy on n0, re-pointed at the lost self
-      // on n2, drops the 1 it forwards, and Q, closed after 1, waits for it
-      // for ever (seed 2,640,000,028,906, P moving, 64:300 companions; it
-      // passes to 31 companions a loss and fails from 32, the two losses
-      // then past the 64 a node remembers; it passes with that memory
-      // unbounded).
-      // companions. Q's proxy on n2 passes P's proxy's flagged event,
-      // first 2, on to Q's self on n1, not yet marked there, in the basic
-      // forms, which carry no first number, so Q is re-pointed at P on n0
-      // with no route from n4 known to start before the 2, and n4 is past
-      // what n1 remembers lost: Q, closed after 1, waited for ever for the
-      // 1 that went with n4. P moves on to n3, arriving with its peer Q's
-      // self on n2, past what n3 remembers lost; n3 writes n2 and keeps it
-      // as P's peer's node. Told that loss again, P, re-pointed at Q on n1
-      // since and owed nothing, ends as it would have had n3 known the loss
-      // as it came, and Q hears the end (WrittenPastMemoryActsAsLost, peer;
-      // seed 2,640,000,031,300, P moving, 64:300 companions; it failed from
-      // 32 companions a loss, the two losses then past the 64 a node
-      // remembers, and passes at 0-300).
-      {"a lost proxy's flagged event passed on in the basic forms to an unmarked self, past memory",
        "n5 k253 L p4 q2 P+ Q>1 P>0 d40 d04 T1 d40 d02 d21 d21 x4[0,0,0,0,0] d40 P>3 "
        "x2[101,1,0,0,0]",
        0, false},
