@@ -1539,15 +1539,15 @@ class Node;
 //   pointing at it, past what that node remembers dead, is re-pointed
 //   here, and asks of this port, only by the event.
 // - PassObserveProxyOn, announced, proxy ended here, once
-//   (ended_event_passed_to): such a port passes that event on only once
-//   to the same peer: a copy that comes again to that peer came back from
-//   it, re-pointed here by another copy (the proxy asked again by a node
-//   that passed the first on to a node lost after it got out), or was sent
-//   again at the word of a port that held the first back, which a port on
-//   its way gives only once its own event has re-pointed this port past
-//   it, and a proxy feeding the proxy only as it goes at the proxy's death
-//   this port announced; passed again it would go between the two ends for
-//   ever.
+//   (ended_event_passed_to): such a port does not pass that event on
+//   again to the peer it last passed it to: a copy that comes again to
+//   that peer came back from it, re-pointed here by another copy (the
+//   proxy asked again by a node that passed the first on to a node lost
+//   after it got out), or was sent again at the word of a port that held
+//   the first back, which a port on its way gives only once its own event
+//   has re-pointed this port past it, and a proxy feeding the proxy only as
+//   it goes at the proxy's death this port announced; passed again it
+//   would go between the two ends for ever.
 // - PassObserveProxyOn, ended self: a receiving port whose pipe ended that
 //   passes the plain event of the proxy it left on such a node, naming the
 //   port, on to a peer there ends that proxy (EndBasicProxy) after what the
