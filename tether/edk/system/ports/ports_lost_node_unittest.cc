@@ -5865,6 +5865,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b4 k286 p4 q2 Q>1 d21 P+ d42 d12 T0 Q>3 d21 d13 d31 d21 x1[0,0,0,3,0] T1 d13 d13 d34 "
        "d14 d13 Q+ Q>0 d34 d30 d34 x3[211,0,0,0,0] T2",
        0, true},
+      // Still open, the same memory: n0 of the basic forms, P there. Q moves
+      // n1 -> n2 -> n0, P sends a port, and n2 is lost with 64 companions
+      // once it passed the event of Q's proxy on n1 on to Q's self on n0,
+      // Q's carrier then bringing nothing. n1 erases that proxy at the loss,
+      // its new self there, as it waits for its answer, and keeps it among
+      // those ended unanswered (AnsweredAfterEndTellsPeerDead, peer's node
+      // lost); the event re-points P at the lost self after n0 saw the loss,
+      // and n0 answers. The companions' proxies on n1, erased alike at the
+      // same loss, push Q's proxy out of that memory first: n1 drops the
+      // answer, n0 never hears the self dead, and P waits (seed
+      // 3,500,000,174,382, P fixed, 64:300 companions; this script passes
+      // from 0 to 63 companions and fails from 64 to 300). No storm, nothing
+      // misread, nothing n0 cannot read.
+      {"a proxy ended at its peer's loss, answered after many losses at once",
+       "n3 b0 k64 p0 q1 Q>2 d12 d21 T0 P* Q>0 d01 d10 d20 d01 d12 x2[1,0,0] d20 d20 d21 d10 d10",
+       0, true},
       // Still open, the same memory, a proxy ended at a self alone: n3 of
       // the basic forms. Q moves n2 -> n1 -> n2 -> n3 and P n0 -> n2 -> n3,
       // and n1 is lost with 64 companions, P's 1 on its way to Q's proxy on
