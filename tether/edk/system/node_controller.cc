@@ -631,9 +631,10 @@ NodeController::PeerQueue NodeController::TakeQueueOfLost_Locked(const ports::No
 }
 
 size_t NodeController::QueueCost_Locked(const ports::NodeName& name,
-                                        const Channel::Message& message) {
-  return message.MemoryFootprint() + sizeof(Channel::MessagePtr) +
-         (queued_peer_messages_.count(name) ? 0 : kPeerQueueOverhead);
+                                        const Channel::Message& message,
+                                        const Channel::Message* extended_form) {
+  return message.MemoryFootprint() + (extended_form ? extended_form->MemoryFootprint() : 0) +
+         sizeof(Channel::MessagePtr) + (queued_peer_messages_.count(name) ? 0 : kPeerQueueOverhead);
 }
 
 bool NodeController::Queue_Locked(const ports::NodeName& name,
@@ -662,8 +663,7 @@ scoped_refptr<NodeChannel> NodeController::PeerInOrder_Locked(const ports::NodeN
   if (!flushing_peers_.empty() && flushing_peers_.count(name)) {
     // Not bounded: the node is there, and AddPeer sends the queue on at once.
     Channel::MessagePtr extended = extended_form ? std::move(*extended_form) : nullptr;
-    const size_t cost =
-        QueueCost_Locked(name, **message) + (extended ? extended->MemoryFootprint() : 0);
+    const size_t cost = QueueCost_Locked(name, **message, extended.get());
     Queue_Locked(name, std::move(*message), cost, 0, std::move(extended));
     return nullptr;
   }
@@ -692,6 +692,13 @@ void NodeController::SendPeerMessage(const ports::NodeName& name,
   // them, and nothing local makes one.
   DCHECK(!message->has_mach_ports());
 
+  // Introduced meanwhile: its mark says which form goes.
+  const auto write = [&](NodeChannel* peer) {
+    if (extended_form && ports_node_->PeerReadsExtendedEvents(name))
+      message = std::move(extended_form);
+    peer->PortsMessage(std::move(message));
+  };
+
   scoped_refptr<NodeChannel> peer;
   {
     base::AutoLock lock(peer_table_lock_);
@@ -699,11 +706,8 @@ void NodeController::SendPeerMessage(const ports::NodeName& name,
   }
   if (!message)
     return;
-  // Introduced meanwhile: its mark says which form goes.
-  if (extended_form && peer && ports_node_->PeerReadsExtendedEvents(name))
-    message = std::move(extended_form);
   if (peer) {
-    peer->PortsMessage(std::move(message));
+    write(peer.get());
     return;
   }
 
@@ -730,8 +734,7 @@ void NodeController::SendPeerMessage(const ports::NodeName& name,
     if (!peer && message) {
       // Its descriptors are the process's as much as a peer's unread ones
       // are: they count against the node they wait for.
-      const size_t cost = QueueCost_Locked(name, *message) +
-                          (extended_form ? extended_form->MemoryFootprint() : 0);
+      const size_t cost = QueueCost_Locked(name, *message, extended_form.get());
       const size_t descriptors = message->num_handles();
       over_limit = queued_peer_messages_cost_ + cost > kMaxQueuedForIntroduction ||
                    (descriptors && !descriptor_budget_->ChargeHeld(name, descriptors, &evicted));
@@ -746,9 +749,7 @@ void NodeController::SendPeerMessage(const ports::NodeName& name,
     }
   }
   if (peer) {
-    if (extended_form && ports_node_->PeerReadsExtendedEvents(name))
-      message = std::move(extended_form);
-    peer->PortsMessage(std::move(message));
+    write(peer.get());
     return;
   }
   DropEvicted(evicted, true);

@@ -221,8 +221,11 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   PeerQueue TakeQueuedMessages_Locked(const ports::NodeName& name);
   // The same for a queue dropped with the loss of |name|.
   PeerQueue TakeQueueOfLost_Locked(const ports::NodeName& name);
-  // What |message| adds to the queued cost when queued for |name|.
-  size_t QueueCost_Locked(const ports::NodeName& name, const Channel::Message& message);
+  // What |message|, with |extended_form| beside it, adds to the queued cost
+  // when queued for |name|.
+  size_t QueueCost_Locked(const ports::NodeName& name,
+                          const Channel::Message& message,
+                          const Channel::Message* extended_form = nullptr);
   // Appends |message| to the queue of |name|, with |descriptors| charged for
   // it; whether it is the first.
   bool Queue_Locked(const ports::NodeName& name,
