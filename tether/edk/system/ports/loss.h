@@ -2444,6 +2444,22 @@ class Node;
 //   ends at a loss, short of what it holds unread: the port cannot tell
 //   where its peer's self went with the event, and held back whenever the
 //   event went on, the word leaves other proxies there going unannounced.
+// - The exact-count end: a receiving port on such a node whose peer that
+//   node's own handling of a loss or a death ends (a port on the lost node,
+//   one beside it erased then, or one announced dead) ends alone after what
+//   it holds in sequence at that moment, refuses what comes after, and takes
+//   the number of any closing that comes later as its end, so that it is told
+//   at that number alone: above it, it waits for what it refused; below what
+//   it read, for ever. Which messages came ahead of that handling only that
+//   node sees, and its forms tell nobody, so where a live node forwarded it
+//   something the handling may have come ahead of, or a closing was already
+//   on its way behind such a message, no count serves both orders; a self of
+//   those forms told a closing passes its peer one counting what it sent,
+//   which that peer, so ended, takes the same way; and with no closing a self
+//   moved on from there before the handling, still pointing at the dead peer,
+//   is told only by what nodes remember of that death. Nothing else those
+//   forms carry ends such a port at its own count but the death of the very
+//   port it points at, which misses one re-pointed or moved on unseen.
 // - A lost node that no port here named once its loss was handled, or whose
 //   last port here went since, reads, past what IsLost remembers, as a peer
 //   of the basic forms to a port or event come later that names it, and the

@@ -2413,6 +2413,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // Q sent it straight once re-pointed by the proxy's event, which the
       // unanswered event cannot count (the row after). Only n1 knows which
       // came first, and it says nothing of either.
+      // Held open by the exact-count end (Listed limits).
       {"a self on a basic node re-pointed at its peer beside it by a lost proxy, announced dead",
        "n3 b1 p1 q1 P>0 d10 T0 d01 d10 d01 Q>2 d12 d21 d12 T1 P>1 d01 d20 d10 Q* d11 d01 Q>1 d01 "
        "d20 d21 d02 d12 T3 d20 d12 d21 d21 d11 x2[0,0,0] d20",
@@ -2790,6 +2791,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // the word in place of the closing strands that one, and the closing
       // behind the word lifts this one's end again. Seed 1,760,000,044,145,
       // P moving.
+      // Held open by the exact-count end (Listed limits).
       {"a self a basic node ended alone at a loss, then closed by its proxy counting more",
        "n5 b3 p3 q1 P>4 d34 Q* d43 Q>0 d10 T1 T0 d01 d10 d13 d03 P>3 d34 d43 d34 d34 d34 "
        "x1[0,0,0,0,0] d14",
@@ -2800,6 +2802,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // straight, P reads it, and the proxy's closing, counting the 1 alone,
       // ends P below what it read: P is never told. No rule fits, as above.
       // Seed 1,760,000,044,145, P moving, with the row above mended.
+      // Held open by the exact-count end (Listed limits).
       {"a self a basic node re-pointed past a lost peer, then closed by its proxy counting less",
        "n5 b3 p3 q1 P>4 d34 Q* d43 Q>0 d34 d10 T1 T0 d01 d10 d13 d41 d03 d34 Pr P>3 d43 d10 d34 "
        "d43 d03 d43 d34 d34 T2 d43 d30 Q+ d03 x1[0,0,0,0,0] d14 Pr",
@@ -2835,6 +2838,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // by a self its proxy closed at a loss; n2, closing Q's self, does not
       // yet know that P's self on n1 points at that proxy (P's 1 and the
       // pass-on of P's proxy's event come after). Only n1 knows P ended.
+      // Held open by the exact-count end (Listed limits).
       {"a self a basic node ended alone at a straight word, then closed by its proxy counting more",
        "n5 b1 p2 q3 Q>2 d32 T0 d23 d32 d22 P>0 d20 d02 d20 T1 Q+ d02 d20 Q+ P>1 d01 T2 "
        "x3[0,0,0,0,0] P+ Q+ Q>1 d32",
@@ -2857,6 +2861,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // above with the sides swapped: Q's proxy on n1 forwards the closing
       // before it hears P's proxy on n0 announced dead, and n0, closing P's
       // self, does not yet know that Q's self on n4 points at that proxy.
+      // Held open by the exact-count end (Listed limits).
       {"a self a basic node ended alone at its peer's announcement, then closed counting more",
        "n5 b4 p3 q1 P>0 d30 d03 T0 d30 d01 P* Q>4 d14 P>4 d41 d04 x3[1,0,0,0,0] d30", 0, true},
       // Still open, the same with the sides swapped, both ends meeting on
@@ -2876,6 +2881,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // back a closing counting that too, lifting it the same way; and the
       // broadcast alone reaches every port pointing at the proxy.
       // Seed 1,980,000,037,067, P moving.
+      // Held open by the exact-count end (Listed limits).
       {"a self a basic node ended alone at its peer's announcement, then closed counting more",
        "n4 b1 p3 q1 Q>2 d12 d21 T0 d12 d23 Q>0 d20 d02 T1 d20 d03 Q+ P>1 Q+ Q>1 d31 "
        "x2[0,0,0,0] d31 d20",
@@ -2895,6 +2901,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // read, and cannot tell whether its own event, sent by the self toward
       // n2, reached that proxy ahead of the loss and re-pointed it at the
       // self straight (seed 2,110,000,139,668, P moving).
+      // Held open by the exact-count end (Listed limits).
       {"a self a basic node ended alone at a loss, then closed by its peer beside it counting "
        "more",
        "n4 b0 p3 q2 Q>1 d21 T0 P>0 d30 Q+ Q>0 x2[0,0,0,1] d21 d13 d10 d10 d03 d20 T2 Q>3 d30 "
@@ -2919,6 +2926,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // 119, 215 and 74 companions of a node limited to the basic forms), and
       // the closing behind the word (SelfsPeerBesideIt, given), counting what
       // was forwarded, lifts this one's end again.
+      // Held open by the exact-count end (Listed limits).
       {"a self a basic node ended alone beside its peer's proxy at a loss, then closed counting "
        "more",
        "n3 b0 p2 q2 Q>0 d20 d02 d20 T0 d02 Q>2 P>1 d21 d12 T2 d21 P>0 d10 d10 d01 d02 T1 Q+ d21 "
@@ -2935,6 +2943,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // (SelfsPeerBesideIt, given), which lifts P's end: P waits for 1 for
       // ever. Only n0 knows whether the 1 came before it saw the loss, and
       // its forms say neither. Seed 3,300,000,044,374, P moving.
+      // Held open by the exact-count end (Listed limits).
       {"a self a basic node ended alone beside its peer's proxy at a loss, then closed counting "
        "more",
        "n3 b0 p1 q2 Q>0 d20 T0 d02 Q+ P>2 d12 d01 d20 d01 d21 T1 d12 d22 P>0 Q>1 d12 d12 "
@@ -2953,6 +2962,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // came first (seed 2,900,000,151,950, P moving, 0 and 64:300
       // companions; the second row is the one shrunk with companions, which
       // fails from 0 to 128 but at 1, where they shift the schedule).
+      // Held open by the exact-count end (Listed limits).
       {"a self a basic node ended alone beside its peer's proxy gone with its self, then closed "
        "counting more",
        "n5 b2 p2 q4 Q>1 P* P+ P>4 d41 d14 T0 Q+ Q+ d41 Q>2 d12 d24 d24 d12 d12 d12 d41 "
@@ -5590,6 +5600,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // companions: it fails from 64, where n1, remembered first, is let go
       // from each node's memory of lost nodes by its companions (this script
       // fails from 2, by their traffic alone).
+      // Held open by the exact-count end (Listed limits).
       {"a self on a basic node told an end below what its proxy forwarded it, at a lost "
        "proxy's event",
        "n5 b2 k110 p2 q4 P>1 d21 T0 P>4 x1[0,0,0,0,1] Q>3 d14 T1 P+ d43 d34 T2 Q>4 d34 d43 T3 "
@@ -5607,6 +5618,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // below what P read, and P is never told. Seed 3,120,000,026,975, P
       // moving, 0 and 64:300 companions (the script fails alike at 64, 173
       // and 300).
+      // Held open by the exact-count end (Listed limits).
       {"a self on a basic node told an end below what its proxy forwarded it, at a lost "
        "proxy's event",
        "n4 b0 p3 q1 Q>0 d10 T0 d01 d10 d03 P>0 Q+ d30 T1 Q>1 P* d03 d03 d01 d30 Pr d10 T2 Q>2 "
@@ -8145,6 +8157,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // it gave it), where its closing alone tells Q's later self: only n0
       // knows whether P's proxy there pointed at n3 and whether Q took the 1
       // before it saw the loss, and its forms say neither.
+      // Held open by the exact-count end (Listed limits).
       {"n4 b0 p0 q3 Q>2 d32 T0 d23 Q>0 P>3 d32 d20 d02 d03 T2 P+ d32 x3[0,0,0,0]", true},
       // Q moves n4 -> n1 -> n0 and n1 is lost, then P n3 -> n0, n4 is lost,
       // Q sends 1 and both move on to the basic node (n2). P's proxy on n3
@@ -10212,9 +10225,11 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (SelfsPeerBesideIt, given), and Q, ended alone at that loss before
       // the 1 came and so refusing it, takes the closing as its end and
       // waits for it (seed 970,000,095,737, P moving).
+      // Held open by the exact-count end (Listed limits).
       {"n3 b0 p0 q2 Q>1 P+ d21 T0 Q>0 P>2 d12 d21 d02 d21 d10 d10 d01 x2[1,0,0]", true},
       // Still open: so too with P sending 2 and many companions lost with n2
       // (seed 970,000,095,737, P moving, 64:300 companions).
+      // Held open by the exact-count end (Listed limits).
       {"n3 b0 k219 p0 q2 Q>1 d21 T0 Q>0 P+ P+ P>2 d12 d21 d02 d10 d01 d21 x2[1,0,0] d21", true},
       // Still open: P on the basic node (n0) sends 1 to Q's proxy on n2 as
       // Q moves n1 -> n2 -> n0 and P n0 -> n1 -> n2; the proxy forwards the
@@ -10226,6 +10241,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // leaves a Q that n0 ended alone ahead of the 1 waiting for it; only
       // n0 knows which came first (seed 1,290,000,017,516, P moving, as it
       // shrinks once the row of P gone on to n1 with its 2 ends well).
+      // Held open by the exact-count end (Listed limits).
       {"n3 b0 p0 q1 Q>2 d12 d21 T0 d12 d20 d01 Q>0 P+ P>1 d12 d01 d20 d02 d02 T1 T2 P>2 d12 d20 "
        "x1[0,0,0] Qr",
        true},
@@ -11242,6 +11258,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // still the peer Q's proxy on n0 gave Q ends it, but leaves other pipes
       // never told (seeds 301,000,035,598, P moving, and 361,200,178,680, P
       // fixed, 64:300 companions).
+      // Held open by the exact-count end (Listed limits).
       {"n3 b2 p2 q0 Q>1 P+ d01 d10 T0 d01 Q>0 d20 d10 T1 d01 P>1 Q>2 d01 x1[2,0,0] d02", true},
       // Still open: P moves n1 -> the basic node (n0), Q n2 -> n0 beside it,
       // and n1 is lost once n0 has re-pointed them at each other: Q's proxy
@@ -11256,6 +11273,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // straight what that closing does not count (this seed unshrunk; and
       // 550,000,118,032, P moving, where Q sends P 1 so). So too, the sides
       // the other way, seed 789,000,091,686, P moving.
+      // Held open by the exact-count end (Listed limits).
       {"n3 b0 p1 q2 P>0 Q>0 d20 T1 d02 Q* d20 d01 d01 d10 T0 d10 d01 d10 d10 x1[1,0,0] d12 d10",
        true},
       // Still open: so too where Q moves n0 -> the basic node (n3) and P n4
@@ -12512,6 +12530,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the 1 came; n3 cannot tell which came first there, and the closing
       // is all that reaches a self moved on since (seed 1,250,000,037,788, P
       // moving).
+      // Held open by the exact-count end (Listed limits).
       {"n5 b2 p3 q2 P>2 Q+ d32 d23 Q>1 d21 T0 d23 d32 T1 Pr Q>4 d14 x1[0,0,0,0,0]", true},
       // Still open: n0 of the basic forms. P moves n0 -> n1 -> n0, Q n1 ->
       // n0 -> n2 -> n1, and n2 is lost. Q's flagged event stops at P's proxy
@@ -12525,6 +12544,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // leaves one of the two waiting (where the basic node ends its self
       // alone and refuses the 2, above, the lower is right; seed
       // 1,290,000,061,683, P moving).
+      // Held open by the exact-count end (Listed limits).
       {"n3 b0 p0 q1 P>1 d01 Q+ d10 d10 d01 T0 d01 d11 d10 Q>0 d10 d01 d10 d01 T1 P>0 Q>2 d10 T2 "
        "d01 d02 T3 Q>1 d10 d21 Pr x2[0,0,0] d21 d11",
        true},
@@ -12543,6 +12563,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy forwarded anything leaves a self moved on since told by nobody
       // past what nodes remember (seed 1,050,000,144,636). Seed
       // 2,930,000,104,314, P moving.
+      // Held open by the exact-count end (Listed limits).
       {"n3 b0 p1 q0 P+ Q>2 d10 d02 P>0 T0 d10 d01 T1 Q>1 d21 T2 d10 Q+ d10 Pr x2[0,0,0] d21 d11",
        true},
       // Still open, the same with P come to n0 having read Q's 1: n0 of the
@@ -12556,6 +12577,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // end, below the 2 P read, and P waits for ever. The proxy cannot tell
       // whether n0 ended P before or after the 2 came (seed
       // 2,690,000,189,239, P moving, with 0, 1, 63 or 64 companions).
+      // Held open by the exact-count end (Listed limits).
       {"n4 b0 p3 q0 P+ Q+ d03 P>2 d32 d23 Q>1 d30 T0 d32 Pr P>0 d01 T1 d20 d02 d32 T2 Q* d20 Q>2 "
        "d00 d20 d13 d01 d12 d00 d01 d12 x1[0,0,1,2] d12 d32 d20 Pr",
        true},
@@ -12567,6 +12589,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // forwarded, then leaves Q waiting for it (seed 1,340,000,034,220, P
       // moving). Had the 1 come first, n0 would count it: the proxy cannot
       // tell which came first, as above.
+      // Held open by the exact-count end (Listed limits).
       {"n4 b0 p0 q1 x3[0,0,0,0] d32 Q>0 d10 d01 P>2 d02 T1 P* d10 d21 d21 x2[0,0,0,0] d20 d00 "
        "d10",
        true},
@@ -12581,6 +12604,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counting the 1, which comes by n3 and leaves P waiting for it. Had
       // the 1 come first, that count would be right; n4 cannot tell which
       // came first (seed 1,430,000,029,934, P moving).
+      // Held open by the exact-count end (Listed limits).
       {"n5 b0 p0 q2 P>3 d03 d30 d03 d32 Q>4 T0 d24 d42 d24 T1 d43 P>0 d30 x2[0,0,0,0,0] Q+ d03 "
        "Q>0 d24 d43 d23 d20",
        true},
@@ -12599,6 +12623,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // then forwards Q's 1 and 2, which n0 refuses, and the closing
       // counting them, which n0 takes as P's end. Counting nothing fails
       // where they came first (seed 1,370,000,014,651, P moving).
+      // Held open by the exact-count end (Listed limits).
       {"n4 b0 p1 q3 Q>2 d32 T0 d23 d32 Q+ P+ x3[0,0,0,0] Q* Q>1 d21 P>2 d31 d32 d21 d12 d21 d21 "
        "d21 d12 d11 d21 d12 d21 d12 d12 d12 d21 d21 d12 d11 d12 d11 d12 d12 T2 P>0 d12 "
        "x1[0,0,4,0] d10 d12 d20 T3 d12 P* d20 d00 d02 d20 d20 d20",
@@ -12615,6 +12640,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ahead of the event fits here, where P pointed at a live port at the
       // loss, but not where P's earlier peer went with the loss first,
       // ending P alone short of it (seed 1,310,000,144,359, P moving).
+      // Held open by the exact-count end (Listed limits).
       {"n5 b0 p0 q2 P>1 d01 T0 P+ d10 Q>0 d12 d20 d01 d12 d02 d20 d20 T1 P* Q>3 d03 d30 T2 d03 "
        "d20 Q* Q+ d03 d03 P>0 d10 Q>2 d12 d01 d32 d10 T3 d31 x3[0,3,1,0,0] d32 d31 d10 d10 d31 d31 "
        "d00 d21 d20 d12 Pr",
@@ -12629,6 +12655,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss, and n2 cannot tell which came first there (seed
       // 1,260,000,056,432, P moving, 64:300 companions, failing so with
       // none).
+      // Held open by the exact-count end (Listed limits).
       {"n5 b0 p2 q3 P+ P+ Q>0 d30 P+ d23 P>0 d03 d20 T0 d30 d02 Q+ d02 d30 x3[1,0,0,0,0] Q>2",
        true},
       // Q moves n3 -> n2 -> the basic node (n1) -> n0, and n3 is lost with
@@ -13675,6 +13702,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // refused. In the other order n1 takes Q's 1 and must be told 1: no
       // number n0 could send serves both, and those forms carry nothing
       // else (seed 3,200,000,141,934, P fixed).
+      // Held open by the exact-count end (Listed limits).
       {"n4 b1 p1 q3 P+ Q>0 d30 d03 d13 T0 d30 x3[1,0,0,0] Q+ d31 Q>1 d01 d01 d30 d01 d10 d01 "
        "d10 d01 d01 d30 d01",
        true},
@@ -13688,6 +13716,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // first, P reads it and needs that 1; no node that reads more than
       // those forms holds anything of the pipe once the forwarded events
       // are on their way (seed 3,200,000,085,489, P moving).
+      // Held open by the exact-count end (Listed limits).
       {"n4 b2 p0 q3 Q>1 d31 P+ d13 T0 d31 d10 x3[0,0,0,0] d31 P>2 Q+ d10 d01 d10 d10 d02 d20 "
        "x1[0,0,0,0] d12",
        true},
@@ -13765,6 +13794,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // BasicSelfsPeerDeadBesideIt, here counting past what Q holds (with
       // every node basic n0 sends no closing; seed 3,360,000,017,509, P
       // moving, 64:300 companions; open at 0 to 300).
+      // Held open by the exact-count end (Listed limits).
       {"n3 b1 p1 q2 Q>0 d20 d02 d20 P+ d01 T0 Q>1 d12 P>2 d01 d20 x2[0,0,0] d10 d20 d21", true},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
