@@ -13796,6 +13796,38 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // moving, 64:300 companions; open at 0 to 300).
       // Held open by the exact-count end (Listed limits).
       {"n3 b1 p1 q2 Q>0 d20 d02 d20 P+ d01 T0 Q>1 d12 P>2 d01 d20 x2[0,0,0] d10 d20 d21", true},
+      // Still open: P on the basic node (n0), the broker. Q moves n3 -> n2
+      // -> n3, sends 1 from n3 straight to P, passes P the event of its
+      // first proxy and moves on to n1; n3 is lost with that event still on
+      // its way to n0. n2 ends Q's proxy there, its peer on n3, and its
+      // death, by the broker, reaches n0 ahead of the event, which then
+      // re-points P at it; n1 ends Q, come from the lost node, and
+      // announces it dead in place of a closing (CameFromLostToBasicPeer),
+      // a word naming no port P points at; n0 then sees n3 lost with P
+      // pointing at n2, and P waits for ever. No word but a closing reaches
+      // P in any order, and one from n1 counting the 1 would leave P
+      // waiting for it where the 1 went with n3, the event behind it: only
+      // n0 knows whether the event came, the basic forms' exact-count end,
+      // as in the row of seed 755,000,097,364 above with its message sent
+      // first (seed 3,600,000,047,747, P fixed).
+      {"n5 b0 p0 q3 Q>2 d32 T0 Q>3 d23 d23 T1 Q* d32 d23 Q>1 d32 d31 T2 x3[3,0,2,0,0]", true},
+      // Still open: n2 of the basic forms. P moves n3 -> n1; Q sends 1 and
+      // 2 from n0 to P's first port on n3, which forwards the 1, and n3 is
+      // lost with the 2. P sends 1-3 from n1 to Q on n0, and Q moves on to
+      // the basic node, its proxy on n0 forwarding P's 1 and 2. P,
+      // re-pointed at Q's self there, hears from that proxy that Q's 2 went
+      // with the lost proxy and ends, closing toward Q counting its 3, still
+      // on its way to the proxy on n0; n1 is lost before the 3 gets out. Q
+      // reads 1 and 2 and waits for the 3 for ever: its end is the
+      // closing's, and those forms look no more at its peer's loss. The
+      // proxy on n0 knows it forwarded the 2, but not whether P re-pointed
+      // ahead of its 3 and sent it straight (that answer went with n1): a
+      // closing counting the 2 would end Q below what it read there. Only
+      // n2 knows: the basic forms' exact-count end (seed
+      // 3,600,000,199,365, P moving).
+      {"n4 b2 p3 q0 P>1 d31 d13 d31 Q* Q+ d10 d03 T0 x3[0,1,0,0] d31 P* P+ Q>2 d31 P+ d02 d20 "
+       "d10 d02 d10 d21 d10 d01 d01 d12 x1[1,0,0,0]",
+       true},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
     const auto& s = kScripts[i];
