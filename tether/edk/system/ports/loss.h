@@ -2448,12 +2448,14 @@ class Node;
 //   node's own handling of a loss or a death ends (a port on the lost node,
 //   one beside it erased then, or one announced dead) ends alone after what
 //   it holds in sequence at that moment, refuses what comes after, and takes
-//   the number of any closing that comes later as its end, so that it is told
-//   at that number alone: above it, it waits for what it refused; below what
-//   it read, for ever. Which messages came ahead of that handling only that
-//   node sees, and its forms tell nobody, so where a live node forwarded it
-//   something the handling may have come ahead of, or a closing was already
-//   on its way behind such a message, no count serves both orders; a self of
+//   the number of any closing that comes later as its end, and one that came
+//   before keeps its number through that handling, so that it is told at that
+//   number alone: above it, it waits for what it refused or what went with
+//   the lost node; below what it read, for ever. Which messages came ahead of
+//   that handling only that node sees, and its forms tell nobody, so where a
+//   live node forwarded it something the handling may have come ahead of, or
+//   a closing was already on its way behind such a message or counts one that
+//   may have gone with the lost node, no count serves both orders; a self of
 //   those forms told a closing passes its peer one counting what it sent,
 //   which that peer, so ended, takes the same way; and with no closing a self
 //   moved on from there before the handling, still pointing at the dead peer,
