@@ -13799,17 +13799,19 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: P on the basic node (n0), the broker. Q moves n3 -> n2
       // -> n3, sends 1 from n3 straight to P, passes P the event of its
       // first proxy and moves on to n1; n3 is lost with that event still on
-      // its way to n0. n2 ends Q's proxy there, its peer on n3, and its
-      // death, by the broker, reaches n0 ahead of the event, which then
-      // re-points P at it; n1 ends Q, come from the lost node, and
-      // announces it dead in place of a closing (CameFromLostToBasicPeer),
-      // a word naming no port P points at; n0 then sees n3 lost with P
-      // pointing at n2, and P waits for ever. No word but a closing reaches
-      // P in any order, and one from n1 counting the 1 would leave P
-      // waiting for it where the 1 went with n3, the event behind it: only
-      // n0 knows whether the event came, the basic forms' exact-count end,
-      // as in the row of seed 755,000,097,364 above with its message sent
-      // first (seed 3,600,000,047,747, P fixed).
+      // its way to n0. n2 ends Q's proxy there, its peer on n3, and
+      // announces it dead by the broker, which n0 is and so never hears it;
+      // the event then re-points P at that proxy; n1 ends Q, come from the
+      // lost node, and announces it dead in place of a closing
+      // (CameFromLostToBasicPeer), a word naming no port P points at; n0
+      // then sees n3 lost with P pointing at n2, and P waits for ever. No
+      // word but a closing reaches P in any order, and one from n1 counting
+      // the 1 would leave P waiting for it where the 1 went with n3, the
+      // event behind it: only n0 knows whether the event came, the basic
+      // forms' exact-count end, as in the row of seed 755,000,097,364 above
+      // with its message sent first (seed 3,600,000,047,747, P fixed).
+      // Held open by the exact-count end and by the port re-pointed at a
+      // proxy announced dead (Listed limits).
       {"n5 b0 p0 q3 Q>2 d32 T0 Q>3 d23 d23 T1 Q* d32 d23 Q>1 d32 d31 T2 x3[3,0,2,0,0]", true},
       // Still open: n2 of the basic forms. P moves n3 -> n1; Q sends 1 and
       // 2 from n0 to P's first port on n3, which forwards the 1, and n3 is
@@ -13825,6 +13827,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // closing counting the 2 would end Q below what it read there. Only
       // n2 knows: the basic forms' exact-count end (seed
       // 3,600,000,199,365, P moving).
+      // Held open by the exact-count end (Listed limits).
       {"n4 b2 p3 q0 P>1 d31 d13 d31 Q* Q+ d10 d03 T0 x3[0,1,0,0] d31 P* P+ Q>2 d31 P+ d02 d20 "
        "d10 d02 d10 d21 d10 d01 d01 d12 x1[1,0,0,0]",
        true},
