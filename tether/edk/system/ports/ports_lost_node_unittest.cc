@@ -8416,6 +8416,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // then waiting where the word alone ends well. So too seeds
       // 431,000,152,533 and 390,000,154,980, each also with 64:300
       // companions, P moving.
+      // Held open by the exact-count end (Listed limits).
       {"n3 b2 p0 q0 Q>1 d01 d10 P>2 T0 d02 d20 T1 d01 Q>2 d02 P+ d10 d12 T2 Q+ d20 d01 d21 d12 "
        "d02 d12 d22 d20 d01 x1[0,0,1]",
        true},
@@ -9318,6 +9319,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // there, whose name only n4 and n2 ever held, and a closing must count
       // just what P had read where n2, seeing the loss first, ended P alone
       // instead, which only n2 knows: n3's answer is the same either way.
+      // Held open by the exact-count end (Listed limits).
       {"n5 b2 k138 p3 q4 P>2 Q* d32 d23 Q>2 d32 d24 d42 d24 T1 d42 x4[0,0,1,1,0] d41 d42", true},
       // P on n2 sends 5 to Q on n0, which moves on to n2, n1 and the basic
       // node (n3), and n1 is lost with 269 companions (so too with none)
@@ -11040,6 +11042,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // closing from n0 counting it may leave P waiting where it went with
       // n2, and the announcement names no port P points at (seed
       // 755,000,097,364, P fixed, 64:300 companions, failing so with none).
+      // Held open by the exact-count end and by the port re-pointed at a
+      // proxy announced dead (Listed limits).
       {"n5 b3 p3 q2 Q+ d23 Q>4 d24 T0 Q>2 d42 d42 d24 x4[0,0,1,0,0] d43 T1 d42 Q>0 x2[2,0,0,1,0] "
        "d20 T2",
        true},
@@ -12811,6 +12815,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // what the proxy forwarded, it ends that row's self below what it
       // read, and the answer that tells the two apart comes once the proxy
       // went.
+      // Held open by the exact-count end (Listed limits).
       {"n4 b3 p1 q0 Q>2 d02 d20 d02 T0 d21 Q>3 d23 d32 P>3 d23 d13 d31 T2 d31 x1[0,0,2,2] d13 d13 "
        "d33",
        true},
@@ -12893,6 +12898,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // a later self come back to a new node then hears nothing where the
       // memory of the dead let go (the rows of SelfsPeerBesideIt, given,
       // with 119 and 215 companions).
+      // Held open by the exact-count end (Listed limits).
       {"n3 b1 p1 q0 P+ P>2 Q>2 d10 d02 d20 T1 d02 d02 Q>0 d20 T2 Q>1 d01 d02 d10 x2[2,0,0] d20 "
        "d21 d20 d20",
        true},
