@@ -5889,7 +5889,14 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // answer, n0 never hears the self dead, and P waits (seed
       // 3,500,000,174,382, P fixed, 64:300 companions; this script passes
       // from 0 to 63 companions and fails from 64 to 300). No storm, nothing
-      // misread, nothing n0 cannot read.
+      // misread, nothing n0 cannot read. Keeping the self, unbounded, until
+      // the answer, a closing toward the proxy or the loss of its latest
+      // sender's node holds this at any count, but the entry then outlives
+      // every port where the sender never answers nor closes toward the
+      // proxy: its event passed on by a sender still pointing at the
+      // proxy's earlier self, or the sender moved on unseen to a node lost
+      // since, its proxy left announced dead (seed 201,000,106,890, P
+      // moving); nothing this node sees tells those from a late answer.
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n3 b0 k64 p0 q1 Q>2 d12 d21 T0 P* Q>0 d01 d10 d20 d01 d12 x2[1,0,0] d20 d20 d21 d10 d10",
        0, true},
