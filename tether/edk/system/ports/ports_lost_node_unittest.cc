@@ -12840,6 +12840,20 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q1 Q* Q>3 d13 P+ d12 P* P* d31 d13 Pr d32 d21 P>3 d23 T1 d32 d21 d23 "
        "x2[0,2,0,0,0] d33",
        true},
+      // Still open, the same, the proxy on the broker: Q starts on the basic
+      // node (n2), P on n0 moves there beside it and sends 1, Q moves to
+      // n3, reads it and moves back to n2, and n3 is lost once the event of
+      // Q's proxy there has re-pointed P at Q's self beside it: nothing of
+      // the pipe was lost. P's proxy on n0, its answer still out and its self's peer
+      // as it passed it Q's proxy on n3, ends the pipe at the loss
+      // (SelfEndedAloneWithLoss): n2 hears that proxy dead, which ends
+      // nothing, and then P, which ends Q alone; P is told by nobody (seed
+      // 3,760,000,006,044, P moving; open at 0 to 300 companions). The
+      // answer, from Q's self, comes after the loss and names only the
+      // proxy.
+      {"n4 b2 p0 q2 P>2 d02 T0 d20 Q>3 P+ d23 d32 d02 T1 d22 d23 Qr d23 Q>2 d32 d30 d02 T2 d23 "
+       "d23 d32 d22 d32 d22 x3[0,0,0,0] d30",
+       true},
       // Still open: Q moves n1 -> the basic node (n0) and P n2 -> n0, and
       // n1 is lost: n0 ends P alone, its peer still Q's proxy there, and
       // passes P's proxy's event on to that dead proxy, so Q, never
