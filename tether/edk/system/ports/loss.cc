@@ -4316,6 +4316,7 @@ void Node::PassNotHeldBehindSelf(const PortRef& port_ref, const ObserveProxyEven
 
 void Node::PassHeldDeadBehindSelf_Locked(Port* port) {
   Port::History& history = port->mutable_history();
+  // loss.h, NotHeldPassedBehindSelf: the answer heard while buffering.
   if (history.asked_peer_not_held_held) {
     history.asked_peer_not_held_held = false;
     if (port->peer_node_name != name_ && !IsLost(port->peer_node_name)) {
