@@ -4288,8 +4288,44 @@ void Node::PassDeadBehindSelf(const NodeName& node_name,
     delegate_->ForwardMessage(self_at, NewDeadProxyEvent(node_name, port_name));
 }
 
+// loss.h, NotHeldPassedBehindSelf.
+void Node::PassNotHeldBehindSelf(const PortRef& port_ref, const ObserveProxyEventData& event) {
+  NodeName self_at;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (!MovedOn(port) || port->history().asked_peer_given_node_name != event.proxy_node_name ||
+        port->history().asked_peer_given_port_name != event.proxy_port_name) {
+      return;
+    }
+    Port::History& history = port->mutable_history();
+    history.peer_named_by = kInvalidNodeName;
+    // Still holding what the self is to read: BeginProxying passes it on
+    // behind that.
+    if (port->state == Port::kBuffering) {
+      history.asked_peer_not_held_held = true;
+      return;
+    }
+    history.asked_peer_given_node_name = kInvalidNodeName;
+    if (IsLost(port->peer_node_name))
+      return;
+    self_at = port->peer_node_name;
+  }
+  delegate_->ForwardMessage(self_at, NewDeadProxyEvent(event.proxy_node_name, event.proxy_port_name));
+}
+
 void Node::PassHeldDeadBehindSelf_Locked(Port* port) {
   Port::History& history = port->mutable_history();
+  // loss.h, NotHeldPassedBehindSelf: the answer heard while buffering.
+  if (history.asked_peer_not_held_held) {
+    history.asked_peer_not_held_held = false;
+    if (port->peer_node_name != name_ && !IsLost(port->peer_node_name)) {
+      delegate_->ForwardMessage(port->peer_node_name,
+                                NewDeadProxyEvent(history.asked_peer_given_node_name,
+                                                  history.asked_peer_given_port_name));
+    }
+    history.asked_peer_given_node_name = kInvalidNodeName;
+  }
   if (!history.given_peer_death_held)
     return;
   history.given_peer_death_held = false;

@@ -2856,6 +2856,7 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
   NodeName named_by;
   bool passed_it = false;
   bool own_event_dropped = false;
+  bool not_for_it = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -2884,12 +2885,16 @@ int Node::OnPeerNotHeld(const PortRef& port_ref,
     if (!passed_it && !own_event_dropped && (history.peer_named_by == kInvalidNodeName ||
                        (!self_points_at_it && (port->peer_node_name != event.proxy_node_name ||
                                                port->peer_port_name != event.proxy_port_name)))) {
-      return OK;
-    }
-    if (!passed_it && !own_event_dropped) {
+      not_for_it = true;
+    } else if (!passed_it && !own_event_dropped) {
       named_by = port->history().peer_named_by;
       port->mutable_history().peer_named_by = kInvalidNodeName;
     }
+  }
+  // Its self may still point at the peer asked of (NotHeldPassedBehindSelf).
+  if (not_for_it) {
+    PassNotHeldBehindSelf(port_ref, event);
+    return OK;
   }
   if (passed_it || own_event_dropped) {
     DestroyAllPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
@@ -3786,6 +3791,14 @@ void Node::WillSendPort(const LockedPort& port,
     port_descriptor->flags |= kPortDescriptorFlagEndedByLoss;
   }
 
+  // loss.h, NotHeldPassedBehindSelf: the self's node may not be able to
+  // ask.
+  if (!limited_to_basic_forms_ && !to_basic_node && to_node_name != name_ &&
+      !port->peer_closed && port->history().peer_named_by != kInvalidNodeName) {
+    Port::History& history = port->mutable_history();
+    history.asked_peer_given_node_name = port->peer_node_name;
+    history.asked_peer_given_port_name = port->peer_port_name;
+  }
   if (to_basic_node) {
     Port::History& history = port->mutable_history();
     history.basic_self_peer_node_name = port->peer_node_name;

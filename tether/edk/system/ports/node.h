@@ -710,6 +710,9 @@ class Node {
   // The same for |port|, which heard it while buffering, once it has
   // forwarded what it held.
   void PassHeldDeadBehindSelf_Locked(Port* port);
+  // Tells the node of |port_ref|'s new self that the peer it was given,
+  // asked of, is not held (NotHeldPassedBehindSelf).
+  void PassNotHeldBehindSelf(const PortRef& port_ref, const ObserveProxyEventData& event);
   // Takes out of closed_by_loss_ the proxies that passed the closing to
   // |node_name|, to |port_name| there when valid.
   std::vector<PortName> TakeProxiesClosedInto(const NodeName& node_name,

@@ -255,6 +255,12 @@ class Port : public base::RefCountedThreadSafe<Port> {
     bool given_peer_death_passed = false;
     // Heard while buffering, passed on once it forwards what it held.
     bool given_peer_death_held = false;
+    // For a proxy that moved on while it asked its peer's node whether it
+    // holds that peer: the peer its new self was given, and whether the
+    // answer that it does not came while buffering (NotHeldPassedBehindSelf).
+    NodeName asked_peer_given_node_name;
+    PortName asked_peer_given_port_name;
+    bool asked_peer_not_held_held = false;
     // For a proxy left by a port sent in a message: the port here that sent
     // it (AskAgainAtDeadPort, carrier).
     PortName carried_by;

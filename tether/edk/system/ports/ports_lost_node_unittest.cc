@@ -6105,28 +6105,28 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // whether it holds P's proxy (AskPeerHeld), and Q moves on to n3
       // before the answer. n3, not yet marked with n4, writes it only
       // PortAccepted, and its own memory lost the death too: Q waited on the
-      // dead proxy for ever, Q's proxies on n0 and n2 left. Still open: the
-      // answer that n4 holds no such port comes to Q's proxy on n0 after Q
-      // moved on, and ending the pipe in front of Q there cut messages still
-      // on their way to Q by a live route (seeds 2,640,000,007,918 and
+      // dead proxy for ever, Q's proxies on n0 and n2 left. The answer that
+      // n4 holds no such port comes to Q's proxy on n0 after Q moved on;
+      // that proxy passes it to n3 as P's proxy's announcement, which ends
+      // Q, still pointing at it, after what it read
+      // (NotHeldPassedBehindSelf; seeds 2,640,000,007,918 and
       // 2,640,000,030,700, P moving, 64 companions, with and without a node
-      // of the basic forms; 63 or 65 pass, and it passes with that memory
-      // unbounded).
+      // of the basic forms).
       {"an answer that a peer is not held reaching the proxy of a self moved on",
        "n5 k64 L p4 q2 P>1 x1[0,0,0,0,0] d12 Q>0 d20 d14 d20 d20 d40 d20 d20 d20 d20 d20 d20 "
        "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
        "d20 d20 d20 d20 d20 d20 d20 d40 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d40 d20 "
        "d40 d20 d20 d20 d20 d20 d20 d20 d20 d40 d20 d20 d20 d20 d20 d20 d20 d20 T1 Q>3",
-       0, true},
-      // Still open, so too with the sides swapped (seed 2,640,000,011,400, P
-      // moving, 64 companions).
+       0, false},
+      // So too with the sides swapped (seed 2,640,000,011,400, P moving, 64
+      // companions).
       {"the same, the sides swapped",
        "n5 k64 L p2 q4 Q>1 x1[0,0,0,0,0] d14 d12 d20 d20 P>0 d20 d20 d20 d20 d20 d40 d20 d20 "
        "d20 d20 d20 d40 d20 d20 d40 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d40 d20 d20 d20 "
        "d20 d20 d40 d20 d20 d20 d20 d20 d20 d20 d20 d40 d20 d20 d20 d20 d20 d40 d20 d20 d20 "
        "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d40 d20 d40 "
        "d20 T1 P>3",
-       0, true},
+       0, false},
       // n4 of the basic forms. Q moves n1 -> n4 -> n0 -> n3 and P n0 -> n4;
       // P sends 1-4 from n0 to Q's proxy on n1, which forwards all of them
       // to Q on n4 before n1 is lost. P's proxy on n0 re-pointed P from n1
