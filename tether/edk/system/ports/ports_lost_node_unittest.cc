@@ -5881,6 +5881,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n3 b0 k64 p0 q1 Q>2 d12 d21 T0 P* Q>0 d01 d10 d20 d01 d12 x2[1,0,0] d20 d20 d21 d10 d10",
        0, true},
+      // Still open, the same memory, the self's peer heard dead: n1 of the
+      // basic forms. P on n0 and Q on n2 send 1 each; Q moves n2 -> n1 ->
+      // n0 -> n1 and P n0 -> n1, and n2 is lost with 64 companions as Q
+      // sends 2 from n1 to P's proxy on n0. n0 ends that proxy at the loss
+      // in front of P, has n1 hear P's peer dead and keeps the proxy among
+      // those ended unanswered for its answer (ClosingAtAnswerAfterSelfAlone);
+      // the companions' proxies there, erased at the same loss
+      // (AnsweredAfterEndTellsPeerDead, peer's node lost), push it out
+      // before n1 answers counting Q's 2, so P never has the closing at 1
+      // and waits for the 2 that went with the proxy (seed
+      // 3,700,000,171,472, P moving, 64:300 companions, 246 drawn; this
+      // script passes from 0 to 63 companions and fails from 64).
+      {"a proxy ended in front of a basic self whose peer it had heard dead, answered late",
+       "n3 b1 k64 p0 q2 P+ Q+ Q>1 d20 d02 d21 T0 d12 d21 Q>0 P>1 d01 d21 d10 d10 d01 d10 T1 d01 "
+       "d00 d01 Q>1 d01 d10 d10 d01 d01 d12 T3 d10 d21 x2[0,0,0] d10 Q+",
+       0, true},
       // Still open, the same memory, a proxy ended at a self alone: n3 of
       // the basic forms. Q moves n2 -> n1 -> n2 -> n3 and P n0 -> n2 -> n3,
       // and n1 is lost with 64 companions, P's 1 on its way to Q's proxy on
