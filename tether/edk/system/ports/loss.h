@@ -2042,6 +2042,14 @@ class Node;
 //   on there, or passes the event on to its new self there, which,
 //   re-pointed at the proxy and then at the self by the proxy's own event,
 //   sends the self straight what no closing here counts.
+// - SelfsPeerBesideIt, followed from where it was passed
+//   (basic_self_peer_followed_from): so too where the proxy passed that
+//   event on to a peer on another node and then passed its self, once, the
+//   event re-pointing it from a peer on that node at the one beside it,
+//   forwarding nothing since the self went: that peer, re-pointed at the
+//   proxy by that event, moved on to the self's node and, re-pointed at the
+//   self by the proxy's own event, sends the self straight what no closing
+//   here counts.
 // - SelfsPeerBesideIt, given (GivenPeerMayHaveGone, EndPipeAtProxy): so too
 //   where that event came, passed to the self, whatever the proxy forwarded
 //   since, the self's peer beside it still the one the proxy gave it, and

@@ -2479,19 +2479,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b0 p0 q3 P+ d03 Q>2 d32 d23 T0 Q* Q>0 d20 d32 d32 d20 d02 d20 d00 T1 d02 "
        "x3[0,0,0,0,0] d32 d20 d20 d20 d20 x2[1,0,0,0,0]",
        0, true},
-      // Still open, the same with both ends come to the basic node (n0). Q
+      // Once open, the same with both ends come to the basic node (n0). Q
       // moves n1 -> n3 -> n0 and sends 1 to P's proxy on n2; P moves n2 ->
       // n0, and n1 is lost with Q's first proxy. n3, seeing it lost, ends
-      // the pipe at Q's proxy there, closing toward Q's self at 0, and
-      // announces that self, live on n0, dead in its node's stead: Q ends,
-      // and P, re-pointed at Q beside it by the event of Q's proxy that P's
-      // proxy on n2 passed it, reads none of the 1 and hears of the end from
-      // nobody. Seed 1,560,000,004,226, P moving, 64:300 companions (it
-      // passes at 0 and fails from 1; this script fails with none).
+      // the pipe at Q's proxy there. A closing toward Q's self at 0, that
+      // self announced dead after, left P, re-pointed at Q beside it by the
+      // event of Q's proxy that P's proxy on n2 passed it, hearing of the
+      // end from nobody. That proxy passed the event of Q's first proxy on
+      // to P on n2, from where its self was then re-pointed at P beside it:
+      // n0 now hears P dead in place of the closing, and both end
+      // (SelfsPeerBesideIt, followed from where it was passed). Seed
+      // 1,560,000,004,226, P moving, 64:300 companions (it passed at 0 and
+      // failed from 1; this script failed with none).
       {"a self on a basic node announced dead in its node's stead, its peer beside it",
        "n4 b0 k142 p2 q1 Q>3 d13 d31 d13 d32 T0 Q>0 d30 P>0 d20 T1 d02 d03 Q+ d20 d03 d30 "
        "x1[0,0,0,0] d13 d02 d30 d30 d30 d20",
-       0, true},
+       0, false},
       // Once failed, holds now: n4 of the basic forms. P stays on n0 and
       // sends 1-6, 4 carrying a port; Q moves n3 -> n2 -> n4 -> n0, beside
       // P, and n3 is lost with Q's first proxy. The event of Q's proxy on n4
@@ -6002,20 +6005,24 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // fixed, 0 and 64:300 companions).
       {"a lost proxy's later self named in the basic forms to a node not yet introduced",
        "n5 L p2 q4 Q>3 d43 d34 T0 d43 Q+ d32 Q>1 d31 d13 d31 x3[0,0,0,0,0]", 0, false},
-      // Still open, marked as above, with n3 of the basic forms: the pipe
+      // Once open, marked as above, with n3 of the basic forms: the pipe
       // made on n1 and n4, Q moves n4 -> n0 -> n3 and P n1 -> n3, Q sends
       // 1-2 from n3 to P's proxy on n1, and n4 is lost. n1 has never had an
       // event from n4, so takes it for a node of the basic forms until it
       // learns of the loss; with n1 and n4 alone marked at setup, P reads
       // 1-2 and is told. Here n1 announces its proxy dead before it passes
-      // the 1-2 on, n0 ends Q, and P, on n3, reads the 1 and is never told
-      // of the end. No flagged event reaches a port re-pointed already, so
-      // StartNamedLateByNewSelf cannot act (seed 2,600,000,006,095, P
-      // moving, 64:300 companions; it fails with none).
+      // the 1-2 on, n0 ends Q, and P, on n3, read the 1 and was never told
+      // of the end: no flagged event reaches a port re-pointed already, so
+      // StartNamedLateByNewSelf cannot act. Q's proxy on n0 passed the event
+      // of Q's first proxy on to P on n1, from where Q was then re-pointed
+      // at P beside it: n3 now hears P dead in place of a closing, and P
+      // ends alone after what it read (SelfsPeerBesideIt, followed from
+      // where it was passed; seed 2,600,000,006,095, P moving, 64:300
+      // companions; it failed with none).
       {"a proxy's event passed on in the basic forms to a node not yet introduced, a basic self",
        "n5 b3 L p1 q4 P>3 Q>0 d40 d04 T1 d40 d13 d31 d13 Q>3 d34 d40 d03 d30 T2 Q+ Q+ "
        "x4[0,0,0,0,0]",
-       0, true},
+       0, false},
       // Marked as above, the flagged event passed on by the new self's later
       // self: the pipe on n2; Q moves n2 -> n1 -> n3 -> n2 and sends 1 from
       // n1, which is lost with it. n3 passes its proxy's event, first 2, on
@@ -9873,6 +9880,20 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // sent straight to Q; n2 hears Q dead and then P in its place
       // (SelfsPeerBesideIt, passed to that peer).
       {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", false},
+      // P moves n2 -> n3, whose port passes the event of P's proxy on n2 on
+      // to Q on n0, and on to the basic node (n1); Q moves n0 -> n1, beside
+      // P, and P's proxy on n3 passes P the event re-pointing it from Q's
+      // proxy on n0 at Q there. n2 is lost, and Q sends 1 straight to P,
+      // which reads it. The proxy on n3, its answer not come, ends the pipe:
+      // a closing counting what it forwarded, none, would end P below the 1
+      // it read, never told. It announces P dead, which ends Q, and has n1
+      // hear Q's port beside P dead, which ends P alone after the 1
+      // (SelfsPeerBesideIt, followed from where it was passed; seed
+      // 3,600,000,093,213, P moving, 64:300 companions; ends well at 0 to
+      // 300).
+      {"n5 b1 p2 q0 P>3 d23 d32 T0 d23 d30 Q>1 P>1 d01 d31 d13 d10 T2 d01 d13 d31 d10 T1 "
+       "x2[0,0,0,0,0] d01 Q* Q>0 d23 Pr",
+       false},
       // Still open: P on the basic node (n0) sends 1 through Q's first
       // proxy on n1 and moves on to n1 with its 2 on the way; Q moves n1 ->
       // n2 -> n0, its proxy on n2 passing the event of the one on n1 on to
