@@ -1652,6 +1652,11 @@ class Node;
 //   may have ended alone on such a node, or gone with its node before its
 //   answer, and that answer alone lets the proxy go; where it came, the
 //   closing finds the proxy gone.
+// - LeavesBasicReferrerUnanswered, ended by a loss (PipeEndedByLoss): so too
+//   a port whose pipe a loss ended: that end came by a way the proxy need
+//   not be on, and the proxy, its event passed on by such a node to the
+//   lost one, waits for ever; where the end passed it, the closing finds
+//   it gone.
 // - WillSendPort: a port come from a lost node carried by a message on to
 //   such a node (not by a proxy or a merge) ends as it goes, after what it
 //   read (EndedGoesToBasicAfterRead), its proxy going as one whose pipe

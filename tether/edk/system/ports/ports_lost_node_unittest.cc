@@ -2284,6 +2284,21 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b4 p2 q4 P>3 d23 d32 d23 T0 d34 d42 P>2 d32 T1 P* Q>0 d40 T2 d24 d04 d42 d24 d40 d04 "
        "Q* Q>3 d40 d40 x3[0,0,0,0,0] d40 d32 d02 d02 x2[1,0,0,0,2]",
        0, false},
+      // The basic node (n0) is the broker. Q moves n1 -> n2 and P n2 -> n0,
+      // where P sends 1 carrying a port whose kept end stays on n0; Q moves
+      // on n2 -> n0 -> n2, the carried port following through Q's proxies,
+      // and n1 is lost with the events of its first proxies there. Q reads
+      // the 1 on n2; the carried port there passed the event of its proxy on
+      // n0 on to the kept end, which passed it on toward n1, and n2 ends the
+      // carried pipe at the loss by a way that proxy is not on: it waits
+      // for ever for its answer unless the port's closing tells it
+      // (LeavesBasicReferrerUnanswered, ended by a loss; seed
+      // 3,700,000,068,242, P moving).
+      {"a proxy on a basic node whose event went by the kept end to the lost node",
+       "n3 b0 p2 q1 Q>2 d12 P>0 T0 d20 d21 d12 d02 T1 d20 d01 d12 P* d22 d01 d12 d10 d01 Q>0 "
+       "d20 d21 d01 d20 d02 T2 x1[0,0,3] d20 d02 d10 d20 d02 Q>2 d22 d20 d02 d20 d00 d00 d02 "
+       "d02 d20 d20",
+       0, false},
       // Still open: n1 of the basic forms. P moves n3 -> n2 -> n1 and Q
       // n3 -> n0 -> n1, Q1-2 sent from n0 to P's proxy on n2; n3 is lost.
       // n2, the proxy's latest peer route at the lost node, ends the pipe
@@ -9795,9 +9810,10 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and n1 is lost with the 1 and P's answer to that proxy: Q spends its
       // route through the proxy, fed from n1, and ends after what came
       // rather than wait on it (NoteBasicReferrerFedFrom, fed by the peer).
-      // Open as the basic forms' own: the proxy on n2 waits for that
-      // answer, as with every node basic.
-      {"n5 b2 p1 q2 Q>4 d24 d42 d24 d41 P+ P>0 d10 x1[0,0,0,0,0] d13", true, true},
+      // The proxy on n2, which waits for that answer as with every node
+      // basic, goes at Q's closing (LeavesBasicReferrerUnanswered, ended by
+      // a loss).
+      {"n5 b2 p1 q2 Q>4 d24 d42 d24 d41 P+ P>0 d10 x1[0,0,0,0,0] d13", false},
       // P moves from the basic node (n0) to n3, Q n1 -> n3 -> n2 -> n1, and
       // n2 is lost with the 1 Q sent from there straight to P. Q's self on
       // n3 answered the event of P's proxy on n0 with 0, so that proxy has
@@ -10622,18 +10638,17 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p0 q2 P>3 d03 Q>0 d30 d03 d20 d02 T1 T0 d32 d20 Q+ P* d00 P+ P+ P* P>1 d32 d20 "
        "d03 d03 d31 d31 d32 x3[0,0,1,0]",
        false},
-      // Still open, the same with the answer ahead of the loss: the proxy on
-      // n2 is told 2 before its node learns n3 is lost with P's 2. Q now
-      // ends (NoteBasicReferrerFedFrom, beside), but the proxy, on a node
-      // of the basic forms and pointing at P's first port on n0, gone,
-      // waits for ever for the 2 its answer counts: nothing tells it, and
-      // Q's closing goes to P (the same seed's shrunk script with 64:300
-      // companions, 198 drawn; the seed itself now passes, dropping the 6
-      // it had from n3 on its way through n2 at n3's loss, as where the
-      // peer is elsewhere).
+      // Once open, the same with the answer ahead of the loss: the proxy on
+      // n2 is told 2 before its node learns n3 is lost with P's 2. Q ends
+      // (NoteBasicReferrerFedFrom, beside), and the proxy, on a node of the
+      // basic forms, waiting for the 2 its answer counts, goes at Q's
+      // closing, which tells it too (LeavesBasicReferrerUnanswered, ended by
+      // a loss; the same seed's shrunk script with 64:300 companions, 198
+      // drawn; the seed itself passes, dropping the 6 it had from n3 on its
+      // way through n2 at n3's loss, as where the peer is elsewhere).
       {"n4 b2 k198 p0 q2 P>3 d03 Q>0 d30 d03 d20 d02 T0 d20 d00 P+ P* P>1 d32 d03 d31 d31 d20 "
        "x3[0,0,1,0] d31 d10",
-       true},
+       false},
       // Still open, fed by a proxy's own self: n4 of the basic forms. Q
       // moves n1 -> n4 -> n0 -> n3 and P n0 -> n4; P sends 1-4 from n0 to
       // Q's proxy on n1, which forwards 1-2 to Q on n4, and n1 is lost with
@@ -10681,10 +10696,11 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n2, takes nothing to come from n1 straight
       // (PeerSentByBasicReferrer), its route through that proxy fed from n4
       // (NoteBasicReferrerFedFrom, followed), and ends after what came.
-      // Open as the basic forms' own: that proxy waits for its answer, as
-      // with every node basic.
+      // That proxy, which waits for its answer as with every node basic,
+      // goes at P's closing (LeavesBasicReferrerUnanswered, ended by a
+      // loss).
       {"n5 b2 p2 q1 Q>4 P>0 d14 d41 T0 d20 d02 d20 d14 d42 d01 Q* d14 Q>3 d43 d20 x4[0,0,0,0,0]",
-       true, true},
+       false},
       // P moves n3 -> the basic node (n1) -> n0, sending 1 from n1, and Q
       // n0 -> n2; n1 is lost with the 1. Q, re-pointed past P's first self
       // on n3 by its event, passed on unmarked by Q's proxy on n0, took n3
