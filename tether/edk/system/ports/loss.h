@@ -2053,8 +2053,8 @@ class Node;
 //   event re-pointing it from a peer on that node at the one beside it,
 //   forwarding nothing since the self went: that peer, re-pointed at the
 //   proxy by that event, moved on to the self's node and, re-pointed at the
-//   self by the proxy's own event, sends the self straight what no closing
-//   here counts.
+//   self by the proxy's own event, may send the self straight what no
+//   closing here counts.
 // - SelfsPeerBesideIt, given (GivenPeerMayHaveGone, EndPipeAtProxy): so too
 //   where that event came, passed to the self, whatever the proxy forwarded
 //   since, the self's peer beside it still the one the proxy gave it, and

@@ -6025,15 +6025,14 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // 1-2 from n3 to P's proxy on n1, and n4 is lost. n1 has never had an
       // event from n4, so takes it for a node of the basic forms until it
       // learns of the loss; with n1 and n4 alone marked at setup, P reads
-      // 1-2 and is told. Here n1 announces its proxy dead before it passes
-      // the 1-2 on, n0 ends Q, and P, on n3, read the 1 and was never told
-      // of the end: no flagged event reaches a port re-pointed already, so
-      // StartNamedLateByNewSelf cannot act. Q's proxy on n0 passed the event
-      // of Q's first proxy on to P on n1, from where Q was then re-pointed
-      // at P beside it: n3 now hears P dead in place of a closing, and P
-      // ends alone after what it read (SelfsPeerBesideIt, followed from
-      // where it was passed; seed 2,600,000,006,095, P moving, 64:300
-      // companions; it failed with none).
+      // 1-2 and is told. Here no flagged event reaches a port re-pointed
+      // already, so StartNamedLateByNewSelf cannot act. Q's proxy on n0
+      // passed the event of Q's first proxy on to P on n1, from where Q was
+      // then re-pointed at P beside it: n3 hears Q dead in place of a
+      // closing, and P beside it, and P ends after what it had read, none;
+      // the 1-2, on their way by n1, go though they never passed n4
+      // (SelfsPeerBesideIt, followed from where it was passed; seed
+      // 2,600,000,006,095, P moving, 64:300 companions; it failed with none).
       {"a proxy's event passed on in the basic forms to a node not yet introduced, a basic self",
        "n5 b3 L p1 q4 P>3 Q>0 d40 d04 T1 d40 d13 d31 d13 Q>3 d34 d40 d03 d30 T2 Q+ Q+ "
        "x4[0,0,0,0,0]",
