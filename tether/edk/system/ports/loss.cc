@@ -378,12 +378,18 @@ bool ClosingMayMiscountSelf(const Port* port,
   // itself, or to a port here that went on to be, or passed it to, that
   // peer, nothing forwarded since: the peer sent what no closing here
   // counts (SelfsPeerBesideIt, passed to the self; passed to that peer;
-  // passed to a port here).
+  // passed to a port here); or passed to a peer on a node the self was
+  // then re-pointed from, once, at that peer's later self beside it
+  // (SelfsPeerBesideIt, followed from where it was passed).
+  const bool followed_from_passed =
+      history.referrer_event_passed_to != kInvalidNodeName &&
+      history.referrer_event_passed_to == history.basic_self_peer_followed_from &&
+      !history.basic_self_peer_followed_again;
   return history.referring_node_name == lost_node &&
          (!history.referrer_event_came ||
           ((history.referrer_event_passed_to_self ||
             history.referrer_event_passed_to == port->peer_node_name ||
-            history.referrer_event_passed_to == here) &&
+            history.referrer_event_passed_to == here || followed_from_passed) &&
            port->message_queue.next_sequence_num() == history.basic_self_first_sequence_num)) &&
          selfs_peer_node == port->peer_node_name;
 }

@@ -1659,6 +1659,11 @@ class Node;
 //   may have ended alone on such a node, or gone with its node before its
 //   answer, and that answer alone lets the proxy go; where it came, the
 //   closing finds the proxy gone.
+// - LeavesBasicReferrerUnanswered, ended by a loss (PipeEndedByLoss): so too
+//   a port whose pipe a loss ended: that end came by a way the proxy need
+//   not be on, and the proxy, its event passed on by such a node to the
+//   lost one, waits for ever; where the end passed it, the closing finds
+//   it gone.
 // - WillSendPort: a port come from a lost node carried by a message on to
 //   such a node (not by a proxy or a merge) ends as it goes, after what it
 //   read (EndedGoesToBasicAfterRead), its proxy going as one whose pipe
@@ -2049,6 +2054,14 @@ class Node;
 //   on there, or passes the event on to its new self there, which,
 //   re-pointed at the proxy and then at the self by the proxy's own event,
 //   sends the self straight what no closing here counts.
+// - SelfsPeerBesideIt, followed from where it was passed
+//   (basic_self_peer_followed_from): so too where the proxy passed that
+//   event on to a peer on another node and then passed its self, once, the
+//   event re-pointing it from a peer on that node at the one beside it,
+//   forwarding nothing since the self went: that peer, re-pointed at the
+//   proxy by that event, moved on to the self's node and, re-pointed at the
+//   self by the proxy's own event, may send the self straight what no
+//   closing here counts.
 // - SelfsPeerBesideIt, given (GivenPeerMayHaveGone, EndPipeAtProxy): so too
 //   where that event came, passed to the self, whatever the proxy forwarded
 //   since, the self's peer beside it still the one the proxy gave it, and

@@ -291,7 +291,8 @@ int Node::ClosePort(const PortRef& port_ref) {
         // Only while the proxy it left may still find it gone.
         from_basic = !port->history().referrer_event_came &&
                      BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
-        if (!port->peer_closed && LeavesBasicReferrerUnanswered(port))
+        // loss.h, LeavesBasicReferrerUnanswered (and ended by a loss).
+        if ((!port->peer_closed || PipeEndedByLoss(port)) && LeavesBasicReferrerUnanswered(port))
           basic_referrer = BasicReferrerOf(port);
         // loss.h, ReferrerEndsAtPeersLoss, closed first.
         if (port->peer_closed && port->history().referrer_ends_at_peers_loss) {

@@ -2284,6 +2284,21 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b4 p2 q4 P>3 d23 d32 d23 T0 d34 d42 P>2 d32 T1 P* Q>0 d40 T2 d24 d04 d42 d24 d40 d04 "
        "Q* Q>3 d40 d40 x3[0,0,0,0,0] d40 d32 d02 d02 x2[1,0,0,0,2]",
        0, false},
+      // The basic node (n0) is the broker. Q moves n1 -> n2 and P n2 -> n0,
+      // where P sends 1 carrying a port whose kept end stays on n0; Q moves
+      // on n2 -> n0 -> n2, the carried port following through Q's proxies,
+      // and n1 is lost with the events of its first proxies there. Q reads
+      // the 1 on n2; the carried port there passed the event of its proxy on
+      // n0 on to the kept end, which passed it on toward n1, and n2 ends the
+      // carried pipe at the loss by a way that proxy is not on: it waits
+      // for ever for its answer unless the port's closing tells it
+      // (LeavesBasicReferrerUnanswered, ended by a loss; seed
+      // 3,700,000,068,242, P moving).
+      {"a proxy on a basic node whose event went by the kept end to the lost node",
+       "n3 b0 p2 q1 Q>2 d12 P>0 T0 d20 d21 d12 d02 T1 d20 d01 d12 P* d22 d01 d12 d10 d01 Q>0 "
+       "d20 d21 d01 d20 d02 T2 x1[0,0,3] d20 d02 d10 d20 d02 Q>2 d22 d20 d02 d20 d00 d00 d02 "
+       "d02 d20 d20",
+       0, false},
       // Still open: n1 of the basic forms. P moves n3 -> n2 -> n1 and Q
       // n3 -> n0 -> n1, Q1-2 sent from n0 to P's proxy on n2; n3 is lost.
       // n2, the proxy's latest peer route at the lost node, ends the pipe
@@ -2480,19 +2495,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b0 p0 q3 P+ d03 Q>2 d32 d23 T0 Q* Q>0 d20 d32 d32 d20 d02 d20 d00 T1 d02 "
        "x3[0,0,0,0,0] d32 d20 d20 d20 d20 x2[1,0,0,0,0]",
        0, true},
-      // Still open, the same with both ends come to the basic node (n0). Q
+      // Once open, the same with both ends come to the basic node (n0). Q
       // moves n1 -> n3 -> n0 and sends 1 to P's proxy on n2; P moves n2 ->
       // n0, and n1 is lost with Q's first proxy. n3, seeing it lost, ends
-      // the pipe at Q's proxy there, closing toward Q's self at 0, and
-      // announces that self, live on n0, dead in its node's stead: Q ends,
-      // and P, re-pointed at Q beside it by the event of Q's proxy that P's
-      // proxy on n2 passed it, reads none of the 1 and hears of the end from
-      // nobody. Seed 1,560,000,004,226, P moving, 64:300 companions (it
-      // passes at 0 and fails from 1; this script fails with none).
+      // the pipe at Q's proxy there. A closing toward Q's self at 0, that
+      // self announced dead after, left P, re-pointed at Q beside it by the
+      // event of Q's proxy that P's proxy on n2 passed it, hearing of the
+      // end from nobody. That proxy passed the event of Q's first proxy on
+      // to P on n2, from where its self was then re-pointed at P beside it:
+      // n0 now hears P dead in place of the closing, and both end
+      // (SelfsPeerBesideIt, followed from where it was passed). Seed
+      // 1,560,000,004,226, P moving, 64:300 companions (it passed at 0 and
+      // failed from 1; this script failed with none).
       {"a self on a basic node announced dead in its node's stead, its peer beside it",
        "n4 b0 k142 p2 q1 Q>3 d13 d31 d13 d32 T0 Q>0 d30 P>0 d20 T1 d02 d03 Q+ d20 d03 d30 "
        "x1[0,0,0,0] d13 d02 d30 d30 d30 d20",
-       0, true},
+       0, false},
       // Once failed, holds now: n4 of the basic forms. P stays on n0 and
       // sends 1-6, 4 carrying a port; Q moves n3 -> n2 -> n4 -> n0, beside
       // P, and n3 is lost with Q's first proxy. The event of Q's proxy on n4
@@ -5900,6 +5918,22 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n3 b0 k64 p0 q1 Q>2 d12 d21 T0 P* Q>0 d01 d10 d20 d01 d12 x2[1,0,0] d20 d20 d21 d10 d10",
        0, true},
+      // Still open, the same memory, the self's peer heard dead: n1 of the
+      // basic forms. P on n0 and Q on n2 send 1 each; Q moves n2 -> n1 ->
+      // n0 -> n1 and P n0 -> n1, and n2 is lost with 64 companions as Q
+      // sends 2 from n1 to P's proxy on n0. n0 ends that proxy at the loss
+      // in front of P, has n1 hear P's peer dead and keeps the proxy among
+      // those ended unanswered for its answer (ClosingAtAnswerAfterSelfAlone);
+      // the companions' proxies there, erased at the same loss
+      // (AnsweredAfterEndTellsPeerDead, peer's node lost), push it out
+      // before n1 answers counting Q's 2, so P never has the closing at 1
+      // and waits for the 2 that went with the proxy (seed
+      // 3,700,000,171,472, P moving, 64:300 companions, 246 drawn; this
+      // script passes from 0 to 63 companions and fails from 64).
+      {"a proxy ended in front of a basic self whose peer it had heard dead, answered late",
+       "n3 b1 k64 p0 q2 P+ Q+ Q>1 d20 d02 d21 T0 d12 d21 Q>0 P>1 d01 d21 d10 d10 d01 d10 T1 d01 "
+       "d00 d01 Q>1 d01 d10 d10 d01 d01 d12 T3 d10 d21 x2[0,0,0] d10 Q+",
+       0, true},
       // Still open, the same memory, a proxy ended at a self alone: n3 of
       // the basic forms. Q moves n2 -> n1 -> n2 -> n3 and P n0 -> n2 -> n3,
       // and n1 is lost with 64 companions, P's 1 on its way to Q's proxy on
@@ -6005,20 +6039,23 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // fixed, 0 and 64:300 companions).
       {"a lost proxy's later self named in the basic forms to a node not yet introduced",
        "n5 L p2 q4 Q>3 d43 d34 T0 d43 Q+ d32 Q>1 d31 d13 d31 x3[0,0,0,0,0]", 0, false},
-      // Still open, marked as above, with n3 of the basic forms: the pipe
+      // Once open, marked as above, with n3 of the basic forms: the pipe
       // made on n1 and n4, Q moves n4 -> n0 -> n3 and P n1 -> n3, Q sends
       // 1-2 from n3 to P's proxy on n1, and n4 is lost. n1 has never had an
       // event from n4, so takes it for a node of the basic forms until it
       // learns of the loss; with n1 and n4 alone marked at setup, P reads
-      // 1-2 and is told. Here n1 announces its proxy dead before it passes
-      // the 1-2 on, n0 ends Q, and P, on n3, reads the 1 and is never told
-      // of the end. No flagged event reaches a port re-pointed already, so
-      // StartNamedLateByNewSelf cannot act (seed 2,600,000,006,095, P
-      // moving, 64:300 companions; it fails with none).
+      // 1-2 and is told. Here no flagged event reaches a port re-pointed
+      // already, so StartNamedLateByNewSelf cannot act. Q's proxy on n0
+      // passed the event of Q's first proxy on to P on n1, from where Q was
+      // then re-pointed at P beside it: n3 hears Q dead in place of a
+      // closing, and P beside it, and P ends after what it had read, none;
+      // the 1-2, on their way by n1, go though they never passed n4
+      // (SelfsPeerBesideIt, followed from where it was passed; seed
+      // 2,600,000,006,095, P moving, 64:300 companions; it failed with none).
       {"a proxy's event passed on in the basic forms to a node not yet introduced, a basic self",
        "n5 b3 L p1 q4 P>3 Q>0 d40 d04 T1 d40 d13 d31 d13 Q>3 d34 d40 d03 d30 T2 Q+ Q+ "
        "x4[0,0,0,0,0]",
-       0, true},
+       0, false},
       // Marked as above, the flagged event passed on by the new self's later
       // self: the pipe on n2; Q moves n2 -> n1 -> n3 -> n2 and sends 1 from
       // n1, which is lost with it. n3 passes its proxy's event, first 2, on
@@ -9794,9 +9831,10 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and n1 is lost with the 1 and P's answer to that proxy: Q spends its
       // route through the proxy, fed from n1, and ends after what came
       // rather than wait on it (NoteBasicReferrerFedFrom, fed by the peer).
-      // Open as the basic forms' own: the proxy on n2 waits for that
-      // answer, as with every node basic.
-      {"n5 b2 p1 q2 Q>4 d24 d42 d24 d41 P+ P>0 d10 x1[0,0,0,0,0] d13", true, true},
+      // The proxy on n2, which waits for that answer as with every node
+      // basic, goes at Q's closing (LeavesBasicReferrerUnanswered, ended by
+      // a loss).
+      {"n5 b2 p1 q2 Q>4 d24 d42 d24 d41 P+ P>0 d10 x1[0,0,0,0,0] d13", false},
       // P moves from the basic node (n0) to n3, Q n1 -> n3 -> n2 -> n1, and
       // n2 is lost with the 1 Q sent from there straight to P. Q's self on
       // n3 answered the event of P's proxy on n0 with 0, so that proxy has
@@ -9879,6 +9917,20 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // sent straight to Q; n2 hears Q dead and then P in its place
       // (SelfsPeerBesideIt, passed to that peer).
       {"n3 b2 p2 q1 Q>0 d10 d01 d10 d02 T0 Q>2 d02 d20 d02 d22 x1[0,0,0] T1 d12 P+", false},
+      // P moves n2 -> n3, whose port passes the event of P's proxy on n2 on
+      // to Q on n0, and on to the basic node (n1); Q moves n0 -> n1, beside
+      // P, and P's proxy on n3 passes P the event re-pointing it from Q's
+      // proxy on n0 at Q there. n2 is lost, and Q sends 1 straight to P,
+      // which reads it. The proxy on n3, its answer not come, ends the pipe:
+      // a closing counting what it forwarded, none, would end P below the 1
+      // it read, never told. It announces P dead, which ends Q, and has n1
+      // hear Q's port beside P dead, which ends P alone after the 1
+      // (SelfsPeerBesideIt, followed from where it was passed; seed
+      // 3,600,000,093,213, P moving, 64:300 companions; ends well at 0 to
+      // 300).
+      {"n5 b1 p2 q0 P>3 d23 d32 T0 d23 d30 Q>1 P>1 d01 d31 d13 d10 T2 d01 d13 d31 d10 T1 "
+       "x2[0,0,0,0,0] d01 Q* Q>0 d23 Pr",
+       false},
       // Still open: P on the basic node (n0) sends 1 through Q's first
       // proxy on n1 and moves on to n1 with its 2 on the way; Q moves n1 ->
       // n2 -> n0, its proxy on n2 passing the event of the one on n1 on to
@@ -10610,18 +10662,17 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p0 q2 P>3 d03 Q>0 d30 d03 d20 d02 T1 T0 d32 d20 Q+ P* d00 P+ P+ P* P>1 d32 d20 "
        "d03 d03 d31 d31 d32 x3[0,0,1,0]",
        false},
-      // Still open, the same with the answer ahead of the loss: the proxy on
-      // n2 is told 2 before its node learns n3 is lost with P's 2. Q now
-      // ends (NoteBasicReferrerFedFrom, beside), but the proxy, on a node
-      // of the basic forms and pointing at P's first port on n0, gone,
-      // waits for ever for the 2 its answer counts: nothing tells it, and
-      // Q's closing goes to P (the same seed's shrunk script with 64:300
-      // companions, 198 drawn; the seed itself now passes, dropping the 6
-      // it had from n3 on its way through n2 at n3's loss, as where the
-      // peer is elsewhere).
+      // Once open, the same with the answer ahead of the loss: the proxy on
+      // n2 is told 2 before its node learns n3 is lost with P's 2. Q ends
+      // (NoteBasicReferrerFedFrom, beside), and the proxy, on a node of the
+      // basic forms, waiting for the 2 its answer counts, goes at Q's
+      // closing, which tells it too (LeavesBasicReferrerUnanswered, ended by
+      // a loss; the same seed's shrunk script with 64:300 companions, 198
+      // drawn; the seed itself passes, dropping the 6 it had from n3 on its
+      // way through n2 at n3's loss, as where the peer is elsewhere).
       {"n4 b2 k198 p0 q2 P>3 d03 Q>0 d30 d03 d20 d02 T0 d20 d00 P+ P* P>1 d32 d03 d31 d31 d20 "
        "x3[0,0,1,0] d31 d10",
-       true},
+       false},
       // Still open, fed by a proxy's own self: n4 of the basic forms. Q
       // moves n1 -> n4 -> n0 -> n3 and P n0 -> n4; P sends 1-4 from n0 to
       // Q's proxy on n1, which forwards 1-2 to Q on n4, and n1 is lost with
@@ -10669,10 +10720,11 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n2, takes nothing to come from n1 straight
       // (PeerSentByBasicReferrer), its route through that proxy fed from n4
       // (NoteBasicReferrerFedFrom, followed), and ends after what came.
-      // Open as the basic forms' own: that proxy waits for its answer, as
-      // with every node basic.
+      // That proxy, which waits for its answer as with every node basic,
+      // goes at P's closing (LeavesBasicReferrerUnanswered, ended by a
+      // loss).
       {"n5 b2 p2 q1 Q>4 P>0 d14 d41 T0 d20 d02 d20 d14 d42 d01 Q* d14 Q>3 d43 d20 x4[0,0,0,0,0]",
-       true, true},
+       false},
       // P moves n3 -> the basic node (n1) -> n0, sending 1 from n1, and Q
       // n0 -> n2; n1 is lost with the 1. Q, re-pointed past P's first self
       // on n3 by its event, passed on unmarked by Q's proxy on n0, took n3
