@@ -1116,13 +1116,32 @@ void Node::RememberDead(const NodeName& node_name, const PortName& port_name) {
     Remember(&dead_proxies_, node_name, port_name);
 }
 
-void Node::RememberHeardDead(const ObserveProxyEventData& event) {
+void Node::RememberHeardDead(const ObserveProxyEventData& event, const NodeName& source) {
+  const bool marked = (event.flags & kObserveProxyFlagAnnouncedInStead) != 0;
+  bool from_broker;
+  bool kept;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    from_broker = broker_ != kInvalidNodeName && source == broker_;
+    kept = heard_in_stead_.Has(event.proxy_node_name, event.proxy_port_name) ||
+           announced_in_stead_.Has(event.proxy_node_name, event.proxy_port_name);
+  }
   // loss.h, DeadAnnouncedInStead, heard: the proxies' own nodes' deaths,
-  // many at a loss, would push it out.
-  if ((event.flags & kObserveProxyFlagAnnouncedInStead) && IsBasicPeer(event.proxy_node_name))
+  // many at a loss, would push it out. Marked by any other peer, it is
+  // as plain (BrokerAloneMarksInStead).
+  if (marked && from_broker && IsBasicPeer(event.proxy_node_name)) {
     RememberInStead(&heard_in_stead_, event.proxy_node_name, event.proxy_port_name, true);
-  else
-    RememberDead(event.proxy_node_name, event.proxy_port_name);
+    return;
+  }
+  // Marked here as this node relayed it, and kept then.
+  if (marked && kept)
+    return;
+  RememberDead(event.proxy_node_name, event.proxy_port_name);
+}
+
+void Node::SetBroker(const NodeName& broker) {
+  base::AutoLock lock(lost_nodes_lock_);
+  broker_ = broker;
 }
 
 void Node::RememberInStead(InSteadMemory* memory,

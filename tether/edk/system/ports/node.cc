@@ -627,6 +627,10 @@ ScopedMessage Node::MarkedAnnouncedInStead(const Message& broadcast, const NodeN
   if (from == kInvalidNodeName || data.proxy_node_name == from)
     return nullptr;
   data.flags = kObserveProxyFlagAnnouncedInStead;
+  // Kept here as marked: this node's own copy comes from the announcer
+  // (BrokerAloneMarksInStead); its own announcement it kept as it made it.
+  if (from != name_ && IsBasicPeer(data.proxy_node_name))
+    RememberInStead(&heard_in_stead_, data.proxy_node_name, data.proxy_port_name, true);
   return NewObserveProxy(kInvalidPortName, data, true);
 }
 
@@ -990,7 +994,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       DestroyAllPortsWithPeerInBasicForms(event.proxy_node_name, event.proxy_port_name);
       return OK;
     }
-    RememberHeardDead(event);
+    RememberHeardDead(event, source);
     MarkAnnouncedDead(event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name,
                                 source == event.proxy_node_name);

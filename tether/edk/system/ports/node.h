@@ -287,6 +287,9 @@ class Node {
   // peers that read the extended forms; null when it is no announcement or
   // its proxy's node made it (DeadAnnouncedInStead, heard).
   ScopedMessage MarkedAnnouncedInStead(const Message& broadcast, const NodeName& from);
+  // The node that relays this node's broadcasts, the one that marks a death
+  // as announced in its proxy's node's stead: the mark counts from it alone.
+  void SetBroker(const NodeName& broker);
   // Makes this node stand for one that reads and sends the basic forms
   // only, in tests of the two together: it then handles a loss, and passes
   // on an ObserveProxy it does not answer, as such a node does, making up
@@ -755,9 +758,9 @@ class Node {
   // Remembers |port_name| on |node_name| announced dead, unless it is this
   // node's own.
   void RememberDead(const NodeName& node_name, const PortName& port_name);
-  // Remembers the proxy a broadcast |event| announced dead, where its mark
-  // says.
-  void RememberHeardDead(const ObserveProxyEventData& event);
+  // Remembers the proxy a broadcast |event| from |source| announced dead,
+  // where its mark, from the broker, says.
+  void RememberHeardDead(const ObserveProxyEventData& event, const NodeName& source);
   // Keeps the death of |port_name| on |node_name|, of the basic forms, in
   // |memory| (InSteadKeptWhileLive); |heard| skips one this node announced.
   void RememberInStead(InSteadMemory* memory,
@@ -1480,6 +1483,8 @@ class Node {
   // So too those another node announced dead in their stead, as the broker
   // marked them (DeadAnnouncedInStead, heard).
   InSteadMemory heard_in_stead_;
+  // The broker, unset on the broker itself (SetBroker).
+  NodeName broker_ = kInvalidNodeName;
   // Proxies on nodes of the basic forms that a proxy here dead with its
   // peer came from: they go at its announcement.
   LossMemory<std::pair<NodeName, PortName>> basic_referrers_going_;

@@ -1462,6 +1462,39 @@ ScopedMessage ObserveProxyFrom(const NodeName& source,
   return event;
 }
 
+// A death marked as announced in its node's stead is kept as such only
+// when the broker marked it: the same marks from another peer, however
+// many, leave that memory as it was.
+TEST_F(PortsNodeTest, ADeathMarkedInAnotherNodesSteadIsKeptFromTheBrokerAlone) {
+  constexpr size_t kDeaths = 200;
+  const NodeName basic(0xB4, 1);
+  Node& node = a_->node();
+  node.SetPeerReadsExtendedEvents(basic, false);
+  node.SetBroker(c_->name());
+  const struct {
+    const char* name;
+    NodeName from;
+    size_t kept;
+  } cases[] = {
+      {"from another peer", b_->name(), 0},
+      {"from the broker", c_->name(), kDeaths},
+  };
+  uint64_t next_port = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = node.GetDeathsInSteadForTesting();
+    for (size_t i = 0; i < kDeaths; ++i) {
+      ObserveProxyEventData death = {};
+      death.proxy_node_name = basic;
+      death.proxy_port_name = PortName(0xB4, ++next_port);
+      death.flags = kObserveProxyFlagAnnouncedInStead;
+      ASSERT_EQ(OK, node.AcceptMessage(ObserveProxyFrom(c.from, kInvalidPortName, death)));
+    }
+    network_.DeliverAll();
+    EXPECT_EQ(c.kept, node.GetDeathsInSteadForTesting() - before);
+  }
+}
+
 // A word of a port's death from a peer not marked as reading more, however
 // many ports here point at that port, visits ports in proportion to those
 // it ends, each ended one asking nothing of the others.
@@ -1936,7 +1969,13 @@ class ChannelNetwork {
   // Relays broadcasts as the node controller's broker does: a death
   // announced in another node's stead goes marked to the nodes that read
   // the mark.
-  void SetBroker(ChannelNode* broker) { broker_ = broker; }
+  void SetBroker(ChannelNode* broker) {
+    broker_ = broker;
+    for (auto& node : nodes_) {
+      if (node.get() != broker)
+        node->node().SetBroker(broker->name());
+    }
+  }
   // To every other node; the sender has acted on it already.
   void Broadcast(const NodeName& from, const ScopedMessage& message) {
     ++broadcasts_;
