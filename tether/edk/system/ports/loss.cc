@@ -1273,15 +1273,8 @@ bool Node::LostPastMemory(const NodeName& node_name) {
 }
 
 void Node::NoteWrittenPastMemory(Port* port, const NodeName& node_name, bool peer) {
-  // Marked, a node is live or its loss still to come (MarkedPeerIsLive):
-  // no loss is told again for it.
+  // Those marked since went as they were marked (WrittenPastMemoryGivenBack).
   auto& written = port->mutable_history().nodes_written_past_memory;
-  written.erase(std::remove_if(written.begin(), written.end(),
-                               [this](const Port::History::WrittenPastMemory& e) {
-                                 return PeerReadsExtendedEvents(e.node) ||
-                                        PeerSaidBasicForms(e.node);
-                               }),
-                written.end());
   for (Port::History::WrittenPastMemory& e : written) {
     if (e.node == node_name) {
       e.peer |= peer;
@@ -1289,6 +1282,36 @@ void Node::NoteWrittenPastMemory(Port* port, const NodeName& node_name, bool pee
     }
   }
   written.push_back({node_name, peer});
+}
+
+void Node::ForgetWrittenPastMemory(const NodeName& node_name) {
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    // None is written so before a loss went out of memory.
+    if (!forgot_a_loss_)
+      return;
+  }
+  // loss.h, WrittenPastMemoryGivenBack: the ports naming it alone.
+  base::AutoLock ports_lock(ports_lock_);
+  for (const NamedPort& entry : PortsNaming_Locked(node_name)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    // A port closed meanwhile is out of the index for good.
+    if (port->state != Port::kClosed && WrittenPastMemory(port, node_name))
+      ForgetWrittenPastMemory_Locked(entry.first, port, node_name);
+  }
+}
+
+void Node::ForgetWrittenPastMemory_Locked(const PortName& port_name,
+                                          Port* port,
+                                          const NodeName& node_name) {
+  auto& written = port->mutable_history().nodes_written_past_memory;
+  written.erase(std::remove_if(written.begin(), written.end(),
+                               [&](const Port::History::WrittenPastMemory& e) {
+                                 return e.node == node_name;
+                               }),
+                written.end());
+  UpdatePortsByNode(port_name, port);
 }
 
 // static
@@ -2921,10 +2944,14 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       // have had it known the loss as it came (WrittenPastMemoryActsAsLost),
       // unless a live route starts at or before what it waits for (owed),
       // where the node was not its peer's or it sent nothing (peer).
-      const Port::History::WrittenPastMemory* written =
-          node_lost ? WrittenPastMemory(port, node_name) : nullptr;
-      const bool sent = port->next_sequence_num_to_send > 1;
-      const bool written_acts = written && ((written->peer && sent) || LostRouteMayOwe(port));
+      bool written_acts = false;
+      if (const Port::History::WrittenPastMemory* written =
+              node_lost ? WrittenPastMemory(port, node_name) : nullptr) {
+        const bool sent = port->next_sequence_num_to_send > 1;
+        written_acts = (written->peer && sent) || LostRouteMayOwe(port);
+        // Told again, that write is answered (WrittenPastMemoryGivenBack).
+        ForgetWrittenPastMemory_Locked(entry.first, port, node_name);
+      }
       if (written_acts && MovedOn(port) &&
           !loss.Takes(port->peer_node_name, port->peer_port_name)) {
         EndWithLostPeer(loss, entry, &out);

@@ -335,11 +335,17 @@ class Node;
 //   event it passes on to a peer of the basic forms
 //   (ProxyNodeLostElseWrittenTo), or the one its earlier self's proxy on
 //   such a node is named fed from, not that proxy's own (FedFromLost) -
-//   keeps each such node until it is marked, not the latest alone, and
+//   keeps each such node until it is answered, not the latest alone, and
 //   when that loss is told again acts as it would have, known lost then,
 //   as follows; what it waits on, or what that peer was re-pointed at
 //   without a word, went with that node, and a later write must not hide
 //   a loss still to be told again.
+// - WrittenPastMemoryGivenBack (ForgetWrittenPastMemory): such a node goes
+//   from every port keeping it as it is marked, found by the ports naming
+//   it, and from a port as its loss is told again there, once the rules
+//   below have read it: each entry stands for a write not yet answered,
+//   and a node marked is live or its loss still to come here, so that what
+//   a peer's events make a port keep is bounded by the writes on their way.
 // - WrittenPastMemoryActsAsLost, moved on: a proxy since ends the pipe
 //   where it is, going as a dead one does: known lost when written, it
 //   would have ended then, and what went with that node would leave it and

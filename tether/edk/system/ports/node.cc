@@ -522,6 +522,8 @@ void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
   // mark is set, so that a reader between the two never takes a node that
   // reads more for one of the basic forms.
   ports_by_node_.ClearEnded(node_name);
+  // Marked, it is live or its loss is still to come here (MarkedPeerIsLive).
+  ForgetWrittenPastMemory(node_name);
 }
 
 void Node::UnmarkPeer(const NodeName& node_name) {
@@ -3548,6 +3550,11 @@ size_t Node::GetLossMemoryEntriesForTesting() {
 size_t Node::GetDeathsInSteadForTesting() {
   base::AutoLock lock(lost_nodes_lock_);
   return announced_in_stead_.size() + heard_in_stead_.size();
+}
+
+size_t Node::GetNodesWrittenPastMemoryForTesting(const PortRef& port_ref) {
+  base::AutoLock lock(port_ref.port()->lock);
+  return port_ref.port()->history().nodes_written_past_memory.size();
 }
 
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {

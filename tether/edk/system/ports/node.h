@@ -269,6 +269,8 @@ class Node {
   size_t GetLossMemoryEntriesForTesting();
   // How many deaths announced in a basic node's stead are kept.
   size_t GetDeathsInSteadForTesting();
+  // How many nodes |port_ref| keeps as written maybe lost past memory.
+  size_t GetNodesWrittenPastMemoryForTesting(const PortRef& port_ref);
   // How many events passed on are remembered, of those |passer| passed
   // when valid.
   size_t GetEventsPassedOnForTesting(const PortName& passer);
@@ -624,9 +626,15 @@ class Node {
   // lost here already.
   bool LostPastMemory(const NodeName& node_name);
   // WrittenPastMemoryActsAsLost: keeps |node_name| with |port| as written
-  // past memory, as its peer's or not, letting go those marked since; the
-  // entry it holds for a node, null when none.
+  // past memory, as its peer's or not; the entry it holds for a node, null
+  // when none.
   void NoteWrittenPastMemory(Port* port, const NodeName& node_name, bool peer);
+  // WrittenPastMemoryGivenBack: |node_name|, marked, lets go of the ports
+  // that kept it so.
+  void ForgetWrittenPastMemory(const NodeName& node_name);
+  void ForgetWrittenPastMemory_Locked(const PortName& port_name,
+                                      Port* port,
+                                      const NodeName& node_name);
   static const Port::History::WrittenPastMemory* WrittenPastMemory(const Port* port,
                                                                    const NodeName& node_name);
   // Handles |message| for AcceptMessage.

@@ -1495,6 +1495,43 @@ TEST_F(PortsNodeTest, ADeathMarkedInAnotherNodesSteadIsKeptFromTheBrokerAlone) {
   }
 }
 
+// A peer that re-points a port at self after self on nodes nobody marked,
+// once this node has let a loss go, has each such node written and kept
+// with the port, one entry a write; each goes as its write is answered,
+// the node marked or told lost again, and the port keeps none after.
+TEST_F(PortsNodeTest, NodesWrittenAsMaybeLostGoAsTheirWritesAreAnswered) {
+  constexpr uint64_t kSelves = 40;
+  Node& node = a_->node();
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  network_.DeliverAll();
+  network_.Disconnect(b_->name());
+  for (uint64_t i = 0; i < 65; ++i)
+    ASSERT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7E, i)));
+  NodeName peer_node = b_->name();
+  PortName peer_port = y.name();
+  for (uint64_t i = 1; i <= kSelves; ++i) {
+    ObserveProxyEventData moved = {};
+    moved.proxy_node_name = peer_node;
+    moved.proxy_port_name = peer_port;
+    peer_node = moved.proxy_to_node_name = NodeName(0x5E1F, i);
+    peer_port = moved.proxy_to_port_name = PortName(0x5E1F, i);
+    ASSERT_EQ(OK, node.AcceptMessage(ObserveProxyFrom(b_->name(), x.name(), moved)));
+    network_.DeliverAll();
+    EXPECT_EQ(1u, network_.posted_to(peer_node));
+  }
+  EXPECT_EQ(kSelves, node.GetNodesWrittenPastMemoryForTesting(x));
+  for (uint64_t i = 1; i <= kSelves; ++i) {
+    if (i % 2)
+      node.SetPeerReadsExtendedEvents(NodeName(0x5E1F, i), true);
+    else
+      ASSERT_EQ(OK, node.LostConnectionToNode(NodeName(0x5E1F, i)));
+    network_.DeliverAll();
+    EXPECT_EQ(kSelves - i, node.GetNodesWrittenPastMemoryForTesting(x));
+  }
+  EXPECT_EQ(OK, node.ClosePort(x));
+}
+
 // A word of a port's death from a peer not marked as reading more, however
 // many ports here point at that port, visits ports in proportion to those
 // it ends, each ended one asking nothing of the others.
