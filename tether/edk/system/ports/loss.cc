@@ -104,6 +104,24 @@ uint64_t FirstSentToPeer(const Port* port) {
   return first;
 }
 
+// The last number the port sent by the time its peer was no longer on
+// |node|: what may have gone there, straight or forwarded by a peer before;
+// all it sent where it names that peer still or kept no word of it.
+static uint64_t LastSentWhilePeerOn(const Port* port, const NodeName& node) {
+  const uint64_t last = port->next_sequence_num_to_send - 1;
+  if (port->peer_node_name == node)
+    return last;
+  bool found = false;
+  uint64_t left = 0;
+  for (const Port::PreviousPeer& previous : port->history().previous_peers) {
+    if (previous.node_name == node) {
+      found = true;
+      left = std::max(left, previous.last_sequence_num);
+    }
+  }
+  return found ? left : last;
+}
+
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name) {
@@ -2947,8 +2965,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       bool written_acts = false;
       if (const Port::History::WrittenPastMemory* written =
               node_lost ? WrittenPastMemory(port, node_name) : nullptr) {
-        const bool sent = port->next_sequence_num_to_send > 1;
-        written_acts = (written->peer && sent) || LostRouteMayOwe(port);
+        // Only what went while its peer was there, not to a later peer.
+        const bool sent = written->peer && LastSentWhilePeerOn(port, node_name) > 0;
+        written_acts = sent || LostRouteMayOwe(port);
         // Told again, that write is answered (WrittenPastMemoryGivenBack).
         ForgetWrittenPastMemory_Locked(entry.first, port, node_name);
       }

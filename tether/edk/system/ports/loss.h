@@ -357,9 +357,10 @@ class Node;
 //   be lost later with none of the pipe.
 // - WrittenPastMemoryActsAsLost, peer: the owed exception does not hold
 //   where the node was written as its peer's and it or a self before it
-//   sent something: known lost then, the port would have ended at once,
-//   whatever it was owed, and what it sent there went with that node; one
-//   that sent nothing lost nothing there.
+//   sent something while its peer was there (LastSentWhilePeerOn): known
+//   lost then, the port would have ended at once, whatever it was owed,
+//   and what it sent there went with that node; one that sent nothing
+//   there, or only to a later peer straight, lost nothing there.
 // - WrittenPastMemoryActsAsLost, re-pointed: so too, unless owed as above,
 //   one still receiving that was re-pointed since at a peer elsewhere,
 //   which it tells of the end after what it can read (announced dead in
