@@ -1291,7 +1291,10 @@ bool Node::LostPastMemory(const NodeName& node_name) {
 }
 
 void Node::NoteWrittenPastMemory(Port* port, const NodeName& node_name, bool peer) {
-  // Those marked since went as they were marked (WrittenPastMemoryGivenBack).
+  // Those marked since went as they were marked (WrittenPastMemoryGivenBack);
+  // one marked since it was looked at, the walk at its mark may have passed.
+  if (PeerReadsExtendedEvents(node_name) || PeerSaidBasicForms(node_name))
+    return;
   auto& written = port->mutable_history().nodes_written_past_memory;
   for (Port::History::WrittenPastMemory& e : written) {
     if (e.node == node_name) {
