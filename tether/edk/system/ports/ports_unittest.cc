@@ -2022,11 +2022,13 @@ class ChannelNetwork {
     for (auto& node : nodes_) {
       if (node->name() == from)
         continue;
-      const TestMessage& m = static_cast<const TestMessage&>(
-          marked && !basic_.count(node->name()) ? *marked : *message);
+      const bool reads_mark = marked && !basic_.count(node->name());
+      const TestMessage& m = static_cast<const TestMessage&>(reads_mark ? *marked : *message);
       std::unique_ptr<TestMessage> copy(new TestMessage(m.num_header_bytes()));
       memcpy(copy->mutable_header_bytes(), m.header_bytes(), m.num_header_bytes());
-      Post(from, node->name(), std::move(copy));
+      // The marked copy comes from the broker, save the broker's own.
+      const bool relayed = reads_mark && node.get() != broker_;
+      Post(relayed ? broker_->name() : from, node->name(), std::move(copy));
     }
   }
   void Hold(const NodeName& from, const NodeName& to, bool hold) {
