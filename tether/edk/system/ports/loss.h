@@ -1005,7 +1005,8 @@ class Node;
 //   counts only on an event from the broker, which keeps what it marks as
 //   it marks it, and from any other peer the death is as plain: only the
 //   broker knows who broadcast, and what the mark keeps is kept while its
-//   node lives, so a peer making it up would grow the memory by each event.
+//   node lives, so a peer sending it marked would grow the memory by each
+//   event.
 // - InSteadKeptWhileLive (announced_in_stead_, heard_in_stead_,
 //   LostConnectionToNode): such a death, announced here or heard, of a
 //   node marked as reading the basic forms only is kept however many came
@@ -2481,6 +2482,11 @@ class Node;
 //   and handled past what IsLost remembers, whose entries no loss would
 //   let go, so a later self that comes pointing at it once the node is
 //   introduced, after 64 more such deaths, waits.
+// - A death a broker client broadcasts of a proxy on a node of the basic
+//   forms, made up or not, the broker marks as in that node's stead, and
+//   it and every node reading the mark keep it while that node lives
+//   (BrokerAloneMarksInStead): nothing tells a made-up one from an honest
+//   one, so a client broadcasting many grows that memory.
 // - The memories of What is left are bounded (64 entries; kMaxRoutes routes
 //   and previous peers a port), as is a flagged event's hop count
 //   (kMaxFlaggedObserveProxyHops): past the bound the oldest entry gives
