@@ -1290,19 +1290,24 @@ bool Node::LostPastMemory(const NodeName& node_name) {
   return forgot_a_loss_;
 }
 
-void Node::NoteWrittenPastMemory(Port* port, const NodeName& node_name, bool peer) {
-  // Those marked since went as they were marked (WrittenPastMemoryGivenBack);
-  // one marked since it was looked at, the walk at its mark may have passed.
-  if (PeerReadsExtendedEvents(node_name) || PeerSaidBasicForms(node_name))
-    return;
+void Node::NoteWrittenPastMemory(const PortName& port_name,
+                                 Port* port,
+                                 const NodeName& node_name,
+                                 bool peer) {
   auto& written = port->mutable_history().nodes_written_past_memory;
-  for (Port::History::WrittenPastMemory& e : written) {
-    if (e.node == node_name) {
-      e.peer |= peer;
-      return;
-    }
-  }
-  written.push_back({node_name, peer});
+  auto it = std::find_if(written.begin(), written.end(),
+                         [&](const Port::History::WrittenPastMemory& e) {
+                           return e.node == node_name;
+                         });
+  if (it != written.end())
+    it->peer |= peer;
+  else
+    written.push_back({node_name, peer});
+  // Listed before the mark is read: a walk at a mark made meanwhile finds
+  // the port, or this finds the mark (WrittenPastMemoryGivenBack).
+  UpdatePortsByNode(port_name, port);
+  if (PeerReadsExtendedEvents(node_name) || PeerSaidBasicForms(node_name))
+    ForgetWrittenPastMemory_Locked(port_name, port, node_name);
 }
 
 void Node::ForgetWrittenPastMemory(const NodeName& node_name) {

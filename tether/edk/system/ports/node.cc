@@ -2192,7 +2192,7 @@ void Node::FedFromLost(const PortName& port_name,
     // is lost again once written, and that loss acts as this would have.
     // Not the proxy's own node, which sent or passed on its event.
     if (fed_from != referrer_node_name && LostPastMemory(fed_from)) {
-      NoteWrittenPastMemory(port, fed_from, /*peer=*/false);
+      NoteWrittenPastMemory(port_name, port, fed_from, /*peer=*/false);
       base::AutoLock lock(lost_nodes_lock_);
       writes_to_route_nodes_.emplace_back(fed_from, port_name);
     }
@@ -2450,8 +2450,7 @@ bool Node::ProxyNodeLostElseWrittenTo(const PortName& port_name,
   if (IsLostElseWrittenTo(port, node_name, port_name))
     return true;
   if (LostPastMemory(node_name) && node_name != port->peer_node_name) {
-    NoteWrittenPastMemory(port, node_name, /*peer=*/false);
-    UpdatePortsByNode(port_name, port);
+    NoteWrittenPastMemory(port_name, port, node_name, /*peer=*/false);
   }
   return false;
 }
@@ -2824,8 +2823,7 @@ void Node::AskPeerHeld(const PortRef& port_ref,
         // A port closed meanwhile is out of the index for good.
         if (port_ref.port()->state == Port::kClosed)
           return;
-        NoteWrittenPastMemory(port_ref.port(), node_name, /*peer=*/true);
-        UpdatePortsByNode(port_ref.name(), port_ref.port());
+        NoteWrittenPastMemory(port_ref.name(), port_ref.port(), node_name, /*peer=*/true);
       }
       {
         base::AutoLock lock(lost_nodes_lock_);

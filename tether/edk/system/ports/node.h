@@ -626,9 +626,12 @@ class Node {
   // lost here already.
   bool LostPastMemory(const NodeName& node_name);
   // WrittenPastMemoryActsAsLost: keeps |node_name| with |port| as written
-  // past memory, as its peer's or not; the entry it holds for a node, null
-  // when none.
-  void NoteWrittenPastMemory(Port* port, const NodeName& node_name, bool peer);
+  // past memory, as its peer's or not, and lists it; the entry it holds for
+  // a node, null when none.
+  void NoteWrittenPastMemory(const PortName& port_name,
+                             Port* port,
+                             const NodeName& node_name,
+                             bool peer);
   // WrittenPastMemoryGivenBack: |node_name|, marked, lets go of the ports
   // that kept it so.
   void ForgetWrittenPastMemory(const NodeName& node_name);
