@@ -1197,6 +1197,9 @@ void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
     std::swap(clients_awaiting_broker_, pending_broker_clients);
     std::swap(queued_relay_messages_, pending_relay_messages);
   }
+  // Before anything comes from it: only its mark of a death announced in
+  // another node's stead counts.
+  ports_node_->SetBroker(broker_name);
 
   scoped_refptr<NodeChannel> broker;
   if (is_parent_broker) {

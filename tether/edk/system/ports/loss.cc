@@ -104,6 +104,24 @@ uint64_t FirstSentToPeer(const Port* port) {
   return first;
 }
 
+// The last number the port sent by the time its peer was no longer on
+// |node|: what may have gone there, straight or forwarded by a peer before;
+// all it sent where it names that peer still or kept no word of it.
+static uint64_t LastSentWhilePeerOn(const Port* port, const NodeName& node) {
+  const uint64_t last = port->next_sequence_num_to_send - 1;
+  if (port->peer_node_name == node)
+    return last;
+  bool found = false;
+  uint64_t left = 0;
+  for (const Port::PreviousPeer& previous : port->history().previous_peers) {
+    if (previous.node_name == node) {
+      found = true;
+      left = std::max(left, previous.last_sequence_num);
+    }
+  }
+  return found ? left : last;
+}
+
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name) {
@@ -1122,13 +1140,32 @@ void Node::RememberDead(const NodeName& node_name, const PortName& port_name) {
     Remember(&dead_proxies_, node_name, port_name);
 }
 
-void Node::RememberHeardDead(const ObserveProxyEventData& event) {
+void Node::RememberHeardDead(const ObserveProxyEventData& event, const NodeName& source) {
+  const bool marked = (event.flags & kObserveProxyFlagAnnouncedInStead) != 0;
+  bool from_broker;
+  bool kept;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    from_broker = broker_ != kInvalidNodeName && source == broker_;
+    kept = heard_in_stead_.Has(event.proxy_node_name, event.proxy_port_name) ||
+           announced_in_stead_.Has(event.proxy_node_name, event.proxy_port_name);
+  }
   // loss.h, DeadAnnouncedInStead, heard: the proxies' own nodes' deaths,
-  // many at a loss, would push it out.
-  if ((event.flags & kObserveProxyFlagAnnouncedInStead) && IsBasicPeer(event.proxy_node_name))
+  // many at a loss, would push it out. Marked by any other peer, it is
+  // as plain (BrokerAloneMarksInStead).
+  if (marked && from_broker && IsBasicPeer(event.proxy_node_name)) {
     RememberInStead(&heard_in_stead_, event.proxy_node_name, event.proxy_port_name, true);
-  else
-    RememberDead(event.proxy_node_name, event.proxy_port_name);
+    return;
+  }
+  // Marked here as this node relayed it, and kept then.
+  if (marked && kept)
+    return;
+  RememberDead(event.proxy_node_name, event.proxy_port_name);
+}
+
+void Node::SetBroker(const NodeName& broker) {
+  base::AutoLock lock(lost_nodes_lock_);
+  broker_ = broker;
 }
 
 void Node::RememberInStead(InSteadMemory* memory,
@@ -1259,23 +1296,54 @@ bool Node::LostPastMemory(const NodeName& node_name) {
   return forgot_a_loss_;
 }
 
-void Node::NoteWrittenPastMemory(Port* port, const NodeName& node_name, bool peer) {
-  // Marked, a node is live or its loss still to come (MarkedPeerIsLive):
-  // no loss is told again for it.
+void Node::NoteWrittenPastMemory(const PortName& port_name,
+                                 Port* port,
+                                 const NodeName& node_name,
+                                 bool peer) {
+  auto& written = port->mutable_history().nodes_written_past_memory;
+  auto it = std::find_if(written.begin(), written.end(),
+                         [&](const Port::History::WrittenPastMemory& e) {
+                           return e.node == node_name;
+                         });
+  if (it != written.end())
+    it->peer |= peer;
+  else
+    written.push_back({node_name, peer});
+  // Listed before the mark is read: a walk at a mark made meanwhile finds
+  // the port, or this finds the mark (WrittenPastMemoryGivenBack).
+  UpdatePortsByNode(port_name, port);
+  if (PeerReadsExtendedEvents(node_name) || PeerSaidBasicForms(node_name))
+    ForgetWrittenPastMemory_Locked(port_name, port, node_name);
+}
+
+void Node::ForgetWrittenPastMemory(const NodeName& node_name) {
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    // None is written so before a loss went out of memory.
+    if (!forgot_a_loss_)
+      return;
+  }
+  // loss.h, WrittenPastMemoryGivenBack: the ports naming it alone.
+  base::AutoLock ports_lock(ports_lock_);
+  for (const NamedPort& entry : PortsNaming_Locked(node_name)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    // A port closed meanwhile is out of the index for good.
+    if (port->state != Port::kClosed && WrittenPastMemory(port, node_name))
+      ForgetWrittenPastMemory_Locked(entry.first, port, node_name);
+  }
+}
+
+void Node::ForgetWrittenPastMemory_Locked(const PortName& port_name,
+                                          Port* port,
+                                          const NodeName& node_name) {
   auto& written = port->mutable_history().nodes_written_past_memory;
   written.erase(std::remove_if(written.begin(), written.end(),
-                               [this](const Port::History::WrittenPastMemory& e) {
-                                 return PeerReadsExtendedEvents(e.node) ||
-                                        PeerSaidBasicForms(e.node);
+                               [&](const Port::History::WrittenPastMemory& e) {
+                                 return e.node == node_name;
                                }),
                 written.end());
-  for (Port::History::WrittenPastMemory& e : written) {
-    if (e.node == node_name) {
-      e.peer |= peer;
-      return;
-    }
-  }
-  written.push_back({node_name, peer});
+  UpdatePortsByNode(port_name, port);
 }
 
 // static
@@ -2908,10 +2976,15 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       // have had it known the loss as it came (WrittenPastMemoryActsAsLost),
       // unless a live route starts at or before what it waits for (owed),
       // where the node was not its peer's or it sent nothing (peer).
-      const Port::History::WrittenPastMemory* written =
-          node_lost ? WrittenPastMemory(port, node_name) : nullptr;
-      const bool sent = port->next_sequence_num_to_send > 1;
-      const bool written_acts = written && ((written->peer && sent) || LostRouteMayOwe(port));
+      bool written_acts = false;
+      if (const Port::History::WrittenPastMemory* written =
+              node_lost ? WrittenPastMemory(port, node_name) : nullptr) {
+        // Only what went while its peer was there, not to a later peer.
+        const bool sent = written->peer && LastSentWhilePeerOn(port, node_name) > 0;
+        written_acts = sent || LostRouteMayOwe(port);
+        // Told again, that write is answered (WrittenPastMemoryGivenBack).
+        ForgetWrittenPastMemory_Locked(entry.first, port, node_name);
+      }
       if (written_acts && MovedOn(port) &&
           !loss.Takes(port->peer_node_name, port->peer_port_name)) {
         EndWithLostPeer(loss, entry, &out);

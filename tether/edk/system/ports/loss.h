@@ -342,11 +342,17 @@ class Node;
 //   event it passes on to a peer of the basic forms
 //   (ProxyNodeLostElseWrittenTo), or the one its earlier self's proxy on
 //   such a node is named fed from, not that proxy's own (FedFromLost) -
-//   keeps each such node until it is marked, not the latest alone, and
+//   keeps each such node until it is answered, not the latest alone, and
 //   when that loss is told again acts as it would have, known lost then,
 //   as follows; what it waits on, or what that peer was re-pointed at
 //   without a word, went with that node, and a later write must not hide
 //   a loss still to be told again.
+// - WrittenPastMemoryGivenBack (ForgetWrittenPastMemory): such a node goes
+//   from every port keeping it as it is marked, found by the ports naming
+//   it, and from a port as its loss is told again there, once the rules
+//   below have read it: each entry stands for a write not yet answered,
+//   and a node marked is live or its loss still to come here, so that what
+//   a peer's events make a port keep is bounded by the writes on their way.
 // - WrittenPastMemoryActsAsLost, moved on: a proxy since ends the pipe
 //   where it is, going as a dead one does: known lost when written, it
 //   would have ended then, and what went with that node would leave it and
@@ -358,9 +364,10 @@ class Node;
 //   be lost later with none of the pipe.
 // - WrittenPastMemoryActsAsLost, peer: the owed exception does not hold
 //   where the node was written as its peer's and it or a self before it
-//   sent something: known lost then, the port would have ended at once,
-//   whatever it was owed, and what it sent there went with that node; one
-//   that sent nothing lost nothing there.
+//   sent something while its peer was there (LastSentWhilePeerOn): known
+//   lost then, the port would have ended at once, whatever it was owed,
+//   and what it sent there went with that node; one that sent nothing
+//   there, or only to a later peer straight, lost nothing there.
 // - WrittenPastMemoryActsAsLost, re-pointed: so too, unless owed as above,
 //   one still receiving that was re-pointed since at a peer elsewhere,
 //   which it tells of the end after what it can read (announced dead in
@@ -1001,6 +1008,12 @@ class Node;
 //   forms: that node broadcasts its own proxies' deaths too, one per
 //   companion, which look the same unmarked, and the later self may come to
 //   any node.
+// - BrokerAloneMarksInStead (SetBroker, MarkedAnnouncedInStead): that mark
+//   counts only on an event from the broker, which keeps what it marks as
+//   it marks it, and from any other peer the death is as plain: only the
+//   broker knows who broadcast, and what the mark keeps is kept while its
+//   node lives, so a peer sending it marked would grow the memory by each
+//   event.
 // - InSteadKeptWhileLive (announced_in_stead_, heard_in_stead_,
 //   LostConnectionToNode): such a death, announced here or heard, of a
 //   node marked as reading the basic forms only is kept however many came
@@ -2507,6 +2520,11 @@ class Node;
 //   and handled past what IsLost remembers, whose entries no loss would
 //   let go, so a later self that comes pointing at it once the node is
 //   introduced, after 64 more such deaths, waits.
+// - A death a broker client broadcasts of a proxy on a node of the basic
+//   forms, made up or not, the broker marks as in that node's stead, and
+//   it and every node reading the mark keep it while that node lives
+//   (BrokerAloneMarksInStead): nothing tells a made-up one from an honest
+//   one, so a client broadcasting many grows that memory.
 // - The memories of What is left are bounded (64 entries; kMaxRoutes routes
 //   and previous peers a port), as is a flagged event's hop count
 //   (kMaxFlaggedObserveProxyHops): past the bound the oldest entry gives

@@ -523,6 +523,8 @@ void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
   // mark is set, so that a reader between the two never takes a node that
   // reads more for one of the basic forms.
   ports_by_node_.ClearEnded(node_name);
+  // Marked, it is live or its loss is still to come here (MarkedPeerIsLive).
+  ForgetWrittenPastMemory(node_name);
 }
 
 void Node::UnmarkPeer(const NodeName& node_name) {
@@ -628,6 +630,10 @@ ScopedMessage Node::MarkedAnnouncedInStead(const Message& broadcast, const NodeN
   if (from == kInvalidNodeName || data.proxy_node_name == from)
     return nullptr;
   data.flags = kObserveProxyFlagAnnouncedInStead;
+  // Kept here as marked: this node's own copy comes from the announcer
+  // (BrokerAloneMarksInStead); its own announcement it kept as it made it.
+  if (from != name_ && IsBasicPeer(data.proxy_node_name))
+    RememberInStead(&heard_in_stead_, data.proxy_node_name, data.proxy_port_name, true);
   return NewObserveProxy(kInvalidPortName, data, true);
 }
 
@@ -991,7 +997,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       DestroyAllPortsWithPeerInBasicForms(event.proxy_node_name, event.proxy_port_name);
       return OK;
     }
-    RememberHeardDead(event);
+    RememberHeardDead(event, source);
     MarkAnnouncedDead(event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name,
                                 source == event.proxy_node_name);
@@ -2187,7 +2193,7 @@ void Node::FedFromLost(const PortName& port_name,
     // is lost again once written, and that loss acts as this would have.
     // Not the proxy's own node, which sent or passed on its event.
     if (fed_from != referrer_node_name && LostPastMemory(fed_from)) {
-      NoteWrittenPastMemory(port, fed_from, /*peer=*/false);
+      NoteWrittenPastMemory(port_name, port, fed_from, /*peer=*/false);
       base::AutoLock lock(lost_nodes_lock_);
       writes_to_route_nodes_.emplace_back(fed_from, port_name);
     }
@@ -2445,8 +2451,7 @@ bool Node::ProxyNodeLostElseWrittenTo(const PortName& port_name,
   if (IsLostElseWrittenTo(port, node_name, port_name))
     return true;
   if (LostPastMemory(node_name) && node_name != port->peer_node_name) {
-    NoteWrittenPastMemory(port, node_name, /*peer=*/false);
-    UpdatePortsByNode(port_name, port);
+    NoteWrittenPastMemory(port_name, port, node_name, /*peer=*/false);
   }
   return false;
 }
@@ -2819,8 +2824,7 @@ void Node::AskPeerHeld(const PortRef& port_ref,
         // A port closed meanwhile is out of the index for good.
         if (port_ref.port()->state == Port::kClosed)
           return;
-        NoteWrittenPastMemory(port_ref.port(), node_name, /*peer=*/true);
-        UpdatePortsByNode(port_ref.name(), port_ref.port());
+        NoteWrittenPastMemory(port_ref.name(), port_ref.port(), node_name, /*peer=*/true);
       }
       {
         base::AutoLock lock(lost_nodes_lock_);
@@ -3550,6 +3554,11 @@ size_t Node::GetLossMemoryEntriesForTesting() {
 size_t Node::GetDeathsInSteadForTesting() {
   base::AutoLock lock(lost_nodes_lock_);
   return announced_in_stead_.size() + heard_in_stead_.size();
+}
+
+size_t Node::GetNodesWrittenPastMemoryForTesting(const PortRef& port_ref) {
+  base::AutoLock lock(port_ref.port()->lock);
+  return port_ref.port()->history().nodes_written_past_memory.size();
 }
 
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {

@@ -269,6 +269,8 @@ class Node {
   size_t GetLossMemoryEntriesForTesting();
   // How many deaths announced in a basic node's stead are kept.
   size_t GetDeathsInSteadForTesting();
+  // How many nodes |port_ref| keeps as written maybe lost past memory.
+  size_t GetNodesWrittenPastMemoryForTesting(const PortRef& port_ref);
   // How many events passed on are remembered, of those |passer| passed
   // when valid.
   size_t GetEventsPassedOnForTesting(const PortName& passer);
@@ -287,6 +289,9 @@ class Node {
   // peers that read the extended forms; null when it is no announcement or
   // its proxy's node made it (DeadAnnouncedInStead, heard).
   ScopedMessage MarkedAnnouncedInStead(const Message& broadcast, const NodeName& from);
+  // The node that relays this node's broadcasts, the one that marks a death
+  // as announced in its proxy's node's stead: the mark counts from it alone.
+  void SetBroker(const NodeName& broker);
   // Makes this node stand for one that reads and sends the basic forms
   // only, in tests of the two together: it then handles a loss, and passes
   // on an ObserveProxy it does not answer, as such a node does, making up
@@ -621,9 +626,18 @@ class Node {
   // lost here already.
   bool LostPastMemory(const NodeName& node_name);
   // WrittenPastMemoryActsAsLost: keeps |node_name| with |port| as written
-  // past memory, as its peer's or not, letting go those marked since; the
-  // entry it holds for a node, null when none.
-  void NoteWrittenPastMemory(Port* port, const NodeName& node_name, bool peer);
+  // past memory, as its peer's or not, and lists it; the entry it holds for
+  // a node, null when none.
+  void NoteWrittenPastMemory(const PortName& port_name,
+                             Port* port,
+                             const NodeName& node_name,
+                             bool peer);
+  // WrittenPastMemoryGivenBack: |node_name|, marked, lets go of the ports
+  // that kept it so.
+  void ForgetWrittenPastMemory(const NodeName& node_name);
+  void ForgetWrittenPastMemory_Locked(const PortName& port_name,
+                                      Port* port,
+                                      const NodeName& node_name);
   static const Port::History::WrittenPastMemory* WrittenPastMemory(const Port* port,
                                                                    const NodeName& node_name);
   // Handles |message| for AcceptMessage.
@@ -758,9 +772,9 @@ class Node {
   // Remembers |port_name| on |node_name| announced dead, unless it is this
   // node's own.
   void RememberDead(const NodeName& node_name, const PortName& port_name);
-  // Remembers the proxy a broadcast |event| announced dead, where its mark
-  // says.
-  void RememberHeardDead(const ObserveProxyEventData& event);
+  // Remembers the proxy a broadcast |event| from |source| announced dead,
+  // where its mark, from the broker, says.
+  void RememberHeardDead(const ObserveProxyEventData& event, const NodeName& source);
   // Keeps the death of |port_name| on |node_name|, of the basic forms, in
   // |memory| (InSteadKeptWhileLive); |heard| skips one this node announced.
   void RememberInStead(InSteadMemory* memory,
@@ -1483,6 +1497,8 @@ class Node {
   // So too those another node announced dead in their stead, as the broker
   // marked them (DeadAnnouncedInStead, heard).
   InSteadMemory heard_in_stead_;
+  // The broker, unset on the broker itself (SetBroker).
+  NodeName broker_ = kInvalidNodeName;
   // Proxies on nodes of the basic forms that a proxy here dead with its
   // peer came from: they go at its announcement.
   LossMemory<std::pair<NodeName, PortName>> basic_referrers_going_;

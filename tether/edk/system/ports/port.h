@@ -236,9 +236,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // The nodes written for this port as ones maybe lost past what this
     // node remembers: its peer's as it came or as it was re-pointed, a
     // proxy's whose plain event it passed on, or the one its earlier self's
-    // proxy was named fed from; each until marked live, as a later write
-    // must not hide one whose loss is still to be told again
-    // (WrittenPastMemoryActsAsLost).
+    // proxy was named fed from; each until marked live or its loss is told
+    // again, as a later write must not hide one whose loss is still to be
+    // told (WrittenPastMemoryActsAsLost, WrittenPastMemoryGivenBack).
     // With each, whether it was the peer's: known lost then, the port would
     // have ended there, whatever it is owed.
     struct WrittenPastMemory {

@@ -235,6 +235,9 @@ class ModelNetwork {
     for (int i = 0; i < num_nodes; ++i) {
       if (basic(i))
         nodes_[i]->node().SetLimitedToBasicFormsForTesting();
+      // Node 0 relays the broadcasts.
+      if (i != 0)
+        nodes_[i]->node().SetBroker(NodeNameOf(0));
     }
   }
 

@@ -1462,6 +1462,76 @@ ScopedMessage ObserveProxyFrom(const NodeName& source,
   return event;
 }
 
+// A death marked as announced in its node's stead is kept as such only
+// when the broker marked it: the same marks from another peer, however
+// many, leave that memory as it was.
+TEST_F(PortsNodeTest, ADeathMarkedInAnotherNodesSteadIsKeptFromTheBrokerAlone) {
+  constexpr size_t kDeaths = 200;
+  const NodeName basic(0xB4, 1);
+  Node& node = a_->node();
+  node.SetPeerReadsExtendedEvents(basic, false);
+  node.SetBroker(c_->name());
+  const struct {
+    const char* name;
+    NodeName from;
+    size_t kept;
+  } cases[] = {
+      {"from another peer", b_->name(), 0},
+      {"from the broker", c_->name(), kDeaths},
+  };
+  uint64_t next_port = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = node.GetDeathsInSteadForTesting();
+    for (size_t i = 0; i < kDeaths; ++i) {
+      ObserveProxyEventData death = {};
+      death.proxy_node_name = basic;
+      death.proxy_port_name = PortName(0xB4, ++next_port);
+      death.flags = kObserveProxyFlagAnnouncedInStead;
+      ASSERT_EQ(OK, node.AcceptMessage(ObserveProxyFrom(c.from, kInvalidPortName, death)));
+    }
+    network_.DeliverAll();
+    EXPECT_EQ(c.kept, node.GetDeathsInSteadForTesting() - before);
+  }
+}
+
+// A peer that re-points a port at self after self on nodes nobody marked,
+// once this node has let a loss go, has each such node written and kept
+// with the port, one entry a write; each goes as its write is answered,
+// the node marked or told lost again, and the port keeps none after.
+TEST_F(PortsNodeTest, NodesWrittenAsMaybeLostGoAsTheirWritesAreAnswered) {
+  constexpr uint64_t kSelves = 40;
+  Node& node = a_->node();
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  network_.DeliverAll();
+  network_.Disconnect(b_->name());
+  for (uint64_t i = 0; i < 65; ++i)
+    ASSERT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7E, i)));
+  NodeName peer_node = b_->name();
+  PortName peer_port = y.name();
+  for (uint64_t i = 1; i <= kSelves; ++i) {
+    ObserveProxyEventData moved = {};
+    moved.proxy_node_name = peer_node;
+    moved.proxy_port_name = peer_port;
+    peer_node = moved.proxy_to_node_name = NodeName(0x5E1F, i);
+    peer_port = moved.proxy_to_port_name = PortName(0x5E1F, i);
+    ASSERT_EQ(OK, node.AcceptMessage(ObserveProxyFrom(b_->name(), x.name(), moved)));
+    network_.DeliverAll();
+    EXPECT_EQ(1u, network_.posted_to(peer_node));
+  }
+  EXPECT_EQ(kSelves, node.GetNodesWrittenPastMemoryForTesting(x));
+  for (uint64_t i = 1; i <= kSelves; ++i) {
+    if (i % 2)
+      node.SetPeerReadsExtendedEvents(NodeName(0x5E1F, i), true);
+    else
+      ASSERT_EQ(OK, node.LostConnectionToNode(NodeName(0x5E1F, i)));
+    network_.DeliverAll();
+    EXPECT_EQ(kSelves - i, node.GetNodesWrittenPastMemoryForTesting(x));
+  }
+  EXPECT_EQ(OK, node.ClosePort(x));
+}
+
 // A word of a port's death from a peer not marked as reading more, however
 // many ports here point at that port, visits ports in proportion to those
 // it ends, each ended one asking nothing of the others.
@@ -1936,7 +2006,13 @@ class ChannelNetwork {
   // Relays broadcasts as the node controller's broker does: a death
   // announced in another node's stead goes marked to the nodes that read
   // the mark.
-  void SetBroker(ChannelNode* broker) { broker_ = broker; }
+  void SetBroker(ChannelNode* broker) {
+    broker_ = broker;
+    for (auto& node : nodes_) {
+      if (node.get() != broker)
+        node->node().SetBroker(broker->name());
+    }
+  }
   // To every other node; the sender has acted on it already.
   void Broadcast(const NodeName& from, const ScopedMessage& message) {
     ++broadcasts_;
@@ -1946,11 +2022,13 @@ class ChannelNetwork {
     for (auto& node : nodes_) {
       if (node->name() == from)
         continue;
-      const TestMessage& m = static_cast<const TestMessage&>(
-          marked && !basic_.count(node->name()) ? *marked : *message);
+      const bool reads_mark = marked && !basic_.count(node->name());
+      const TestMessage& m = static_cast<const TestMessage&>(reads_mark ? *marked : *message);
       std::unique_ptr<TestMessage> copy(new TestMessage(m.num_header_bytes()));
       memcpy(copy->mutable_header_bytes(), m.header_bytes(), m.num_header_bytes());
-      Post(from, node->name(), std::move(copy));
+      // The marked copy comes from the broker, save the broker's own.
+      const bool relayed = reads_mark && node.get() != broker_;
+      Post(relayed ? broker_->name() : from, node->name(), std::move(copy));
     }
   }
   void Hold(const NodeName& from, const NodeName& to, bool hold) {
