@@ -1364,7 +1364,87 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
   WriteToNodesOfRoutes();
+  SendHeldFor(node_name, /*lost=*/true);
   return OK;
+}
+
+NodeName Node::NodeToHearFromFirst_Locked(const LockedPort& port, const Message& message) {
+  ports_lock_.AssertAcquired();
+  // SentOnAfterPeerNodeAnswers.
+  if (limited_to_basic_forms_ || port->peer_node_name == name_ ||
+      !IsBasicPeer(port->peer_node_name) || IsLost(port->peer_node_name)) {
+    return kInvalidNodeName;
+  }
+  for (size_t i = 0; i < message.num_ports(); ++i) {
+    scoped_refptr<Port> carried = GetPort_Locked(message.ports()[i]);
+    // What cannot travel is refused as it is sent.
+    if (!carried || message.ports()[i] == port->peer_port_name)
+      return kInvalidNodeName;
+    base::AutoLock lock(carried->lock);
+    if (carried->state != Port::kReceiving)
+      return kInvalidNodeName;
+    if (carried->peer_closed)
+      continue;
+    const Port::History::WrittenPastMemory* written =
+        WrittenPastMemory(carried.get(), carried->peer_node_name);
+    if (written && written->peer && LostPastMemory(carried->peer_node_name) &&
+        !IsLost(carried->peer_node_name)) {
+      return carried->peer_node_name;
+    }
+  }
+  return kInvalidNodeName;
+}
+
+void Node::SendHeldFor(const NodeName& node_name, bool lost) {
+  std::vector<HeldSend> due;
+  {
+    base::AutoLock lock(ports_lock_);
+    if (held_sends_.empty())
+      return;
+    std::vector<HeldSend> kept;
+    for (HeldSend& held : held_sends_) {
+      if (held.waits_on == node_name || (lost && held.to_node_name == node_name))
+        due.push_back(std::move(held));
+      else
+        kept.push_back(std::move(held));
+    }
+    held_sends_.swap(kept);
+  }
+  for (HeldSend& held : due) {
+    std::vector<PipeEnd> ended;
+    std::vector<ScopedMessage> unreadable;
+    bool sendable = !IsLost(held.to_node_name);
+    {
+      base::AutoLock ports_lock(ports_lock_);
+      Message* message = held.message.get();
+      std::vector<scoped_refptr<Port>> ports(message->num_ports());
+      for (size_t i = 0; i < ports.size() && sendable; ++i) {
+        ports[i] = GetPort_Locked(message->ports()[i]);
+        sendable = ports[i] && ports[i]->state == Port::kReceiving;
+      }
+      if (sendable) {
+        UserEventData* event = GetMutableEventData<UserEventData>(message);
+        PortDescriptor* descriptors = GetMutablePortDescriptors(event);
+        for (size_t i = 0; i < ports.size(); ++i) {
+          base::AutoLock lock(ports[i]->lock);
+          ports[i]->mutable_history().carried_by = held.carrier;
+          WillSendPort(LockedPort(ports[i].get()), held.to_node_name,
+                       message->mutable_ports() + i, descriptors + i, &ended, &unreadable);
+        }
+        GetMutableEventHeader(message)->port_name = held.to_port_name;
+      }
+    }
+    TellPipesEnded(ended);
+    ClosePortsCarried(this, unreadable);
+    if (sendable) {
+      delegate_->ForwardMessage(held.to_node_name, std::move(held.message));
+    } else {
+      // Gone with the node it was going to, as if sent before its loss.
+      std::vector<ScopedMessage> dropped;
+      dropped.push_back(std::move(held.message));
+      ClosePortsCarried(this, dropped);
+    }
+  }
 }
 
 void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {

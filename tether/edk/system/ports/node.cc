@@ -522,6 +522,8 @@ void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
   // mark is set, so that a reader between the two never takes a node that
   // reads more for one of the basic forms.
   ports_by_node_.ClearEnded(node_name);
+  // Marked, it is live or its loss is still to come (MarkedPeerIsLive).
+  SendHeldFor(node_name, /*lost=*/false);
 }
 
 void Node::UnmarkPeer(const NodeName& node_name) {
@@ -3586,6 +3588,18 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
       return ERROR_PORT_STATE_UNEXPECTED;
     if (port->peer_closed)
       return ERROR_PORT_PEER_CLOSED;
+    if (m->num_ports() > 0) {
+      // loss.h, SentOnAfterPeerNodeAnswers: numbered now, in its place.
+      const NodeName waits_on = NodeToHearFromFirst_Locked(LockedPort(port), *m);
+      if (waits_on != kInvalidNodeName) {
+        UserEventData* event = GetMutableEventData<UserEventData>(m);
+        if (event->sequence_num == 0)
+          event->sequence_num = port->next_sequence_num_to_send++;
+        held_sends_.push_back({waits_on, port_ref.name(), port->peer_node_name,
+                               port->peer_port_name, std::move(*message)});
+        return OK;
+      }
+    }
     int rv = WillSendMessage_Locked(LockedPort(port), port_ref.name(), m, &ended, &unreadable);
     if (rv != OK)
       return rv;
