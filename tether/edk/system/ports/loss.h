@@ -2462,7 +2462,9 @@ class Node;
 //   says it forwarded all, or at once where that proxy is of the basic
 //   forms, dropping what it still forwards: neither the port nor the event
 //   says the node is lost, and only the broker, asked and answered while
-//   the step waits, could.
+//   the step waits, could. A port the app sends on toward a node of the
+//   basic forms waits so (SentOnAfterPeerNodeAnswers); one a proxy here
+//   forwards in a message it passes on does not.
 // - ended_unanswered_ stays bounded: the answer to a proxy ended while its
 //   event may be on its way can come late, by live proxies, from any node
 //   its sender moved to unseen, and names only the proxy, so no other node
