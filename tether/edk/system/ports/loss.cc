@@ -1364,7 +1364,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
   WriteToNodesOfRoutes();
-  SendHeldFor(node_name, /*lost=*/true);
+  SendHeldFor(node_name);
   return OK;
 }
 
@@ -1395,20 +1395,15 @@ NodeName Node::NodeToHearFromFirst_Locked(const LockedPort& port, const Message&
   return kInvalidNodeName;
 }
 
-void Node::SendHeldFor(const NodeName& node_name, bool lost) {
+void Node::SendHeldFor(const NodeName& node_name) {
   std::vector<HeldSend> due;
   {
     base::AutoLock lock(ports_lock_);
-    if (held_sends_.empty())
+    auto it = held_sends_.find(node_name);
+    if (it == held_sends_.end())
       return;
-    std::vector<HeldSend> kept;
-    for (HeldSend& held : held_sends_) {
-      if (held.waits_on == node_name || (lost && held.to_node_name == node_name))
-        due.push_back(std::move(held));
-      else
-        kept.push_back(std::move(held));
-    }
-    held_sends_.swap(kept);
+    due.swap(it->second);
+    held_sends_.erase(it);
   }
   for (HeldSend& held : due) {
     std::vector<PipeEnd> ended;

@@ -373,11 +373,12 @@ class Node;
 // - SentOnAfterPeerNodeAnswers (SendMessageInternal, SendHeldFor): a
 //   message the app sends toward a node of the basic forms carrying a port
 //   whose peer's node is written as maybe lost past memory, not marked
-//   since, is numbered and held, its ports still here, until that node is
-//   marked or its loss is told again (or the node it goes to is lost): that
-//   node keeps no memory of the loss, the port goes on pointing there, and
-//   should this node be lost before the answer, none is left to tell it;
-//   held, it goes with this node, and sent after the answer, ended if lost.
+//   since, is numbered and held, its ports still here, until the write is
+//   answered, as it always is, by that node's mark or its loss told again:
+//   the basic node keeps no memory of the loss, the port would go on
+//   pointing there, and should this node be lost before the answer, none
+//   is left to tell it; held, it goes with this node, and sent after the
+//   answer, ended if lost.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes

@@ -523,7 +523,7 @@ void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
   // reads more for one of the basic forms.
   ports_by_node_.ClearEnded(node_name);
   // Marked, it is live or its loss is still to come (MarkedPeerIsLive).
-  SendHeldFor(node_name, /*lost=*/false);
+  SendHeldFor(node_name);
 }
 
 void Node::UnmarkPeer(const NodeName& node_name) {
@@ -3595,8 +3595,8 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
         UserEventData* event = GetMutableEventData<UserEventData>(m);
         if (event->sequence_num == 0)
           event->sequence_num = port->next_sequence_num_to_send++;
-        held_sends_.push_back({waits_on, port_ref.name(), port->peer_node_name,
-                               port->peer_port_name, std::move(*message)});
+        held_sends_[waits_on].push_back(
+            {port_ref.name(), port->peer_node_name, port->peer_port_name, std::move(*message)});
         return OK;
       }
     }

@@ -862,9 +862,9 @@ class Node {
   // a node of the basic forms waits on, its peer's node written past
   // memory and not answered yet; invalid when none.
   NodeName NodeToHearFromFirst_Locked(const LockedPort& port, const Message& message);
-  // Sends the messages held for |node_name| now that it is marked or,
-  // when |lost|, lost; those held toward it close what they carry.
-  void SendHeldFor(const NodeName& node_name, bool lost);
+  // Sends the messages held for |node_name| now that it is marked or lost;
+  // one going to a node lost meanwhile closes what it carries.
+  void SendHeldFor(const NodeName& node_name);
   int BeginProxying_Locked(const LockedPort& port, const PortName& port_name);
   int BeginProxying(PortRef port_ref);
   int ForwardMessages_Locked(const LockedPort& port, const PortName& port_name);
@@ -1571,17 +1571,16 @@ class Node {
   // Guarded by |ports_lock_|.
   std::list<PortName> kept_for_answer_;
   std::unordered_map<PortName, std::list<PortName>::iterator, KeyedNameHash> kept_at_;
-  // Messages numbered and held, their ports not yet sent, until the node
-  // each waits on is marked or its loss is told again
+  // Messages numbered and held, their ports not yet sent, by the node each
+  // waits on until it is marked or its loss is told again
   // (SentOnAfterPeerNodeAnswers). Guarded by |ports_lock_|.
   struct HeldSend {
-    NodeName waits_on;
     PortName carrier;
     NodeName to_node_name;
     PortName to_port_name;
     ScopedMessage message;
   };
-  std::vector<HeldSend> held_sends_;
+  std::unordered_map<NodeName, std::vector<HeldSend>> held_sends_;
 };
 
 }  // namespace ports
