@@ -1368,17 +1368,19 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   return OK;
 }
 
-NodeName Node::NodeToHearFromFirst_Locked(const LockedPort& port, const Message& message) {
+NodeName Node::NodeToHearFromFirst_Locked(const NodeName& to_node_name,
+                                          const PortName& to_port_name,
+                                          const Message& message) {
   ports_lock_.AssertAcquired();
   // SentOnAfterPeerNodeAnswers.
-  if (limited_to_basic_forms_ || port->peer_node_name == name_ ||
-      !IsBasicPeer(port->peer_node_name) || IsLost(port->peer_node_name)) {
+  if (limited_to_basic_forms_ || to_node_name == name_ || !IsBasicPeer(to_node_name) ||
+      IsLost(to_node_name)) {
     return kInvalidNodeName;
   }
   for (size_t i = 0; i < message.num_ports(); ++i) {
     scoped_refptr<Port> carried = GetPort_Locked(message.ports()[i]);
     // What cannot travel is refused as it is sent.
-    if (!carried || message.ports()[i] == port->peer_port_name)
+    if (!carried || message.ports()[i] == to_port_name)
       return kInvalidNodeName;
     base::AutoLock lock(carried->lock);
     if (carried->state != Port::kReceiving)
@@ -1412,6 +1414,14 @@ void Node::SendHeldFor(const NodeName& node_name) {
     {
       base::AutoLock ports_lock(ports_lock_);
       Message* message = held.message.get();
+      // Another port it carries may still wait on a node of its own.
+      const NodeName waits_on =
+          sendable ? NodeToHearFromFirst_Locked(held.to_node_name, held.to_port_name, *message)
+                   : kInvalidNodeName;
+      if (waits_on != kInvalidNodeName) {
+        held_sends_[waits_on].push_back(std::move(held));
+        continue;
+      }
       std::vector<scoped_refptr<Port>> ports(message->num_ports());
       for (size_t i = 0; i < ports.size() && sendable; ++i) {
         ports[i] = GetPort_Locked(message->ports()[i]);

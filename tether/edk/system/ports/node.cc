@@ -159,6 +159,9 @@ bool Node::CanShutdownCleanly(ShutdownPolicy policy) {
   }
 
   DCHECK(policy == ShutdownPolicy::ALLOW_LOCAL_PORTS);
+  // A held message is sent once its answer comes (SentOnAfterPeerNodeAnswers).
+  if (!held_sends_.empty())
+    return false;
   // Only ports that still wait on another node block a shutdown that
   // leaves local ports behind.
   bool can_shutdown = true;
@@ -3590,7 +3593,8 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
       return ERROR_PORT_PEER_CLOSED;
     if (m->num_ports() > 0) {
       // loss.h, SentOnAfterPeerNodeAnswers: numbered now, in its place.
-      const NodeName waits_on = NodeToHearFromFirst_Locked(LockedPort(port), *m);
+      const NodeName waits_on =
+          NodeToHearFromFirst_Locked(port->peer_node_name, port->peer_port_name, *m);
       if (waits_on != kInvalidNodeName) {
         UserEventData* event = GetMutableEventData<UserEventData>(m);
         if (event->sequence_num == 0)

@@ -859,9 +859,11 @@ class Node {
                              std::vector<PipeEnd>* ended = nullptr,
                              std::vector<ScopedMessage>* unreadable = nullptr);
   // SentOnAfterPeerNodeAnswers: the node a port |message| carries toward
-  // a node of the basic forms waits on, its peer's node written past
-  // memory and not answered yet; invalid when none.
-  NodeName NodeToHearFromFirst_Locked(const LockedPort& port, const Message& message);
+  // |to_port_name| on a node of the basic forms waits on, its peer's node
+  // written past memory and not answered yet; invalid when none.
+  NodeName NodeToHearFromFirst_Locked(const NodeName& to_node_name,
+                                      const PortName& to_port_name,
+                                      const Message& message);
   // Sends the messages held for |node_name| now that it is marked or lost;
   // one going to a node lost meanwhile closes what it carries.
   void SendHeldFor(const NodeName& node_name);
