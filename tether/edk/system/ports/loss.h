@@ -373,8 +373,8 @@ class Node;
 // - SentOnAfterPeerNodeAnswers (SendMessageInternal, SendHeldFor): a
 //   message the app sends toward a node of the basic forms carrying a port
 //   whose peer's node is written as maybe lost past memory, not marked
-//   since, is numbered and held, its ports still here, until the write is
-//   answered, as it always is, by that node's mark or its loss told again:
+//   since, is numbered and held, its ports still here, until each such
+//   write is answered, as it always is, by its node's mark or loss told again:
 //   the basic node keeps no memory of the loss, the port would go on
 //   pointing there, and should this node be lost before the answer, none
 //   is left to tell it; held, it goes with this node, and sent after the
