@@ -1398,6 +1398,7 @@ NodeName Node::NodeToHearFromFirst_Locked(const NodeName& to_node_name,
 }
 
 void Node::SendHeldFor(const NodeName& node_name) {
+  // loss.h, SentOnAfterPeerNodeAnswers: the write to |node_name| is answered.
   std::vector<HeldSend> due;
   {
     base::AutoLock lock(ports_lock_);

@@ -2531,12 +2531,12 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // with its peer, P's old self there, and writes n2 to hear the loss
       // again (UnmarkedPeerNodeIsWrittenTo); it held no port naming n2 at
       // that loss to keep it (PeerMarkedLostHere, LostWhileNamed). Q, sent
-      // on to n1 before the answer, now waits in its message on n3
-      // (SentOnAfterPeerNodeAnswers) and goes with n3. Sent at once, n1,
-      // which heard of n2's loss before Q came, took Q up pointing at a
-      // port there, which those forms never end, and Q waited for ever;
-      // ended as it left, a pipe that lost nothing would end where n2 is a
-      // live node not yet introduced.
+      // on to n1 before the answer, waits in its message on n3
+      // (SentOnAfterPeerNodeAnswers) and goes with n3. Were it sent at once,
+      // n1, which heard of n2's loss before Q came, would take Q up pointing
+      // at a port there, which those forms never end; ended as it left, a
+      // pipe that lost nothing would end where n2 is a live node not yet
+      // introduced.
       {"a port sent on to a basic node, its peer's node lost past the memory of the node it leaves",
        "n5 b1 k199 p2 q2 Q>1 d21 d12 T0 P>1 x2[0,4,0,0,0] Q>3 d23 d13 d21 d13 T2 Q>1 d21 d21 "
        "x3[122,3,0,0,0] d31 d31 T3 d31",
