@@ -1438,7 +1438,93 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
   WriteToNodesOfRoutes();
+  SendHeldFor(node_name);
   return OK;
+}
+
+NodeName Node::NodeToHearFromFirst_Locked(const NodeName& to_node_name,
+                                          const PortName& to_port_name,
+                                          const Message& message) {
+  ports_lock_.AssertAcquired();
+  // SentOnAfterPeerNodeAnswers.
+  if (limited_to_basic_forms_ || to_node_name == name_ || !IsBasicPeer(to_node_name) ||
+      IsLost(to_node_name)) {
+    return kInvalidNodeName;
+  }
+  for (size_t i = 0; i < message.num_ports(); ++i) {
+    scoped_refptr<Port> carried = GetPort_Locked(message.ports()[i]);
+    // What cannot travel is refused as it is sent.
+    if (!carried || message.ports()[i] == to_port_name)
+      return kInvalidNodeName;
+    base::AutoLock lock(carried->lock);
+    if (carried->state != Port::kReceiving)
+      return kInvalidNodeName;
+    if (carried->peer_closed)
+      continue;
+    const Port::History::WrittenPastMemory* written =
+        WrittenPastMemory(carried.get(), carried->peer_node_name);
+    if (written && written->peer && LostPastMemory(carried->peer_node_name) &&
+        !IsLost(carried->peer_node_name)) {
+      return carried->peer_node_name;
+    }
+  }
+  return kInvalidNodeName;
+}
+
+void Node::SendHeldFor(const NodeName& node_name) {
+  // loss.h, SentOnAfterPeerNodeAnswers: the write to |node_name| is answered.
+  std::vector<HeldSend> due;
+  {
+    base::AutoLock lock(ports_lock_);
+    auto it = held_sends_.find(node_name);
+    if (it == held_sends_.end())
+      return;
+    due.swap(it->second);
+    held_sends_.erase(it);
+  }
+  for (HeldSend& held : due) {
+    std::vector<PipeEnd> ended;
+    std::vector<ScopedMessage> unreadable;
+    bool sendable = !IsLost(held.to_node_name);
+    {
+      base::AutoLock ports_lock(ports_lock_);
+      Message* message = held.message.get();
+      // Another port it carries may still wait on a node of its own.
+      const NodeName waits_on =
+          sendable ? NodeToHearFromFirst_Locked(held.to_node_name, held.to_port_name, *message)
+                   : kInvalidNodeName;
+      if (waits_on != kInvalidNodeName) {
+        held_sends_[waits_on].push_back(std::move(held));
+        continue;
+      }
+      std::vector<scoped_refptr<Port>> ports(message->num_ports());
+      for (size_t i = 0; i < ports.size() && sendable; ++i) {
+        ports[i] = GetPort_Locked(message->ports()[i]);
+        sendable = ports[i] && ports[i]->state == Port::kReceiving;
+      }
+      if (sendable) {
+        UserEventData* event = GetMutableEventData<UserEventData>(message);
+        PortDescriptor* descriptors = GetMutablePortDescriptors(event);
+        for (size_t i = 0; i < ports.size(); ++i) {
+          base::AutoLock lock(ports[i]->lock);
+          ports[i]->mutable_history().carried_by = held.carrier;
+          WillSendPort(LockedPort(ports[i].get()), held.to_node_name,
+                       message->mutable_ports() + i, descriptors + i, &ended, &unreadable);
+        }
+        GetMutableEventHeader(message)->port_name = held.to_port_name;
+      }
+    }
+    TellPipesEnded(ended);
+    ClosePortsCarried(this, unreadable);
+    if (sendable) {
+      delegate_->ForwardMessage(held.to_node_name, std::move(held.message));
+    } else {
+      // Gone with the node it was going to, as if sent before its loss.
+      std::vector<ScopedMessage> dropped;
+      dropped.push_back(std::move(held.message));
+      ClosePortsCarried(this, dropped);
+    }
+  }
 }
 
 void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {

@@ -384,6 +384,15 @@ class Node;
 //   the pipe ends at the proxy or it asks again as the naming would have
 //   had it; only where marked, as at a loss with no such write it ends
 //   badly a pipe that passes without it.
+// - SentOnAfterPeerNodeAnswers (SendMessageInternal, SendHeldFor): a
+//   message the app sends toward a node of the basic forms carrying a port
+//   whose peer's node is written as maybe lost past memory, not marked
+//   since, is numbered and held, its ports still here, until each such
+//   write is answered, as it always is, by its node's mark or loss told again:
+//   the basic node keeps no memory of the loss, the port would go on
+//   pointing there, and should this node be lost before the answer, none
+//   is left to tell it; held, it goes with this node, and sent after the
+//   answer, ended if lost.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes
@@ -2505,7 +2514,9 @@ class Node;
 //   says it forwarded all, or at once where that proxy is of the basic
 //   forms, dropping what it still forwards: neither the port nor the event
 //   says the node is lost, and only the broker, asked and answered while
-//   the step waits, could.
+//   the step waits, could. A port the app sends on toward a node of the
+//   basic forms waits so (SentOnAfterPeerNodeAnswers); one a proxy here
+//   forwards in a message it passes on does not.
 // - ended_unanswered_ stays bounded: the answer to a proxy ended while its
 //   event may be on its way can come late, by live proxies, from any node
 //   its sender moved to unseen, and names only the proxy, so no other node

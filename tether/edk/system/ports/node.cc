@@ -159,6 +159,9 @@ bool Node::CanShutdownCleanly(ShutdownPolicy policy) {
   }
 
   DCHECK(policy == ShutdownPolicy::ALLOW_LOCAL_PORTS);
+  // A held message is sent once its answer comes (SentOnAfterPeerNodeAnswers).
+  if (!held_sends_.empty())
+    return false;
   // Only ports that still wait on another node block a shutdown that
   // leaves local ports behind.
   bool can_shutdown = true;
@@ -523,8 +526,10 @@ void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
   // mark is set, so that a reader between the two never takes a node that
   // reads more for one of the basic forms.
   ports_by_node_.ClearEnded(node_name);
-  // Marked, it is live or its loss is still to come here (MarkedPeerIsLive).
+  // Marked, it is live or its loss is still to come here (MarkedPeerIsLive);
+  // its writes answered first, so that what waited on it is not held again.
   ForgetWrittenPastMemory(node_name);
+  SendHeldFor(node_name);
 }
 
 void Node::UnmarkPeer(const NodeName& node_name) {
@@ -3601,6 +3606,19 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
       return ERROR_PORT_STATE_UNEXPECTED;
     if (port->peer_closed)
       return ERROR_PORT_PEER_CLOSED;
+    if (m->num_ports() > 0) {
+      // loss.h, SentOnAfterPeerNodeAnswers: numbered now, in its place.
+      const NodeName waits_on =
+          NodeToHearFromFirst_Locked(port->peer_node_name, port->peer_port_name, *m);
+      if (waits_on != kInvalidNodeName) {
+        UserEventData* event = GetMutableEventData<UserEventData>(m);
+        if (event->sequence_num == 0)
+          event->sequence_num = port->next_sequence_num_to_send++;
+        held_sends_[waits_on].push_back(
+            {port_ref.name(), port->peer_node_name, port->peer_port_name, std::move(*message)});
+        return OK;
+      }
+    }
     int rv = WillSendMessage_Locked(LockedPort(port), port_ref.name(), m, &ended, &unreadable);
     if (rv != OK)
       return rv;

@@ -875,6 +875,15 @@ class Node {
                              Message* message,
                              std::vector<PipeEnd>* ended = nullptr,
                              std::vector<ScopedMessage>* unreadable = nullptr);
+  // SentOnAfterPeerNodeAnswers: the node a port |message| carries toward
+  // |to_port_name| on a node of the basic forms waits on, its peer's node
+  // written past memory and not answered yet; invalid when none.
+  NodeName NodeToHearFromFirst_Locked(const NodeName& to_node_name,
+                                      const PortName& to_port_name,
+                                      const Message& message);
+  // Sends the messages held for |node_name| now that it is marked or lost;
+  // one going to a node lost meanwhile closes what it carries.
+  void SendHeldFor(const NodeName& node_name);
   int BeginProxying_Locked(const LockedPort& port, const PortName& port_name);
   int BeginProxying(PortRef port_ref);
   int ForwardMessages_Locked(const LockedPort& port, const PortName& port_name);
@@ -1583,6 +1592,16 @@ class Node {
   // Guarded by |ports_lock_|.
   std::list<PortName> kept_for_answer_;
   std::unordered_map<PortName, std::list<PortName>::iterator, KeyedNameHash> kept_at_;
+  // Messages numbered and held, their ports not yet sent, by the node each
+  // waits on until it is marked or its loss is told again
+  // (SentOnAfterPeerNodeAnswers). Guarded by |ports_lock_|.
+  struct HeldSend {
+    PortName carrier;
+    NodeName to_node_name;
+    PortName to_port_name;
+    ScopedMessage message;
+  };
+  std::unordered_map<NodeName, std::vector<HeldSend>> held_sends_;
 };
 
 }  // namespace ports

@@ -2548,22 +2548,21 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b1 k199 p2 q2 Q>1 d21 d12 T0 P>1 x2[0,4,0,0,0] Q>3 d23 d13 d21 d13 T2 Q>1 d21 d21 "
        "x3[122,3,0,0,0] d31 d31 d31 T3",
        0, false},
-      // Open as the basic forms' own: the same with n1 taking Q up before
-      // the word of n3's loss. n3, past the 64 lost nodes it remembers, no
-      // longer holds n2 lost as Q comes with its peer, P's old self there,
-      // writes n2 to hear the loss again (UnmarkedPeerNodeIsWrittenTo), but
-      // Q goes on to n1 before the answer, and n3 is lost; n1, which heard
-      // of n2's loss before Q came, takes Q up pointing at a port there,
-      // which those forms never end. Every node basic, the same steps leave
-      // Q waiting just so, and the sweep sets it apart. To 63 companions n3
-      // still holds n2 lost and ends Q as it arrives; it held no port naming
-      // n2 at that loss to keep it (PeerMarkedLostHere, LostWhileNamed), and
-      // ending Q as it leaves for a basic node while the write waits would
-      // end a pipe that lost nothing when n2 is a live node of those forms.
-      {"a port taken up on a basic node, its peer's node lost past the memory of the node it left",
+      // The same with n1 taking Q up before the word of n3's loss. n3, past
+      // the 64 lost nodes it remembers, no longer holds n2 lost as Q comes
+      // with its peer, P's old self there, and writes n2 to hear the loss
+      // again (UnmarkedPeerNodeIsWrittenTo); it held no port naming n2 at
+      // that loss to keep it (PeerMarkedLostHere, LostWhileNamed). Q, sent
+      // on to n1 before the answer, waits in its message on n3
+      // (SentOnAfterPeerNodeAnswers) and goes with n3. Were it sent at once,
+      // n1, which heard of n2's loss before Q came, would take Q up pointing
+      // at a port there, which those forms never end; ended as it left, a
+      // pipe that lost nothing would end where n2 is a live node not yet
+      // introduced.
+      {"a port sent on to a basic node, its peer's node lost past the memory of the node it leaves",
        "n5 b1 k199 p2 q2 Q>1 d21 d12 T0 P>1 x2[0,4,0,0,0] Q>3 d23 d13 d21 d13 T2 Q>1 d21 d21 "
        "x3[122,3,0,0,0] d31 d31 T3 d31",
-       0, true},
+       0, false},
       // Still open: n0 (the broker) of the basic forms, holding both sides.
       // The pipe on n4; P moves n4 -> n0 and sends 2-5 from there to Q's
       // old self; Q moves n4 -> n0, beside P. Q's proxy on n4 forwards 2
