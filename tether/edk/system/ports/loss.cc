@@ -3628,7 +3628,10 @@ Node::PipeEnd Node::EndThroughReplacedProxy(const Port* port,
                                             const PortName& proxy_port,
                                             const NodeName& self_node) {
   uint64_t last = port->next_sequence_num_to_send - 1;
-  if (port->history().peer_node_lost && !PeerReadsExtendedEvents(proxy_node) &&
+  // Or as its flagged event found that peer gone (CountKnownThroughBasicProxy,
+  // peer found gone).
+  if ((port->history().peer_node_lost || port->history().peer_found_gone) &&
+      !PeerReadsExtendedEvents(proxy_node) &&
       PeerReadsExtendedEvents(self_node)) {
     // A port made here and never re-pointed keeps its count: what it sent
     // that peer from the first may long since have got out of its node.

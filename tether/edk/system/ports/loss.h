@@ -1527,6 +1527,11 @@ class Node;
 //   it had. Its cost: what got out of the lost node before the loss but
 //   reaches the proxy behind the closing is dropped, and what the proxy
 //   forwarded past the count leaves it waiting there.
+// - CountKnownThroughBasicProxy, peer found gone (peer_found_gone): so too
+//   where the pipe ended as the port's flagged event found that peer gone,
+//   told nothing more comes: the peer ended ahead of what the port sent it
+//   from the event's number on, which came behind the event and was
+//   dropped, and the self would wait for it.
 // - PassObserveProxyOn, announced: a port announced dead here passes its
 //   earlier self's plain event to such a peer no further: re-pointed at it
 //   after the broadcast, that peer would hear of the end from nobody.

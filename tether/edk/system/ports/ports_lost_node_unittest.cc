@@ -13766,6 +13766,21 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // every node basic n0 sends no closing; seed 3,360,000,017,509, P
       // moving, 64:300 companions; open at 0 to 300).
       {"n3 b1 p1 q2 Q>0 d20 d02 d20 P+ d01 T0 Q>1 d12 P>2 d01 d20 x2[0,0,0] d10 d20 d21", true},
+      // Once failed, holds now: n4 of the basic forms, n0 the broker. Q
+      // moves n3 -> n1, P n0 -> n4 -> n0, and n3 is lost with Q's first
+      // proxy. Q's flagged event reaches P's first proxy on n0, which
+      // forwards to n4 and cannot pass it on: it ends the pipe there, tells
+      // Q nothing more comes and goes, and Q's 1, sent behind the event, is
+      // dropped. Q, ended, tells P's self of the end through P's proxy on n4
+      // (TellSelfNamedAfterEnd), which passes the count on as a plain
+      // closing: counting the 1, it left P waiting for it for ever. It now
+      // counts only what Q sent before that event, none, and P ends after
+      // what came, both told (CountKnownThroughBasicProxy, peer found gone;
+      // seed 3,780,000,049,410, P moving; ends well at 0 to 300
+      // companions).
+      {"n5 b4 p0 q3 Q>1 P>4 d04 T1 d31 d13 d40 d04 P+ d31 x3[0,0,0,0,0] d10 P>0 T0 d31 d40 d04 "
+       "T2 d40 Q+ P* d10",
+       false},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
     const auto& s = kScripts[i];
