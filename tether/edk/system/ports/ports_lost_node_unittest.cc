@@ -6143,6 +6143,19 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b0 p0 q4 P+ P+ Q>3 d43 d34 T0 P>2 d43 Q>0 d02 d20 d02 d04 d24 d43 d30 d30 d03 d30 d30 "
        "d43 d00 x3[2,0,0,0,0] d02",
        0, false},
+      // n4 of the basic forms, n0 the broker. Q moves n3 -> n1, P n0 -> n4
+      // -> n0, and n3 is lost with Q's first proxy. Q sends 1 and then its
+      // flagged event to P's first proxy on n0, which forwards the 1 to n4
+      // and, unable to pass the event on, ends the pipe there, telling Q
+      // nothing more comes. Q tells P's self of the end through P's proxy
+      // on n4, and that closing reaches n4 ahead of the 1: counting only
+      // what Q sent that peer before, it dropped the 1, which no loss
+      // touched. It counts what went before the event, and P reads it
+      // (CountKnownThroughBasicProxy, peer found gone).
+      {"a closing through a basic proxy counting what went before the event that found the peer gone",
+       "n5 b4 p0 q3 Q>1 P>4 d04 T1 d31 d13 d40 d04 P+ d31 x3[0,0,0,0,0] d10 P>0 T0 Q+ d31 d40 T2 "
+       "d04 d04 d40 h04 P* d10 d10 d01 . . . . . . .",
+       1, false},
   };
   for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
     const auto& c = kCases[i];
