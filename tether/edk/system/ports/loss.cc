@@ -1761,6 +1761,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       // from here to the port whose peer the proxy was.
       events.push_back({port->peer_node_name, port->peer_port_name,
                         lost_proxy_event(port, entry.first, port->state != Port::kReceiving)});
+      // loss.h, CountKnownThroughBasicProxy, peer found gone.
+      if (port->history().sent_before_flagged_event == 0)
+        port->mutable_history().sent_before_flagged_event = port->next_sequence_num_to_send;
       // Behind it, so that it finds the peer re-pointed at this proxy.
       if (WaitsForAnswer(port))
         events.push_back(RetryOf(LockedPort(port), entry.first));
@@ -3793,12 +3796,16 @@ Node::PipeEnd Node::EndThroughReplacedProxy(const Port* port,
                                             const PortName& proxy_port,
                                             const NodeName& self_node) {
   uint64_t last = port->next_sequence_num_to_send - 1;
-  if (port->history().peer_node_lost && !PeerReadsExtendedEvents(proxy_node) &&
-      PeerReadsExtendedEvents(self_node)) {
+  if (!PeerReadsExtendedEvents(proxy_node) && PeerReadsExtendedEvents(self_node)) {
+    // Or as its flagged event found that peer gone, what it sent before
+    // that event (CountKnownThroughBasicProxy, peer found gone).
+    const uint64_t before_event = port->history().sent_before_flagged_event;
+    if (port->history().peer_found_gone && before_event >= kInitialSequenceNum)
+      last = std::min(last, before_event - 1);
     // A port made here and never re-pointed keeps its count: what it sent
     // that peer from the first may long since have got out of its node.
     const uint64_t first = FirstSentToPeer(port);
-    if (first >= kInitialSequenceNum)
+    if (port->history().peer_node_lost && first >= kInitialSequenceNum)
       last = std::min(last, first - 1);
   }
   return {proxy_node, proxy_port, last, kObserveClosureFlagMadeByLoss};

@@ -1556,6 +1556,13 @@ class Node;
 //   it had. Its cost: what got out of the lost node before the loss but
 //   reaches the proxy behind the closing is dropped, and what the proxy
 //   forwarded past the count leaves it waiting there.
+// - CountKnownThroughBasicProxy, peer found gone (peer_found_gone): so too
+//   where the pipe ended as the port's flagged event found that peer gone,
+//   told nothing more comes, but counting what the port had sent as it sent
+//   its first such event (sent_before_flagged_event): what it sent behind
+//   the event was dropped and the self would wait for it, while what went
+//   before reached the peer ahead of the event and was forwarded, and a
+//   count short of it drops it at the proxy should the closing overtake it.
 // - PassObserveProxyOn, announced: a port announced dead here passes its
 //   earlier self's plain event to such a peer no further: re-pointed at it
 //   after the broadcast, that peer would hear of the end from nobody.

@@ -92,6 +92,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // The pipe ended when a flagged event found its peer gone, told
     // nothing more comes: what it sent that peer may have gone nowhere.
     bool peer_found_gone = false;
+    // One past what it had sent as it sent its first flagged event (0: it
+    // sent none): what went before it reached the peer ahead of it.
+    uint64_t sent_before_flagged_event = 0;
     // With a lost route, it heard from its peer's node straight, a message
     // or an answer with a number to its lost proxy's event: that peer
     // points here and forwards what this port sent it.

@@ -6201,6 +6201,19 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b0 p0 q4 P+ P+ Q>3 d43 d34 T0 P>2 d43 Q>0 d02 d20 d02 d04 d24 d43 d30 d30 d03 d30 d30 "
        "d43 d00 x3[2,0,0,0,0] d02",
        0, false},
+      // n4 of the basic forms, n0 the broker. Q moves n3 -> n1, P n0 -> n4
+      // -> n0, and n3 is lost with Q's first proxy. Q sends 1 and then its
+      // flagged event to P's first proxy on n0, which forwards the 1 to n4
+      // and, unable to pass the event on, ends the pipe there, telling Q
+      // nothing more comes. Q tells P's self of the end through P's proxy
+      // on n4, and that closing reaches n4 ahead of the 1: counting only
+      // what Q sent that peer before, it dropped the 1, which no loss
+      // touched. It counts what went before the event, and P reads it
+      // (CountKnownThroughBasicProxy, peer found gone).
+      {"a closing through a basic proxy counting what went before the event that found the peer gone",
+       "n5 b4 p0 q3 Q>1 P>4 d04 T1 d31 d13 d40 d04 P+ d31 x3[0,0,0,0,0] d10 P>0 T0 Q+ d31 d40 T2 "
+       "d04 d04 d40 h04 P* d10 d10 d01 . . . . . . .",
+       1, false},
   };
   for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
     const auto& c = kCases[i];
@@ -13912,6 +13925,21 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q0 P>1 d31 d13 d31 Q* Q+ d10 d03 T0 x3[0,1,0,0] d31 P* P+ Q>2 d31 P+ d02 d20 "
        "d10 d02 d10 d21 d10 d01 d01 d12 x1[1,0,0,0]",
        true},
+      // Once failed, holds now: n4 of the basic forms, n0 the broker. Q
+      // moves n3 -> n1, P n0 -> n4 -> n0, and n3 is lost with Q's first
+      // proxy. Q's flagged event reaches P's first proxy on n0, which
+      // forwards to n4 and cannot pass it on: it ends the pipe there, tells
+      // Q nothing more comes and goes, and Q's 1, sent behind the event, is
+      // dropped. Q, ended, tells P's self of the end through P's proxy on n4
+      // (TellSelfNamedAfterEnd), which passes the count on as a plain
+      // closing: counting the 1, it left P waiting for it for ever. It now
+      // counts only what Q sent before that event, none, and P ends after
+      // what came, both told (CountKnownThroughBasicProxy, peer found gone;
+      // seed 3,780,000,049,410, P moving; ends well at 0 to 300
+      // companions).
+      {"n5 b4 p0 q3 Q>1 P>4 d04 T1 d31 d13 d40 d04 P+ d31 x3[0,0,0,0,0] d10 P>0 T0 d31 d40 d04 "
+       "T2 d40 Q+ P* d10",
+       false},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
     const auto& s = kScripts[i];
