@@ -1497,22 +1497,31 @@ void Node::SendHeldFor(const NodeName& node_name) {
         held_sends_[waits_on].push_back(std::move(held));
         continue;
       }
-      std::vector<scoped_refptr<Port>> ports(message->num_ports());
-      for (size_t i = 0; i < ports.size() && sendable; ++i) {
-        ports[i] = GetPort_Locked(message->ports()[i]);
-        sendable = ports[i] && ports[i]->state == Port::kReceiving;
+      // Each looked at and moved under its own lock, all held together so
+      // that none changes between the look and the move.
+      std::vector<scoped_refptr<Port>> ports;
+      for (size_t i = 0; i < message->num_ports() && sendable; ++i) {
+        scoped_refptr<Port> carried = GetPort_Locked(message->ports()[i]);
+        if (!carried) {
+          sendable = false;
+          break;
+        }
+        carried->lock.Acquire();
+        sendable = carried->state == Port::kReceiving;
+        ports.push_back(std::move(carried));
       }
       if (sendable) {
         UserEventData* event = GetMutableEventData<UserEventData>(message);
         PortDescriptor* descriptors = GetMutablePortDescriptors(event);
         for (size_t i = 0; i < ports.size(); ++i) {
-          base::AutoLock lock(ports[i]->lock);
           ports[i]->mutable_history().carried_by = held.carrier;
           WillSendPort(LockedPort(ports[i].get()), held.to_node_name,
                        message->mutable_ports() + i, descriptors + i, &ended, &unreadable);
         }
         GetMutableEventHeader(message)->port_name = held.to_port_name;
       }
+      for (const scoped_refptr<Port>& port : ports)
+        port->lock.Release();
     }
     TellPipesEnded(ended);
     ClosePortsCarried(this, unreadable);
