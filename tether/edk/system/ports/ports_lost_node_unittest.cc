@@ -13925,6 +13925,38 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q0 P>1 d31 d13 d31 Q* Q+ d10 d03 T0 x3[0,1,0,0] d31 P* P+ Q>2 d31 P+ d02 d20 "
        "d10 d02 d10 d21 d10 d01 d01 d12 x1[1,0,0,0]",
        true},
+      // Still open: n0 of the basic forms. Q moves n4 -> n0 -> n4 -> n1 and
+      // P n1 -> n0; Q's 1, sent from n4, reaches P on n0 by P's proxy on n1,
+      // and n4 is lost with Q's proxy there. The proxy P points at on n0 is
+      // announced dead in n0's stead, and Q's self on n1, its proxy lost,
+      // has P closed counting none, as the 1 may have gone with n4: P, which
+      // read the 1, takes that count as its end and waits for ever below
+      // what it read (seed 4,000,000,029,844, P moving).
+      // Held open by the exact-count end (Listed limits).
+      {"n5 b0 p1 q4 Q>0 d40 d04 d40 d01 T0 Q>4 d04 T1 P>0 d10 T2 Q+ Q>1 d01 d41 d10 d10 d41 "
+       "x4[2,0,0,0,0] Pr",
+       true},
+      // Still open: n0 of the basic forms. P moves n2 -> n0 -> n1 and Q
+      // n0 -> n2 -> n0, and n2 is lost with Q's carrier still in its
+      // channel. n1 ends P's self there, its peer on n2, and announces P's
+      // proxy on n0 dead in n0's stead; Q then comes to n0 out of the lost
+      // node's channel pointing at that proxy, and n1 is lost with P: Q's 2
+      // goes nowhere and Q waits for ever. Cause not traced (close to the
+      // port re-pointed at a proxy announced dead, but here the port itself
+      // comes so; seed 4,000,000,054,546, P moving).
+      {"n3 b0 p2 q0 P>0 d20 d02 T0 d20 d00 Q>2 d02 d02 P>1 d20 T1 d02 Q+ d01 d20 d01 d10 Q>0 d10 "
+       "x2[2,0,0] d21 d10 d20 d10 d20 T3 x1[0,0,0] Q+",
+       true},
+      // Still open: n2 of the basic forms, where P stays. Q moves n4 -> n3
+      // -> n2 and reads P's 1; n3 is lost as Q comes to n2, and P's 2, sent
+      // before the event re-pointing P at Q's self (kept in n3's channel)
+      // arrives, goes to Q's proxy on n3 and with it. P and Q then side by
+      // side, nothing ends Q, which waits for the 2 for ever. Cause not
+      // traced (seed 4,000,000,130,270, P fixed, shrunk with 163 companions;
+      // the script fails the same with none).
+      {"n5 b2 p2 q4 P* Q>3 d43 d34 d43 d24 d32 d24 d43 d42 d24 T0 d43 Qr Q>2 d32 T1 d23 "
+       "x3[0,0,1,0,0] P+ d32",
+       true},
       // Once failed, holds now: n4 of the basic forms, n0 the broker. Q
       // moves n3 -> n1, P n0 -> n4 -> n0, and n3 is lost with Q's first
       // proxy. Q's flagged event reaches P's first proxy on n0, which
