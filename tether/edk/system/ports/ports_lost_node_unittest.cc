@@ -13928,10 +13928,10 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: n0 of the basic forms. Q moves n4 -> n0 -> n4 -> n1 and
       // P n1 -> n0; Q's 1, sent from n4, reaches P on n0 by P's proxy on n1,
       // and n4 is lost with Q's proxy there. The proxy P points at on n0 is
-      // announced dead in n0's stead, and Q's self on n1, its proxy lost,
-      // has P closed counting none, as the 1 may have gone with n4: P, which
-      // read the 1, takes that count as its end and waits for ever below
-      // what it read (seed 4,000,000,029,844, P moving).
+      // announced dead in n0's stead, and a closing from n1 counting none
+      // comes, as the 1 may have gone with n4: P, which read the 1, takes
+      // that count as its end and waits for ever below what it read (seed
+      // 4,000,000,029,844, P moving).
       // Held open by the exact-count end (Listed limits).
       {"n5 b0 p1 q4 Q>0 d40 d04 d40 d01 T0 Q>4 d04 T1 P>0 d10 T2 Q+ Q>1 d01 d41 d10 d10 d41 "
        "x4[2,0,0,0,0] Pr",
