@@ -1499,7 +1499,8 @@ void Node::SendHeldFor(const NodeName& node_name) {
       }
       // Each looked at and moved under its own lock, all held together so
       // that none changes between the look and the move.
-      std::vector<scoped_refptr<Port>> ports;
+      // The node table keeps each alive while the node lock is held.
+      std::vector<Port*> ports;
       for (size_t i = 0; i < message->num_ports() && sendable; ++i) {
         scoped_refptr<Port> carried = GetPort_Locked(message->ports()[i]);
         if (!carried) {
@@ -1508,19 +1509,14 @@ void Node::SendHeldFor(const NodeName& node_name) {
         }
         carried->lock.Acquire();
         sendable = carried->state == Port::kReceiving;
-        ports.push_back(std::move(carried));
+        ports.push_back(carried.get());
       }
       if (sendable) {
-        UserEventData* event = GetMutableEventData<UserEventData>(message);
-        PortDescriptor* descriptors = GetMutablePortDescriptors(event);
-        for (size_t i = 0; i < ports.size(); ++i) {
-          ports[i]->mutable_history().carried_by = held.carrier;
-          WillSendPort(LockedPort(ports[i].get()), held.to_node_name,
-                       message->mutable_ports() + i, descriptors + i, &ended, &unreadable);
-        }
+        SendCarriedPorts_Locked(ports, held.carrier, held.to_node_name, message, &ended,
+                                &unreadable);
         GetMutableEventHeader(message)->port_name = held.to_port_name;
       }
-      for (const scoped_refptr<Port>& port : ports)
+      for (Port* port : ports)
         port->lock.Release();
     }
     TellPipesEnded(ended);

@@ -4023,13 +4023,7 @@ int Node::WillSendMessage_Locked(const LockedPort& port,
       }
     }
 
-    PortDescriptor* descriptors = GetMutablePortDescriptors(event);
-    for (size_t i = 0; i < message->num_ports(); ++i) {
-      // loss.h, AskAgainAtDeadPort, carrier.
-      ports[i]->mutable_history().carried_by = port_name;
-      WillSendPort(LockedPort(ports[i]), port->peer_node_name, message->mutable_ports() + i,
-                   descriptors + i, ended, unreadable);
-    }
+    SendCarriedPorts_Locked(ports, port_name, port->peer_node_name, message, ended, unreadable);
     for (size_t i = 0; i < message->num_ports(); ++i)
       ports[i]->lock.Release();
   }
@@ -4040,6 +4034,23 @@ int Node::WillSendMessage_Locked(const LockedPort& port,
 
   GetMutableEventHeader(message)->port_name = port->peer_port_name;
   return OK;
+}
+
+void Node::SendCarriedPorts_Locked(const std::vector<Port*>& ports,
+                                   const PortName& carrier,
+                                   const NodeName& to_node_name,
+                                   Message* message,
+                                   std::vector<PipeEnd>* ended,
+                                   std::vector<ScopedMessage>* unreadable) {
+  ports_lock_.AssertAcquired();
+  PortDescriptor* descriptors =
+      GetMutablePortDescriptors(GetMutableEventData<UserEventData>(message));
+  for (size_t i = 0; i < ports.size(); ++i) {
+    // loss.h, AskAgainAtDeadPort, carrier.
+    ports[i]->mutable_history().carried_by = carrier;
+    WillSendPort(LockedPort(ports[i]), to_node_name, message->mutable_ports() + i,
+                 descriptors + i, ended, unreadable);
+  }
 }
 
 int Node::BeginProxying_Locked(const LockedPort& port, const PortName& port_name) {

@@ -884,6 +884,14 @@ class Node {
   // Sends the messages held for |node_name| now that it is marked or lost;
   // one going to a node lost meanwhile closes what it carries.
   void SendHeldFor(const NodeName& node_name);
+  // Moves |ports|, each locked and able to travel, into |message| for
+  // |to_node_name|, |carrier| the port here that sends it.
+  void SendCarriedPorts_Locked(const std::vector<Port*>& ports,
+                               const PortName& carrier,
+                               const NodeName& to_node_name,
+                               Message* message,
+                               std::vector<PipeEnd>* ended,
+                               std::vector<ScopedMessage>* unreadable);
   int BeginProxying_Locked(const LockedPort& port, const PortName& port_name);
   int BeginProxying(PortRef port_ref);
   int ForwardMessages_Locked(const LockedPort& port, const PortName& port_name);
