@@ -2511,6 +2511,19 @@ class Node;
 //   is told only by what nodes remember of that death. Nothing else those
 //   forms carry ends such a port at its own count but the death of the very
 //   port it points at, which misses one re-pointed or moved on unseen.
+// - The self's death in its node's stead (EndProxyAtItsClosing): a proxy
+//   ending at a loss that announces dead its self on such a node, so that a
+//   port beside the self re-pointed at it hears of an end that node made
+//   alone (the self ended there still pointing at the lost peer), ends that
+//   port alone where the self was instead re-pointed at that port before
+//   that node saw the loss, nothing lost, and that node tells the self
+//   nothing, taking no word of the death of a port it holds and sending no
+//   closing for a port so ended; the proxy sees the two orders alike, the
+//   same events and an answer that names only the proxy and counts what
+//   went by it, so it says the death in both, and only a closing at what
+//   that port sent the self straight, which no word to the proxy counts
+//   (the exact-count end), or the death of that port, whose name none
+//   carries, would tell the self, which is told only as that port closes.
 // - A lost node that no port here named once its loss was handled, or whose
 //   last port here went since, reads, past what IsLost remembers, as a peer
 //   of the basic forms to a port or event come later that names it, and the

@@ -2307,7 +2307,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // n2, the proxy's latest peer route at the lost node, ends the pipe
       // there at the loss: n1 hears dead the peer the proxy last passed
       // P's self, on the lost node, in place of the closing, and P's self
-      // is announced dead after it (SelfEndedAloneWithLoss,
+      // is announced dead after it (EndProxyAtBasicSelfsDeadPeer,
       // EndProxyAtItsClosing); Q1-2 come after and go with the proxy. Q on
       // n1, pointing at P's self, ends at the word; P, re-pointed at Q
       // beside it, hears of the end from nobody: n1 ignores the death of a
@@ -11891,7 +11891,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Still open: P moves n2 -> n1 -> the basic node (n0), Q n1 -> n2 ->
       // n0 beside it, and n2 is lost. P's proxy on n1, waiting for its
       // answer, has n0 hear Q's proxy on n2 dead and then P, after itself
-      // (SelfEndedAloneWithLoss), but Q's proxy's event had re-pointed P
+      // (EndProxyAtBasicSelfsDeadPeer), but Q's proxy's event had re-pointed P
       // at Q first: P's death ends Q alone. n1 learns of that re-pointing
       // only from the answer, which comes after the loss, and never the
       // name of Q's self, which the word that ends P must name (seed
@@ -12879,7 +12879,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // reach n3, re-pointing P at Q and Q at P: nothing of the pipe was
       // lost. Q's proxy on n2, its answer still out and its self's peer as
       // it passed it P's proxy on n1, ends the pipe at the loss
-      // (SelfEndedAloneWithLoss): n3 hears that proxy dead, which ends
+      // (EndProxyAtBasicSelfsDeadPeer): n3 hears that proxy dead, which ends
       // nothing, and then Q, which ends P alone; Q is told by nobody (seed
       // 1,000,000,014,380, P moving). The row above is the same to that
       // proxy but for what the lost node got out: n3 saw the loss first and
@@ -12889,7 +12889,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // what the proxy forwarded, it ends that row's self below what it
       // read, and the answer that tells the two apart comes once the proxy
       // went.
-      // Held open by the exact-count end (Listed limits).
+      // Held open by the exact-count end and the self's death in its
+      // node's stead (Listed limits).
       {"n4 b3 p1 q0 Q>2 d02 d20 d02 T0 d21 Q>3 d23 d32 P>3 d23 d13 d31 T2 d31 x1[0,0,2,2] d13 d13 "
        "d33",
        true},
@@ -12898,12 +12899,12 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost once P's proxy's event has re-pointed Q at P there: nothing of
       // the pipe was lost. Q's proxy on n1, its answer gone with n2 and
       // its latest peer route there, ends the pipe at the loss
-      // (SelfEndedAloneWithLoss): n3 hears P's proxy on n2 dead, which
+      // (EndProxyAtBasicSelfsDeadPeer): n3 hears P's proxy on n2 dead, which
       // ends nothing, and then Q, which ends P alone; Q is told by nobody.
       // The proxy cannot tell this from n3 having seen the loss first, as
       // in the row two above: the event that re-pointed Q went from n2 to
       // n3 alone (seed 1,880,000,092,112, P moving, 0 and 64:300
-      // companions).
+      // companions; Listed limits: the self's death in its node's stead).
       {"n5 b3 p2 q1 Q* Q>3 d13 P+ d12 P* P* d31 d13 Pr d32 d21 P>3 d23 T1 d32 d21 d23 "
        "x2[0,2,0,0,0] d33",
        true},
@@ -12911,16 +12912,34 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node (n2), P on n0 moves there beside it and sends 1, Q moves to
       // n3, reads it and moves back to n2, and n3 is lost once the event of
       // Q's proxy there has re-pointed P at Q's self beside it: nothing of
-      // the pipe was lost. P's proxy on n0, its answer still out and its self's peer
-      // as it passed it Q's proxy on n3, ends the pipe at the loss
-      // (SelfEndedAloneWithLoss): n2 hears that proxy dead, which ends
-      // nothing, and then P, which ends Q alone; P is told by nobody (seed
-      // 3,760,000,006,044, P moving; open at 0 to 300 companions). The
-      // answer, from Q's self, comes after the loss and names only the
-      // proxy.
+      // the pipe was lost. P's proxy on n0, its answer still out and its
+      // peer, as it passed it to P, Q's proxy on n3, ends the pipe at the
+      // loss (EndProxyAtBasicSelfsDeadPeer, FollowBasicSelfsPeer): n2 hears
+      // that proxy dead, which ends nothing, and then P
+      // (EndProxyAtItsClosing), which ends Q alone, with no closing, as such
+      // a node ends a port at its peer's death; P, a port that node holds,
+      // takes nothing of its own death and is told by nobody (seed
+      // 3,760,000,006,044, P moving; open at 0 to 300 companions). The row
+      // below is the same less the event that re-pointed P: n2 sees the
+      // loss first and ends P alone, and only P's death tells Q. n0 sees the
+      // two alike, word for word, the answer from Q's self naming only the
+      // proxy and counting none, so it must say P's death in both. A
+      // closing to P ahead of it, counting what the proxy forwarded, ends
+      // this row well, passed on by P to Q, but where Q also sent P 1
+      // straight before the loss, which n0 sees the same way, P is told
+      // nothing all the same: only Q's count, which no word to n0 carries,
+      // or Q's death, whose name none does, would tell P (Listed limits:
+      // the self's death in its node's stead).
       {"n4 b2 p0 q2 P>2 d02 T0 d20 Q>3 P+ d23 d32 d02 T1 d22 d23 Qr d23 Q>2 d32 d30 d02 T2 d23 "
        "d23 d32 d22 d32 d22 x3[0,0,0,0] d30",
        true},
+      // The same as seen from n0, n3 lost before the event of Q's proxy
+      // there reaches P: n2 ends P alone, its peer that proxy still, and Q,
+      // re-pointed at P, hears of the end from P's death alone
+      // (EndProxyAtItsClosing); without it, Q waits for ever.
+      {"n4 b2 p0 q2 P>2 d02 T0 d20 Q>3 P+ d23 d32 d02 T1 d22 d23 Qr d23 Q>2 d32 d30 d02 T2 d23 "
+       "d23 d32 d22 x3[0,0,0,0] d30",
+       false},
       // Still open: Q moves n1 -> the basic node (n0) and P n2 -> n0, and
       // n1 is lost: n0 ends P alone, its peer still Q's proxy there, and
       // passes P's proxy's event on to that dead proxy, so Q, never
