@@ -13960,9 +13960,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // channel. n1 ends P's self there, its peer on n2, and announces P's
       // proxy on n0 dead in n0's stead; Q then comes to n0 out of the lost
       // node's channel pointing at that proxy, and n1 is lost with P: Q's 2
-      // goes nowhere and Q waits for ever. Cause not traced (close to the
-      // port re-pointed at a proxy announced dead, but here the port itself
-      // comes so; seed 4,000,000,054,546, P moving).
+      // goes nowhere and Q waits for ever (seed 4,000,000,054,546, P
+      // moving). n1 also announces P's self there dead, nothing having gone
+      // either way (UntouchedEndAnnounced), and n0 erases the proxy, whose
+      // peer that self is, before Q comes: Q points at a port its own node
+      // no longer holds, those forms keep no memory of a dead proxy and
+      // drop what Q sends it without a word, and the one other node that
+      // saw the death is lost. With every node basic n0 keeps the proxy,
+      // unannounced, until n1's loss and ends Q then; unannounced here, a
+      // proxy on n0 pointing at an ended self with no later self behind it
+      // would stay for good.
       {"n3 b0 p2 q0 P>0 d20 d02 T0 d20 d00 Q>2 d02 d02 P>1 d20 T1 d02 Q+ d01 d20 d01 d10 Q>0 d10 "
        "x2[2,0,0] d21 d10 d20 d10 d20 T3 x1[0,0,0] Q+",
        true},
@@ -13970,11 +13977,35 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // -> n2 and reads P's 1; n3 is lost as Q comes to n2, and P's 2, sent
       // before the event re-pointing P at Q's self (kept in n3's channel)
       // arrives, goes to Q's proxy on n3 and with it. P and Q then side by
-      // side, nothing ends Q, which waits for the 2 for ever. Cause not
-      // traced (seed 4,000,000,130,270, P fixed, shrunk with 163 companions;
-      // the script fails the same with none).
+      // side, nothing ends Q, which waits for the 2 for ever (seed
+      // 4,000,000,130,270, P fixed, shrunk with 163 companions; the script
+      // fails the same with none). n4 let Q's first proxy go at its answer
+      // before the loss and holds nothing of the pipe after it: the 2 went
+      // from n2 to n3, and n2 re-pointed P past n3, so only the basic node
+      // knows a message went that way, and its forms, at n3's loss, end
+      // only a port pointing there, which neither end is. No node that
+      // reads more holds anything of the pipe to tell Q; the sweep does not
+      // set it apart as the basic forms' own, n4 having held part of the
+      // pipe before the loss.
       {"n5 b2 p2 q4 P* Q>3 d43 d34 d43 d24 d32 d24 d43 d42 d24 T0 d43 Qr Q>2 d32 T1 d23 "
        "x3[0,0,1,0,0] P+ d32",
+       true},
+      // Still open: n0 of the basic forms. Q moves n1 -> n2 -> n0 and P n1
+      // -> n0 beside it, and n1 is lost with P's first proxy. Q's proxy on
+      // n2 sent its own event to Q's self on n0 while that self pointed at
+      // P's proxy on n1, and passed it the event re-pointing it past that
+      // proxy at P's self on n0 after; n0 sees the loss between the two,
+      // ends Q alone, its peer on n1, and the own event, passed on to n1,
+      // goes with it: no answer comes, and P, pointing at Q's proxy on n2,
+      // is told by nobody (seed 3,860,000,045,087, P moving, also with
+      // 64:300 companions). That proxy cannot tell this from the order
+      // where the self is re-pointed ahead of the loss and the pipe loses
+      // nothing: ending the pipe there at the loss, as at that peer's death
+      // (OwnEventDroppedAtDeadPeer), ends this row and seven open rows, but
+      // drops what the row of seed 520,000,173,874 delivers.
+      {"n3 b0 p1 q1 Q>2 d12 d21 T0 d12 d21 P* d12 Q+ d21 d12 d21 d21 d11 P+ P+ d12 d12 Q+ d21 Q* "
+       "Qr Q>0 P+ P>0 d10 d01 d21 T2 d12 d12 d20 d02 d10 d10 d20 d10 d20 d02 d20 P+ x1[2,0,0] "
+       "d02",
        true},
       // Once failed, holds now: n4 of the basic forms, n0 the broker. Q
       // moves n3 -> n1, P n0 -> n4 -> n0, and n3 is lost with Q's first
