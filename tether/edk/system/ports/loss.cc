@@ -1323,9 +1323,9 @@ void Node::ForgetWrittenPastMemory(const NodeName& node_name) {
     if (!forgot_a_loss_)
       return;
   }
-  // loss.h, WrittenPastMemoryGivenBack: the ports naming it alone.
+  // loss.h, WrittenPastMemoryGivenBack: the ports keeping it alone.
   base::AutoLock ports_lock(ports_lock_);
-  for (const NamedPort& entry : PortsNaming_Locked(node_name)) {
+  for (const NamedPort& entry : LookUpVisited_Locked(ports_by_node_.Writing(node_name))) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     // A port closed meanwhile is out of the index for good.
