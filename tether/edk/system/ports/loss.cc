@@ -1305,14 +1305,22 @@ void Node::NoteWrittenPastMemory(const PortName& port_name,
                          [&](const Port::History::WrittenPastMemory& e) {
                            return e.node == node_name;
                          });
-  if (it != written.end())
+  const auto marked = [&] {
+    return PeerReadsExtendedEvents(node_name) || PeerSaidBasicForms(node_name);
+  };
+  if (it != written.end()) {
+    // Listed already.
     it->peer |= peer;
-  else
+  } else if (marked()) {
+    // Live, or its loss still to come here: nothing to keep.
+    return;
+  } else {
     written.push_back({node_name, peer});
-  // Listed before the mark is read: a walk at a mark made meanwhile finds
-  // the port, or this finds the mark (WrittenPastMemoryGivenBack).
-  UpdatePortsByNode(port_name, port);
-  if (PeerReadsExtendedEvents(node_name) || PeerSaidBasicForms(node_name))
+    // Listed before the mark is read again: a walk at a mark made meanwhile
+    // finds the port, or this finds the mark (WrittenPastMemoryGivenBack).
+    UpdatePortsByNode(port_name, port);
+  }
+  if (marked())
     ForgetWrittenPastMemory_Locked(port_name, port, node_name);
 }
 
