@@ -1700,6 +1700,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
             history.basic_self_peer_node_name != kInvalidNodeName &&
             PeerReadsExtendedEvents(history.basic_self_peer_node_name) &&
             !IsLost(history.basic_self_peer_node_name)) {
+          // Nothing recorded (sent_before_flagged_event): a proxy sends no
+          // more, and only a receiving port is found its peer gone.
           events.push_back({history.basic_self_peer_node_name, history.basic_self_peer_port_name,
                             lost_proxy_event(port, entry.first, true)});
         }
