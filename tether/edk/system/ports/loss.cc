@@ -1152,7 +1152,7 @@ void Node::RememberHeardDead(const ObserveProxyEventData& event, const NodeName&
   }
   // loss.h, DeadAnnouncedInStead, heard: the proxies' own nodes' deaths,
   // many at a loss, would push it out. Marked by any other peer, it is
-  // as plain (BrokerAloneMarksInStead).
+  // as plain, or dead here already (BrokerAloneMarksInStead).
   if (marked && from_broker && IsBasicPeer(event.proxy_node_name)) {
     RememberInStead(&heard_in_stead_, event.proxy_node_name, event.proxy_port_name, true);
     return;

@@ -1019,10 +1019,10 @@ class Node;
 //   any node.
 // - BrokerAloneMarksInStead (SetBroker, MarkedAnnouncedInStead): that mark
 //   counts only on an event from the broker, which keeps what it marks as
-//   it marks it, and from any other peer the death is as plain: only the
-//   broker knows who broadcast, and what the mark keeps is kept while its
-//   node lives, so a peer sending it marked would grow the memory by each
-//   event.
+//   it marks it, and from any other peer the death is as plain, or, kept
+//   in that memory already, dead here as it is: only the broker knows who
+//   broadcast, and what the mark keeps is kept while its node lives, so a
+//   peer sending it marked would grow the memory by each event.
 // - InSteadKeptWhileLive (announced_in_stead_, heard_in_stead_,
 //   LostConnectionToNode): such a death, announced here or heard, of a
 //   node marked as reading the basic forms only is kept however many came
