@@ -833,7 +833,9 @@ bool Node::RememberRetryPassed(const NodeName& to,
                                const ObserveProxyEventData& event,
                                const PortName& passer,
                                Port* passer_port) {
-  // LostWhileNamed.
+  // LostWhileNamed. Not IsLost: the memory of lost nodes is read under the
+  // lock the retry is kept under, so that a loss handled meanwhile finds
+  // the retry or this finds the loss.
   const bool lost_while_named = !limited_to_basic_forms_ && ports_by_node_.Lost(to);
   {
     base::AutoLock lock(lost_nodes_lock_);
@@ -2995,6 +2997,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
     return;
   }
   PeerLoss out;
+  // loss.h, ClosesTowardSelfCameOpen, at the word: never toward a port here
+  // or on a node that reads more. Its other marks are read after the walk,
+  // which may let one go.
+  const bool closes_toward_came_open =
+      port_name != kInvalidPortName && node_name != name_ && !PeerReadsExtendedEvents(node_name);
   {
     base::AutoLock ports_lock(ports_lock_);
     const bool node_lost = port_name == kInvalidPortName;
@@ -3136,7 +3143,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       if (!node_lost)
         port->mutable_history().peer_announced_dead = true;
       // loss.h, ClosesTowardSelfCameOpen, at the word.
-      if (!node_lost && was_open && port->state == Port::kReceiving)
+      if (closes_toward_came_open && was_open && port->state == Port::kReceiving)
         out.ended_at_dead_peer.emplace_back(entry.first, port->next_sequence_num_to_send - 1);
       if (loss.node_lost && was_open && UntouchedEndAnnounced(port))
         out.untouched_ends.push_back(entry.first);
