@@ -4503,6 +4503,8 @@ void Node::PassNotHeldBehindSelf(const PortRef& port_ref, const ObserveProxyEven
     history.asked_peer_given_node_name = kInvalidNodeName;
     if (IsLost(port->peer_node_name))
       return;
+    // A self here too: the answer ends nothing here by itself, as a death
+    // heard here does (DeadPassedBehindSelf).
     self_at = port->peer_node_name;
   }
   delegate_->ForwardMessage(self_at, NewDeadProxyEvent(event.proxy_node_name, event.proxy_port_name));
@@ -4513,7 +4515,7 @@ void Node::PassHeldDeadBehindSelf_Locked(Port* port) {
   // loss.h, NotHeldPassedBehindSelf: the answer heard while buffering.
   if (history.asked_peer_not_held_held) {
     history.asked_peer_not_held_held = false;
-    if (port->peer_node_name != name_ && !IsLost(port->peer_node_name)) {
+    if (!IsLost(port->peer_node_name)) {
       delegate_->ForwardMessage(port->peer_node_name,
                                 NewDeadProxyEvent(history.asked_peer_given_node_name,
                                                   history.asked_peer_given_port_name));

@@ -322,10 +322,12 @@ class Node;
 // - NotHeldPassedBehindSelf (asked_peer_given, PassNotHeldBehindSelf): a
 //   port that asked so and moved on since to a node that reads more, told
 //   that the peer it gave its self is not held, passes the answer on to the
-//   self's node as that peer's announcement, once, behind what it forwarded:
-//   that node may not yet know the peer's node reads more and so cannot ask
-//   it, and, past what it remembers dead, the self would wait on the dead
-//   peer for ever; a self re-pointed past that peer since is not touched.
+//   self's node as that peer's announcement, once, behind what it forwarded,
+//   this node too, where the answer, unlike a death heard, ends nothing by
+//   itself: that node may not yet know the peer's node reads more and so
+//   cannot ask it, and, past what it remembers dead, the self would wait on
+//   the dead peer for ever; a self re-pointed past that peer since is not
+//   touched.
 // - UnmarkedPeerNodeIsWrittenTo: a self on a node that cannot answer (such a
 //   node, or one lost and unmarked past what this node remembers), and the
 //   unmarked node of a peer a receiving port still waits on when its earlier
