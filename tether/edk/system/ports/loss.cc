@@ -4503,8 +4503,8 @@ void Node::PassNotHeldBehindSelf(const PortRef& port_ref, const ObserveProxyEven
     history.asked_peer_given_node_name = kInvalidNodeName;
     if (IsLost(port->peer_node_name))
       return;
-    // A self here too: the answer ends nothing here by itself, as a death
-    // heard here does (DeadPassedBehindSelf).
+    // A self here too: unlike a death heard here (DeadPassedBehindSelf),
+    // the answer ends nothing here by itself.
     self_at = port->peer_node_name;
   }
   delegate_->ForwardMessage(self_at, NewDeadProxyEvent(event.proxy_node_name, event.proxy_port_name));

@@ -350,11 +350,12 @@ class Node;
 //   without a word, went with that node, and a later write must not hide
 //   a loss still to be told again.
 // - WrittenPastMemoryGivenBack (ForgetWrittenPastMemory): such a node goes
-//   from every port keeping it as it is marked, found by the ports keeping
-//   it (PortsByNode::Writing), and from a port as its loss is told again there, once the rules
-//   below have read it: each entry stands for a write not yet answered,
-//   and a node marked is live or its loss still to come here, so that what
-//   a peer's events make a port keep is bounded by the writes on their way.
+//   from every port keeping it as it is marked, those ports listed under it
+//   (PortsByNode::Writing), and from a port as its loss is told again there,
+//   once the rules below have read it: each entry stands for a write not yet
+//   answered, and a node marked is live or its loss still to come here, so
+//   that what a peer's events make a port keep is bounded by the writes on
+//   their way.
 // - WrittenPastMemoryActsAsLost, moved on: a proxy since ends the pipe
 //   where it is, going as a dead one does: known lost when written, it
 //   would have ended then, and what went with that node would leave it and
