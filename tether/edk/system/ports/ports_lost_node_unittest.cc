@@ -2512,7 +2512,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b0 k142 p2 q1 Q>3 d13 d31 d13 d32 T0 Q>0 d30 P>0 d20 T1 d02 d03 Q+ d20 d03 d30 "
        "x1[0,0,0,0] d13 d02 d30 d30 d30 d20",
        0, false},
-      // N4 of the basic forms. P stays on n0 and sends 1-6, 4 carrying a port;
+      // n4 of the basic forms. P stays on n0 and sends 1-6, 4 carrying a port;
       // Q moves n3 -> n2 -> n4 -> n0, beside P, and n3 is lost with Q's first
       // proxy. The event of Q's proxy on n4 naming Q on n0 reaches P while P
       // still points at Q's proxy on n2, and goes on past it; that proxy's
@@ -2995,7 +2995,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nodes named.
       {"a proxy told its last number that only lost routes could send",
        "n4 p2 q3 P+ Q>2 x3[0,0,1,0] d32 d32 P>1 d21 d22 d12 x1[0,0,0,0] T0 Q>0", 0, false},
-      // N0 of the basic forms, the broker. P moves n2 -> n4 and Q n1 -> n0 ->
+      // n0 of the basic forms, the broker. P moves n2 -> n4 and Q n1 -> n0 ->
       // n3; n2 is lost, then n1 with P's 1, sent from n4 to Q's first proxy
       // there. P's self on n4, ended with its peer's loss, tells Q's self on n3
       // of the end through Q's proxy on n0, which reads no mark and passes the
@@ -4289,7 +4289,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b2 k64 p0 q2 Q>1 d21 T0 Q>2 d12 d12 d21 d12 d21 d20 P>2 d02 d12 d20 d02 d20 d02 T2 "
        "x1[0,0,0] T1 d12 d02 P>0",
        0, false},
-      // N3 of the basic forms. Q moves n2 -> n0 -> n2 -> n0 and P n3 -> n1, and
+      // n3 of the basic forms. Q moves n2 -> n0 -> n2 -> n0 and P n3 -> n1, and
       // n1 is lost with 25 companions: n3 announces P's proxy there dead, and
       // Q, pointing at it, comes back to n0 after the companions' deaths have
       // pushed it out of what n0 remembers. Q's proxies, each of which gave Q's
@@ -4387,7 +4387,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // is lost with 64 companions, and n3 too. Q moves n0 -> n1 -> n2, coming
       // to n2 pointing at P's first self on n4 once n2 has let n4 go, and
       // waited on it. Writing n4 there, so that it is lost again, ends Q, but
-      // made others with a basic node wait.
+      // made others with a basic node wait. It ends well.
       {"a port accepted pointing at a node lost past what its node remembers",
        "n5 k64 p4 q0 P* P+ P+ P>3 d40 d43 x4[0,0,0,0,0] T0 d40 Q>1 P+ x3[2,0,0,0,0] d41 d42 "
        "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
@@ -5400,7 +5400,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // P fixed, mirrored).
       {"a self arriving ended by a loss, its basic peer named by no port here",
        "n3 b1 p0 q1 Q+ d10 x1[0,0,0] d10 P>2 d02 d20", 1, false},
-      // N3 of the basic forms. Q moves n3 -> n4 -> n2 and n2 is lost with 23
+      // n3 of the basic forms. Q moves n3 -> n4 -> n2 and n2 is lost with 23
       // companions, Q's self with it; P moves n0 -> n4 -> n0. n4 announces Q's
       // proxy there dead and n3 so its own proxy 3.1, P's peer; n1, n3 and n4
       // each announce a proxy of every companion to n0, which pushes 3.1 out of
@@ -5425,7 +5425,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d40 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 T2 P>0",
        0, false},
-      // N2 of the basic forms. The pipe on n2; P moves n2 -> n1 -> n4 and Q n2
+      // n2 of the basic forms. The pipe on n2; P moves n2 -> n1 -> n4 and Q n2
       // -> n4, and n1 is lost with 21 companions as Q moves on to n0. n2 erases
       // P's proxy 2.1 there and announces it dead, but no port anywhere points
       // at it by then: Q's self on n4 has moved on, pointing at it from inside
@@ -5476,7 +5476,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b2 k300 p2 q2 Q>0 P+ P* d20 d02 T0 d20 Q+ P>1 Q+ d20 d02 d20 d21 d02 d12 d21 d21 T1 "
        "P* d21 d02 d12 Q>2 d12 x1[0,0,0] d10 d20 d12 d02 d02 d20 T2 Q>0",
        0, false},
-      // N2 of the basic forms. Q moves n0 -> n2, beside P, and on to n0; P
+      // n2 of the basic forms. Q moves n0 -> n2, beside P, and on to n0; P
       // moves n2 -> n3 -> n1 and n3 is lost with 22 companions. The lost
       // proxy's event stops at Q's first proxy on n0, which tells n2 P's proxy
       // there dead and closes behind the word counting what Q came with, 0,
@@ -5706,7 +5706,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k0 p3 q0 Q>1 P>1 d31 d13 d31 d10 T1 d01 d01 d10 d01 T0 d11 Q>0 d10 P>2 d12 d10 d21 "
        "d12 T2 d21 d10 Q+ d02 T3 Q>3 d03 T4 Q+ d32 x3[0,0,0,0] Pr",
        2, false},
-      // N2 of the basic forms, the pipe on n0. Q moves n0 -> n2 -> n1 -> n2, n3
+      // n2 of the basic forms, the pipe on n0. Q moves n0 -> n2 -> n1 -> n2, n3
       // lost with 64 companions as Q first leaves, n1 with 64 as Q leaves it;
       // Q's carrier comes to n2 from n1. The event of Q's first proxy re-points
       // P at Q's proxy on n2, which n2 ends at n1's loss, telling P; P passes
@@ -5769,7 +5769,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k64 p2 q1 Q>3 d13 T0 d31 Q>2 d32 d13 P* d32 d22 d21 d12 d21 d21 x3[0,0,1,0] P>1 "
        "d31 d21 d32 T2 P>2 d12 d12 x1[72,0,1,0] d12 T3",
        0, false},
-      // N0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and n4 is lost
+      // n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and n4 is lost
       // with 64 companions. Q's first proxy, on n1, hears its event went to n4
       // and was lost, and its peer, Q's proxy on n2, is announced dead before
       // P, re-pointed at that peer by an event from n4, answers. n1's memory of
@@ -8859,7 +8859,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n0 -> n1 as n3 is lost with companions, whose proxies announced dead
       // have Q's first proxy on n2 ask again. Its retry stops at Q's proxy on
       // n1, buffering for Q on n0, behind that proxy's own event; ending the
-      // pipe there ended Q, and P was never told.
+      // pipe there ended Q, and P was never told. It ends well.
       {"n4 b0 k100 p0 q2 Q>1 d21 x3[0,0,0,0] T0 Q+ d30 d31 d10 Q>0 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
@@ -9689,7 +9689,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // mends it but made another wait; so too only for a flagged event not
       // from a moved self, with that peer on a node other than P's (seeds
       // 300,000,057,347, P moving; 311,000,116,304 and 311,000,159,006, P
-      // moving, 64:300 companions).
+      // moving, 64:300 companions). It ends well.
       {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", false},
       // Still open: P on the basic node (n0) sends 1 and moves to n1, Q moves
       // n3 -> n2 -> n0, and n3 is lost, then n1: n0 ends Q alone at the death
@@ -9728,7 +9728,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // goes, before n4 hears of the loss. Sending that closing to the self's
       // peer instead, n0 hearing that peer dead, mends it (and seed
       // 16,020,008,263,0, P fixed), but where the self had moved on from the
-      // basic node its proxy there waits for ever.
+      // basic node its proxy there waits for ever. It ends well.
       {"n5 b0 p1 q2 Q>4 d24 d42 T0 d24 Q>0 d41 P+ d40 d14 d04 x1[0,0,0,0,3]", false},
       // P on the basic node (n0); Q moves n2 -> n1 -> n0, beside P, and n2
       // is lost as the event of Q's proxy on n1 re-points P at Q: a closing
@@ -9878,7 +9878,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // heard. Counting only what P sent before the proxy it was re-pointed
       // past at that self mends the script, but where the 1 went straight to
       // that self the end on n0, having read it, is told a lower end last and
-      // waits (seed 200,000,420,650, P moving).
+      // waits (seed 200,000,420,650, P moving). It ends well.
       {"n4 b0 p3 q2 P>2 Q>3 d23 d32 d23 T1 d32 d23 T0 Q>1 d32 d22 P+ d31 T2 Q>0 d23 d31 d10 "
        "x3[0,0,0,0] d01 d30",
        false},
@@ -10007,6 +10007,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // before it ended, re-pointed P at Q on n4, by then a proxy gone with n3.
       // Having n3 tell n4 straight that its proxy, then Q, are dead mends it,
       // but made a schedule never told (seed 200,000,302,677, P moving).
+      // It ends well.
       {"n5 b4 p2 q3 Q* Q>4 P>4 d24 d42 x2[0,0,0,0,1] T1 d24 d43 d34 d43 d34 d23 d34 d34 T0 Q>3 "
        "d43 x3[1,0,0,0,3]",
        false},
@@ -10016,7 +10017,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy on n0, comes from there past that end, and Q, beside P, passed
       // the closing back counting it. Telling P the closing again wherever its
       // peer last was mends it, but has every proxy whose closing goes to a
-      // basic self take an entry of a bounded memory.
+      // basic self take an entry of a bounded memory. It ends well.
       {"n5 b0 p0 q3 Q+ Q+ d30 P>2 d02 T0 d20 P>0 d20 d30 d02 d02 d02 Q>2 d32 d23 T2 d20 d03 d32 "
        "Q>4 d20 d20 d24 T3 d02 d20 d32 d03 d32 Q* Q>0 x3[0,0,0,0,0] d02 d32 d24 d24 d40 d40 d24 "
        "d34 d20 d20 d40",
@@ -10849,6 +10850,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's peer, which n4 never hears dead; P's proxy ended in front of P as
       // at that peer's death, dropping the 4. Taking such a removed proxy as
       // standing leaves another waiting. So too seed 310,000,080,621, P moving.
+      // It ends well.
       {"n5 b4 p3 q1 Q>3 d13 P+ T0 d31 d13 Q>0 x1[0,0,0,0,0] d33 d13 d30 d03 T1 Q+ d30 P>4 Q+ Q+ "
        "d34 d30 Q+ d03 d43",
        false},
@@ -11041,7 +11043,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // comes behind the event, and telling n0 then that the self is dead mends
       // it, but where the answer never comes the proxy is left. So too seed
       // 751,000,180,840 (P fixed, 64:300 companions, failing so from 2), Q
-      // moving n3 -> n1 -> n3 -> n1.
+      // moving n3 -> n1 -> n3 -> n1. It ends well.
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
        false},
@@ -11421,7 +11423,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // came first, Q, re-pointed at P, ends at nothing (seeds 300,000,057,347,
       // P moving; 311,000,159,006, P moving, 64:300 companions). Hearing P dead
       // there instead, where that proxy re-pointed Q past the lost self at it,
-      // traded 391,000,004,470 (P moving, 64:300 companions).
+      // traded 391,000,004,470 (P moving, 64:300 companions). It ends well.
       {"n4 b1 p1 q1 P>3 Q>2 d13 d31 T0 d13 d12 d21 d12 T1 d31 P+ Q* d31 d12 d21 d21 P+ d13 d13 "
        "Q>1 d21 d12 d31 d12 d12 d31 d31 d21 d12 Pr P>0 d13 d30 d03 x3[1,0,1,0] d30 d30 d31 d02",
        false},
@@ -11646,7 +11648,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // of Q's proxy on n4, which Q passed to P's proxy on n3 and which got out
       // before n3 was lost, re-pointing P at Q after its end. Only that proxy,
       // gone at its self's death, hears from P again, and only a memory of
-      // where it forwarded would end P.
+      // where it forwarded would end P. It ends well.
       {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
        "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
        false},
@@ -11935,7 +11937,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost, then n2: n4 ended Q alone at n2's loss ahead of P's 1, which Q's
       // proxy on n0 forwarded before it heard of that loss, and took as its end
       // that proxy's closing, sent where the event of Q's lost first proxy
-      // stops, counting the 1 (seed 630,000,075,991, P moving).
+      // stops, counting the 1 (seed 630,000,075,991, P moving). It ends well.
       {"n5 b4 p2 q3 Q>1 d31 T0 Q>0 d13 d10 P+ T1 d23 d31 d01 x3[0,1,0,0,0] Q>4 d31 d04 d40 d31 "
        "d10 d10 d10 x2[0,0,0,0,0]",
        false},
@@ -11961,6 +11963,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the 1 reaches that proxy after n3 ended it at the loss and goes no
       // further, and P, re-pointed at Q by the proxy's event, closes toward Q
       // counting it, which Q took as its end (seed 715,000,062,646, P moving).
+      // It ends well.
       {"n5 b0 p1 q3 P>2 d12 T0 d21 Q>0 d30 T1 Q* d12 d23 d30 Q+ d03 P+ x1[0,0,1,0,0]", false},
       // P moves n3 -> the basic node (n0), Q n4 -> n2, and n4 is lost: Q's
       // 1 reaches P's proxy on n3 after n3 ended it at the loss, and n3 has
@@ -12647,7 +12650,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // sends 1 and 2, and n3 is lost. n0 takes Q up pointing at P on n3 and,
       // told of the loss, ended Q alone with nothing in sequence, refusing the
       // 1 and 2 Q's proxy on n2 forwards after; that proxy's closing counts
-      // both (seed 1,340,000,083,195, P fixed).
+      // both (seed 1,340,000,083,195, P fixed). It ends well.
       {"n4 b0 p3 q3 x1[0,0,0,0] d13 Q>2 P* d32 d23 d33 d32 d23 d32 d23 T0 P+ x3[0,0,4,0] Q>0",
        false},
       // Still open, the same by a loss told again: n0 of the basic forms,
@@ -12889,7 +12892,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // is lost: Q's 3 and 4, sent from n2 to P's old proxy on n3 and on to the
       // one on n0, went with that proxy, which n0 announced dead, though the
       // closing P got counted them: P waited for them (seed 819,800,245,238, P
-      // moving).
+      // moving). It ends well.
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 Q* d03 Q>3 d03 Pr P+ P>0 d03 T1 d30 d30 d30 d30 d03 T2 "
        "d03 P>2 d30 Q>2 d32 x1[0,0,0,0] d30 T4 Q+ Q+ d12 d02 d20 Q+ d23 d32 d10 d03 d02 d32",
        false},
@@ -12905,6 +12908,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n4 passes P's self the event re-pointing it at Q and a closing at 1,
       // then announces P's proxy there dead, which ends Q after P's 1, while P
       // on n0, its peer Q, was never told (seed 812,000,095,180, P moving).
+      // It ends well.
       {"n5 b0 p1 q3 P>4 d14 d41 d14 d43 T0 P+ d43 P>0 Q>1 d31 d40 d31 d04 d13 d14 T2 d31 "
        "x3[0,1,0,0,0] d32 Q+",
        false},
@@ -12984,7 +12988,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // carrying a port through P's proxy on n0, and n3 is lost, then n4: the
       // carried port's proxy on n0, its previous and its peer on n4, passes on
       // its previous's late event after n4's loss and was left, as no closing
-      // ever came back to it (seed 850,000,076,537, P moving).
+      // ever came back to it (seed 850,000,076,537, P moving). It ends well.
       {"n5 b0 p0 q3 P>1 Q>4 d34 d43 T1 d34 Q* d40 d01 d01 T0 d10 P>3 d01 d40 d01 d04 d10 d01 "
        "x3[0,0,0,0,0] d14 d31 d14 d10 Q>0 d10 d44 d04 d04 d40 d44 x4[3,0,0,0,0]",
        false},
@@ -13584,6 +13588,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // announces P's proxy there and P's self on n1 dead, and Q's 1, forwarded
       // to that proxy, and Q's closing never reached P, taken up on n1 only
       // after: P waited, told by nobody (seed 1,210,000,030,177, P moving).
+      // It ends well.
       {"n5 b1 p3 q4 Q>3 d43 d34 d43 x4[0,0,0,0,0] T0 Q>2 P+ d33 d43 d32 P>1 d32 d31 d23 d13 d31 "
        "d32 T1 Q>0 d40 d13 d23 d32 d20 d33 T3 Q+ d20 d32 d01 d20",
        false},
@@ -13902,7 +13907,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p2 q4 P* Q>3 d43 d34 d43 d24 d32 d24 d43 d42 d24 T0 d43 Qr Q>2 d32 T1 d23 "
        "x3[0,0,1,0,0] P+ d32",
        true},
-      // N4 of the basic forms, n0 the broker. Q moves n3 -> n1, P n0 -> n4 ->
+      // n4 of the basic forms, n0 the broker. Q moves n3 -> n1, P n0 -> n4 ->
       // n0, and n3 is lost with Q's first proxy. Q's flagged event reaches P's
       // first proxy on n0, which forwards to n4 and cannot pass it on: it ends
       // the pipe there, tells Q nothing more comes and goes, and Q's 1, sent
