@@ -833,7 +833,9 @@ bool Node::RememberRetryPassed(const NodeName& to,
                                const ObserveProxyEventData& event,
                                const PortName& passer,
                                Port* passer_port) {
-  // LostWhileNamed.
+  // LostWhileNamed. Not IsLost: the memory of lost nodes is read under the
+  // lock the retry is kept under, so that a loss handled meanwhile finds
+  // the retry or this finds the loss.
   const bool lost_while_named = !limited_to_basic_forms_ && ports_by_node_.Lost(to);
   {
     base::AutoLock lock(lost_nodes_lock_);
@@ -1152,7 +1154,7 @@ void Node::RememberHeardDead(const ObserveProxyEventData& event, const NodeName&
   }
   // loss.h, DeadAnnouncedInStead, heard: the proxies' own nodes' deaths,
   // many at a loss, would push it out. Marked by any other peer, it is
-  // as plain (BrokerAloneMarksInStead).
+  // as plain, or dead here already (BrokerAloneMarksInStead).
   if (marked && from_broker && IsBasicPeer(event.proxy_node_name)) {
     RememberInStead(&heard_in_stead_, event.proxy_node_name, event.proxy_port_name, true);
     return;
@@ -1305,14 +1307,22 @@ void Node::NoteWrittenPastMemory(const PortName& port_name,
                          [&](const Port::History::WrittenPastMemory& e) {
                            return e.node == node_name;
                          });
-  if (it != written.end())
+  const auto marked = [&] {
+    return PeerReadsExtendedEvents(node_name) || PeerSaidBasicForms(node_name);
+  };
+  if (it != written.end()) {
+    // Listed already.
     it->peer |= peer;
-  else
+  } else if (marked()) {
+    // Live, or its loss still to come here: nothing to keep.
+    return;
+  } else {
     written.push_back({node_name, peer});
-  // Listed before the mark is read: a walk at a mark made meanwhile finds
-  // the port, or this finds the mark (WrittenPastMemoryGivenBack).
-  UpdatePortsByNode(port_name, port);
-  if (PeerReadsExtendedEvents(node_name) || PeerSaidBasicForms(node_name))
+    // Listed before the mark is read again: a walk at a mark made meanwhile
+    // finds the port, or this finds the mark (WrittenPastMemoryGivenBack).
+    UpdatePortsByNode(port_name, port);
+  }
+  if (marked())
     ForgetWrittenPastMemory_Locked(port_name, port, node_name);
 }
 
@@ -1323,9 +1333,9 @@ void Node::ForgetWrittenPastMemory(const NodeName& node_name) {
     if (!forgot_a_loss_)
       return;
   }
-  // loss.h, WrittenPastMemoryGivenBack: the ports naming it alone.
+  // loss.h, WrittenPastMemoryGivenBack: the ports keeping it alone.
   base::AutoLock ports_lock(ports_lock_);
-  for (const NamedPort& entry : PortsNaming_Locked(node_name)) {
+  for (const NamedPort& entry : LookUpVisited_Locked(ports_by_node_.Writing(node_name))) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     // A port closed meanwhile is out of the index for good.
@@ -1692,6 +1702,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
             history.basic_self_peer_node_name != kInvalidNodeName &&
             PeerReadsExtendedEvents(history.basic_self_peer_node_name) &&
             !IsLost(history.basic_self_peer_node_name)) {
+          // Nothing recorded (sent_before_flagged_event): a proxy sends no
+          // more, and only a receiving port is found its peer gone.
           events.push_back({history.basic_self_peer_node_name, history.basic_self_peer_port_name,
                             lost_proxy_event(port, entry.first, true)});
         }
@@ -2985,6 +2997,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
     return;
   }
   PeerLoss out;
+  // loss.h, ClosesTowardSelfCameOpen, at the word: never toward a port here
+  // or on a node that reads more. Its other marks are read after the walk,
+  // which may let one go.
+  const bool closes_toward_came_open =
+      port_name != kInvalidPortName && node_name != name_ && !PeerReadsExtendedEvents(node_name);
   {
     base::AutoLock ports_lock(ports_lock_);
     const bool node_lost = port_name == kInvalidPortName;
@@ -3126,7 +3143,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       if (!node_lost)
         port->mutable_history().peer_announced_dead = true;
       // loss.h, ClosesTowardSelfCameOpen, at the word.
-      if (!node_lost && was_open && port->state == Port::kReceiving)
+      if (closes_toward_came_open && was_open && port->state == Port::kReceiving)
         out.ended_at_dead_peer.emplace_back(entry.first, port->next_sequence_num_to_send - 1);
       if (loss.node_lost && was_open && UntouchedEndAnnounced(port))
         out.untouched_ends.push_back(entry.first);
@@ -4486,6 +4503,8 @@ void Node::PassNotHeldBehindSelf(const PortRef& port_ref, const ObserveProxyEven
     history.asked_peer_given_node_name = kInvalidNodeName;
     if (IsLost(port->peer_node_name))
       return;
+    // A self here too: unlike a death heard here (DeadPassedBehindSelf),
+    // the answer ends nothing here by itself.
     self_at = port->peer_node_name;
   }
   delegate_->ForwardMessage(self_at, NewDeadProxyEvent(event.proxy_node_name, event.proxy_port_name));
@@ -4496,7 +4515,7 @@ void Node::PassHeldDeadBehindSelf_Locked(Port* port) {
   // loss.h, NotHeldPassedBehindSelf: the answer heard while buffering.
   if (history.asked_peer_not_held_held) {
     history.asked_peer_not_held_held = false;
-    if (port->peer_node_name != name_ && !IsLost(port->peer_node_name)) {
+    if (!IsLost(port->peer_node_name)) {
       delegate_->ForwardMessage(port->peer_node_name,
                                 NewDeadProxyEvent(history.asked_peer_given_node_name,
                                                   history.asked_peer_given_port_name));

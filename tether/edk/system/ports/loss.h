@@ -322,10 +322,12 @@ class Node;
 // - NotHeldPassedBehindSelf (asked_peer_given, PassNotHeldBehindSelf): a
 //   port that asked so and moved on since to a node that reads more, told
 //   that the peer it gave its self is not held, passes the answer on to the
-//   self's node as that peer's announcement, once, behind what it forwarded:
-//   that node may not yet know the peer's node reads more and so cannot ask
-//   it, and, past what it remembers dead, the self would wait on the dead
-//   peer for ever; a self re-pointed past that peer since is not touched.
+//   self's node as that peer's announcement, once, behind what it forwarded,
+//   this node too, where the answer, unlike a death heard, ends nothing by
+//   itself: that node may not yet know the peer's node reads more and so
+//   cannot ask it, and, past what it remembers dead, the self would wait on
+//   the dead peer for ever; a self re-pointed past that peer since is not
+//   touched.
 // - UnmarkedPeerNodeIsWrittenTo: a self on a node that cannot answer (such a
 //   node, or one lost and unmarked past what this node remembers), and the
 //   unmarked node of a peer a receiving port still waits on when its earlier
@@ -348,11 +350,12 @@ class Node;
 //   without a word, went with that node, and a later write must not hide
 //   a loss still to be told again.
 // - WrittenPastMemoryGivenBack (ForgetWrittenPastMemory): such a node goes
-//   from every port keeping it as it is marked, found by the ports naming
-//   it, and from a port as its loss is told again there, once the rules
-//   below have read it: each entry stands for a write not yet answered,
-//   and a node marked is live or its loss still to come here, so that what
-//   a peer's events make a port keep is bounded by the writes on their way.
+//   from every port keeping it as it is marked, those ports listed under it
+//   (PortsByNode::Writing), and from a port as its loss is told again there,
+//   once the rules below have read it: each entry stands for a write not yet
+//   answered, and a node marked is live or its loss still to come here, so
+//   that what a peer's events make a port keep is bounded by the writes on
+//   their way.
 // - WrittenPastMemoryActsAsLost, moved on: a proxy since ends the pipe
 //   where it is, going as a dead one does: known lost when written, it
 //   would have ended then, and what went with that node would leave it and
@@ -1019,10 +1022,10 @@ class Node;
 //   any node.
 // - BrokerAloneMarksInStead (SetBroker, MarkedAnnouncedInStead): that mark
 //   counts only on an event from the broker, which keeps what it marks as
-//   it marks it, and from any other peer the death is as plain: only the
-//   broker knows who broadcast, and what the mark keeps is kept while its
-//   node lives, so a peer sending it marked would grow the memory by each
-//   event.
+//   it marks it, and from any other peer the death is as plain, or, kept
+//   in that memory already, dead here as it is: only the broker knows who
+//   broadcast, and what the mark keeps is kept while its node lives, so a
+//   peer sending it marked would grow the memory by each event.
 // - InSteadKeptWhileLive (announced_in_stead_, heard_in_stead_,
 //   LostConnectionToNode): such a death, announced here or heard, of a
 //   node marked as reading the basic forms only is kept however many came

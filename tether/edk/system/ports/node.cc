@@ -3465,8 +3465,10 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   // Kept for the next call on this thread: no allocation a call.
   thread_local std::vector<PortsByNode::Named> named;
   thread_local std::vector<NodeName> asks_at;
+  thread_local std::vector<NodeName> written_to;
   named.clear();
   asks_at.clear();
+  written_to.clear();
   const auto add = [](const NodeName& node, const PortName& port_there) {
     if (node != kInvalidNodeName)
       named.emplace_back(node, port_there);
@@ -3481,8 +3483,10 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   for (const Port::PreviousPeer& previous : history.previous_peers)
     add(previous.node_name, previous.port_name);
   add(history.basic_referrer_fed_from, kInvalidPortName);
-  for (const Port::History::WrittenPastMemory& written : history.nodes_written_past_memory)
+  for (const Port::History::WrittenPastMemory& written : history.nodes_written_past_memory) {
     add(written.node, kInvalidPortName);
+    written_to.push_back(written.node);
+  }
   add(history.asker_node_name, kInvalidPortName);
   for (const Port::Route& route : port->routes) {
     add(route.node, kInvalidPortName);
@@ -3508,7 +3512,8 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
       add(port->message_queue.source(i), kInvalidPortName);
   }
   ports_by_node_.Update(port_name, &port->listed_under, &named, &asks_at,
-                        port->message_queue.HasGap() && port->message_queue.has_more_sources());
+                        port->message_queue.HasGap() && port->message_queue.has_more_sources(),
+                        &written_to);
   // Not held past a port of many sources.
   if (named.capacity() > 64)
     std::vector<PortsByNode::Named>().swap(named);

@@ -12,7 +12,8 @@ namespace ports {
 
 namespace {
 
-void SortUnique(std::vector<PortName>* values) {
+template <typename T>
+void SortUnique(std::vector<T>* values) {
   std::sort(values->begin(), values->end());
   values->erase(std::unique(values->begin(), values->end()), values->end());
 }
@@ -212,6 +213,7 @@ PortsByNode::PortsByNode()
       by_port_(base::RandUint64()),
       askers_(base::RandUint64()),
       given_(base::RandUint64()),
+      writers_(base::RandUint64()),
       ended_(0, KeyedNameHash{base::RandUint64()}),
       lost_(0, KeyedNameHash{base::RandUint64()}),
       in_loss_(0, KeyedNameHash{base::RandUint64()}) {}
@@ -221,10 +223,14 @@ void PortsByNode::Update(const PortName& port,
                          Listing* listed,
                          std::vector<Named>* now,
                          std::vector<NodeName>* asks_at,
-                         bool many_sources) {
+                         bool many_sources,
+                         std::vector<NodeName>* written) {
   Normalize(now);
-  std::sort(asks_at->begin(), asks_at->end());
-  asks_at->erase(std::unique(asks_at->begin(), asks_at->end()), asks_at->end());
+  SortUnique(asks_at);
+  static const std::vector<NodeName> kNone;
+  if (written)
+    SortUnique(written);
+  const std::vector<NodeName>& next_written = written ? *written : kNone;
   base::AutoLock lock(lock_);
   if (many_sources != listed->many_sources_) {
     if (many_sources)
@@ -235,25 +241,14 @@ void PortsByNode::Update(const PortName& port,
   }
   const Named* old_asks = listed->end();
   const size_t old_asks_size = listed->asks_size_;
-  const NodeName* next_asks = asks_at->data();
-  const size_t next_asks_size = asks_at->size();
-  for (size_t i = 0, j = 0; i < old_asks_size || j < next_asks_size;) {
-    if (j == next_asks_size || (i < old_asks_size && old_asks[i].first < next_asks[j])) {
-      askers_.Remove(old_asks[i++], port);
-    } else if (i == old_asks_size || next_asks[j] < old_asks[i].first) {
-      askers_.Add({next_asks[j++], kInvalidPortName}, port);
-    } else {
-      ++i;
-      ++j;
-    }
-  }
+  const Named* old_written = old_asks + old_asks_size;
+  const size_t old_written_size = listed->written_size_;
+  const bool same_asks = UpdateNodes(&askers_, port, old_asks, old_asks_size, *asks_at);
+  const bool same_written =
+      UpdateNodes(&writers_, port, old_written, old_written_size, next_written);
   const Named* old = listed->begin();
   const size_t old_size = listed->size();
-  const bool same_asks =
-      old_asks_size == next_asks_size &&
-      std::equal(old_asks, old_asks + old_asks_size, next_asks,
-                 [](const Named& a, const NodeName& b) { return a.first == b; });
-  if (same_asks && old_size == now->size() &&
+  if (same_asks && same_written && old_size == now->size() &&
       std::equal(old, old + old_size, now->begin(), SameNamed)) {
     return;
   }
@@ -288,16 +283,42 @@ void PortsByNode::Update(const PortName& port,
       j = NextNode(next, next_size, j);
     }
   }
+  const size_t next_asks_size = asks_at->size();
+  const size_t next_written_size = next_written.size();
+  const size_t next_total = next_size + next_asks_size + next_written_size;
   // At its size: every port holds one.
-  if (old_size + old_asks_size != next_size + next_asks_size) {
-    listed->named_.reset(next_size + next_asks_size ? new Named[next_size + next_asks_size]
-                                                    : nullptr);
-  }
+  if (old_size + old_asks_size + old_written_size != next_total)
+    listed->named_.reset(next_total ? new Named[next_total] : nullptr);
   listed->size_ = static_cast<uint32_t>(next_size);
   listed->asks_size_ = static_cast<uint8_t>(next_asks_size);
+  listed->written_size_ = static_cast<uint32_t>(next_written_size);
   std::copy(next, next + next_size, listed->named_.get());
   for (size_t j = 0; j < next_asks_size; ++j)
-    listed->named_[next_size + j] = Named(next_asks[j], kInvalidPortName);
+    listed->named_[next_size + j] = Named((*asks_at)[j], kInvalidPortName);
+  for (size_t j = 0; j < next_written_size; ++j)
+    listed->named_[next_size + next_asks_size + j] = Named(next_written[j], kInvalidPortName);
+}
+
+bool PortsByNode::UpdateNodes(PortsByKey* index,
+                              const PortName& port,
+                              const Named* old,
+                              size_t old_size,
+                              const std::vector<NodeName>& next) {
+  const size_t next_size = next.size();
+  bool same = old_size == next_size;
+  for (size_t i = 0, j = 0; i < old_size || j < next_size;) {
+    if (j == next_size || (i < old_size && old[i].first < next[j])) {
+      index->Remove(old[i++], port);
+      same = false;
+    } else if (i == old_size || next[j] < old[i].first) {
+      index->Add({next[j++], kInvalidPortName}, port);
+      same = false;
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  return same;
 }
 
 void PortsByNode::Remove(const PortName& port, Listing* listed) {
@@ -359,6 +380,16 @@ std::vector<PortName> PortsByNode::GivenPeer(const Named& peer) {
   }
   SortUnique(&proxies);
   return proxies;
+}
+
+std::vector<PortName> PortsByNode::Writing(const NodeName& node) {
+  std::vector<PortName> ports;
+  {
+    base::AutoLock lock(lock_);
+    writers_.Append({node, kInvalidPortName}, &ports);
+  }
+  SortUnique(&ports);
+  return ports;
 }
 
 void PortsByNode::MarkEnded(const NodeName& node) {

@@ -26,7 +26,8 @@ namespace ports {
 // on those ports alone, so that handling it costs what it touched, not
 // what the process holds. Its lock is taken last, under any other.
 // Apart, the proxies that may ask again at a port's death on a node: a
-// dead port touches those, not every proxy naming its node.
+// dead port touches those, not every proxy naming its node; and the ports
+// keeping a node as written to, maybe lost: its mark touches those.
 class PortsByNode {
  public:
   using Named = std::pair<NodeName, PortName>;
@@ -48,9 +49,11 @@ class PortsByNode {
 
    private:
     friend class PortsByNode;
-    // The nodes it may ask again at follow the pairs, each with no port.
+    // The nodes it may ask again at follow the pairs, then the nodes it
+    // keeps as written to, each with no port.
     std::unique_ptr<Named[]> named_;
     uint32_t size_ = 0;
+    uint32_t written_size_ = 0;
     uint8_t asks_size_ = 0;
     bool many_sources_ = false;
   };
@@ -65,12 +68,14 @@ class PortsByNode {
   // which the port keeps. A node may be in |*now| as a node, as the node of
   // a port, or both; |*now| and |*asks_at| are left sorted and are the
   // caller's to reuse. |many_sources|: it holds messages from more nodes
-  // than it names.
+  // than it names. |*written|, when given: the nodes it keeps as written
+  // to, left sorted as well; none when not.
   void Update(const PortName& port,
               Listing* listed,
               std::vector<Named>* now,
               std::vector<NodeName>* asks_at,
-              bool many_sources = false);
+              bool many_sources = false,
+              std::vector<NodeName>* written = nullptr);
   void Remove(const PortName& port, Listing* listed);
 
   // Each list below is sorted, each port once: a loss walks it in that
@@ -89,6 +94,8 @@ class PortsByNode {
   void AddGiven(const Named& peer, const PortName& proxy);
   void RemoveGiven(const Named& peer, const PortName& proxy);
   std::vector<PortName> GivenPeer(const Named& peer);
+  // The ports keeping |node| as written to.
+  std::vector<PortName> Writing(const NodeName& node);
 
   // Marks |node| as one whose connection ended, held until its loss is
   // handled, then kept while some port here names it and dropped with the
@@ -155,9 +162,18 @@ class PortsByNode {
   PortsByKey askers_;
   // By (node, port): the proxies that gave their new self that peer.
   PortsByKey given_;
+  // By (node, kInvalidPortName): the ports keeping it as written to.
+  PortsByKey writers_;
   std::set<PortName> many_sources_;
   // With lock_ held.
   void ForgetEndedIfUnnamed(const NodeName& node);
+  // Lists |port| under the nodes of |next| in |*index|, where it was under
+  // those of |old|; both sorted. Whether they are the same.
+  static bool UpdateNodes(PortsByKey* index,
+                          const PortName& port,
+                          const Named* old,
+                          size_t old_size,
+                          const std::vector<NodeName>& next);
   // The nodes marked ended: until their losses are handled, then while
   // some port here names them.
   std::unordered_set<NodeName, KeyedNameHash> ended_;

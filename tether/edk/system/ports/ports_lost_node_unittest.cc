@@ -2323,20 +2323,19 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b1 p3 q3 P>2 d32 T0 d23 d32 P>1 d23 d21 T1 d12 d21 Q>0 P+ d13 d30 T2 Q* d03 Q* d30 "
        "Q>1 d01 d30 d13 d10 d30 d01 d11 x3[0,0,0,0] d32",
        0, true},
-      // Once open, now kept by BrokenChainEndsPointersHere, the proxy's
-      // event: the same with the peer on the announcing node: n3 of the
-      // basic forms. P moves n4 -> n0 -> n3 and Q n3 -> n2 -> n1 -> n2, and
-      // n1 is lost. Q's first proxy on n2, which passed on P's self's event,
-      // dies with its peer on n1 and has P's self announced dead in its
-      // node's stead (NoteBasicSelfPointsAtProxy, announced); P's proxy on
-      // n0, forwarding to that self, goes at the broadcast. P, re-pointed at
-      // Q on n2 by the lost proxy's event that proxy passed it, hears
-      // nothing: n3 ignores the death of a port it holds. Q's flagged event
-      // finds P's proxy on n0 gone, and Q, told nothing more comes, ends,
-      // its closing going to P's first proxy on n4, gone too; Q, which
-      // passed that event on, is announced dead, which ends P (seed
-      // 1,450,000,058,254, P moving, 64:300 companions; with none that seed
-      // ends well too).
+      // Kept by BrokenChainEndsPointersHere, the proxy's event: the same with
+      // the peer on the announcing node: n3 of the basic forms. P moves n4 ->
+      // n0 -> n3 and Q n3 -> n2 -> n1 -> n2, and n1 is lost. Q's first proxy on
+      // n2, which passed on P's self's event, dies with its peer on n1 and has
+      // P's self announced dead in its node's stead
+      // (NoteBasicSelfPointsAtProxy, announced); P's proxy on n0, forwarding to
+      // that self, goes at the broadcast. P, re-pointed at Q on n2 by the lost
+      // proxy's event that proxy passed it, hears nothing: n3 ignores the death
+      // of a port it holds. Q's flagged event finds P's proxy on n0 gone, and
+      // Q, told nothing more comes, ends, its closing going to P's first proxy
+      // on n4, gone too; Q, which passed that event on, is announced dead,
+      // which ends P (seed 1,450,000,058,254, P moving, 64:300 companions; with
+      // none that seed ends well too).
       {"a self on a basic node announced dead in its node's stead, its peer on that node",
        "n5 b3 p4 q3 Q>2 d32 d23 d32 d24 P+ P+ T0 P>0 d40 d04 d42 Q>1 T1 d21 d12 d21 P>3 T2 Qr "
        "Q>2 d21 d03 d12 d21 d12 T4 d12 d40 T3 d30 d24 x1[0,0,0,0,0] d24 P* P+ d40 d40 d03 d32 "
@@ -2498,52 +2497,49 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b0 p0 q3 P+ d03 Q>2 d32 d23 T0 Q* Q>0 d20 d32 d32 d20 d02 d20 d00 T1 d02 "
        "x3[0,0,0,0,0] d32 d20 d20 d20 d20 x2[1,0,0,0,0]",
        0, true},
-      // Once open, the same with both ends come to the basic node (n0). Q
-      // moves n1 -> n3 -> n0 and sends 1 to P's proxy on n2; P moves n2 ->
-      // n0, and n1 is lost with Q's first proxy. n3, seeing it lost, ends
-      // the pipe at Q's proxy there. A closing toward Q's self at 0, that
-      // self announced dead after, left P, re-pointed at Q beside it by the
-      // event of Q's proxy that P's proxy on n2 passed it, hearing of the
-      // end from nobody. That proxy passed the event of Q's first proxy on
-      // to P on n2, from where its self was then re-pointed at P beside it:
-      // n0 now hears P dead in place of the closing, and both end
-      // (SelfsPeerBesideIt, followed from where it was passed). Seed
-      // 1,560,000,004,226, P moving, 64:300 companions (it passed at 0 and
-      // failed from 1; this script failed with none).
+      // The same with both ends come to the basic node (n0). Q moves n1 -> n3
+      // -> n0 and sends 1 to P's proxy on n2; P moves n2 -> n0, and n1 is lost
+      // with Q's first proxy. n3, seeing it lost, ends the pipe at Q's proxy
+      // there. A closing toward Q's self at 0, that self announced dead after,
+      // left P, re-pointed at Q beside it by the event of Q's proxy that P's
+      // proxy on n2 passed it, hearing of the end from nobody. That proxy
+      // passed the event of Q's first proxy on to P on n2, from where its self
+      // was then re-pointed at P beside it: n0 now hears P dead in place of the
+      // closing, and both end (SelfsPeerBesideIt, followed from where it was
+      // passed). Seed 1,560,000,004,226, P moving, 64:300 companions (it passed
+      // at 0 and failed from 1; this script failed with none).
       {"a self on a basic node announced dead in its node's stead, its peer beside it",
        "n4 b0 k142 p2 q1 Q>3 d13 d31 d13 d32 T0 Q>0 d30 P>0 d20 T1 d02 d03 Q+ d20 d03 d30 "
        "x1[0,0,0,0] d13 d02 d30 d30 d30 d20",
        0, false},
-      // Once failed, holds now: n4 of the basic forms. P stays on n0 and
-      // sends 1-6, 4 carrying a port; Q moves n3 -> n2 -> n4 -> n0, beside
-      // P, and n3 is lost with Q's first proxy. The event of Q's proxy on n4
-      // naming Q on n0 reaches P while P still points at Q's proxy on n2,
-      // and goes on past it; that proxy's older event then re-points P at
-      // the one on n4. n2, ending the pipe at its proxy, tells n0 the proxy
-      // on n4 dead, and P ends at the word, which re-points it nowhere: it
-      // closes toward that proxy after its 6 (ClosesTowardSelfCameOpen, at
-      // the word), and the proxy passes the closing to Q behind 5 and 6.
-      // Without it no closing went to Q, which read 1-6 and waited for
-      // ever. Seed 2,920,000,134,175, P fixed.
+      // n4 of the basic forms. P stays on n0 and sends 1-6, 4 carrying a port;
+      // Q moves n3 -> n2 -> n4 -> n0, beside P, and n3 is lost with Q's first
+      // proxy. The event of Q's proxy on n4 naming Q on n0 reaches P while P
+      // still points at Q's proxy on n2, and goes on past it; that proxy's
+      // older event then re-points P at the one on n4. n2, ending the pipe at
+      // its proxy, tells n0 the proxy on n4 dead, and P ends at the word, which
+      // re-points it nowhere: it closes toward that proxy after its 6
+      // (ClosesTowardSelfCameOpen, at the word), and the proxy passes the
+      // closing to Q behind 5 and 6. Without it no closing went to Q, which
+      // read 1-6 and waited for ever. Seed 2,920,000,134,175, P fixed.
       {"a port ended at a lost proxy's moved-on self, its peer beside it past a basic node",
        "n5 b4 p0 q3 P+ d03 Q>2 P+ d03 P+ P* d03 d32 T0 d03 d23 d32 d30 d32 d32 d03 Qr Q>4 d32 "
        "d24 d23 d32 d42 P+ P+ d32 T1 d03 d32 d32 d24 d40 d03 d32 x3[0,0,0,0,0] Q>0 d40 d04 d24 "
        "d24 d24 d40 d24 d24 d40",
        0, false, 6},
-      // Once open, holds now, by MarkedPeerIsLive: n1 of the basic forms.
-      // The pipe on n2; Q moves n2 -> n1 and P n2 -> n1 in a carrier never
-      // taken up, and n2 is lost with 199 companions. Q moves on n1 -> n3
-      // -> n1; n3, past the 64 lost nodes it remembers, holds n2 live as Q
-      // arrives, and is lost with three of its messages to n1 getting out.
-      // Before, n3 also wrote n1 as maybe lost past memory, and that write
-      // went out in place of n3's word of its own loss, so n1 took Q up
-      // first, pointing at P's old self on n2, which those forms never end,
-      // and Q waited for ever (from 64 companions; every node basic, the
-      // same steps ended well, so the sweep counted it as ours). Now n1,
-      // marked as reading the basic forms, is written nothing so; the word
-      // of n3's loss is the third out, and n1 ends Q as it takes it up.
-      // Seed 2,930,000,140,210, P moving, 64:300 companions; ends well from
-      // 0 to 300 companions.
+      // Ends well by MarkedPeerIsLive: n1 of the basic forms. The pipe on n2; Q
+      // moves n2 -> n1 and P n2 -> n1 in a carrier never taken up, and n2 is
+      // lost with 199 companions. Q moves on n1 -> n3 -> n1; n3, past the 64
+      // lost nodes it remembers, holds n2 live as Q arrives, and is lost with
+      // three of its messages to n1 getting out. Without it, n3 also wrote n1
+      // as maybe lost past memory, and that write went out in place of n3's
+      // word of its own loss, so n1 took Q up first, pointing at P's old self
+      // on n2, which those forms never end, and Q waited for ever (from 64
+      // companions; every node basic, the same steps ended well, so the sweep
+      // counted it as ours). n1, marked as reading the basic forms, is written
+      // nothing so; the word of n3's loss is the third out, and n1 ends Q as it
+      // takes it up. Seed 2,930,000,140,210, P moving, 64:300 companions; ends
+      // well from 0 to 300 companions.
       {"a port taken up on a basic node, its peer's node lost past the memory of the node it left",
        "n5 b1 k199 p2 q2 Q>1 d21 d12 T0 P>1 x2[0,4,0,0,0] Q>3 d23 d13 d21 d13 T2 Q>1 d21 d21 "
        "x3[122,3,0,0,0] d31 d31 d31 T3",
@@ -2999,15 +2995,14 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nodes named.
       {"a proxy told its last number that only lost routes could send",
        "n4 p2 q3 P+ Q>2 x3[0,0,1,0] d32 d32 P>1 d21 d22 d12 x1[0,0,0,0] T0 Q>0", 0, false},
-      // Once failed, holds now: n0 of the basic forms, the broker. P moves
-      // n2 -> n4 and Q n1 -> n0 -> n3; n2 is lost, then n1 with P's 1, sent
-      // from n4 to Q's first proxy there. P's self on n4, ended with its
-      // peer's loss, tells Q's self on n3 of the end through Q's proxy on
-      // n0, which reads no mark and passes the count on as a plain closing.
-      // Counting the 1 that went with n1, it left Q waiting for it for
-      // ever; it now counts only what P sent before its lost peer, none,
-      // and Q ends after what came, both told (CountKnownThroughBasicProxy).
-      // Seed 2,920,000,096,111, P moving.
+      // n0 of the basic forms, the broker. P moves n2 -> n4 and Q n1 -> n0 ->
+      // n3; n2 is lost, then n1 with P's 1, sent from n4 to Q's first proxy
+      // there. P's self on n4, ended with its peer's loss, tells Q's self on n3
+      // of the end through Q's proxy on n0, which reads no mark and passes the
+      // count on as a plain closing. Counting the 1 that went with n1, it left
+      // Q waiting for it for ever; it now counts only what P sent before its
+      // lost peer, none, and Q ends after what came, both told
+      // (CountKnownThroughBasicProxy). Seed 2,920,000,096,111, P moving.
       {"a loss's closing passed on unmarked by a proxy on a basic node",
        "n5 b0 p2 q1 P>4 Q+ d24 d12 d42 d24 T0 x2[0,0,0,0,0] d24 d41 Q>0 d10 P+ T1 "
        "x1[0,0,0,0,0] Q>3",
@@ -4282,24 +4277,24 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b2 p0 q3 Q>2 d32 d23 d32 T0 P* d03 P* d32 d30 d23 Q* d32 Q+ d03 d30 Q>4 d24 T1 Q* d40 "
        "x2[3,0,0,0,0] d23",
        1, false},
-      // Once open, now kept by DeadAnnouncedInStead: Q moves n2 -> n1 -> n2, P
-      // n0 -> n2 -> n0; n1 is lost with 64 companions, and Q's self on n2, its
-      // peer's proxy on n1, is announced dead as P moves: P, come to n0
-      // pointing at it once n0 had let that death go, was never told its pipe
-      // ended (before, this script failed from 64 companions, 63 ending well).
-      // Now announced_in_stead_ keeps the death announced in the basic node's
-      // stead apart from the companions' broadcasts, and the script ends well
-      // from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead: Q moves n2 -> n1 -> n2, P n0 -> n2 -> n0;
+      // n1 is lost with 64 companions, and Q's self on n2, its peer's proxy on
+      // n1, is announced dead as P moves: P, come to n0 pointing at it once n0
+      // had let that death go, was never told its pipe ended (without it, this
+      // script fails from 64 companions, 63 ending well). announced_in_stead_
+      // keeps the death announced in the basic node's stead apart from the
+      // companions' broadcasts, and the script ends well from 0 to 300
+      // companions.
       {"a port moved pointing at a self announced dead past what its node remembers",
        "n3 b2 k64 p0 q2 Q>1 d21 T0 Q>2 d12 d12 d21 d12 d21 d20 P>2 d02 d12 d20 d02 d20 d02 T2 "
        "x1[0,0,0] T1 d12 d02 P>0",
        0, false},
-      // n3 of the basic forms. Q moves n2 -> n0 -> n2 -> n0 and P n3 -> n1,
-      // and n1 is lost with 25 companions: n3 announces P's proxy there
-      // dead, and Q, pointing at it, comes back to n0 after the companions'
-      // deaths have pushed it out of what n0 remembers. Q's proxies, each of
-      // which gave Q's next self that proxy for its peer, pass its death on
-      // behind Q (DeadPassedBehindSelf). Before, Q was never told (seed
+      // n3 of the basic forms. Q moves n2 -> n0 -> n2 -> n0 and P n3 -> n1, and
+      // n1 is lost with 25 companions: n3 announces P's proxy there dead, and
+      // Q, pointing at it, comes back to n0 after the companions' deaths have
+      // pushed it out of what n0 remembers. Q's proxies, each of which gave Q's
+      // next self that proxy for its peer, pass its death on behind Q
+      // (DeadPassedBehindSelf). Without it, Q was never told (seed
       // 813,000,001,391, P moving, 64:300 companions; 23-25 companions with
       // this script).
       {"a port moved pointing at a self announced dead past what its node remembers",
@@ -4388,11 +4383,11 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // told.
       {"a proxy answered waiting by its own node, nothing there pointing at it",
        "n5 b1 k64 p2 q2 Q>1 d21 d12 T0 d21 d12 Q+ Q>3 d13 x1[0,0,0,0,0] P>4", 0, false},
-      // Once failed, holds now: P on n4 sends 1 carrying a port, 2 and 3, moves
-      // to n3 and sends 4; n4 is lost with 64 companions, and n3 too. Q moves
-      // n0 -> n1 -> n2, coming to n2 pointing at P's first self on n4 once
-      // n2 has let n4 go, and waited on it. Writing n4 there, so that it is
-      // lost again, ends Q, but made others with a basic node wait.
+      // P on n4 sends 1 carrying a port, 2 and 3, moves to n3 and sends 4; n4
+      // is lost with 64 companions, and n3 too. Q moves n0 -> n1 -> n2, coming
+      // to n2 pointing at P's first self on n4 once n2 has let n4 go, and
+      // waited on it. Writing n4 there, so that it is lost again, ends Q, but
+      // made others with a basic node wait. It ends well.
       {"a port accepted pointing at a node lost past what its node remembers",
        "n5 k64 p4 q0 P* P+ P+ P>3 d40 d43 x4[0,0,0,0,0] T0 d40 Q>1 P+ x3[2,0,0,0,0] d41 d42 "
        "d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 d01 "
@@ -5129,61 +5124,59 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p2 q1 P>1 d21 Q>0 d10 T0 T1 d12 d21 d11 Q* d10 Q>2 d01 P* d10 d02 d21 d02 d02 d20 "
        "P>0 d21 d02 d21 x1[5,0,0] d12 d20 x2[62,0,0] d20 d10 d10 T3",
        0, true},
-      // Once open, now kept by DeadAnnouncedInStead, heard: n2 of the basic
-      // forms. P moves n3 -> n2 and Q n1 -> n2; n3 is lost with 159
-      // companions, and Q moves on to n0. n1 announces P there dead, and
-      // more deaths than n0 remembered reached it before Q's new self
-      // arrived pointing at P; that node cannot be asked whether it holds
-      // P, so the self waited told by nobody (seed 936,000,023,505, P
-      // moving, 64-300 losses). Now the broker marks that death as made in
-      // n2's stead, n0 keeps it apart from the companions' deaths, and the
-      // script ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead, heard: n2 of the basic forms. P moves n3
+      // -> n2 and Q n1 -> n2; n3 is lost with 159 companions, and Q moves on to
+      // n0. n1 announces P there dead, and more deaths than n0 remembered
+      // reached it before Q's new self arrived pointing at P; that node cannot
+      // be asked whether it holds P, so the self waited told by nobody (seed
+      // 936,000,023,505, P moving, 64-300 losses). The broker marks that death
+      // as made in n2's stead, n0 keeps it apart from the companions' deaths,
+      // and the script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b2 k159 p3 q1 Q>2 P>2 d32 d12 T0 d23 d32 d21 T1 d12 d21 d12 x3[0,0,0,0,0] d32 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of the
-      // basic forms. P moves n2 -> n0 -> n1, Q n0 -> n1, and n2 is lost with 64
-      // companions; Q moves on to n0 as n1 learns of it. n0 ends P's proxy
-      // there, come from n2, and announces P dead after it
-      // (EndProxyAtItsClosing) and Q's self beside P
-      // (SelfDeadAheadOfPeerBeside, announced), which ends P; Q, moved on
-      // before the words came, is ended by none, and its new self reached n0
+      // Kept by DeadAnnouncedInStead, the same memory: n1 of the basic forms. P
+      // moves n2 -> n0 -> n1, Q n0 -> n1, and n2 is lost with 64 companions; Q
+      // moves on to n0 as n1 learns of it. n0 ends P's proxy there, come from
+      // n2, and announces P dead after it (EndProxyAtItsClosing) and Q's self
+      // beside P (SelfDeadAheadOfPeerBeside, announced), which ends P; Q, moved
+      // on before the words came, is ended by none, and its new self reached n0
       // pointing at P once the companions' deaths had pushed P out of what n0
       // remembered dead. n1 cannot be asked whether it holds P, and a closing
       // through Q's old self would need a number of P's n0 cannot know (seed
-      // 1,000,000,106,375, P moving, 64-300 losses; before, this script failed
-      // from 64 companions, 63 ending well). Now announced_in_stead_ keeps the
-      // death announced in the basic node's stead apart from the companions'
-      // broadcasts, and the script ends well from 0 to 300 companions.
+      // 1,000,000,106,375, P moving, 64-300 losses; without it, this script
+      // fails from 64 companions, 63 ending well). announced_in_stead_ keeps
+      // the death announced in the basic node's stead apart from the
+      // companions' broadcasts, and the script ends well from 0 to 300
+      // companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 Q>1 d01 d10 d01 P>1 T1 d10 d01 d01 d10 d01 d11 "
        "x2[1,0,0] d21 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of the
-      // basic forms. Q moves n2 -> n0 -> n1 and P n0 -> n1 -> n0, and n2 is
-      // lost with Q's first proxy and 65 companions. n0 ends Q's proxy there,
-      // come from n2, and announces Q's self on n1 and P's proxy there dead in
-      // n1's stead; the companions' deaths pushed Q's self out of what n0
-      // remembered dead before P's new self reached n0 pointing at it, and n1
-      // cannot be asked (seed 2,140,000,185,137, P moving, 64:300 companions;
-      // before, this script failed from 65 companions, 64 ending well). Now
-      // announced_in_stead_ keeps the death announced in the basic node's stead
-      // apart from the companions' broadcasts, and the script ends well from 0
-      // to 300 companions.
+      // Kept by DeadAnnouncedInStead, the same memory: n1 of the basic forms. Q
+      // moves n2 -> n0 -> n1 and P n0 -> n1 -> n0, and n2 is lost with Q's
+      // first proxy and 65 companions. n0 ends Q's proxy there, come from n2,
+      // and announces Q's self on n1 and P's proxy there dead in n1's stead;
+      // the companions' deaths pushed Q's self out of what n0 remembered dead
+      // before P's new self reached n0 pointing at it, and n1 cannot be asked
+      // (seed 2,140,000,185,137, P moving, 64:300 companions; without it, this
+      // script fails from 65 companions, 64 ending well). announced_in_stead_
+      // keeps the death announced in the basic node's stead apart from the
+      // companions' broadcasts, and the script ends well from 0 to 300
+      // companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b1 k65 p0 q2 Q>0 d20 d02 d20 d00 T0 Q>1 P>1 d01 d10 d01 d10 d01 d01 d10 x2[0,0,0] "
        "d21 T2 d01 P>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, heard: n1 of the basic
-      // forms. P on n1 sends 6; Q moves n2 -> n3 -> n1, beside P, and on to
-      // n0, and n2 is lost with 74 companions. n3 ends Q's proxy there, n1
-      // hearing Q's self dead, which ends P, and announces P dead; the
-      // companions' deaths pushed P out of what n0 remembered dead before
-      // Q's self came there pointing at it (a memory of 4096 ended it; 30
-      // companions ended well, 40 not; seed 1,240,000,197,945, P fixed,
-      // 64:300 companions). Now the broker marks that death as made in n1's
-      // stead, n0 keeps it apart from the companions' deaths, and the script
-      // ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead, heard: n1 of the basic forms. P on n1
+      // sends 6; Q moves n2 -> n3 -> n1, beside P, and on to n0, and n2 is lost
+      // with 74 companions. n3 ends Q's proxy there, n1 hearing Q's self dead,
+      // which ends P, and announces P dead; the companions' deaths pushed P out
+      // of what n0 remembered dead before Q's self came there pointing at it (a
+      // memory of 4096 ended it; 30 companions ended well, 40 not; seed
+      // 1,240,000,197,945, P fixed, 64:300 companions). The broker marks that
+      // death as made in n1's stead, n0 keeps it apart from the companions'
+      // deaths, and the script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b1 k74 p1 q2 P+ P+ P* P+ P+ d12 P+ d12 Q>3 d23 d32 T0 d12 d12 d23 d12 d23 d23 d23 d23 "
        "d31 d12 d23 d23 Qr Q>1 d31 d13 T1 x2[0,0,0,0] d21 Q>0",
@@ -5204,107 +5197,104 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b3 k226 p3 q0 P>4 x4[0,0,0,0,0] d43 d42 Q>2 d02 T1 d30 Q>3 x2[209,0,0,2,0] d23 d03 "
        "d23 T2 Q*",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead: n2 of the basic forms. The
-      // pipe on n0; Q moves to n1 and on to n2, P to n2 beside it; n1 is lost
-      // with 64 companions and Q goes on to n0. P's proxy on n0 ends the pipe,
-      // n2 hearing Q dead and then P announced dead (SelfFollowedPastLost,
-      // beside the self); Q's new self came to n0 pointing at P after more
-      // deaths than n0 remembered, and n2, which re-points the ended P at it
-      // without a word, cannot be asked (seed 980,000,120,026, P moving, 64:300
-      // companions; before, this script failed from 64 companions, 63 ending
-      // well). Now announced_in_stead_ keeps the death announced in the basic
-      // node's stead apart from the companions' broadcasts, and the script ends
-      // well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead: n2 of the basic forms. The pipe on n0; Q
+      // moves to n1 and on to n2, P to n2 beside it; n1 is lost with 64
+      // companions and Q goes on to n0. P's proxy on n0 ends the pipe, n2
+      // hearing Q dead and then P announced dead (SelfFollowedPastLost, beside
+      // the self); Q's new self came to n0 pointing at P after more deaths than
+      // n0 remembered, and n2, which re-points the ended P at it without a
+      // word, cannot be asked (seed 980,000,120,026, P moving, 64:300
+      // companions; without it, this script fails from 64 companions, 63
+      // ending well). announced_in_stead_ keeps the death announced in the
+      // basic node's stead apart from the companions' broadcasts, and the
+      // script ends well from 0 to 300 companions.
       {"a port come from a basic node with a peer there announced dead past memory",
        "n3 b2 k64 p0 q0 Q>1 d01 d10 T0 P>2 d01 d10 d02 Q>2 d02 d20 d12 d20 d02 d21 d12 d20 T2 d02 "
        "d21 d12 x1[0,0,0] d12 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of the
-      // basic forms. P moves n2 -> n1 and Q n0 -> n1, and n2 is lost with 64
-      // companions as Q moves on to n0. n0's proxy of Q, its self beside P,
-      // tells n1 Q and P dead and announces P dead (SelfDeadAheadOfPeerBeside,
-      // announced), which ends P; Q's new self reached n0 behind the
-      // companions' deaths from n1 and n3, which pushed P out of what n0
-      // remembered dead, and was never ended. n1 cannot be asked whether it
-      // holds P, and a closing through Q's old self would need the count of
-      // what P sent it straight on n1, which n0 cannot know. Nor does anything
-      // n1 sends say P ended: n0 passes the event of Q's old self on to P,
-      // which, ended, is re-pointed at Q without a word and answers that self
-      // on n1. All that decided was what n0 remembered dead as Q arrived (seed
-      // 1,240,000,033,382, P moving, 64:300 companions; before, this script
-      // failed from 34 companions, 33 ending well). Now announced_in_stead_
-      // keeps the death announced in the basic node's stead apart from the
-      // companions' broadcasts, and the script ends well from 0 to 300
-      // companions.
+      // Kept by DeadAnnouncedInStead, the same memory: n1 of the basic forms. P
+      // moves n2 -> n1 and Q n0 -> n1, and n2 is lost with 64 companions as Q
+      // moves on to n0. n0's proxy of Q, its self beside P, tells n1 Q and P
+      // dead and announces P dead (SelfDeadAheadOfPeerBeside, announced), which
+      // ends P; Q's new self reached n0 behind the companions' deaths from n1
+      // and n3, which pushed P out of what n0 remembered dead, and was never
+      // ended. n1 cannot be asked whether it holds P, and a closing through Q's
+      // old self would need the count of what P sent it straight on n1, which
+      // n0 cannot know. Nor does anything n1 sends say P ended: n0 passes the
+      // event of Q's old self on to P, which, ended, is re-pointed at Q without
+      // a word and answers that self on n1. All that decided was what n0
+      // remembered dead as Q arrived (seed 1,240,000,033,382, P moving, 64:300
+      // companions; without it, this script fails from 34 companions, 33
+      // ending well). announced_in_stead_ keeps the death announced in the
+      // basic node's stead apart from the companions' broadcasts, and the
+      // script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b1 k64 p2 q0 P>1 Q>1 d21 d12 T0 d21 d01 d10 d10 x2[0,0,0,0] T1 d01 d01 d21 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n1 of the
-      // basic forms, P there. Q moves n2 -> n0 -> n1, beside P, and on to n0 as
-      // n2 is lost with 138 companions. n0's proxy of Q, come from n2, ends the
-      // pipe at the loss and announces Q's self on n1 and P dead
+      // Kept by DeadAnnouncedInStead, the same memory: n1 of the basic forms, P
+      // there. Q moves n2 -> n0 -> n1, beside P, and on to n0 as n2 is lost
+      // with 138 companions. n0's proxy of Q, come from n2, ends the pipe at
+      // the loss and announces Q's self on n1 and P dead
       // (SelfDeadAheadOfPeerBeside, announced), which ends P; the companions'
       // deaths pushed P and Q's old self out of what n0 remembered dead
       // (dead_proxies_) before Q's new self from n1 reached n0 pointing at P,
       // n0 passes the event of Q's old self on to P, and n1 cannot be asked
-      // (seed 2,560,000,019,407, P fixed, 64:300 companions). Before, up to 66
-      // companions that event, its proxy still remembered dead, ended the new
-      // self, and the script failed from 67 and passed with that memory
-      // unbounded. Now announced_in_stead_ keeps the death announced in the
-      // basic node's stead apart from the companions' broadcasts, and the
-      // script ends well from 0 to 300 companions.
+      // (seed 2,560,000,019,407, P fixed, 64:300 companions). Without it, up to
+      // 66 companions that event, its proxy still remembered dead, ended the
+      // new self, and the script failed from 67 and passed with that memory
+      // unbounded. announced_in_stead_ keeps the death announced in the basic
+      // node's stead apart from the companions' broadcasts, and the script ends
+      // well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b1 k138 p1 q2 Q>0 d20 T0 d02 Q>1 d01 d20 d10 d01 x2[0,0,0] d11 d21 T1 d01 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, heard: n3 of the basic
-      // forms. P moves n2 -> n3 and Q n4 -> n3, beside it, then on to n0 as
-      // n2 is lost with 229 companions. n4's proxy of Q, its self beside P,
-      // ends the pipe at the loss and announces that self and P dead
-      // (EndProxyAtItsClosing; SelfDeadAheadOfPeerBeside, announced), which
-      // ends P; the companions' deaths from n1, n3 and n4 pushed P out of
-      // what n0 remembered dead (dead_proxies_) before Q's new self from n3
-      // reached n0 pointing at it, and n3 cannot be asked (seed
-      // 2,390,000,079,266, P moving, 64:300 companions; before, this script
-      // passed from 0 to 23 companions and failed from 24, and passed with
-      // that memory unbounded). n0 heard the death only from n4's
-      // broadcast; now the broker marks it as made in n3's stead, n0 keeps
-      // it apart from the companions' deaths, and the script ends well from
-      // 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead, heard: n3 of the basic forms. P moves n2
+      // -> n3 and Q n4 -> n3, beside it, then on to n0 as n2 is lost with 229
+      // companions. n4's proxy of Q, its self beside P, ends the pipe at the
+      // loss and announces that self and P dead (EndProxyAtItsClosing;
+      // SelfDeadAheadOfPeerBeside, announced), which ends P; the companions'
+      // deaths from n1, n3 and n4 pushed P out of what n0 remembered dead
+      // (dead_proxies_) before Q's new self from n3 reached n0 pointing at it,
+      // and n3 cannot be asked (seed 2,390,000,079,266, P moving, 64:300
+      // companions; without it, this script passes from 0 to 23 companions and
+      // failed from 24, and passed with that memory unbounded). n0 heard the
+      // death only from n4's broadcast; now the broker marks it as made in n3's
+      // stead, n0 keeps it apart from the companions' deaths, and the script
+      // ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b3 k229 p2 q4 P>3 d23 d32 Q>3 d43 d23 T1 d34 d43 d34 d43 T0 x2[0,0,0,1,0] d23 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, heard, the word's proxy
-      // on the basic node itself: n4 of the basic forms. P moves n0 -> n1 ->
-      // n4 and Q n2 -> n3 -> n4, beside P, and on to n0 as n1 is lost with
-      // 131 companions. n3, Q's proxy there, ends the pipe at the loss and
-      // announces Q's old self on n4 and P dead in n4's stead
-      // (SelfDeadAheadOfPeerBeside, announced), which ends P; n0 heard both
-      // only from n3's broadcast, and the deaths n2, n3 and n4 broadcast for
-      // the companions pushed them out of what n0 remembered dead
-      // (dead_proxies_) before Q's new self reached n0 pointing at P from
-      // that old self: AcceptPort ended it neither as peer_remembered_dead
-      // nor as referrer_gone, n4 cannot be asked, and the proxy Q left is on
-      // n4, so no DeadPassedBehindSelf follows it (seed 2,890,000,001,745,
-      // P moving, 64:300 companions; before, this script passed from 0 to 25
-      // companions and failed from 26, and passed with that memory
-      // unbounded). Now the broker marks both deaths as made in n4's stead,
-      // n0 keeps them apart from the companions' deaths and ends the self as
-      // it arrives, and the script ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead, heard, the word's proxy on the basic node
+      // itself: n4 of the basic forms. P moves n0 -> n1 -> n4 and Q n2 -> n3 ->
+      // n4, beside P, and on to n0 as n1 is lost with 131 companions. n3, Q's
+      // proxy there, ends the pipe at the loss and announces Q's old self on n4
+      // and P dead in n4's stead (SelfDeadAheadOfPeerBeside, announced), which
+      // ends P; n0 heard both only from n3's broadcast, and the deaths n2, n3
+      // and n4 broadcast for the companions pushed them out of what n0
+      // remembered dead (dead_proxies_) before Q's new self reached n0 pointing
+      // at P from that old self: AcceptPort ended it neither as
+      // peer_remembered_dead nor as referrer_gone, n4 cannot be asked, and the
+      // proxy Q left is on n4, so no DeadPassedBehindSelf follows it (seed
+      // 2,890,000,001,745, P moving, 64:300 companions; without it, this script
+      // passes from 0 to 25 companions and failed from 26, and passed with that
+      // memory unbounded). The broker marks both deaths as made in n4's stead,
+      // n0 keeps them apart from the companions' deaths and ends the self as it
+      // arrives, and the script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b4 k131 p0 q2 P>1 d01 d10 d01 d12 T0 d20 Q>3 P>4 d14 T2 d41 d23 T1 d14 Q>4 d42 d34 "
        "d23 d34 x1[0,0,0,0,0] T3 d14 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n2 of the
-      // basic forms, P there, sends 5, the first three carrying ports. Q moves
-      // n1 -> n0 -> n2, beside P, and back to n0, reading all 5, and n1 is lost
-      // with 266 companions once Q's self reached n2. n0, its proxy of Q there,
-      // ends the pipe at n1's loss and announces that proxy, Q's self on n2 and
-      // P dead (SelfDeadAheadOfPeerBeside, announced); the companions' deaths
-      // pushed P out of what n0 remembered dead (dead_proxies_) before Q's new
-      // self from n2 reached n0 pointing at P: AcceptPort did not end it, n2
-      // cannot be asked, and Q was never told (seed 2,270,000,023,355, P fixed,
-      // 64:300 companions; before, this script failed from 31 companions, 30
-      // ending well, and passed with that memory unbounded). Now
+      // Kept by DeadAnnouncedInStead, the same memory: n2 of the basic forms, P
+      // there, sends 5, the first three carrying ports. Q moves n1 -> n0 -> n2,
+      // beside P, and back to n0, reading all 5, and n1 is lost with 266
+      // companions once Q's self reached n2. n0, its proxy of Q there, ends the
+      // pipe at n1's loss and announces that proxy, Q's self on n2 and P dead
+      // (SelfDeadAheadOfPeerBeside, announced); the companions' deaths pushed P
+      // out of what n0 remembered dead (dead_proxies_) before Q's new self from
+      // n2 reached n0 pointing at P: AcceptPort did not end it, n2 cannot be
+      // asked, and Q was never told (seed 2,270,000,023,355, P fixed, 64:300
+      // companions; without it, this script fails from 31 companions, 30
+      // ending well, and passed with that memory unbounded).
       // announced_in_stead_ keeps the death announced in the basic node's stead
       // apart from the companions' broadcasts, and the script ends well from 0
       // to 300 companions.
@@ -5312,55 +5302,54 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k266 p2 q1 P* d21 d12 d21 P* P* d21 P+ Qr Q>0 d21 P+ d21 d10 d21 T0 d01 d10 d10 d10 "
        "Qr Q>2 d10 d02 d20 T1 d02 d22 d02 x1[1,0,0,0] d12 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n2 of the
-      // basic forms. Q sends 3, the first carrying a port, and P 1, each read;
-      // P moves n1 -> n0 -> n2, and Q n0 -> n2, beside P, and back to n0 as n1
-      // is lost with 266 companions. n0, its proxies of P and Q pointing at
-      // their selves on n2, ends the pipe at n1's loss and announces P's self
-      // and Q's self on n2 dead, which ends P; the companions' deaths pushed P
-      // out of what n0 remembered dead (dead_proxies_) before Q's new self from
-      // n2 reached n0 pointing at it, and n2 cannot be asked: Q was never told
-      // (seed 2,660,000,120,536, P moving, 64:300 companions; before, this
-      // script failed from 64 companions, 63 ending well, and with that memory
-      // at 128 entries from 128). Now announced_in_stead_ keeps the death
-      // announced in the basic node's stead apart from the companions'
-      // broadcasts, and the script ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead, the same memory: n2 of the basic forms. Q
+      // sends 3, the first carrying a port, and P 1, each read; P moves n1 ->
+      // n0 -> n2, and Q n0 -> n2, beside P, and back to n0 as n1 is lost with
+      // 266 companions. n0, its proxies of P and Q pointing at their selves on
+      // n2, ends the pipe at n1's loss and announces P's self and Q's self on
+      // n2 dead, which ends P; the companions' deaths pushed P out of what n0
+      // remembered dead (dead_proxies_) before Q's new self from n2 reached n0
+      // pointing at it, and n2 cannot be asked: Q was never told (seed
+      // 2,660,000,120,536, P moving, 64:300 companions; without it, this script
+      // fails from 64 companions, 63 ending well, and with that memory at 128
+      // entries from 128). announced_in_stead_ keeps the death announced in the
+      // basic node's stead apart from the companions' broadcasts, and the
+      // script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b2 k266 p1 q0 Q* P+ Q+ d01 d10 Q+ d10 d01 d01 Pr P>0 d01 d10 T0 d01 P>2 d02 d20 d10 "
        "Qr Q>2 d10 d02 d20 d02 T2 d02 d20 d20 d02 d21 d02 d02 d21 d21 d10 d10 d10 d02 x1[0,0,0] "
        "d12 d02 d22 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead: n2 of the basic forms.
-      // P moves n1 -> n2, leaving its proxy on n1, and Q n2 -> n0 -> n2,
-      // beside P, and back to n0 as n1 is lost with 272 companions. n0, its
-      // proxy of Q pointing at Q's self on n2, ends the pipe at n1's loss
-      // and announces that proxy, Q's self on n2 and P dead, which ends P;
-      // the companions' deaths pushed P out of what n0 remembered dead
-      // before Q's new self from n2 reached n0 pointing at it, and n2 cannot
-      // be asked: Q was never told (seed 2,690,000,098,012, P moving, 64:300
-      // companions; before, this script failed from 32 companions, 31
-      // ending well). Now announced_in_stead_ keeps the death announced in
-      // the basic node's stead apart from the companions' broadcasts, and
-      // the script ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead: n2 of the basic forms. P moves n1 -> n2,
+      // leaving its proxy on n1, and Q n2 -> n0 -> n2, beside P, and back to n0
+      // as n1 is lost with 272 companions. n0, its proxy of Q pointing at Q's
+      // self on n2, ends the pipe at n1's loss and announces that proxy, Q's
+      // self on n2 and P dead, which ends P; the companions' deaths pushed P
+      // out of what n0 remembered dead before Q's new self from n2 reached n0
+      // pointing at it, and n2 cannot be asked: Q was never told (seed
+      // 2,690,000,098,012, P moving, 64:300 companions; without it, this script
+      // fails from 32 companions, 31 ending well). announced_in_stead_ keeps
+      // the death announced in the basic node's stead apart from the
+      // companions' broadcasts, and the script ends well from 0 to 300
+      // companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b2 k272 p1 q2 Q>0 d20 P>2 d02 d12 T0 d20 T1 d21 Q>2 d02 d12 T2 x1[0,0,0,0] d20 d22 "
        "d20 d02 d02 d12 Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, heard, and once left
-      // behind: n3 of the basic forms. P moves n2 -> n3 and Q n1 -> n3; n1
-      // is lost with 64 companions, P still pointing at Q's proxy there, and
-      // Q moves on to n0 and back to n3. n2, ending P's proxy, announces P
-      // dead, and Q's self reached n0 pointing at P after more deaths than
-      // n0 remembered: never ended, it moved on. Q's proxies on n3 and n0
-      // each waited for the answer to its event, which Q's last self passed
-      // to P beside it, and P, never re-pointed, to its lost peer; no
-      // closing passed them. Ending Q as it reaches n0 frees them too: at 64
-      // that read alone decided both (seed 1,240,000,108,773, P moving,
-      // 64:300 companions; before, this script passed from 0 to 63, left
-      // those proxies at 64, and from 65 only left Q never told). Now the
-      // broker marks that death as made in n3's stead, n0 keeps it apart
-      // from the companions' deaths, and the script ends well from 0 to 300
-      // companions.
+      // Kept by DeadAnnouncedInStead, heard, and once left behind: n3 of the
+      // basic forms. P moves n2 -> n3 and Q n1 -> n3; n1 is lost with 64
+      // companions, P still pointing at Q's proxy there, and Q moves on to n0
+      // and back to n3. n2, ending P's proxy, announces P dead, and Q's self
+      // reached n0 pointing at P after more deaths than n0 remembered: never
+      // ended, it moved on. Q's proxies on n3 and n0 each waited for the answer
+      // to its event, which Q's last self passed to P beside it, and P, never
+      // re-pointed, to its lost peer; no closing passed them. Ending Q as it
+      // reaches n0 frees them too: at 64 that read alone decided both (seed
+      // 1,240,000,108,773, P moving, 64:300 companions; without it, this script
+      // passes from 0 to 63, left those proxies at 64, and from 65 only left Q
+      // never told). The broker marks that death as made in n3's stead, n0
+      // keeps it apart from the companions' deaths, and the script ends well
+      // from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b3 k64 p2 q1 P>3 Q>3 d13 d23 T1 d32 d31 d23 d31 d13 x1[0,0,0,1] d13 d13 Q>0 d30 d12 "
        "d30 d30 d30 d30 d30 d30 d30 d30 d20 d30 d30 d30 d20 d30 d30 d20 d30 d30 d30 d30 d30 d30 "
@@ -5368,14 +5357,14 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d30 d30 d30 d30 d30 d30 d30 d20 d20 d30 d30 d20 d30 d30 d30 d20 d30 d30 d30 d20 d30 d30 "
        "d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 d30 T2 Q>3",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory: n2 of the
-      // basic forms. Q moves n3 -> n0 -> n2, beside P, and n3 is lost with 33
-      // companions as P moves on to n0. n0, its proxy of Q come from n3, ends
-      // the pipe and announces P and Q's self on n2 dead; the companions'
-      // deaths from n1 and n2 pushed that self out of what n0 remembered dead
-      // before P's new self reached n0 pointing at it, and n2 cannot be asked
-      // (seed 1,270,000,181,689, P moving, 64:300 companions; before, the seed
-      // ended well up to 34 companions, this script up to 32). Now
+      // Kept by DeadAnnouncedInStead, the same memory: n2 of the basic forms. Q
+      // moves n3 -> n0 -> n2, beside P, and n3 is lost with 33 companions as P
+      // moves on to n0. n0, its proxy of Q come from n3, ends the pipe and
+      // announces P and Q's self on n2 dead; the companions' deaths from n1 and
+      // n2 pushed that self out of what n0 remembered dead before P's new self
+      // reached n0 pointing at it, and n2 cannot be asked (seed
+      // 1,270,000,181,689, P moving, 64:300 companions; without it, the seed
+      // ended well up to 34 companions, this script up to 32).
       // announced_in_stead_ keeps the death announced in the basic node's stead
       // apart from the companions' broadcasts, and the script ends well from 0
       // to 300 companions.
@@ -5411,16 +5400,16 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // P fixed, mirrored).
       {"a self arriving ended by a loss, its basic peer named by no port here",
        "n3 b1 p0 q1 Q+ d10 x1[0,0,0] d10 P>2 d02 d20", 1, false},
-      // n3 of the basic forms. Q moves n3 -> n4 -> n2 and n2 is lost with
-      // 23 companions, Q's self with it; P moves n0 -> n4 -> n0. n4
-      // announces Q's proxy there dead and n3 so its own proxy 3.1, P's
-      // peer; n1, n3 and n4 each announce a proxy of every companion to n0,
-      // which pushes 3.1 out of what n0 remembers dead before P's new self
-      // reaches n0 pointing at it. P's proxy on n4, which gave that self
-      // 3.1, passes 3.1's death on behind it (DeadPassedBehindSelf), and n0
-      // ends P as it comes. Before, P's proxies' events went to n3, which
-      // cannot be asked and drops them, and P was never told (seed
-      // 1,500,000,059,546, P moving, 64:300 companions; from 23).
+      // n3 of the basic forms. Q moves n3 -> n4 -> n2 and n2 is lost with 23
+      // companions, Q's self with it; P moves n0 -> n4 -> n0. n4 announces Q's
+      // proxy there dead and n3 so its own proxy 3.1, P's peer; n1, n3 and n4
+      // each announce a proxy of every companion to n0, which pushes 3.1 out of
+      // what n0 remembers dead before P's new self reaches n0 pointing at it.
+      // P's proxy on n4, which gave that self 3.1, passes 3.1's death on behind
+      // it (DeadPassedBehindSelf), and n0 ends P as it comes. Without it, P's
+      // proxies' events went to n3, which cannot be asked and drops them, and P
+      // was never told (seed 1,500,000,059,546, P moving, 64:300 companions;
+      // from 23).
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b3 k23 p0 q3 Q>4 d34 T0 Q>2 x2[0,0,0,0,0] d24 d20 d43 d34 d04 P>4 d43 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 "
@@ -5436,17 +5425,17 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d40 d04 d04 d04 d04 d04 d04 d04 "
        "d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 d04 T2 P>0",
        0, false},
-      // n2 of the basic forms. The pipe on n2; P moves n2 -> n1 -> n4 and
-      // Q n2 -> n4, and n1 is lost with 21 companions as Q moves on to n0.
-      // n2 erases P's proxy 2.1 there and announces it dead, but no port
-      // anywhere points at it by then: Q's self on n4 has moved on, pointing
-      // at it from inside the message on its way to n0, which it reaches
-      // after more deaths than n0 remembers. Q's proxy on n4, which gave it
-      // 2.1, passes the death on to n0 behind it (DeadPassedBehindSelf).
-      // Before, the events Q's proxies passed to 2.1 n2 dropped without a
-      // word, and Q waited for ever: only n2 knew 2.1 was gone, and those
-      // forms answer nothing for a port not held (seed 1,390,000,065,142,
-      // P moving, 64:300 companions; from 21).
+      // n2 of the basic forms. The pipe on n2; P moves n2 -> n1 -> n4 and Q n2
+      // -> n4, and n1 is lost with 21 companions as Q moves on to n0. n2 erases
+      // P's proxy 2.1 there and announces it dead, but no port anywhere points
+      // at it by then: Q's self on n4 has moved on, pointing at it from inside
+      // the message on its way to n0, which it reaches after more deaths than
+      // n0 remembers. Q's proxy on n4, which gave it 2.1, passes the death on
+      // to n0 behind it (DeadPassedBehindSelf). Without it, the events Q's
+      // proxies passed to 2.1 n2 dropped without a word, and Q waited for ever:
+      // only n2 knew 2.1 was gone, and those forms answer nothing for a port
+      // not held (seed 1,390,000,065,142, P moving, 64:300 companions; from
+      // 21).
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n5 b2 k21 p2 q2 P>1 d21 Q>4 T0 P>4 d24 T1 d14 T2 x1[0,0,0,0,0] d14 Q>0", 0, false},
       // The same with the sides swapped and Q sending twice from n4 before
@@ -5489,67 +5478,64 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        0, false},
       // n2 of the basic forms. Q moves n0 -> n2, beside P, and on to n0; P
       // moves n2 -> n3 -> n1 and n3 is lost with 22 companions. The lost
-      // proxy's event stops at Q's first proxy on n0, which tells n2 P's
-      // proxy there dead and closes behind the word counting what Q came
-      // with, 0, below the 1 it forwarded since; Q's self on n2, which read
-      // that 1 and moved on as its proxy counting from 2, takes 0 as its end
-      // and never goes. Q's new self on n0, told that end by it, has read
-      // the 1, nothing from elsewhere, and tells it its end at the 1
-      // (ReferrerToldBelowWhatItForwarded).
-      // Before, only n0's memory of the dead, ending Q as it came, told that
-      // proxy so, and past it the proxy stayed (seed 1,510,000,064,544, P
-      // moving, 64:300 companions; from 22).
+      // proxy's event stops at Q's first proxy on n0, which tells n2 P's proxy
+      // there dead and closes behind the word counting what Q came with, 0,
+      // below the 1 it forwarded since; Q's self on n2, which read that 1 and
+      // moved on as its proxy counting from 2, takes 0 as its end and never
+      // goes. Q's new self on n0, told that end by it, has read the 1, nothing
+      // from elsewhere, and tells it its end at the 1
+      // (ReferrerToldBelowWhatItForwarded). Without it, only n0's memory of the
+      // dead, ending Q as it came, told that proxy so, and past it the proxy
+      // stayed (seed 1,510,000,064,544, P moving, 64:300 companions; from 22).
       {"a proxy of the basic forms told an end below what it forwarded",
        "n5 b2 k22 p2 q0 P+ Q>2 d02 P>3 d20 d23 T1 P>1 T0 d20 d02 d31 x3[0,0,0,0,0] d31 Qr d32 d10 "
        "Q>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, heard: n1 of the basic
-      // forms. Q moves n2 -> n1 and P n3 -> n1, beside it, and n2 is lost
-      // with 36 companions as P moves on to n0. n3, where P's proxy is, ends
-      // the pipe at n2's loss and announces Q's self on n1 dead; the
-      // companions' deaths pushed it out of what n0 remembered dead before
-      // P's new self reached n0 pointing at it (seed 1,290,000,015,805, P
-      // moving, 64:300 companions; before, it passed from 0 to 34, this
-      // script to 35). Now the broker marks that death as made in n1's
-      // stead, n0 keeps it apart from the companions' deaths, and the script
-      // ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead, heard: n1 of the basic forms. Q moves n2
+      // -> n1 and P n3 -> n1, beside it, and n2 is lost with 36 companions as P
+      // moves on to n0. n3, where P's proxy is, ends the pipe at n2's loss and
+      // announces Q's self on n1 dead; the companions' deaths pushed it out of
+      // what n0 remembered dead before P's new self reached n0 pointing at it
+      // (seed 1,290,000,015,805, P moving, 64:300 companions; without it, it
+      // passed from 0 to 34, this script to 35). The broker marks that death as
+      // made in n1's stead, n0 keeps it apart from the companions' deaths, and
+      // the script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n4 b1 k36 p3 q2 Q>1 d21 d12 P>1 d21 d13 d31 x2[0,0,0,0] d13 d31 T1 T0 d21 P>0",
        0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory, the basic
-      // node's own broadcasts pushing it: n1 of the basic forms, P there. Q
-      // moves n2 -> n0 -> n1, beside P, and n2 is lost with 67 companions; Q
-      // moves on to n0 as n1 learns of it. n0, Q's proxy there, ends the pipe
-      // and announces Q's self on n1 and P dead, which ends P. n1 broadcasts a
-      // proxy of each companion dead, 64 of them after n0 remembered P, all
-      // ahead of Q's carrier on that channel: they pushed P out of what n0
-      // remembered dead, AcceptPort did not end Q's new self
-      // (peer_remembered_dead), n1 re-points the ended P at it without a word,
-      // and Q was never told. n1 cannot be asked whether it holds P, and
-      // nothing the carrier or n1's events bring says the pipe ended (seed
-      // 2,480,000,008,316, P moving, 64:300 companions; before, this script
-      // failed from 67 companions, 66 ending well). Now announced_in_stead_
-      // keeps the death announced in the basic node's stead apart from the
-      // companions' broadcasts, and the script ends well from 0 to 300
-      // companions.
+      // Kept by DeadAnnouncedInStead, the same memory, the basic node's own
+      // broadcasts pushing it: n1 of the basic forms, P there. Q moves n2 -> n0
+      // -> n1, beside P, and n2 is lost with 67 companions; Q moves on to n0 as
+      // n1 learns of it. n0, Q's proxy there, ends the pipe and announces Q's
+      // self on n1 and P dead, which ends P. n1 broadcasts a proxy of each
+      // companion dead, 64 of them after n0 remembered P, all ahead of Q's
+      // carrier on that channel: they pushed P out of what n0 remembered dead,
+      // AcceptPort did not end Q's new self (peer_remembered_dead), n1
+      // re-points the ended P at it without a word, and Q was never told. n1
+      // cannot be asked whether it holds P, and nothing the carrier or n1's
+      // events bring says the pipe ended (seed 2,480,000,008,316, P moving,
+      // 64:300 companions; without it, this script fails from 67 companions,
+      // 66 ending well). announced_in_stead_ keeps the death announced in the
+      // basic node's stead apart from the companions' broadcasts, and the
+      // script ends well from 0 to 300 companions.
       {"a port arriving with a peer of the basic forms announced dead past memory",
        "n3 b1 k67 p1 q2 Q>0 d20 d02 T0 d20 d01 x2[0,0,0] Q>1 d01 d10 T1 d21 d01 Q>0", 0, false},
-      // Once open, now kept by DeadAnnouncedInStead, the same memory toward the
-      // proxy a port came from: n2 of the basic forms. P on n1 sends Q on n0 a
-      // port, moves to n2, and Q, having read it, moves n0 -> n1 -> n2, beside
-      // P; n1 is lost with 64 companions, and P moves on to n0 before n2 hears
-      // anything of n0. n0, Q's first proxy there, ends the pipe and announces
-      // P's old self on n2 dead, which ends Q there. n2's 64 broadcasts of its
+      // Kept by DeadAnnouncedInStead, the same memory toward the proxy a port
+      // came from: n2 of the basic forms. P on n1 sends Q on n0 a port, moves
+      // to n2, and Q, having read it, moves n0 -> n1 -> n2, beside P; n1 is
+      // lost with 64 companions, and P moves on to n0 before n2 hears anything
+      // of n0. n0, Q's first proxy there, ends the pipe and announces P's old
+      // self on n2 dead, which ends Q there. n2's 64 broadcasts of its
       // companions' proxies come ahead of P's carrier and pushed that old self
       // out of what n0 remembered dead: AcceptPort did not end P's new self as
       // come from a proxy announced dead (referrer_gone), n2 re-points the
       // ended Q at it without a word, and P was never told. n2 says nothing of
       // a proxy of its own announced dead, and no other node holds the word
-      // (seed 2,540,000,016,270, P moving, 64:300 companions; before, this
-      // script failed from 64 companions, 63 ending well). Now
-      // announced_in_stead_ keeps the death announced in the basic node's stead
-      // apart from the companions' broadcasts, and the script ends well from 0
-      // to 300 companions.
+      // (seed 2,540,000,016,270, P moving, 64:300 companions; without it, this
+      // script fails from 64 companions, 63 ending well). announced_in_stead_
+      // keeps the death announced in the basic node's stead apart from the
+      // companions' broadcasts, and the script ends well from 0 to 300
+      // companions.
       {"a port come from a proxy of the basic forms announced dead past memory",
        "n3 b2 k64 p1 q0 P* d10 P>2 Qr Q>1 d01 d12 d21 d01 d12 d20 T1 T0 d01 d10 d10 d01 Q>2 d01 "
        "d12 T2 d21 d12 d12 x1[0,0,0] d22 d10 d22 d12 P>0",
@@ -5720,17 +5706,16 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k0 p3 q0 Q>1 P>1 d31 d13 d31 d10 T1 d01 d01 d10 d01 T0 d11 Q>0 d10 P>2 d12 d10 d21 "
        "d12 T2 d21 d10 Q+ d02 T3 Q>3 d03 T4 Q+ d32 x3[0,0,0,0] Pr",
        2, false},
-      // Once open from 64 companions (63 end well, at any prefix of n1's
-      // channel): n2 of the basic forms, the pipe on n0. Q moves n0 -> n2 ->
-      // n1 -> n2, n3 lost with 64 companions as Q first leaves, n1 with 64
-      // as Q leaves it; Q's carrier comes to n2 from n1. The event of Q's
-      // first proxy re-points P at Q's proxy on n2, which n2 ends at n1's
-      // loss, telling P; P passes its closing to that proxy, and Q's self on
-      // n2, pointing at P, is never told. It ends well with n0's memory of
-      // lost nodes (lost_nodes_) made large: n1's companions push n1 out of
-      // it (seed 2,390,000,068,545, P fixed, 64:300 companions).
-      // Now ends well at any number: the basic node n2, marked, is written
-      // nothing past memory (MarkedPeerIsLive), and the steps run as with 63.
+      // n2 of the basic forms, the pipe on n0. Q moves n0 -> n2 -> n1 -> n2, n3
+      // lost with 64 companions as Q first leaves, n1 with 64 as Q leaves it;
+      // Q's carrier comes to n2 from n1. The event of Q's first proxy re-points
+      // P at Q's proxy on n2, which n2 ends at n1's loss, telling P; P passes
+      // its closing to that proxy, and Q's self on n2, pointing at P, is never
+      // told. It ends well with n0's memory of lost nodes (lost_nodes_) made
+      // large: n1's companions push n1 out of it (seed 2,390,000,068,545, P
+      // fixed, 64:300 companions). It ends well at any number: the basic node
+      // n2, marked, is written nothing past memory (MarkedPeerIsLive), and the
+      // steps run as with 63.
       {"a self on a basic node come from a node lost past what its peer's node remembers",
        "n4 b2 k64 p0 q0 Q>2 d02 x3[0,0,0,0] d20 d31 T0 Q>1 d02 d21 T1 Q>2 d21 x1[51,0,4,0] d12 "
        "d12 d12 d12 T2",
@@ -5751,49 +5736,49 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
        "P>2 x3[110,0,3,0] d32 d32 d32 T3",
        0, false},
-      // Once open, the same with n0 hearing of n3's loss before n1's: Q's
-      // proxy on n0 ends at n3's loss while its route from n1 is not yet
-      // marked lost, so it announces nothing of the proxy on n1
-      // (LostReferrerAnnounced), and at n1's loss nothing on n0 names that
-      // proxy any more; n2, past its memory of n1, holds P pointing there
-      // and nobody tells it (passes from 0 to 63 companions). Now ends well
-      // at any number: n3 writes nothing to the basic node n2, marked
-      // (MarkedPeerIsLive), and n2's channel carries what it does with 63.
+      // The same with n0 hearing of n3's loss before n1's: Q's proxy on n0 ends
+      // at n3's loss while its route from n1 is not yet marked lost, so it
+      // announces nothing of the proxy on n1 (LostReferrerAnnounced), and at
+      // n1's loss nothing on n0 names that proxy any more; n2, past its memory
+      // of n1, holds P pointing there and nobody tells it (passes from 0 to 63
+      // companions). It ends well at any number: n3 writes nothing to the basic
+      // node n2, marked (MarkedPeerIsLive), and n2's channel carries what it
+      // does with 63.
       {"a self on a basic node come pointing at a node lost past memory, heard lost last",
        "n4 b2 k64 p2 q1 Q>0 d10 P>3 x1[0,0,0,0] T0 d12 Q>3 d13 d03 T2 Q+ d32 Q+ d23 d32 T1 Q* d32 "
        "P>2 x3[0,0,3,0] d30 d32 d32 d32 T3",
        0, false},
-      // Once open, the same with no proxy of the other side left alive: n2
-      // of the basic forms. Q moves n1 -> n3 -> n2, re-pointing P on n2 at
-      // Q's proxy on n3, its carrier to n2 never taken up, and n3 is lost
-      // with 64 companions; P moves n2 -> n1 -> n2, coming to n1 once n1 has
-      // let n3 go (lost_nodes_). n1 writes n3 (UnmarkedPeerNodeIsWrittenTo),
-      // but P moves on before the answer and n1 is lost with its companions
-      // ahead of it, so WrittenPastMemoryActsAsLost never acts, and Q's
-      // proxies went with n1 and n3, so none announces the one P points at
-      // (LostReferrerAnnounced). n2 keeps no memory of lost nodes and at
-      // n1's loss ends only what points at n1: P, pointing at n3, waits for
-      // ever. Only n1 knew; still remembering n3 (63 companions) it ends P
-      // as it comes, and P carries the end to n2. Ending a port sent on to
-      // such a node while its write waits would end pipes to live nodes of
-      // the basic forms, unmarked alike (seed 2,830,000,010,186, P moving,
-      // 64:300 companions; 64 and more with this script). Now ends well at
-      // any number: n1 still knows n3 lost while a port there names it
-      // (LostWhileNamed) and ends P as it comes, as with 63.
+      // The same with no proxy of the other side left alive: n2 of the basic
+      // forms. Q moves n1 -> n3 -> n2, re-pointing P on n2 at Q's proxy on n3,
+      // its carrier to n2 never taken up, and n3 is lost with 64 companions; P
+      // moves n2 -> n1 -> n2, coming to n1 once n1 has let n3 go (lost_nodes_).
+      // n1 writes n3 (UnmarkedPeerNodeIsWrittenTo), but P moves on before the
+      // answer and n1 is lost with its companions ahead of it, so
+      // WrittenPastMemoryActsAsLost never acts, and Q's proxies went with n1
+      // and n3, so none announces the one P points at (LostReferrerAnnounced).
+      // n2 keeps no memory of lost nodes and at n1's loss ends only what points
+      // at n1: P, pointing at n3, waits for ever. Only n1 knew; still
+      // remembering n3 (63 companions) it ends P as it comes, and P carries the
+      // end to n2. Ending a port sent on to such a node while its write waits
+      // would end pipes to live nodes of the basic forms, unmarked alike (seed
+      // 2,830,000,010,186, P moving, 64:300 companions; 64 and more with this
+      // script). It ends well at any number: n1 still knows n3 lost while a
+      // port there names it (LostWhileNamed) and ends P as it comes, as with
+      // 63.
       {"a self on a basic node come pointing at a node lost past memory, no proxy left",
        "n4 b2 k64 p2 q1 Q>3 d13 T0 d31 Q>2 d32 d13 P* d32 d22 d21 d12 d21 d21 x3[0,0,1,0] P>1 "
        "d31 d21 d32 T2 P>2 d12 d12 x1[72,0,1,0] d12 T3",
        0, false},
-      // Once open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and
-      // n4 is lost with 64 companions. Q's first proxy, on n1, hears its
-      // event went to n4 and was lost, and its peer, Q's proxy on n2, is
-      // announced dead before P, re-pointed at that peer by an event from
-      // n4, answers. n1's memory of lost nodes (64) lets n4 go, so it takes
-      // the route where its event was lost as live and erases Q's first
-      // proxy at its peer's announcement instead of keeping it for P's
-      // answer (seed 960,000,056,132, P fixed, 64:300 companions). Now ends
-      // well at any number: n1 knows n4 lost while a port there names it
-      // (LostWhileNamed) and keeps Q's first proxy for P's answer, as with 63.
+      // n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1, and n4 is lost
+      // with 64 companions. Q's first proxy, on n1, hears its event went to n4
+      // and was lost, and its peer, Q's proxy on n2, is announced dead before
+      // P, re-pointed at that peer by an event from n4, answers. n1's memory of
+      // lost nodes (64) lets n4 go, so it takes the route where its event was
+      // lost as live and erases Q's first proxy at its peer's announcement
+      // instead of keeping it for P's answer (seed 960,000,056,132, P fixed,
+      // 64:300 companions). It ends well at any number: n1 knows n4 lost while
+      // a port there names it (LostWhileNamed) and keeps Q's first proxy for
+      // P's answer, as with 63.
       {"a proxy whose event was lost at a node past what its node remembers, its peer dead",
        "n5 b0 k64 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 d24 P* Q>1 d41 T2 d01 "
        "x4[2,0,0,0,0] d01 Q+",
@@ -6041,19 +6026,19 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // fixed, 0 and 64:300 companions).
       {"a lost proxy's later self named in the basic forms to a node not yet introduced",
        "n5 L p2 q4 Q>3 d43 d34 T0 d43 Q+ d32 Q>1 d31 d13 d31 x3[0,0,0,0,0]", 0, false},
-      // Once open, marked as above, with n3 of the basic forms: the pipe
-      // made on n1 and n4, Q moves n4 -> n0 -> n3 and P n1 -> n3, Q sends
-      // 1-2 from n3 to P's proxy on n1, and n4 is lost. n1 has never had an
-      // event from n4, so takes it for a node of the basic forms until it
-      // learns of the loss; with n1 and n4 alone marked at setup, P reads
-      // 1-2 and is told. Here no flagged event reaches a port re-pointed
-      // already, so StartNamedLateByNewSelf cannot act. Q's proxy on n0
-      // passed the event of Q's first proxy on to P on n1, from where Q was
-      // then re-pointed at P beside it: n3 hears Q dead in place of a
-      // closing, and P beside it, and P ends after what it had read, none;
-      // the 1-2, on their way by n1, go though they never passed n4
-      // (SelfsPeerBesideIt, followed from where it was passed; seed
-      // 2,600,000,006,095, P moving, 64:300 companions; it failed with none).
+      // Marked as above, with n3 of the basic forms: the pipe made on n1 and
+      // n4, Q moves n4 -> n0 -> n3 and P n1 -> n3, Q sends 1-2 from n3 to P's
+      // proxy on n1, and n4 is lost. n1 has never had an event from n4, so
+      // takes it for a node of the basic forms until it learns of the loss;
+      // with n1 and n4 alone marked at setup, P reads 1-2 and is told. Here no
+      // flagged event reaches a port re-pointed already, so
+      // StartNamedLateByNewSelf cannot act. Q's proxy on n0 passed the event of
+      // Q's first proxy on to P on n1, from where Q was then re-pointed at P
+      // beside it: n3 hears Q dead in place of a closing, and P beside it, and
+      // P ends after what it had read, none; the 1-2, on their way by n1, go
+      // though they never passed n4 (SelfsPeerBesideIt, followed from where it
+      // was passed; seed 2,600,000,006,095, P moving, 64:300 companions; it
+      // failed with none).
       {"a proxy's event passed on in the basic forms to a node not yet introduced, a basic self",
        "n5 b3 L p1 q4 P>3 Q>0 d40 d04 T1 d40 d13 d31 d13 Q>3 d34 d40 d03 d30 T2 Q+ Q+ "
        "x4[0,0,0,0,0]",
@@ -7387,22 +7372,20 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p2 q3 Q>1 d31 d13 T0 d31 d12 Q>2 d12 T1 d21 x3[0,0,0,0,0] Q>0 d12 d31 d10 d20 d20 "
        "d02 d02 d20 d02 d02 d22",
        false},
-      // P moves n1 -> n3, the basic node, and Q n2 -> n3 -> n0 -> n2; n1
-      // is lost. Q's first proxy, on n2, ends the pipe after P's 1, though
-      // Q on n3 read P's 2, sent it straight; Q's self on n0, told an end
-      // below what it read, goes at once as Q moves on, announced dead, and
-      // so the proxy Q left on n3, holding past that end, goes too.
-      // Once open, as the model counted a side told only when a read said
-      // so: its status showed the peer closed, but it waited on a number
-      // that never came. Holds now.
+      // P moves n1 -> n3, the basic node, and Q n2 -> n3 -> n0 -> n2; n1 is
+      // lost. Q's first proxy, on n2, ends the pipe after P's 1, though Q on n3
+      // read P's 2, sent it straight; Q's self on n0, told an end below what it
+      // read, goes at once as Q moves on, announced dead, and so the proxy Q
+      // left on n3, holding past that end, goes too. The model counts a side
+      // told only when a read says so: one whose status shows the peer closed
+      // while it waits on a number that never comes is never told.
       {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
        "Qr P+ d23 Q>0 d30 d03 d30 T2 Q>2",
        false},
-      // So too when Q's self on n0 hears of that end only once it has moved
-      // on, as a proxy that forwarded P's 2: it goes announced dead.
-      // Once open, as the model counted a side told only when a read said
-      // so: its status showed the peer closed, but it waited on a number
-      // that never came. Holds now.
+      // So too when Q's self on n0 hears of that end only once it has moved on,
+      // as a proxy that forwarded P's 2: it goes announced dead. The model
+      // counts a side told only when a read says so: one whose status shows the
+      // peer closed while it waits on a number that never comes is never told.
       {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
        "Qr P+ d23 d23 d33 Q>0 d30 T2 Q>2",
        false},
@@ -7786,16 +7769,15 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q4 Q>3 d43 P+ d34 T0 P>1 d21 Q>1 d24 d12 d31 d21 T2 d14 d43 d13 d43 d31 d12 d43 "
        "d21 x4[0,0,0,0,0] Q>3 d41 d31 d10 d01",
        false},
-      // P on n2, the basic node; Q moves n1 -> n3 -> n2 -> n3 and n1 is
-      // lost. Q's proxy on n3, still waiting for its answer, ends the pipe
-      // there and announces Q's proxy on n2, whose new self is on n3, dead
-      // ahead of the closing. P, which the announcement ends, answers that
-      // proxy's event first, and it goes before the closing reaches it: Q
-      // on n3, its earlier self's proxy announced dead, ends after what
-      // came, or it waits for ever.
-      // Once open, as the model counted a side told only when a read said
-      // so: its status showed the peer closed, but it waited on a number
-      // that never came. Holds now.
+      // P on n2, the basic node; Q moves n1 -> n3 -> n2 -> n3 and n1 is lost.
+      // Q's proxy on n3, still waiting for its answer, ends the pipe there and
+      // announces Q's proxy on n2, whose new self is on n3, dead ahead of the
+      // closing. P, which the announcement ends, answers that proxy's event
+      // first, and it goes before the closing reaches it: Q on n3, its earlier
+      // self's proxy announced dead, ends after what came, or it waits for
+      // ever. The model counts a side told only when a read says so: one whose
+      // status shows the peer closed while it waits on a number that never
+      // comes is never told.
       {"n4 b2 p2 q1 Q>3 d13 d31 T0 d13 d32 Q>2 d32 d23 d32 T1 x1[0,0,0,0] Q>3 d23 d32 T2 Q+ d22 "
        "Q+ d23 d13",
        false},
@@ -8315,23 +8297,23 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on: that peer may be re-pointed at a later self come from the lost
       // node.
       {"n5 b1 p3 q2 Q>4 P+ d32 d24 d42 d24 T0 Q>2 d42 T1 Q>1 d21 T2 x2[212,0,0,0,1]", true},
-      // Still open: P on the basic node (n4) sends 1, 2 and a 3 carrying a
-      // port and moves to n0, as Q moves n3 -> n4 -> n0 -> n1, and n3 is
-      // lost with 281 companions: ports of a carried pipe stay on n0 and
-      // n4; with 63 it ends well, so it rests on how much a node remembers
-      // (seed 670,000,092,636, P moving, 64:300 companions).
-      // Now ends well: the carried port's node, past its memory, writes n3
-      // as the port's proxy there is named (WrittenPastMemoryActsAsLost, fed from).
+      // Still open: P on the basic node (n4) sends 1, 2 and a 3 carrying a port
+      // and moves to n0, as Q moves n3 -> n4 -> n0 -> n1, and n3 is lost with
+      // 281 companions: ports of a carried pipe stay on n0 and n4; with 63 it
+      // ends well, so it rests on how much a node remembers (seed
+      // 670,000,092,636, P moving, 64:300 companions). It ends well: the
+      // carried port's node, past its memory, writes n3 as the port's proxy
+      // there is named (WrittenPastMemoryActsAsLost, fed from).
       {"n5 b4 k281 p4 q3 Q>4 d34 T0 d43 P+ d34 P+ d43 d34 P* Qr Q>0 P>0 d43 d43 d40 d34 T1 d04 "
        "d44 d34 d43 d34 d43 d40 d40 Q>1 d01 T3 d10 d34 d34 Q* x3[0,0,0,0,0] d40 d40 d01 Qr",
        false},
-      // Once open: P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3
-      // -> n4, and n1 is lost, then n3 with 64 companions or more: it ends
-      // well with 63, or with the memory of lost nodes alone made large,
-      // so it rests on how much a node remembers (so too seed
-      // 431,000,072,873, P moving, 64:300 companions). Now ends well at any
-      // number: n3 writes nothing to n4, marked (MarkedPeerIsLive), so the
-      // word of its loss is not held back behind the write, as below.
+      // P on the basic node (n4) sends 1, Q moves n4 -> n0 -> n3 -> n4, and n1
+      // is lost, then n3 with 64 companions or more: it ends well with 63, or
+      // with the memory of lost nodes alone made large, so it rests on how much
+      // a node remembers (so too seed 431,000,072,873, P moving, 64:300
+      // companions). It ends well at any number: n3 writes nothing to n4,
+      // marked (MarkedPeerIsLive), so the word of its loss is not held back
+      // behind the write, as below.
       {"n5 b4 k64 p4 q4 Q>0 d40 P* T0 Q>3 d04 x1[0,0,0,0,0] d40 d03 T1 d13 d30 Q>4 d03 "
        "x3[50,0,0,0,2] d34 d34 T2",
        false},
@@ -8361,17 +8343,17 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its event may have re-pointed P past it, so announcing P dead could
       // end a pipe that stands, and Q, beside P, is told by nobody.
       {"n4 b3 p3 q0 Q>1 d01 T0 d10 Q>3 x1[0,0,0,1] d13 T1", true},
-      // Once open, the same past a node's memory of losses: n2 is lost
-      // with 64 companions, so n4 has let its loss go; Q moves n3 -> n4 ->
-      // the basic node (n1), where P is, and n4, taking Q up with its peer
-      // there, writes n1 (UnmarkedPeerNodeIsWrittenTo) ahead of the carrier
-      // of Q's self; n4 is lost once Q's proxy on n3 is accepted, and n1
-      // takes the self up before it hears so. The death of the proxy on n3
-      // ends P, and the self, pointing at P beside it, is told by nobody.
-      // With every node basic nothing writes n1 and the same steps end
-      // well, so the sweep counts it a fault (seed 2,360,000,021,836, P
-      // fixed, 64:300 companions). Now ends well at any number: n1, marked,
-      // is written nothing past memory (MarkedPeerIsLive), as with 63.
+      // The same past a node's memory of losses: n2 is lost with 64 companions,
+      // so n4 has let its loss go; Q moves n3 -> n4 -> the basic node (n1),
+      // where P is, and n4, taking Q up with its peer there, writes n1
+      // (UnmarkedPeerNodeIsWrittenTo) ahead of the carrier of Q's self; n4 is
+      // lost once Q's proxy on n3 is accepted, and n1 takes the self up before
+      // it hears so. The death of the proxy on n3 ends P, and the self,
+      // pointing at P beside it, is told by nobody. With every node basic
+      // nothing writes n1 and the same steps end well, so the sweep counts it a
+      // fault (seed 2,360,000,021,836, P fixed, 64:300 companions). It ends
+      // well at any number: n1, marked, is written nothing past memory
+      // (MarkedPeerIsLive), as with 63.
       {"n5 b1 k64 p1 q3 x2[0,0,0,0,0] d24 Q>4 d34 T0 Q>1 d41 d43 x4[73,1,0,0,0] d41 T1", false},
       // Q moves n2 -> the basic node (n1), where P is, and sends 1 towards
       // P's first self on n3; P sends 2 carrying ports, Q moves back to n2,
@@ -8657,10 +8639,10 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p3 q2 P+ Q>0 d32 d20 d02 T0 d20 Q>1 d01 d20 T1 d01 Q>4 x1[0,0,0,3,1] d10 d14 T2 d03",
        false},
       // Still open: the same where n2 sees the loss before the answer comes,
-      // ending the pipe at Q's first proxy, gone by the time P's answer
-      // comes (seed 201,000,107,375, P moving).
-      // Now ends well: Q's self, come from the lost node with nothing sent,
-      // tells P by a closing at 0 too (CameFromLostToBasicPeer, nothing sent).
+      // ending the pipe at Q's first proxy, gone by the time P's answer comes
+      // (seed 201,000,107,375, P moving). It ends well: Q's self, come from the
+      // lost node with nothing sent, tells P by a closing at 0 too
+      // (CameFromLostToBasicPeer, nothing sent).
       {"n5 b3 p3 q2 P+ Q>0 d32 d20 d02 T0 d20 Q>1 d01 d20 T1 d01 Q>4 x1[0,0,0,3,1] d10 d02 d14 T2 "
        "d03",
        false},
@@ -8873,11 +8855,11 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p0 q3 Q>1 d31 d13 d31 T0 Q>2 d12 T1 d10 d21 x3[0,0,0,0] P+ Q>0 d12 d20 d20 d02 d20 "
        "d00",
        false},
-      // Once failed, holds now: so too still buffering: P on the basic node
-      // (n0); Q moves n2 -> n1 -> n0 -> n1 as n3 is lost with companions, whose
-      // proxies announced dead have Q's first proxy on n2 ask again. Its
-      // retry stops at Q's proxy on n1, buffering for Q on n0, behind that
-      // proxy's own event; ending the pipe there ended Q, and P was never told.
+      // So too still buffering: P on the basic node (n0); Q moves n2 -> n1 ->
+      // n0 -> n1 as n3 is lost with companions, whose proxies announced dead
+      // have Q's first proxy on n2 ask again. Its retry stops at Q's proxy on
+      // n1, buffering for Q on n0, behind that proxy's own event; ending the
+      // pipe there ended Q, and P was never told. It ends well.
       {"n4 b0 k100 p0 q2 Q>1 d21 x3[0,0,0,0] T0 Q+ d30 d31 d10 Q>0 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
@@ -8885,15 +8867,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
        "d10 d10 d21 d21 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 T1 Q* d10 Q>1 d10",
        false},
-      // P moves n3 -> n0 -> the basic node (n1), Q n3 -> n2 -> n3 -> n1,
-      // beside P, and n2 is lost with 10 companions or more: n3 announces
-      // Q's proxy there dead, and n0 ends P's proxy there, still waiting for
-      // its answer, at that death (EndProxyAtBasicSelfsDeadPeer); Q's 1,
-      // sent to P's first proxy on n3 before Q was re-pointed, reaches n0
-      // only after, and P waited for it (seed 687,000,035,429, P moving,
-      // 64:300 companions). Now ends well: n3, whose port gone on to n2
-      // passed there the event of a proxy on n1, has that proxy send it
-      // again (BasicProxyAsksAgain).
+      // P moves n3 -> n0 -> the basic node (n1), Q n3 -> n2 -> n3 -> n1, beside
+      // P, and n2 is lost with 10 companions or more: n3 announces Q's proxy
+      // there dead, and n0 ends P's proxy there, still waiting for its answer,
+      // at that death (EndProxyAtBasicSelfsDeadPeer); Q's 1, sent to P's first
+      // proxy on n3 before Q was re-pointed, reaches n0 only after, and P
+      // waited for it (seed 687,000,035,429, P moving, 64:300 companions). It
+      // ends well: n3, whose port gone on to n2 passed there the event of a
+      // proxy on n1, has that proxy send it again (BasicProxyAsksAgain).
       {"n4 b1 k10 p3 q3 Q>2 P>0 d32 T0 d30 T1 d03 Q>3 d23 d32 P>1 d30 d23 d23 d33 d32 d23 d33 "
        "d30 d30 d01 T2 d01 d13 T3 d10 P* d01 d01 d32 d13 d31 d32 Q>1 d13 x2[0,0,0,3] d13 d31 "
        "d20 d23 d01 T4 d13 d13 Q+ d23 d23 d31 d23",
@@ -9021,20 +9002,19 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // which P's proxy on n2 passes on behind P, not the announcement,
       // which P, gone on, never hears.
       {"n3 b2 k64 p0 q2 Q>1 d21 d12 d21 x1[1,0,0] P+ P>2 d12 d02 d02 T1 P>0 d20", false},
-      // P moves n2 -> the basic node (n1), Q n0 -> n1 -> n0, and
-      // n2 is lost with 65 companions: n0 announces P dead in n1's stead,
-      // and Q comes back pointing at P once n1's announcements of its own
-      // 65 proxies have pushed P out of n0's memory of the dead. Q's proxy
-      // on n0 has n1 hear P dead, which Q, gone on, never hears; a closing
-      // to Q's self there would follow it, but one still there may have
-      // read what P sent it straight, past what any count n0 knows says (so
-      // too seeds 461,000,129,215, 471,000,014,957, 501,000,080,854 and
-      // 630,000,199,439, P moving, 64:300 companions; and 431,000,024,571
-      // and 655,000,038,238, P moving, 64:300 companions, where the basic
-      // node announces P's proxy there dead itself and Q, taken up there,
-      // comes on to n0 past the word).
-      // Now ends well: Q, passing on the event of its proxy gone from n0, ends
-      // there after what came (GoneProxysEventEndsLaterSelf).
+      // P moves n2 -> the basic node (n1), Q n0 -> n1 -> n0, and n2 is lost
+      // with 65 companions: n0 announces P dead in n1's stead, and Q comes back
+      // pointing at P once n1's announcements of its own 65 proxies have pushed
+      // P out of n0's memory of the dead. Q's proxy on n0 has n1 hear P dead,
+      // which Q, gone on, never hears; a closing to Q's self there would follow
+      // it, but one still there may have read what P sent it straight, past
+      // what any count n0 knows says (so too seeds 461,000,129,215,
+      // 471,000,014,957, 501,000,080,854 and 630,000,199,439, P moving, 64:300
+      // companions; and 431,000,024,571 and 655,000,038,238, P moving, 64:300
+      // companions, where the basic node announces P's proxy there dead itself
+      // and Q, taken up there, comes on to n0 past the word). It ends well: Q,
+      // passing on the event of its proxy gone from n0, ends there after what
+      // came (GoneProxysEventEndsLaterSelf).
       {"n3 b1 k65 p2 q0 P>1 d21 T0 d12 Q>1 d21 d01 d10 d01 T1 x2[0,0,0] d21 Q>0", false},
       // With no node of the basic forms: P moves n2 -> n4 -> n2, Q sends 1
       // and 2 and moves n3 -> n0 -> n2, and n3 is lost with 64 companions
@@ -9149,14 +9129,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p1 q3 P>0 d10 d01 d10 d03 Q>2 x1[0,0,0,0] d10 T0 d32 P* d23 T1 d32 d20 Q>0 d20 "
        "d03 d02 d03 T2 d20 d32 x3[0,0,0,0] Q>2 d20",
        true},
-      // Once open, now kept by DeadAnnouncedInStead: so too where the peer n2
-      // hears dead is P on n2, beside Q, re-pointed there and gone on back to
-      // n0. P's first proxy on n0, forwarding to it, closing toward P mended
-      // it, but where the peer heard dead stays beside the self, its closing
-      // passes back counting what the self, ended at the word, refused (seed
+      // Kept by DeadAnnouncedInStead: so too where the peer n2 hears dead is P
+      // on n2, beside Q, re-pointed there and gone on back to n0. P's first
+      // proxy on n0, forwarding to it, closing toward P mended it, but where
+      // the peer heard dead stays beside the self, its closing passes back
+      // counting what the self, ended at the word, refused (seed
       // 320,000,000,551, P moving; so too seed 291,000,141,521, P moving,
-      // 64:300 companions; before, this script failed from 33 companions, 32
-      // ending well). Now announced_in_stead_ keeps the death announced in the
+      // 64:300 companions; without it, this script fails from 33 companions,
+      // 32 ending well). announced_in_stead_ keeps the death announced in the
       // basic node's stead apart from the companions' broadcasts, and the
       // script ends well from 0 to 300 companions.
       {"n4 b2 k195 p0 q1 Q>0 d10 d01 T0 d10 Q>2 d00 P>2 d02 d02 d20 d20 T1 d02 d02 Q* d20 d02 "
@@ -9170,73 +9150,71 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and leave P's proxy on n1 behind.
       {"n5 b1 p0 q4 P>1 Q>0 d01 d10 d40 d04 d01 d40 T0 d00 d01 T1 P>0 d10 Q>3 x4[0,0,0,0,0] d40",
        false},
-      // Once open, now kept by DeadAnnouncedInStead: P on the basic node (n1)
-      // moves to n3, Q n0 -> n2 -> n1 -> n0, and n2 and n3 are lost with 64
-      // companions each: n3 announces P's proxy on n1 dead in n1's stead, to n1
-      // straight too, ahead of Q's coming there; n1 takes Q up pointing at that
-      // proxy and Q came on to n0 once the companions' deaths had pushed it out
-      // of n0's memory of the dead. Nothing of the pipe is left on n0 or on Q's
-      // way (seeds 201,000,106,890, 311,000,082,873 and 491,000,164,959, P
-      // moving, 64:300 companions: n1 does not act on its own port's
-      // announcement; so too seed 714,000,030,420, P moving, 64:300 companions,
-      // Q gone on from n1 to the broker ahead of the word; and seed
-      // 711,000,065,987, P moving, 64:300 companions, with one loss: P and Q
-      // meet on the basic node, n0 announces both dead there in its stead, and
-      // P moves on to n0 pointing at Q). So too seed 501,000,080,854, P moving,
-      // 64:300 companions, which shrinks to the pipe on n1, Q moving n1 -> n2
-      // -> n1 -> n0 and P n1 -> n0, n0 announcing P's proxy on n1 dead: it
-      // ended well with 63 companions. So too seeds 794,000,035,621 and
-      // 800,000,154,531, P moving, 64:300 companions (shrunk, from 21 and 32
-      // companions), the sides' parts swapped: Q leaves the basic node, P's
-      // first node is lost, Q's new node ends Q and announces Q's proxy on the
-      // basic node dead, and P, taken up there pointing at that proxy, moves on
-      // to the broker. Each ended well with the new nodes' memory of the dead
-      // alone made large: n1 keeps no mark of a death it was told of its own
-      // port and cannot be asked, and no port of the pipe on n0 outlives the
-      // word, so only a memory of that death holds it (before, this script
-      // failed from 63 companions, 62 ending well). Now announced_in_stead_
-      // keeps the death announced in the basic node's stead apart from the
-      // companions' broadcasts, and the script ends well from 0 to 300
-      // companions.
+      // Kept by DeadAnnouncedInStead: P on the basic node (n1) moves to n3, Q
+      // n0 -> n2 -> n1 -> n0, and n2 and n3 are lost with 64 companions each:
+      // n3 announces P's proxy on n1 dead in n1's stead, to n1 straight too,
+      // ahead of Q's coming there; n1 takes Q up pointing at that proxy and Q
+      // came on to n0 once the companions' deaths had pushed it out of n0's
+      // memory of the dead. Nothing of the pipe is left on n0 or on Q's way
+      // (seeds 201,000,106,890, 311,000,082,873 and 491,000,164,959, P moving,
+      // 64:300 companions: n1 does not act on its own port's announcement; so
+      // too seed 714,000,030,420, P moving, 64:300 companions, Q gone on from
+      // n1 to the broker ahead of the word; and seed 711,000,065,987, P moving,
+      // 64:300 companions, with one loss: P and Q meet on the basic node, n0
+      // announces both dead there in its stead, and P moves on to n0 pointing
+      // at Q). So too seed 501,000,080,854, P moving, 64:300 companions, which
+      // shrinks to the pipe on n1, Q moving n1 -> n2 -> n1 -> n0 and P n1 ->
+      // n0, n0 announcing P's proxy on n1 dead: it ended well with 63
+      // companions. So too seeds 794,000,035,621 and 800,000,154,531, P moving,
+      // 64:300 companions (shrunk, from 21 and 32 companions), the sides' parts
+      // swapped: Q leaves the basic node, P's first node is lost, Q's new node
+      // ends Q and announces Q's proxy on the basic node dead, and P, taken up
+      // there pointing at that proxy, moves on to the broker. Each ended well
+      // with the new nodes' memory of the dead alone made large: n1 keeps no
+      // mark of a death it was told of its own port and cannot be asked, and no
+      // port of the pipe on n0 outlives the word, so only a memory of that
+      // death holds it (without it, this script fails from 63 companions, 62
+      // ending well). announced_in_stead_ keeps the death announced in the
+      // basic node's stead apart from the companions' broadcasts, and the
+      // script ends well from 0 to 300 companions.
       {"n4 b1 k64 p1 q0 Q>2 d02 T0 Q>1 P>3 x2[0,1,0,0] d13 d20 d03 d31 d31 d21 T1 d21 d31 "
        "x3[29,0,0,0] Q>0",
        false},
-      // Once open, now kept by DeadAnnouncedInStead: Q moves n1 -> the basic
-      // node (n2), P n0 -> n2, each re-pointed at the other there, and n1 is
-      // lost with 294 companions; n2 sends P on to n0 behind its 294 words and
-      // ahead of any word of the end. n0 announces P's self and Q on n2 dead in
-      // n2's stead, the 294 words pushed the self out of its memory of the
-      // dead, and P, come after, pointing at Q, was named by no port there:
-      // only n2 could mark when all it sent before the word has come, and its
-      // forms answer no word (seed 711,000,065,987, P moving; before, this
-      // script failed from 64 companions, 63 ending well). A closing at 0
-      // behind the word, where P's proxy forwarded nothing, ended it but left
-      // six passing rows waiting: Q, beside the self, sends it straight what no
-      // port here counts. Now announced_in_stead_ keeps the death announced in
-      // the basic node's stead apart from the companions' broadcasts, and the
-      // script ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead: Q moves n1 -> the basic node (n2), P n0
+      // -> n2, each re-pointed at the other there, and n1 is lost with 294
+      // companions; n2 sends P on to n0 behind its 294 words and ahead of any
+      // word of the end. n0 announces P's self and Q on n2 dead in n2's stead,
+      // the 294 words pushed the self out of its memory of the dead, and P,
+      // come after, pointing at Q, was named by no port there: only n2 could
+      // mark when all it sent before the word has come, and its forms answer no
+      // word (seed 711,000,065,987, P moving; without it, this script fails
+      // from 64 companions, 63 ending well). A closing at 0 behind the word,
+      // where P's proxy forwarded nothing, ended it but left six passing rows
+      // waiting: Q, beside the self, sends it straight what no port here
+      // counts. announced_in_stead_ keeps the death announced in the basic
+      // node's stead apart from the companions' broadcasts, and the script ends
+      // well from 0 to 300 companions.
       {"n3 b2 k294 p0 q1 Q>2 d12 d21 T0 P>2 d12 d20 d02 T1 x1[0,0,0] d20 d02 d12 d02 P>0", false},
-      // The same where the proxy gone from n0's memory is the
-      // one Q comes from: P and Q on the basic node (n1), P moves to n2 and
-      // back, Q to n0 and back, and n2 is lost with 101 companions; n0
-      // announces Q's self on n1 dead in n1's stead as that self leaves for
-      // n0, and Q comes there once n1's announcements of its companions'
-      // proxies have pushed that self out of n0's memory of the dead, with
-      // no port on n0 left pointing at it, and is told by nobody (seed
-      // 361,000,032,558, P moving, 64:300 companions).
-      // Now ends well: Q, passing on the event of its proxy gone from n0, ends
+      // The same where the proxy gone from n0's memory is the one Q comes from:
+      // P and Q on the basic node (n1), P moves to n2 and back, Q to n0 and
+      // back, and n2 is lost with 101 companions; n0 announces Q's self on n1
+      // dead in n1's stead as that self leaves for n0, and Q comes there once
+      // n1's announcements of its companions' proxies have pushed that self out
+      // of n0's memory of the dead, with no port on n0 left pointing at it, and
+      // is told by nobody (seed 361,000,032,558, P moving, 64:300 companions).
+      // It ends well: Q, passing on the event of its proxy gone from n0, ends
       // there after what came (GoneProxysEventEndsLaterSelf).
       {"n3 b1 k101 p1 q1 P>2 d12 T0 Q>0 d21 d12 P>1 d10 d21 d21 d12 d01 T2 d21 d10 T1 d11 d01 "
        "Q>1 d01 d10 d10 d10 T3 d01 x2[0,0,0] d01 d21 Q>0",
        false},
-      // Once open: P on the basic node (n0) is re-pointed at Q's self on
-      // n2 by an event n2 sent before it was lost with 64 companions, and
-      // moves to n1 and back; n1, which has let n2's loss go, writes to n2
-      // to hear it again, but P leaves before that answer and n1 is lost,
-      // and n0, which keeps no memory of losses, takes P up pointing at n2,
-      // told by nobody (seed 331,000,166,349, P moving, 64:300 companions).
-      // Now ends well at any number: n1 still knows n2 lost while a port
-      // there names it (LostWhileNamed), and P ends as with 63.
+      // P on the basic node (n0) is re-pointed at Q's self on n2 by an event n2
+      // sent before it was lost with 64 companions, and moves to n1 and back;
+      // n1, which has let n2's loss go, writes to n2 to hear it again, but P
+      // leaves before that answer and n1 is lost, and n0, which keeps no memory
+      // of losses, takes P up pointing at n2, told by nobody (seed
+      // 331,000,166,349, P moving, 64:300 companions). It ends well at any
+      // number: n1 still knows n2 lost while a port there names it
+      // (LostWhileNamed), and P ends as with 63.
       {"n3 b0 k64 p0 q1 Q>2 d12 d21 T0 d12 P+ Q+ P* x2[3,0,0] d20 d21 P>1 d20 d01 d10 d20 "
        "d01 d10 d01 d10 d01 d10 T1 P>0 d10 d10 d10 d10 d10 d10 d10 x1[61,0,0] d10 d10 d10 "
        "d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 d10 "
@@ -9344,25 +9322,25 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 k252 p2 q0 Q>1 P>0 d20 T1 d01 d02 P>1 d01 d20 d10 d10 d01 d10 d01 d12 d01 T0 d20 "
        "d01 d01 d10 x2[1,0,0] d01 Q+",
        false},
-      // Once open, now kept by DeadAnnouncedInStead: the same, Q moving on to
-      // n0 before the word: taken up there after n0, its memory of the dead
-      // filled by the companions', let P's announcement go, Q pointed at P and
-      // nothing told it (seeds 491,000,063,038, 491,000,091,192 and
-      // 520,000,065,005, P moving, 64:300 companions; so too 712,000,093,683, P
-      // moving straight from n1 to the basic node (n2) beside Q, ending well
-      // with 63; and 530,000,064,200, 630,000,108,396 and 640,000,175,711, the
-      // sides the other way in the last, P moving, 64:300 companions: the later
-      // self passes on only the event of its proxy on the basic node, so
-      // nothing on n0 names a proxy gone from there; before, this script failed
-      // from 67 companions, 66 ending well). A closing to the self behind the
-      // word, which the self passes on, mended them, but where the self took
-      // the proxy's event up before it moved on, re-pointing its peer beside it
-      // at itself, that closing takes away the proxy the peer points at, and
-      // the loss of the self's later node then tells the peer nothing; sent
-      // ahead of the word, counting nothing, where the proxy sent and forwarded
+      // Kept by DeadAnnouncedInStead: the same, Q moving on to n0 before the
+      // word: taken up there after n0, its memory of the dead filled by the
+      // companions', let P's announcement go, Q pointed at P and nothing told
+      // it (seeds 491,000,063,038, 491,000,091,192 and 520,000,065,005, P
+      // moving, 64:300 companions; so too 712,000,093,683, P moving straight
+      // from n1 to the basic node (n2) beside Q, ending well with 63; and
+      // 530,000,064,200, 630,000,108,396 and 640,000,175,711, the sides the
+      // other way in the last, P moving, 64:300 companions: the later self
+      // passes on only the event of its proxy on the basic node, so nothing on
+      // n0 names a proxy gone from there; without it, this script fails from
+      // 67 companions, 66 ending well). A closing to the self behind the word,
+      // which the self passes on, mended them, but where the self took the
+      // proxy's event up before it moved on, re-pointing its peer beside it at
+      // itself, that closing takes away the proxy the peer points at, and the
+      // loss of the self's later node then tells the peer nothing; sent ahead
+      // of the word, counting nothing, where the proxy sent and forwarded
       // nothing, it mended this schedule but ended a self still there short of
-      // what its peer beside it sends it straight. Now announced_in_stead_
-      // keeps the death announced in the basic node's stead apart from the
+      // what its peer beside it sends it straight. announced_in_stead_ keeps
+      // the death announced in the basic node's stead apart from the
       // companions' broadcasts, and the script ends well from 0 to 300
       // companions.
       {"n3 b1 k252 p2 q0 Q>1 P>0 d20 T1 d01 d02 P>1 d01 d20 d10 d10 d01 d10 d01 d12 T0 d01 d01 "
@@ -9414,13 +9392,13 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q1 P>3 Q>3 d13 d23 d32 d31 d23 T1 Q* d31 d13 x2[0,0,0,0,0] d13 Q>4 d34 T2 Q+ "
        "Q>3",
        false},
-      // Once failed, holds now: P moves n2 -> the basic node (n3), Q n1 -> n3
-      // beside it, and n2 is lost with 267 companions as P moves on to n0: Q's
-      // proxy on n1, which re-pointed Q past P's proxy on n2 at P, has n3 hear
-      // P dead and Q after it (SelfFollowedPastLost, beside the self), which
-      // ends P's proxy there alone; P is taken up on n0 after n0's memory of
-      // the dead, filled by the companions', let Q's announcement go, and
-      // nothing of the pipe there told it.
+      // P moves n2 -> the basic node (n3), Q n1 -> n3 beside it, and n2 is lost
+      // with 267 companions as P moves on to n0: Q's proxy on n1, which
+      // re-pointed Q past P's proxy on n2 at P, has n3 hear P dead and Q after
+      // it (SelfFollowedPastLost, beside the self), which ends P's proxy there
+      // alone; P is taken up on n0 after n0's memory of the dead, filled by the
+      // companions', let Q's announcement go, and nothing of the pipe there
+      // told it.
       {"n5 b3 k267 p2 q1 P>3 Q>3 d23 d32 d23 d31 d13 d31 T0 d13 x2[0,0,0,0,0] d23 P>0", false},
       // Still open: P, on the basic node (n3), re-pointed at Q's self on n2
       // after n3 saw n2 lost (AnsweredAfterEndTellsPeerDead, peer's node
@@ -9431,15 +9409,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 k64 p1 q4 P* d14 Q>1 P>3 d13 d41 d31 d13 d14 d34 d41 d41 T0 d14 d41 d41 d41 Qr "
        "Q>2 d12 T2 d21 Q>3 d12 x2[0,0,0,2,0] d23",
        true},
-      // Once open, now kept by DeadAnnouncedInStead, heard: Q moves n4 -> n3
-      // -> n1 -> n0 and P n3 -> n1, and n4 is lost with 28 companions or
-      // more; Q, come to n0 from n1, was told of the end by nobody once the
-      // companions' dead proxies pushed out of n0's memory of the dead the
-      // proxy on the basic node (n1) that Q is re-pointed at (seed
-      // 751,000,129,141, P moving): only n1 knows it no longer holds it, and
-      // those forms cannot be asked. Now the broker marks that death as made
-      // in n1's stead, n0 keeps it apart from the companions' deaths, and
-      // the script ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead, heard: Q moves n4 -> n3 -> n1 -> n0 and P
+      // n3 -> n1, and n4 is lost with 28 companions or more; Q, come to n0 from
+      // n1, was told of the end by nobody once the companions' dead proxies
+      // pushed out of n0's memory of the dead the proxy on the basic node (n1)
+      // that Q is re-pointed at (seed 751,000,129,141, P moving): only n1 knows
+      // it no longer holds it, and those forms cannot be asked. The broker
+      // marks that death as made in n1's stead, n0 keeps it apart from the
+      // companions' deaths, and the script ends well from 0 to 300 companions.
       {"n5 b1 k95 p3 q4 P>1 d31 d13 d31 d14 d43 Q>3 d43 T1 d34 x4[0,1,0,1,0] d43 Q+ Q>1 d31 d31 "
        "d31 d13 T2 d41 d31 Q>0",
        false},
@@ -9459,17 +9436,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 k64 p1 q2 Q>1 P>4 d14 T1 P* d41 d21 T0 d12 d21 d11 d14 d42 d14 d21 x2[0,0,0,0,0] "
        "Q>3 d23 d13 T2 Q>0",
        false},
-      // Once open, now kept by DeadAnnouncedInStead, heard: Q moves n2 -> the
-      // basic node (n1) -> n0 and P n3 -> n1, and n2 is lost with 35
-      // companions or more: Q, come to n0 from n1, was told of P's end by
-      // nobody once the companions' dead proxies pushed out of the memory
-      // of the dead the proxy on n1 that Q points at (seed 787,000,086,499,
-      // P moving; it ended well with that memory unbounded). So too seed
-      // 840,000,068,524, P moving, 64:300 companions (from 36 companions; 35
-      // ended well): Q moves n0 -> n2 -> the basic node (n1) -> n0 and P n1
-      // -> n3, and n2 is lost. Now the broker marks that death as made in
-      // n1's stead, n0 keeps it apart from the companions' deaths, and the
-      // script ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead, heard: Q moves n2 -> the basic node (n1)
+      // -> n0 and P n3 -> n1, and n2 is lost with 35 companions or more: Q,
+      // come to n0 from n1, was told of P's end by nobody once the companions'
+      // dead proxies pushed out of the memory of the dead the proxy on n1 that
+      // Q points at (seed 787,000,086,499, P moving; it ended well with that
+      // memory unbounded). So too seed 840,000,068,524, P moving, 64:300
+      // companions (from 36 companions; 35 ended well): Q moves n0 -> n2 -> the
+      // basic node (n1) -> n0 and P n1 -> n3, and n2 is lost. The broker marks
+      // that death as made in n1's stead, n0 keeps it apart from the
+      // companions' deaths, and the script ends well from 0 to 300 companions.
       {"n4 b1 k64 p3 q2 Q>1 P>1 d31 d21 T0 d13 d31 d12 d21 d12 x2[0,2,0,0] d21 d23 d21 Q>0",
        false},
       // Q moves n3 -> n4 -> n0 -> the basic node (n2) and P n1 -> n0 -> n2,
@@ -9490,24 +9466,23 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // (SelfsPeerStaysHere), and Q reads the 1 and hears P close.
       {"n5 b2 p4 q3 Q>4 d34 d43 d34 d44 T0 Q>2 d42 d24 T1 d42 d24 P+ P>0 d42 x3[0,0,0,0,0] d34 Qr",
        false},
-      // Once open, now kept by DeadAnnouncedInStead: the pipe made on n1; Q
-      // moves n1 -> n0 -> the basic node (n2) -> n0, P n1 -> n2, and n1 is lost
-      // with 64 companions or more; Q, come back to n0 from n2, was told of P's
-      // end by nobody once the companions' dead proxies pushed out of n0's
-      // memory of the dead the one on n2 that Q points at (seed
-      // 754,000,069,593, P moving; before, this script failed from 64
-      // companions, 63 ending well): only n2 knows it no longer holds it, and
-      // those forms cannot be asked. So too, before, seeds 786,000,087,867
-      // (with 66 companions or more) and 786,000,098,312 (62 or more), P
-      // moving, where Q comes back to n0 from the basic node (n1) and n2, P's
-      // or Q's first node, is lost, and seed 814,000,075,685 (32 or more), P
-      // moving, where Q comes back to n0 from the basic node (n3), its first,
-      // and P's first node is lost; each ended well with that memory unbounded.
-      // So too seed 810,000,048,152 (33 companions or more, P fixed on the
-      // basic node), Q moving n3 -> n0 -> n2 -> n0 and n3 lost. Now
-      // announced_in_stead_ keeps the death announced in the basic node's stead
-      // apart from the companions' broadcasts, and the script ends well from 0
-      // to 300 companions.
+      // Kept by DeadAnnouncedInStead: the pipe made on n1; Q moves n1 -> n0 ->
+      // the basic node (n2) -> n0, P n1 -> n2, and n1 is lost with 64
+      // companions or more; Q, come back to n0 from n2, was told of P's end by
+      // nobody once the companions' dead proxies pushed out of n0's memory of
+      // the dead the one on n2 that Q points at (seed 754,000,069,593, P
+      // moving; without it, this script fails from 64 companions, 63 ending
+      // well): only n2 knows it no longer holds it, and those forms cannot be
+      // asked. So too, before, seeds 786,000,087,867 (with 66 companions or
+      // more) and 786,000,098,312 (62 or more), P moving, where Q comes back to
+      // n0 from the basic node (n1) and n2, P's or Q's first node, is lost, and
+      // seed 814,000,075,685 (32 or more), P moving, where Q comes back to n0
+      // from the basic node (n3), its first, and P's first node is lost; each
+      // ended well with that memory unbounded. So too seed 810,000,048,152 (33
+      // companions or more, P fixed on the basic node), Q moving n3 -> n0 -> n2
+      // -> n0 and n3 lost. announced_in_stead_ keeps the death announced in the
+      // basic node's stead apart from the companions' broadcasts, and the
+      // script ends well from 0 to 300 companions.
       {"n3 b2 k64 p1 q1 Q>0 d10 T0 d01 d10 d01 P>2 d12 T1 d21 Q>2 d12 d02 d20 d20 d02 x1[0,0,0] "
        "d12 T2 d02 Q>0",
        false},
@@ -9706,15 +9681,15 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // to the basic node (n0), and n4 is lost: Q's proxy on n2 ends nothing
       // in front of Q, which reads the 1.
       {"n5 b0 p4 q2 P>1 d41 T0 d14 d41 P>2 d12 Q>0 d12 d20 T1 d02 P+ x4[0,0,0,0,0] d21", false},
-      // Once failed, holds now: P moves n4 -> the basic node (n0), Q n2 -> n3
-      // -> n4, and n3 is lost as Q sends 1 and 2 through P's proxy on n4: the
-      // lost proxy's event stops at that proxy, whose closing counts the 2, but
-      // n0 ended P alone at the death of Q's first proxy on n2, P's peer,
-      // and refused the 2. Having n0 hear that peer dead in place of the
-      // closing, save where it is beside P, mends it but made another wait;
-      // so too only for a flagged event not from a moved self, with that
-      // peer on a node other than P's (seeds 300,000,057,347, P moving;
-      // 311,000,116,304 and 311,000,159,006, P moving, 64:300 companions).
+      // P moves n4 -> the basic node (n0), Q n2 -> n3 -> n4, and n3 is lost as
+      // Q sends 1 and 2 through P's proxy on n4: the lost proxy's event stops
+      // at that proxy, whose closing counts the 2, but n0 ended P alone at the
+      // death of Q's first proxy on n2, P's peer, and refused the 2. Having n0
+      // hear that peer dead in place of the closing, save where it is beside P,
+      // mends it but made another wait; so too only for a flagged event not
+      // from a moved self, with that peer on a node other than P's (seeds
+      // 300,000,057,347, P moving; 311,000,116,304 and 311,000,159,006, P
+      // moving, 64:300 companions). It ends well.
       {"n5 b0 p4 q2 P>0 Q>3 d23 T1 Q>4 d40 d34 T2 x3[0,0,0,0,0] Q+ Q+", false},
       // Still open: P on the basic node (n0) sends 1 and moves to n1, Q moves
       // n3 -> n2 -> n0, and n3 is lost, then n1: n0 ends Q alone at the death
@@ -9746,14 +9721,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 d12 d21 d10 T0 P* Q>0 d01 d10 d01 d10 T1 d10 d10 Q>2 d02 d02 d00 "
        "x2[1,0,0] d21 d10 x1[0,0,0]",
        false},
-      // Once failed, holds now: Q moves n2 -> n4 -> the basic node (n0), P on
-      // n1 sends 1 through Q's proxy on n4, and n1 is lost: n0 ended Q alone,
-      // its peer being P, and refused the 1 that came after; Q's proxy on n2
-      // closes counting nothing, its sender lost, and the proxy on n4 passes
-      // that on counting the 1 and goes, before n4 hears of the loss. Sending
-      // that closing to the self's peer instead, n0 hearing that peer dead,
-      // mends it (and seed 16,020,008,263,0, P fixed), but where the self had
-      // moved on from the basic node its proxy there waits for ever.
+      // Q moves n2 -> n4 -> the basic node (n0), P on n1 sends 1 through Q's
+      // proxy on n4, and n1 is lost: n0 ended Q alone, its peer being P, and
+      // refused the 1 that came after; Q's proxy on n2 closes counting nothing,
+      // its sender lost, and the proxy on n4 passes that on counting the 1 and
+      // goes, before n4 hears of the loss. Sending that closing to the self's
+      // peer instead, n0 hearing that peer dead, mends it (and seed
+      // 16,020,008,263,0, P fixed), but where the self had moved on from the
+      // basic node its proxy there waits for ever. It ends well.
       {"n5 b0 p1 q2 Q>4 d24 d42 T0 d24 Q>0 d41 P+ d40 d14 d04 x1[0,0,0,0,3]", false},
       // P on the basic node (n0); Q moves n2 -> n1 -> n0, beside P, and n2
       // is lost as the event of Q's proxy on n1 re-points P at Q: a closing
@@ -9895,16 +9870,15 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // else Q is told but both proxies stay.
       {"n4 b0 k170 p1 q3 P>0 d10 Q>0 d30 d01 T1 d10 d03 d30 d03 d30 x1[0,0,0,0] Q>3 d03 T2 Q>0",
        false},
-      // Once failed, holds now: P moves n3 -> n2 and sends 1 through Q's proxy
-      // there to Q on n3; Q moves on -> n1 -> the basic node (n0), and n3 is
-      // lost with the 1. Q's self on n1, replacing the lost proxy, ends the
-      // pipe counting nothing and re-points P at Q on n0, then tells P nothing
-      // more comes: P's closing, counting the 1, landed after, and n0 kept
-      // the last number it heard. Counting only what P sent before the
-      // proxy it was re-pointed past at that self mends the script, but
-      // where the 1 went straight to that self the end on n0, having read
-      // it, is told a lower end last and waits (seed 200,000,420,650, P
-      // moving).
+      // P moves n3 -> n2 and sends 1 through Q's proxy there to Q on n3; Q
+      // moves on -> n1 -> the basic node (n0), and n3 is lost with the 1. Q's
+      // self on n1, replacing the lost proxy, ends the pipe counting nothing
+      // and re-points P at Q on n0, then tells P nothing more comes: P's
+      // closing, counting the 1, landed after, and n0 kept the last number it
+      // heard. Counting only what P sent before the proxy it was re-pointed
+      // past at that self mends the script, but where the 1 went straight to
+      // that self the end on n0, having read it, is told a lower end last and
+      // waits (seed 200,000,420,650, P moving). It ends well.
       {"n4 b0 p3 q2 P>2 Q>3 d23 d32 d23 T1 d32 d23 T0 Q>1 d32 d22 P+ d31 T2 Q>0 d23 d31 d10 "
        "x3[0,0,0,0] d01 d30",
        false},
@@ -10026,24 +10000,24 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q3 P+ d13 P+ d13 P* d13 d31 d13 d31 Q>2 P+ P+ d32 d13 T0 Q* d13 Q>1 d23 d32 d21 "
        "d12 d32 d32 d23 d32 d21 d21 d32 d32 d12 d21 T1 d32 d11 Q>0 x3[0,0,0,0,0] d12",
        false},
-      // Once failed, holds now: P moves n2 -> the basic node (n4), Q n3 -> n4
-      // -> n3; n2 is lost, and Q's proxy on n3 ends the pipe in front of Q, n4
-      // hearing P dead in place of the closing. Q, ended, moves back to n3,
-      // which is lost before the broadcasts go round, and the event of Q's
-      // proxy, which Q passed on to P before it ended, re-pointed P at Q on n4,
-      // by then a proxy gone with n3. Having n3 tell n4 straight that its
-      // proxy, then Q, are dead mends it, but made a schedule never told (seed
-      // 200,000,302,677, P moving).
+      // P moves n2 -> the basic node (n4), Q n3 -> n4 -> n3; n2 is lost, and
+      // Q's proxy on n3 ends the pipe in front of Q, n4 hearing P dead in place
+      // of the closing. Q, ended, moves back to n3, which is lost before the
+      // broadcasts go round, and the event of Q's proxy, which Q passed on to P
+      // before it ended, re-pointed P at Q on n4, by then a proxy gone with n3.
+      // Having n3 tell n4 straight that its proxy, then Q, are dead mends it,
+      // but made a schedule never told (seed 200,000,302,677, P moving).
+      // It ends well.
       {"n5 b4 p2 q3 Q* Q>4 P>4 d24 d42 x2[0,0,0,0,1] T1 d24 d43 d34 d43 d34 d23 d34 d34 T0 Q>3 "
        "d43 x3[1,0,0,0,3]",
        false},
-      // Once failed, holds now: P moves n0 -> n2 -> the basic node (n0), Q n3
-      // -> n2 -> n4 -> n0, and n3 is lost: P's proxy on n2 ends the pipe in
-      // front of P counting Q's 2, the peer it last gave P elsewhere. Q's 3,
-      // sent from n4 to P's first proxy on n0, comes from there past that end,
-      // and Q, beside P, passed the closing back counting it. Telling P the
-      // closing again wherever its peer last was mends it, but has every proxy
-      // whose closing goes to a basic self take an entry of a bounded memory.
+      // P moves n0 -> n2 -> the basic node (n0), Q n3 -> n2 -> n4 -> n0, and n3
+      // is lost: P's proxy on n2 ends the pipe in front of P counting Q's 2,
+      // the peer it last gave P elsewhere. Q's 3, sent from n4 to P's first
+      // proxy on n0, comes from there past that end, and Q, beside P, passed
+      // the closing back counting it. Telling P the closing again wherever its
+      // peer last was mends it, but has every proxy whose closing goes to a
+      // basic self take an entry of a bounded memory. It ends well.
       {"n5 b0 p0 q3 Q+ Q+ d30 P>2 d02 T0 d20 P>0 d20 d30 d02 d02 d02 Q>2 d32 d23 T2 d20 d03 d32 "
        "Q>4 d20 d20 d24 T3 d02 d20 d32 d03 d32 Q* Q>0 x3[0,0,0,0,0] d02 d32 d24 d24 d40 d40 d24 "
        "d34 d20 d20 d40",
@@ -10131,18 +10105,17 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p0 q1 Q>2 P* P* d12 T0 x1[2,0,0,0] Q* Q+ d10 d02 d20 d02 Q+ Q+ d02 Q>0 d20 d20 "
        "d20 d20 T1 d02 d02 d02 d20 d02 d20 Q>2",
        false},
-      // Once failed, holds now: the same with the self on a node that reads
-      // more: n4 of the basic forms. P moves n3 -> n0 and n3 is lost; P's
-      // flagged event re-points Q's first port on n1 and P sends 1 there; Q
-      // moves n1 -> n4 -> n2 and n1 is lost with the 1: P ends with its
-      // peer's loss. Q's self on n2 passes P the event of Q's proxy on n4,
-      // and the closing P tells that proxy (TellSelfNamedAfterEnd), which
-      // the proxy passes to Q, counted the 1. Q, its history come through
-      // the basic node, names no route at n1, and its live peer route at n0
-      // kept the gap open (GapCanBeFilled): Q waited for 1 for ever. The
-      // closing now counts only what P sent before its lost peer, none
-      // (CountKnownThroughBasicProxy) (seed 2,900,000,190,065, P moving,
-      // 64:300 companions; the shrunk script failed with 0 to 174).
+      // The same with the self on a node that reads more: n4 of the basic
+      // forms. P moves n3 -> n0 and n3 is lost; P's flagged event re-points Q's
+      // first port on n1 and P sends 1 there; Q moves n1 -> n4 -> n2 and n1 is
+      // lost with the 1: P ends with its peer's loss. Q's self on n2 passes P
+      // the event of Q's proxy on n4, and the closing P tells that proxy
+      // (TellSelfNamedAfterEnd), which the proxy passes to Q, counted the 1. Q,
+      // its history come through the basic node, names no route at n1, and its
+      // live peer route at n0 kept the gap open (GapCanBeFilled): Q waited for
+      // 1 for ever. The closing now counts only what P sent before its lost
+      // peer, none (CountKnownThroughBasicProxy) (seed 2,900,000,190,065, P
+      // moving, 64:300 companions; the shrunk script failed with 0 to 174).
       {"n5 b4 k174 p3 q1 P>0 x3[1,0,0,0,0] d30 d30 T0 P+ d01 Q>4 d14 T1 x1[83,0,0,0,0] Q>2",
        false},
       // Q moves n4 -> n0 -> the basic node (n1), P n0 -> n1 beside it, and
@@ -10677,14 +10650,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p0 q2 P>3 d03 Q>0 d30 d03 d20 d02 T1 T0 d32 d20 Q+ P* d00 P+ P+ P* P>1 d32 d20 "
        "d03 d03 d31 d31 d32 x3[0,0,1,0]",
        false},
-      // Once open, the same with the answer ahead of the loss: the proxy on
-      // n2 is told 2 before its node learns n3 is lost with P's 2. Q ends
+      // The same with the answer ahead of the loss: the proxy on n2 is told 2
+      // before its node learns n3 is lost with P's 2. Q ends
       // (NoteBasicReferrerFedFrom, beside), and the proxy, on a node of the
-      // basic forms, waiting for the 2 its answer counts, goes at Q's
-      // closing, which tells it too (LeavesBasicReferrerUnanswered, ended by
-      // a loss; the same seed's shrunk script with 64:300 companions, 198
-      // drawn; the seed itself passes, dropping the 6 it had from n3 on its
-      // way through n2 at n3's loss, as where the peer is elsewhere).
+      // basic forms, waiting for the 2 its answer counts, goes at Q's closing,
+      // which tells it too (LeavesBasicReferrerUnanswered, ended by a loss; the
+      // same seed's shrunk script with 64:300 companions, 198 drawn; the seed
+      // itself passes, dropping the 6 it had from n3 on its way through n2 at
+      // n3's loss, as where the peer is elsewhere).
       {"n4 b2 k198 p0 q2 P>3 d03 Q>0 d30 d03 d20 d02 T0 d20 d00 P+ P* P>1 d32 d03 d31 d31 d20 "
        "x3[0,0,1,0] d31 d10",
        false},
@@ -10833,13 +10806,12 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 k2 p0 q4 Q>1 d41 P+ T0 P+ d04 d14 Q>3 d13 d41 d04 d41 T1 d41 d13 d30 Q>0 "
        "x4[0,0,0,0,0] d31 d42 d13 d30 d13 d03",
        false},
-      // Once failed, holds now: the same with the word of that proxy's
-      // death coming after the event: P sends only the 1, and the event Q
-      // passes on re-points P at Q's proxy on n3 before n0 hears that proxy
-      // dead, so P ends at the broadcast, not at a re-pointing, and closes
-      // toward that proxy all the same (ClosesTowardSelfCameOpen, at the
-      // word), which passes the closing to Q beside P. Without it Q was
-      // told by nobody.
+      // The same with the word of that proxy's death coming after the event: P
+      // sends only the 1, and the event Q passes on re-points P at Q's proxy on
+      // n3 before n0 hears that proxy dead, so P ends at the broadcast, not at
+      // a re-pointing, and closes toward that proxy all the same
+      // (ClosesTowardSelfCameOpen, at the word), which passes the closing to Q
+      // beside P. Without it Q was told by nobody.
       {"n5 b3 k2 p0 q4 Q>1 d41 P+ T0 d04 d14 Q>3 d13 d41 d04 d41 T1 d41 d13 d30 Q>0 "
        "x4[0,0,0,0,0] d31 d42 d13 d30 d03",
        false},
@@ -10872,13 +10844,13 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // closing counting the 2.
       {"n4 b1 p0 q0 Q>2 d02 T0 d20 d02 d20 P>1 d01 Q+ Q+ d10 d01 d20 Q>3 d12 x3[0,0,0,0] d30 d20",
        false},
-      // Once failed, holds now: Q moves n1 -> n3 -> n0, P n3 -> the basic node
-      // (n4), and n1 is lost: Q, re-pointed at P past P's proxy on n3, tells P
-      // its end counting the 4 it sent that proxy, and the closing P passes
-      // back removes Q's proxy on n3, P's peer, which n4 never hears dead; P's
-      // proxy ended in front of P as at that peer's death, dropping the 4.
-      // Taking such a removed proxy as standing leaves another waiting.
-      // So too seed 310,000,080,621, P moving.
+      // Q moves n1 -> n3 -> n0, P n3 -> the basic node (n4), and n1 is lost: Q,
+      // re-pointed at P past P's proxy on n3, tells P its end counting the 4 it
+      // sent that proxy, and the closing P passes back removes Q's proxy on n3,
+      // P's peer, which n4 never hears dead; P's proxy ended in front of P as
+      // at that peer's death, dropping the 4. Taking such a removed proxy as
+      // standing leaves another waiting. So too seed 310,000,080,621, P moving.
+      // It ends well.
       {"n5 b4 p3 q1 Q>3 d13 P+ T0 d31 d13 Q>0 x1[0,0,0,0,0] d33 d13 d30 d03 T1 Q+ d30 P>4 Q+ Q+ "
        "d34 d30 Q+ d03 d43",
        false},
@@ -11064,14 +11036,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P>0 Q>1 d10 T0 P+ d21 P>2 d12 d21 d02 d02 d01 d21 d10 T1 Q>0 d02 d22 d21 "
        "x1[3,0,0] d12 d20 d20 d10 d20 T3 d20 d20",
        false},
-      // Once failed, holds now: Q moves n2 -> n4 -> n1 -> n4, P stays on the
-      // basic node (n0), and n1 is lost: Q's proxy on n4, its self gone with
-      // n1, is announced dead before the event of Q's first proxy, passed on by
-      // n1, re-points P at it, and nothing after ended P. That first proxy
-      // staying for its answer, which comes behind the event, and telling n0
-      // then that the self is dead mends it, but where the answer never comes
-      // the proxy is left. So too seed 751,000,180,840 (P fixed, 64:300
-      // companions, failing so from 2), Q moving n3 -> n1 -> n3 -> n1.
+      // Q moves n2 -> n4 -> n1 -> n4, P stays on the basic node (n0), and n1 is
+      // lost: Q's proxy on n4, its self gone with n1, is announced dead before
+      // the event of Q's first proxy, passed on by n1, re-points P at it, and
+      // nothing after ended P. That first proxy staying for its answer, which
+      // comes behind the event, and telling n0 then that the self is dead mends
+      // it, but where the answer never comes the proxy is left. So too seed
+      // 751,000,180,840 (P fixed, 64:300 companions, failing so from 2), Q
+      // moving n3 -> n1 -> n3 -> n1. It ends well.
       {"n5 b0 k100 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
        false},
@@ -11121,14 +11093,13 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p3 q2 Q+ d23 Q>4 d24 T0 Q>2 d42 d42 d24 x4[0,0,1,0,0] d43 T1 d42 Q>0 x2[2,0,0,1,0] "
        "d20 T2",
        true},
-      // Once open, now kept by DeadAnnouncedInStead: P moves n1 -> the basic
-      // node (n2) -> n0 and Q n2 -> n0 -> n2, and n1 is lost with 116
-      // companions. Before, P was never told from 64 companions and was told
-      // with 63, so what told it rested on how much a node remembered (seed
-      // 774,000,019,590, P moving, 64:300 companions). Now announced_in_stead_
-      // keeps the death announced in the basic node's stead apart from the
-      // companions' broadcasts, and the script ends well from 0 to 300
-      // companions.
+      // Kept by DeadAnnouncedInStead: P moves n1 -> the basic node (n2) -> n0
+      // and Q n2 -> n0 -> n2, and n1 is lost with 116 companions. Without it, P
+      // was never told from 64 companions and was told with 63, so what told it
+      // rested on how much a node remembered (seed 774,000,019,590, P moving,
+      // 64:300 companions). announced_in_stead_ keeps the death announced in
+      // the basic node's stead apart from the companions' broadcasts, and the
+      // script ends well from 0 to 300 companions.
       {"n3 b2 k116 p1 q2 P>2 Q>0 d12 d21 d20 d02 T1 Q>2 d02 d12 d20 d22 d20 d02 T0 d02 d20 d02 "
        "d21 d21 x1[0,0,2] d12 d12 d12 P>0",
        false},
@@ -11150,14 +11121,13 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "Q+ d10 Q>2",
        false},
       // Still open: P moves n2 -> the basic node (n0), Q n2 -> n1 -> n4 -> n2,
-      // and n1 is lost, then n4: the event of Q's first proxy, passed on by
-      // Q's proxy on n4, re-points P at Q's self on n1 after n0 saw that
-      // loss, which those forms do without a word; the proxy that named the
-      // self went at its answer, so no node that reads more knows where P
-      // points (so too seed 460,000,060,697, P moving, its basic node seeing
-      // the loss of the self's node ahead of the event).
-      // So too seed 320,000,173,602, P moving.
-      // Now ends well: Q's self, come from the lost node with nothing sent,
+      // and n1 is lost, then n4: the event of Q's first proxy, passed on by Q's
+      // proxy on n4, re-points P at Q's self on n1 after n0 saw that loss,
+      // which those forms do without a word; the proxy that named the self went
+      // at its answer, so no node that reads more knows where P points (so too
+      // seed 460,000,060,697, P moving, its basic node seeing the loss of the
+      // self's node ahead of the event). So too seed 320,000,173,602, P moving.
+      // It ends well: Q's self, come from the lost node with nothing sent,
       // tells P by a closing at 0 too (CameFromLostToBasicPeer, nothing sent).
       {"n5 b0 p2 q2 P>0 d20 d02 d20 d02 Q>1 d21 T1 d12 Q>4 d21 d14 d14 T2 Q>2 x1[0,0,0,0,4] d10 "
        "d42 d40 T3 x4[0,0,0,0,0]",
@@ -11203,19 +11173,18 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q4 P>3 d23 Q* d32 d42 Q>0 d23 d40 d04 T0 d40 P+ T1 d34 d40 Q>1 P+ d02 d01 d10 "
        "d23 T2 d23 d01 d13 x2[0,0,0,0,0] d20 Q* d23 Q+ d30 d21 d13 d34 d24 d31 Q>4 d31",
        false},
-      // Once open, now kept by BrokenChainEndsPointersHere, the proxy's
-      // event: the same asked of a port ended at an announcement: the basic
-      // node n1. Q moves n0 -> n1 -> n0 and P n3 -> n2, and n3 is lost with
-      // P's first proxy. Q's first proxy on n0 passes that proxy's plain
-      // event, which P passed on, to Q's self on n1, moved on, which passes
-      // it to Q on n0 and re-points Q at P. At P's flagged event for the
-      // lost proxy the proxy on n0 stops, tells n1 straight that P is dead
-      // (FinishObserveProxy, selfs_peer_dead_to), which ends nothing there,
-      // and answers that nothing more comes, ending P. Q asked n2 whether it
-      // holds P (AskPeerHeld), and n2, asked by a port not its peer, said
-      // nothing (AskerEndedAsDead): Q waited for ever. Now P, which passed
-      // its proxy's event on, is announced dead as it ends, and Q ends at
-      // the word (seed 2,830,000,019,171, P moving).
+      // Kept by BrokenChainEndsPointersHere, the proxy's event: the same asked
+      // of a port ended at an announcement: the basic node n1. Q moves n0 -> n1
+      // -> n0 and P n3 -> n2, and n3 is lost with P's first proxy. Q's first
+      // proxy on n0 passes that proxy's plain event, which P passed on, to Q's
+      // self on n1, moved on, which passes it to Q on n0 and re-points Q at P.
+      // At P's flagged event for the lost proxy the proxy on n0 stops, tells n1
+      // straight that P is dead (FinishObserveProxy, selfs_peer_dead_to), which
+      // ends nothing there, and answers that nothing more comes, ending P. Q
+      // asked n2 whether it holds P (AskPeerHeld), and n2, asked by a port not
+      // its peer, said nothing (AskerEndedAsDead): Q waited for ever. P, which
+      // passed its proxy's event on, is announced dead as it ends, and Q ends
+      // at the word (seed 2,830,000,019,171, P moving).
       {"n4 b1 p3 q0 Q>1 d01 T0 P>2 d10 d32 d23 Q>0 d32 T1 d10 x3[0,0,0,0] d01 d32 d01 d20 d10 "
        "d10",
        false},
@@ -11360,15 +11329,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p4 q0 Q>3 d03 d30 d03 d34 P>1 d41 d14 T1 d41 P>3 d13 d13 d31 d34 d41 "
        "x4[0,0,0,1,0]",
        true},
-      // Still open: P on the basic node (n1) sends 1 and 2; Q moves n0 -> n1
-      // -> n3 -> n2, and n3 is lost: the plain event of Q's first proxy, on
-      // n0, which Q passed on from n2 before it heard of the loss, re-points
-      // P at Q's proxy on n1 just after the closing from n0 let that proxy
-      // go; n1 keeps no word of a proxy gone, and no node that reads more
-      // knows which came first.
-      // So too seed 280,000,184,174, P moving.
-      // Now ends well: Q's self, come from the lost node with nothing sent,
-      // tells P by a closing at 0 too (CameFromLostToBasicPeer, nothing sent).
+      // Still open: P on the basic node (n1) sends 1 and 2; Q moves n0 -> n1 ->
+      // n3 -> n2, and n3 is lost: the plain event of Q's first proxy, on n0,
+      // which Q passed on from n2 before it heard of the loss, re-points P at
+      // Q's proxy on n1 just after the closing from n0 let that proxy go; n1
+      // keeps no word of a proxy gone, and no node that reads more knows which
+      // came first. So too seed 280,000,184,174, P moving. It ends well: Q's
+      // self, come from the lost node with nothing sent, tells P by a closing
+      // at 0 too (CameFromLostToBasicPeer, nothing sent).
       {"n4 b1 p1 q0 Q>1 d01 P* P+ T0 d10 Q>3 d13 T1 Q>2 d32 d31 d13 d23 d32 d32 d01 d21 d13 d10 "
        "d21 d01 d32 d01 d10 x3[0,0,0,0] d32 d20 d10 d10 d01 d01 d01 d21",
        false},
@@ -11446,17 +11414,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 k226 p3 q1 P>1 d31 T0 d13 d31 P>2 d12 d21 Q>2 d11 d12 T1 d21 d12 P+ d12 d12 d21 d12 "
        "T2 d21 d22 x3[0,0,0,0,0] d32 d31 d21 d21 Q>0",
        false},
-      // Once failed, holds now: P moves n1 -> n3 -> n0, Q n1 -> n2 -> the basic
-      // node (n1), and n3 is lost: Q's proxy on n2 passed Q the plain event
-      // re-pointing it past P's self on n3 at P on n0, and then that self's
-      // flagged event stops at it; n1 saw the loss first and ended Q alone,
-      // refusing P's 1 and 2, which the closing P sends through that proxy
-      // counts. Having n1 hear P's lost self dead in place of the closing
-      // mends it, but where the plain event came first, Q, re-pointed at P,
-      // ends at nothing (seeds 300,000,057,347, P moving; 311,000,159,006,
-      // P moving, 64:300 companions). Hearing P dead there instead, where
-      // that proxy re-pointed Q past the lost self at it, traded
-      // 391,000,004,470 (P moving, 64:300 companions).
+      // P moves n1 -> n3 -> n0, Q n1 -> n2 -> the basic node (n1), and n3 is
+      // lost: Q's proxy on n2 passed Q the plain event re-pointing it past P's
+      // self on n3 at P on n0, and then that self's flagged event stops at it;
+      // n1 saw the loss first and ended Q alone, refusing P's 1 and 2, which
+      // the closing P sends through that proxy counts. Having n1 hear P's lost
+      // self dead in place of the closing mends it, but where the plain event
+      // came first, Q, re-pointed at P, ends at nothing (seeds 300,000,057,347,
+      // P moving; 311,000,159,006, P moving, 64:300 companions). Hearing P dead
+      // there instead, where that proxy re-pointed Q past the lost self at it,
+      // traded 391,000,004,470 (P moving, 64:300 companions). It ends well.
       {"n4 b1 p1 q1 P>3 Q>2 d13 d31 T0 d13 d12 d21 d12 T1 d31 P+ Q* d31 d12 d21 d21 P+ d13 d13 "
        "Q>1 d21 d12 d31 d12 d12 d31 d31 d21 d12 Pr P>0 d13 d30 d03 x3[1,0,1,0] d30 d30 d31 d02",
        false},
@@ -11582,15 +11549,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // too, ends with a closing to it, and Q's proxy on n0 hears one after
       // what it forwarded (LaterSelfHereEnds).
       {"n4 b0 p2 q3 P>1 Q>0 d21 d12 d30 T1 d21 T0 d13 d03 d30 P>0 Q>3 d03 x2[0,2,0,0]", false},
-      // Once failed, holds now: Q sends 1 from the basic node (n0) and moves to
-      // n2, P n0 -> n1 -> n0, and n2 is lost, then n1: n0 ends Q's proxy there
-      // alone at the first loss, and n1, the word of it still on its way
-      // there, sends P back pointing at that proxy; n1 is lost next, and
-      // n0, the only node left, took P up pointing at a proxy it ended,
-      // telling it nothing: no live node that reads more holds any of the
-      // pipe.
-      // So too seed 350,000,063,628, P moving, which now ends well by the
-      // death told again behind the closing (DeadToldAgainBehindClosing).
+      // Q sends 1 from the basic node (n0) and moves to n2, P n0 -> n1 -> n0,
+      // and n2 is lost, then n1: n0 ends Q's proxy there alone at the first
+      // loss, and n1, the word of it still on its way there, sends P back
+      // pointing at that proxy; n1 is lost next, and n0, the only node left,
+      // took P up pointing at a proxy it ended, telling it nothing: no live
+      // node that reads more holds any of the pipe. So too seed
+      // 350,000,063,628, P moving, which now ends well by the death told again
+      // behind the closing (DeadToldAgainBehindClosing).
       {"n3 b0 p0 q0 Q* Q>2 d02 T0 d20 P>1 d01 T1 Q* d20 d10 x2[1,0,0] d01 d21 d20 d10 P>0 d01 "
        "x1[10,0,0] d10 d10 d10 T2 P+",
        false},
@@ -11677,12 +11643,12 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P, and n2 lost with 139 companions: the event of Q's first proxy
       // comes from Q's new self, moved on, by Q's own side.
       {"n5 b4 k139 p4 q2 Q>1 d21 T0 d12 Q>3 d21 d13 d13 d31 d34 T1 P+ x2[0,3,0,0,0] Q>4 d41", false},
-      // Once failed, holds now: P moves n3 -> the basic node (n1), Q n2 -> n4
-      // -> n0, and n3 is lost. Q ends at the loss and is announced dead; n1
-      // hears it ahead of the event of Q's proxy on n4, which Q passed to P's
-      // proxy on n3 and which got out before n3 was lost, re-pointing P at
-      // Q after its end. Only that proxy, gone at its self's death, hears
-      // from P again, and only a memory of where it forwarded would end P.
+      // P moves n3 -> the basic node (n1), Q n2 -> n4 -> n0, and n3 is lost. Q
+      // ends at the loss and is announced dead; n1 hears it ahead of the event
+      // of Q's proxy on n4, which Q passed to P's proxy on n3 and which got out
+      // before n3 was lost, re-pointing P at Q after its end. Only that proxy,
+      // gone at its self's death, hears from P again, and only a memory of
+      // where it forwarded would end P. It ends well.
       {"n5 b1 p3 q2 Q* d23 P>1 d31 d32 d13 T0 Q>4 d24 d31 T1 Q>0 d40 d42 d23 d24 d04 d31 d40 d40 "
        "d03 d31 d12 d24 d40 d03 d31 x3[0,4,0,0,0] d30",
        false},
@@ -11712,14 +11678,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 k282 p3 q0 P>4 d34 d43 T0 d34 d40 Q>1 x3[0,0,0,0,0] d31 d01 T1 Q>0", false},
       {"n5 b2 k275 p4 q3 P>2 d42 Q>0 T0 d24 d42 d23 d30 T1 d03 d30 Q>3 d03 T2 Q>0 x4[25,0,0,0,0] d40",
        false},
-      // Still open: the pipe made on the basic node (n1); P sends 1 from n3
-      // and moves on to n0, Q n1 -> n4 -> n1, and n3 is lost with the 1. P,
-      // ended at the loss, sends Q a closing counting the 1, which Q takes
-      // as its end, waiting for it. P announced dead in its place, where
-      // earlier selves sent and it has a lost route, mends this schedule
-      // but not the seed it came from. Now ends well: P's self on n0 hears
-      // that closing as a loss's and passes back no count, announced dead
-      // instead (EarlierSelvesSentToBasicPeer, at a loss's closing).
+      // Still open: the pipe made on the basic node (n1); P sends 1 from n3 and
+      // moves on to n0, Q n1 -> n4 -> n1, and n3 is lost with the 1. P, ended
+      // at the loss, sends Q a closing counting the 1, which Q takes as its
+      // end, waiting for it. P announced dead in its place, where earlier
+      // selves sent and it has a lost route, mends this schedule but not the
+      // seed it came from. It ends well: P's self on n0 hears that closing as a
+      // loss's and passes back no count, announced dead instead
+      // (EarlierSelvesSentToBasicPeer, at a loss's closing).
       {"n5 b1 p1 q1 P>3 d13 Q* Q>4 d11 d11 d31 d11 d14 d11 d13 d13 T1 d31 d41 Q+ d14 Q>1 d13 T0 "
        "d41 d13 d31 P* d41 P>0 d14 d30 d13 d41 d03 d30 d30 d30 d31 d30 d04 x3[2,0,0,0,0] d31 d41 "
        "d41 d10",
@@ -11919,13 +11885,12 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "x1[2,0,0,0,0] d12 T2",
        false},
       // The same, the event P passes coming to n2 after that proxy went:
-      // nothing there says P points its way. Having n2 tell n0 the port
-      // gone and the proxy named dead at any plain event from such a node
-      // for a port gone mends it, but such events come to ports gone in
-      // schedules with no loss too, whose pipes it ends. Now ends well: that
-      // proxy, its retry finding the dead one gone, hears P's answer as one
-      // after the end (AnsweredAfterEndTellsPeerDead, at a lost proxy's
-      // answer).
+      // nothing there says P points its way. Having n2 tell n0 the port gone
+      // and the proxy named dead at any plain event from such a node for a port
+      // gone mends it, but such events come to ports gone in schedules with no
+      // loss too, whose pipes it ends. It ends well: that proxy, its retry
+      // finding the dead one gone, hears P's answer as one after the end
+      // (AnsweredAfterEndTellsPeerDead, at a lost proxy's answer).
       {"n5 b0 k4 p0 q2 P+ Q>4 d24 P+ d42 T0 Q>1 d41 d14 T1 d24 Q* d41 d41 Q>4 d14 d10 "
        "x1[2,0,0,0,0] d12 T2",
        false},
@@ -11968,12 +11933,11 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 k8 p0 q1 P>2 d02 Q>2 d12 d20 d21 T0 P+ d02 P+ T1 d12 Q+ d21 Q+ Q+ d21 d20 d20 d02 "
        "d20 P>3 x1[0,0,2,0] d02 d02",
        false},
-      // Once failed, holds now: P on n2 sends 1 as Q moves n3 -> n1 -> n0 ->
-      // the basic node (n4); n3 is lost, then n2: n4 ended Q alone at n2's loss
-      // ahead of P's 1, which Q's proxy on n0 forwarded before it heard of that
-      // loss, and took as its end that proxy's closing, sent where the
-      // event of Q's lost first proxy stops, counting the 1 (seed
-      // 630,000,075,991, P moving).
+      // P on n2 sends 1 as Q moves n3 -> n1 -> n0 -> the basic node (n4); n3 is
+      // lost, then n2: n4 ended Q alone at n2's loss ahead of P's 1, which Q's
+      // proxy on n0 forwarded before it heard of that loss, and took as its end
+      // that proxy's closing, sent where the event of Q's lost first proxy
+      // stops, counting the 1 (seed 630,000,075,991, P moving). It ends well.
       {"n5 b4 p2 q3 Q>1 d31 T0 Q>0 d13 d10 P+ T1 d23 d31 d01 x3[0,1,0,0,0] Q>4 d31 d04 d40 d31 "
        "d10 d10 d10 x2[0,0,0,0,0]",
        false},
@@ -11994,12 +11958,12 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // takes that proxy's closing counting the 1 as its end (seed
       // 690,000,029,776, P moving).
       {"n4 b2 p3 q1 Q>0 P>2 d32 d10 d01 T0 d10 Q>2 x1[1,0,0,0] d02 T2 Q+ Q>0", true},
-      // Once failed, holds now: so too where the closing came from P
-      // itself: P moves n1 -> n2 and Q n3 -> the basic node (n0), P sends 1
-      // to Q's proxy on n3 and n1 is lost; the 1 reaches that proxy after n3
-      // ended it at the loss and goes no further, and P, re-pointed at Q by
-      // the proxy's event, closes toward Q counting it, which Q took as its
-      // end (seed 715,000,062,646, P moving).
+      // So too where the closing came from P itself: P moves n1 -> n2 and Q n3
+      // -> the basic node (n0), P sends 1 to Q's proxy on n3 and n1 is lost;
+      // the 1 reaches that proxy after n3 ended it at the loss and goes no
+      // further, and P, re-pointed at Q by the proxy's event, closes toward Q
+      // counting it, which Q took as its end (seed 715,000,062,646, P moving).
+      // It ends well.
       {"n5 b0 p1 q3 P>2 d12 T0 d21 Q>0 d30 T1 Q* d12 d23 d30 Q+ d03 P+ x1[0,0,1,0,0]", false},
       // P moves n3 -> the basic node (n0), Q n4 -> n2, and n4 is lost: Q's
       // 1 reaches P's proxy on n3 after n3 ended it at the loss, and n3 has
@@ -12300,52 +12264,49 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's proxy on n1, and passes it on: answered, that proxy would go and
       // Q never be told.
       {"n4 b0 k65 p1 q3 Q>0 P* d30 d13 T0 Q>1 x3[0,0,0,0] d01 T1 Q>0", false},
-      // Once failed, holds now: Q moves n1 -> n0 -> n2 -> the basic node (n1)
-      // and P n3 -> n0 -> n1, and n3 is lost. Q's proxy on n0 ends at its retry
-      // finding gone the port it forwards to, and P's proxy there, the peer
-      // of its self that proxy, ends with it (BasicSelfHearsPeerDead) just
-      // as Q, re-pointed at it, sends it its 4: the 4 goes with it, Q's
-      // closing counts it, and P waited for it (seed 735,000,032,869, P
-      // moving).
+      // Q moves n1 -> n0 -> n2 -> the basic node (n1) and P n3 -> n0 -> n1, and
+      // n3 is lost. Q's proxy on n0 ends at its retry finding gone the port it
+      // forwards to, and P's proxy there, the peer of its self that proxy, ends
+      // with it (BasicSelfHearsPeerDead) just as Q, re-pointed at it, sends it
+      // its 4: the 4 goes with it, Q's closing counts it, and P waited for it
+      // (seed 735,000,032,869, P moving).
       {"n4 b1 p3 q1 Q>0 P>0 d30 d10 d01 d10 T1 d03 d30 d03 T0 P>1 d01 d30 d10 d01 d10 Q* Q+ T2 "
        "d01 Q>2 d02 P+ T3 d10 Q+ Q>1 d20 d02 d01 d20 d21 T4 Q+ x3[0,0,0,0]",
        false},
-      // Once open, now kept by DeadAnnouncedInStead, heard: Q moves n2 -> the
-      // basic node (n1) and P n3 -> n1 -> n0, and n2 is lost with 64
-      // companions. n3 ends the pipe at P's first proxy and announces it
-      // dead, which ends Q alone on n1; P, on n0, passed that proxy's event
-      // on to Q and, n0's memory of dead proxies full of the companions',
-      // was told by nobody (seed 491,000,091,192, P moving, 64:300
-      // companions). Asking n3 whether it still holds the proxy as P passes
-      // the event on mended it and left seed 640,000,113,489 (P moving)
-      // never told. Now the broker marks the deaths n3 announced in n1's
-      // stead, n0 keeps them apart from the companions' deaths, and the
-      // script ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead, heard: Q moves n2 -> the basic node (n1)
+      // and P n3 -> n1 -> n0, and n2 is lost with 64 companions. n3 ends the
+      // pipe at P's first proxy and announces it dead, which ends Q alone on
+      // n1; P, on n0, passed that proxy's event on to Q and, n0's memory of
+      // dead proxies full of the companions', was told by nobody (seed
+      // 491,000,091,192, P moving, 64:300 companions). Asking n3 whether it
+      // still holds the proxy as P passes the event on mended it and left seed
+      // 640,000,113,489 (P moving) never told. The broker marks the deaths n3
+      // announced in n1's stead, n0 keeps them apart from the companions'
+      // deaths, and the script ends well from 0 to 300 companions.
       {"n4 b1 k64 p3 q2 Q>1 d21 d12 d21 P>1 d13 d31 d13 d31 x2[0,0,0,0] T0 d21 T1 P>0", false},
-      // Once open, now kept by DeadAnnouncedInStead, heard: the same where
-      // P's first proxy's event reaches P on n1 before the loss, and n1
-      // passes it on to Q there: P comes to n0 from its self on n1, which n3
-      // announced dead in that node's stead, and with 35 companions or more
-      // n0 no longer remembered so, nor can that node be asked (so too seed
-      // 491,000,091,192, P moving, 64:300 companions). Now the broker marks
-      // that death as made in n1's stead, n0 keeps it apart from the
-      // companions' deaths, and the script ends well from 0 to 300
-      // companions.
+      // Kept by DeadAnnouncedInStead, heard: the same where P's first proxy's
+      // event reaches P on n1 before the loss, and n1 passes it on to Q there:
+      // P comes to n0 from its self on n1, which n3 announced dead in that
+      // node's stead, and with 35 companions or more n0 no longer remembered
+      // so, nor can that node be asked (so too seed 491,000,091,192, P moving,
+      // 64:300 companions). The broker marks that death as made in n1's stead,
+      // n0 keeps it apart from the companions' deaths, and the script ends well
+      // from 0 to 300 companions.
       {"n4 b1 k64 p3 q2 Q>1 d21 d12 d21 P>1 d13 d31 d13 d31 d31 x2[0,0,0,0] T0 d21 T1 P>0",
        false},
-      // Once open, now kept by DeadAnnouncedInStead: P moves n2 -> n0 -> the
-      // basic node (n1), Q n0 -> n1, and n2 is lost with 64 companions: n0 ends
-      // the pipe and announces both ends on n1 dead in that node's stead, which
-      // ends P; Q, gone on to n0 before the word came, arrives with P and its
-      // own self on n1 as peer and proxy. Before, n0 no longer remembered those
-      // dead from 64 companions and Q was told by nobody, while with 63 it
-      // ended well, so it rested on how much a node remembered (seed
-      // 530,000,064,200, P moving, 64:300 companions; so too, both ends come to
-      // the basic node and one gone on from there, seeds 491,000,063,038,
-      // 501,000,080,854, 630,000,108,396, 640,000,175,711 and 787,000,086,499,
-      // and, P fixed, 751,000,176,440). Now announced_in_stead_ keeps the death
-      // announced in the basic node's stead apart from the companions'
-      // broadcasts, and the script ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead: P moves n2 -> n0 -> the basic node (n1),
+      // Q n0 -> n1, and n2 is lost with 64 companions: n0 ends the pipe and
+      // announces both ends on n1 dead in that node's stead, which ends P; Q,
+      // gone on to n0 before the word came, arrives with P and its own self on
+      // n1 as peer and proxy. Without it, n0 no longer remembered those dead
+      // from 64 companions and Q was told by nobody, while with 63 it ended
+      // well, so it rested on how much a node remembered (seed 530,000,064,200,
+      // P moving, 64:300 companions; so too, both ends come to the basic node
+      // and one gone on from there, seeds 491,000,063,038, 501,000,080,854,
+      // 630,000,108,396, 640,000,175,711 and 787,000,086,499, and, P fixed,
+      // 751,000,176,440). announced_in_stead_ keeps the death announced in the
+      // basic node's stead apart from the companions' broadcasts, and the
+      // script ends well from 0 to 300 companions.
       {"n3 b1 k64 p2 q0 P>0 d20 d02 d20 d00 T0 P>1 Q>1 d01 d01 d10 d10 T2 d01 d01 d10 d01 d10 "
        "x2[0,0,0] d21 d20 Q>0",
        false},
@@ -12472,14 +12433,13 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p4 q2 P+ d42 Q>1 d21 d12 T0 Q* d21 Q>4 d14 P>0 d41 d40 T2 d04 P>2 d40 d04 d40 "
        "x2[0,1,0,0,0] d14 d20 T1 d41 d04 Qr",
        true},
-      // Once failed, holds now: Q moves n2 -> n3 beside P -> n0 -> the basic
-      // node (n1), n2 is lost, and P sends 1: told the retry of Q's proxy on n3
-      // stopped in front of Q on its way there, that proxy ends and has P, the
-      // peer Q was given, announced dead (OwnRetryStoppedEnds, peer here); the
-      // broker passes that word to n1 ahead of the 1, which Q's proxy on n0
-      // forwards only once n1 takes Q in, so n1 ended Q at 0, refusing the 1
-      // that P's closing behind counts (seed 870,000,042,422, P fixed,
-      // 64:300 companions).
+      // Q moves n2 -> n3 beside P -> n0 -> the basic node (n1), n2 is lost, and
+      // P sends 1: told the retry of Q's proxy on n3 stopped in front of Q on
+      // its way there, that proxy ends and has P, the peer Q was given,
+      // announced dead (OwnRetryStoppedEnds, peer here); the broker passes that
+      // word to n1 ahead of the 1, which Q's proxy on n0 forwards only once n1
+      // takes Q in, so n1 ended Q at 0, refusing the 1 that P's closing behind
+      // counts (seed 870,000,042,422, P fixed, 64:300 companions).
       {"n4 b1 k25 p3 q2 Q>3 d23 d32 T0 d23 d33 x2[0,0,0,0] d20 d23 Q>0 d21 P+ d30 d03 d30 "
        "d30 d03 d03 d30 d30 d30 d03 d03 d03 d10 d30 d03 d30 d30 d30 d30 d30 d03 d30 d10 d10 "
        "d30 d10 d10 d30 d30 d03 d03 d30 d03 d30 d03 d30 d03 d30 d10 d10 d03 d30 d30 d03 d30 "
@@ -12492,23 +12452,23 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // moving, with 64:300 companions or none).
       {"n3 b2 p0 q2 P>1 d01 d10 d01 Q* T0 d12 d20 d20 d01 d10 d01 P>2 x1[0,0,1] d12 T1 d12 P* Q>0",
        false},
-      // Still open: Q moves n0 -> n1 -> n0, P n3 -> n1 -> n4, and n3 is
-      // lost: Q, come to the basic node (n0), reads P's 1-3 and is told
-      // nothing of the 4 (seed 752,000,120,551, P moving; so too seed
-      // 755,000,057,196, P moving, 64:300 companions). Having a proxy of
-      // the basic forms send its event again wherever a port passed it on
-      // to the lost node mends both, but where that port is still an end it
-      // leaves seeds 716,000,113,341 and 520,000,065,005 (P moving) never
-      // told. Now ends well: the closing passed back to Q counts what P's
-      // earlier selves sent by other nodes, and P's self is announced dead
-      // in its place (EarlierSelvesSentToBasicPeer, at a loss's closing).
+      // Still open: Q moves n0 -> n1 -> n0, P n3 -> n1 -> n4, and n3 is lost:
+      // Q, come to the basic node (n0), reads P's 1-3 and is told nothing of
+      // the 4 (seed 752,000,120,551, P moving; so too seed 755,000,057,196, P
+      // moving, 64:300 companions). Having a proxy of the basic forms send its
+      // event again wherever a port passed it on to the lost node mends both,
+      // but where that port is still an end it leaves seeds 716,000,113,341 and
+      // 520,000,065,005 (P moving) never told. It ends well: the closing passed
+      // back to Q counts what P's earlier selves sent by other nodes, and P's
+      // self is announced dead in its place (EarlierSelvesSentToBasicPeer, at a
+      // loss's closing).
       {"n5 b0 p3 q0 Q>1 P>1 d31 d01 d13 d31 d10 T1 P+ P>4 d01 d10 d14 T2 x3[0,0,0,0,0] T0 d30 Q+ "
        "d32 d41 P+ d01 Q+ d14 d40 Q>0 d10 P* d01 d40 d40 P+ d01 d10 d04",
        false},
-      // Still open: P moves n1 -> n4 -> n0, Q n0 -> n4 -> the basic node
-      // (n3), and n1 is lost: P ends, told, and Q, having read P's 1, is
-      // told by nobody (seed 775,000,045,202, P moving). Now ends well by
-      // the same rule (EarlierSelvesSentToBasicPeer, at a loss's closing).
+      // Still open: P moves n1 -> n4 -> n0, Q n0 -> n4 -> the basic node (n3),
+      // and n1 is lost: P ends, told, and Q, having read P's 1, is told by
+      // nobody (seed 775,000,045,202, P moving). It ends well by the same rule
+      // (EarlierSelvesSentToBasicPeer, at a loss's closing).
       {"n5 b3 p1 q0 P* Q>4 d04 d40 d04 T0 P>4 d41 d14 d14 d40 T1 Q* Q+ d41 d14 P>0 d40 d10 Q>3 "
        "d44 d43 d34 d43 x1[0,0,0,0,0] d43 d10 T2 d12 P+ d34 T3 Q+",
        false},
@@ -12521,16 +12481,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node hears up to that closing just what it hears where the last of
       // it went with the loss: P drops a message it could have read.
       {"n5 b0 p0 q2 P* d02 Qr Q+ d20 Q>1 d21 d12 T0 d21 P+ d10 P+ Q>3 x2[0,0,0,0,0]", false},
-      // Once open, now kept by DeadAnnouncedInStead: P moves n1 -> the basic
-      // node (n2) -> n0, Q n2 -> n0 -> n2, and n1 is lost with 116 companions:
-      // Q's end there is ended and P, on its way to n0, was told by nobody.
-      // Before, this script failed from 64 companions and ended well with 63,
-      // so it rested on how much a node remembered (seed 774,000,019,590, P
-      // moving, 64:300 companions; so too 773,000,010,466, the pipe made on the
-      // basic node (n1), n3 and then n2 lost with 173 companions). Now
-      // announced_in_stead_ keeps the death announced in the basic node's stead
-      // apart from the companions' broadcasts, and the script ends well from 0
-      // to 300 companions.
+      // Kept by DeadAnnouncedInStead: P moves n1 -> the basic node (n2) -> n0,
+      // Q n2 -> n0 -> n2, and n1 is lost with 116 companions: Q's end there is
+      // ended and P, on its way to n0, was told by nobody. Without it, this
+      // script fails from 64 companions and ended well with 63, so it rested on
+      // how much a node remembered (seed 774,000,019,590, P moving, 64:300
+      // companions; so too 773,000,010,466, the pipe made on the basic node
+      // (n1), n3 and then n2 lost with 173 companions). announced_in_stead_
+      // keeps the death announced in the basic node's stead apart from the
+      // companions' broadcasts, and the script ends well from 0 to 300
+      // companions.
       {"n3 b2 k116 p1 q2 P>2 Q>0 d12 d21 d20 d02 T1 Q>2 d02 d12 d20 d22 T0 d02 d20 d02 d21 d20 "
        "d21 x1[0,0,2] d12 d12 d02 d12 P>0",
        false},
@@ -12686,11 +12646,11 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q2 P>3 d03 d30 d03 d32 Q>4 T0 d24 d42 d24 T1 d43 P>0 d30 x2[0,0,0,0,0] Q+ d03 "
        "Q>0 d24 d43 d23 d20",
        true},
-      // Once failed, holds now, so too with P fixed: Q moves n3 -> n2 -> n0 of
-      // the basic forms, P on n3 sends 1 and 2, and n3 is lost. n0 takes Q up
-      // pointing at P on n3 and, told of the loss, ended Q alone with nothing
-      // in sequence, refusing the 1 and 2 Q's proxy on n2 forwards after;
-      // that proxy's closing counts both (seed 1,340,000,083,195, P fixed).
+      // So too with P fixed: Q moves n3 -> n2 -> n0 of the basic forms, P on n3
+      // sends 1 and 2, and n3 is lost. n0 takes Q up pointing at P on n3 and,
+      // told of the loss, ended Q alone with nothing in sequence, refusing the
+      // 1 and 2 Q's proxy on n2 forwards after; that proxy's closing counts
+      // both (seed 1,340,000,083,195, P fixed). It ends well.
       {"n4 b0 p3 q3 x1[0,0,0,0] d13 Q>2 P* d32 d23 d33 d32 d23 d32 d23 T0 P+ x3[0,0,4,0] Q>0",
        false},
       // Still open, the same by a loss told again: n0 of the basic forms,
@@ -12947,11 +12907,11 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-pointed at Q and which stands unanswered (seed 818,000,006,627,
       // P moving).
       {"n4 b0 p2 q1 Q* Q>0 d10 T0 d01 P>0 d20 x1[2,0,1,0] Q+", true},
-      // Once failed, holds now: Q moves n1 -> n0 -> n3 -> the basic node (n2),
-      // P n3 -> n0 -> n2, and n1 is lost: Q's 3 and 4, sent from n2 to P's old
-      // proxy on n3 and on to the one on n0, went with that proxy, which n0
-      // announced dead, though the closing P got counted them: P waited
-      // for them (seed 819,800,245,238, P moving).
+      // Q moves n1 -> n0 -> n3 -> the basic node (n2), P n3 -> n0 -> n2, and n1
+      // is lost: Q's 3 and 4, sent from n2 to P's old proxy on n3 and on to the
+      // one on n0, went with that proxy, which n0 announced dead, though the
+      // closing P got counted them: P waited for them (seed 819,800,245,238, P
+      // moving). It ends well.
       {"n4 b2 p3 q1 Q>0 d10 d01 d10 T0 Q* d03 Q>3 d03 Pr P+ P>0 d03 T1 d30 d30 d30 d30 d03 T2 "
        "d03 P>2 d30 Q>2 d32 x1[0,0,0,0] d30 T4 Q+ Q+ d12 d02 d20 Q+ d23 d32 d10 d03 d02 d32",
        false},
@@ -12963,11 +12923,11 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 P* d11 d11 Q* P>0 d10 d01 d11 T0 d10 Q* P+ Qr d01 Q>2 d12 T1 d10 d11 d01 "
        "d11 d21 d12 d11 Q>1 d21 d12 d12 d21 d11 d21 d11 d21 d11 d11 x1[8,0,0]",
        true},
-      // Once failed, holds now: P moves n1 -> n4 -> the basic node (n0) and Q
-      // n3 -> n1, and n3 is lost: n4 passes P's self the event re-pointing it
-      // at Q and a closing at 1, then announces P's proxy there dead, which
-      // ends Q after P's 1, while P on n0, its peer Q, was never told (seed
-      // 812,000,095,180, P moving).
+      // P moves n1 -> n4 -> the basic node (n0) and Q n3 -> n1, and n3 is lost:
+      // n4 passes P's self the event re-pointing it at Q and a closing at 1,
+      // then announces P's proxy there dead, which ends Q after P's 1, while P
+      // on n0, its peer Q, was never told (seed 812,000,095,180, P moving).
+      // It ends well.
       {"n5 b0 p1 q3 P>4 d14 d41 d14 d43 T0 P+ d43 P>0 Q>1 d31 d40 d31 d04 d13 d14 T2 d31 "
        "x3[0,1,0,0,0] d32 Q+",
        false},
@@ -13043,12 +13003,11 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q1 Q>2 d12 T0 d21 d12 Q+ d23 d23 P>0 d30 d03 d30 x1[0,0,0,0] T1 Pr P>3 d03 T2 P+ "
        "d13 d30 d30 d03 d30 d03 d03 d30 d32 d02 d32 x3[1,0,0,0]",
        true},
-      // Once failed, holds now: P moves n0 -> n1 -> n3, Q n3 -> n4 -> the basic
-      // node (n0), Q sending 1 carrying a port through P's proxy on n0, and n3
-      // is lost, then n4: the carried port's proxy on n0, its previous and its
-      // peer on n4, passes on its previous's late event after n4's loss and
-      // was left, as no closing ever came back to it (seed 850,000,076,537,
-      // P moving).
+      // P moves n0 -> n1 -> n3, Q n3 -> n4 -> the basic node (n0), Q sending 1
+      // carrying a port through P's proxy on n0, and n3 is lost, then n4: the
+      // carried port's proxy on n0, its previous and its peer on n4, passes on
+      // its previous's late event after n4's loss and was left, as no closing
+      // ever came back to it (seed 850,000,076,537, P moving). It ends well.
       {"n5 b0 p0 q3 P>1 Q>4 d34 d43 T1 d34 Q* d40 d01 d01 T0 d10 P>3 d01 d40 d01 d04 d10 d01 "
        "x3[0,0,0,0,0] d14 d31 d14 d10 Q>0 d10 d44 d04 d04 d40 d44 x4[3,0,0,0,0]",
        false},
@@ -13096,32 +13055,30 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d03 d02 Pr d20 Pr Qr d02 d00 d00 d20 d02 d20 Q>3 d02 d23 Pr T3 d20 d20 Qr Pr Qr d32 d32 "
        "Pr Qr d02 d23 d23 d32 d23 d32 d20 Pr d20 d00 d20 d00 Pr Qr",
        false},
-      // Once open, now kept by DeadAnnouncedInStead, heard: Q moves n2 -> n4
-      // -> the basic node (n3), where P is, -> n0, and n2 is lost with 24
-      // companions or more: n4 announces P dead, n3 ends it, and Q on n0 was
-      // never told; with 22 it ended well (seed 811,000,094,303, P fixed,
-      // 64:300 companions; so too, Q moving n2 -> n3 -> n0 as P comes to n3
-      // from n1, and n1 lost with 24 companions or more, n2 announcing P
-      // dead; with 23 it ended well: seed 815,000,089,069, P moving). Now
-      // the broker marks that death as made in n3's stead, n0 keeps it apart
-      // from the companions' deaths, and the script ends well from 0 to 300
-      // companions.
+      // Kept by DeadAnnouncedInStead, heard: Q moves n2 -> n4 -> the basic node
+      // (n3), where P is, -> n0, and n2 is lost with 24 companions or more: n4
+      // announces P dead, n3 ends it, and Q on n0 was never told; with 22 it
+      // ended well (seed 811,000,094,303, P fixed, 64:300 companions; so too, Q
+      // moving n2 -> n3 -> n0 as P comes to n3 from n1, and n1 lost with 24
+      // companions or more, n2 announcing P dead; with 23 it ended well: seed
+      // 815,000,089,069, P moving). The broker marks that death as made in n3's
+      // stead, n0 keeps it apart from the companions' deaths, and the script
+      // ends well from 0 to 300 companions.
       {"n5 b3 k24 p3 q2 Q>4 d24 d42 T0 d24 d43 x2[0,0,0,0,0] d23 Q>3 d43 d34 T1 Q>0", false},
-      // Once open, now kept by DeadAnnouncedInStead: Q moves n2 -> n0 -> the
-      // basic node (n1), where P is, and back to n0, and n2 is lost with 67
-      // companions: P ends, and n0, the broker, took Q in from n1 past its
-      // memory of the proxy it announced dead there, so Q was told by nobody.
-      // Before, this script failed from 67 companions and ended well with 66,
-      // so it rested on how much a node remembered (seed 865,000,042,915, P
-      // moving, 64:300 companions; so too seeds 900,000,020,240, P moving n0 ->
-      // n1 first, from 66 companions, 899,000,078,156, P n2 -> n1, and
-      // 1,260,000,022,381, P n2 -> n1, from 67). So too seed 850,000,137,050, P
-      // moving, 64:300 companions (from 64 companions; 63 ended well): Q moves
-      // n0 -> the basic node (n2) -> n0 and P n1 -> n0 -> n2 beside it, n1 is
-      // lost, and n0 announces P there dead in n2's stead. Now
-      // announced_in_stead_ keeps the death announced in the basic node's stead
-      // apart from the companions' broadcasts, and the script ends well from 0
-      // to 300 companions.
+      // Kept by DeadAnnouncedInStead: Q moves n2 -> n0 -> the basic node (n1),
+      // where P is, and back to n0, and n2 is lost with 67 companions: P ends,
+      // and n0, the broker, took Q in from n1 past its memory of the proxy it
+      // announced dead there, so Q was told by nobody. Without it, this script
+      // fails from 67 companions and ended well with 66, so it rested on how
+      // much a node remembered (seed 865,000,042,915, P moving, 64:300
+      // companions; so too seeds 900,000,020,240, P moving n0 -> n1 first, from
+      // 66 companions, 899,000,078,156, P n2 -> n1, and 1,260,000,022,381, P n2
+      // -> n1, from 67). So too seed 850,000,137,050, P moving, 64:300
+      // companions (from 64 companions; 63 ended well): Q moves n0 -> the basic
+      // node (n2) -> n0 and P n1 -> n0 -> n2 beside it, n1 is lost, and n0
+      // announces P there dead in n2's stead. announced_in_stead_ keeps the
+      // death announced in the basic node's stead apart from the companions'
+      // broadcasts, and the script ends well from 0 to 300 companions.
       {"n3 b1 k67 p1 q2 Q>0 d20 d02 d20 T0 Q>1 x2[0,0,0] d01 d01 d10 T1 d21 d01 Q>0", false},
       // Still open: Q moves n2 -> n4 -> the basic node (n0), P n4 -> n2 ->
       // n0, and n4 is lost: P's proxy on n2, waiting for its answer, tells
@@ -13183,15 +13140,15 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p0 q1 Q* P>1 d10 Q>2 d01 d10 d12 d21 T1 d12 d01 d10 d20 d01 d01 d01 d10 d01 d11 "
        "d12 d20 d01 Q>1 d21 d12 T2 x2[0,1,0] d21 Q>0 d10 d01 d10 d01 d11",
        true},
-      // Once open, now ended by NoteBasicSelfPointsAtProxy, broadcast first:
-      // P moves n2 -> the basic node (n3) and Q n2 -> n1, and n1 is lost,
-      // then n2: P's proxy on n2 passes Q's proxy's event on to P before n2
-      // hears of the loss, and n3, which saw n1 lost first, re-points P at
-      // Q's self there; n2's straight words of the deaths go with n2. The
-      // one broadcast that gets out, by the broker, is now Q's proxy's own,
-      // which reaches P ahead of the event, still pointing at that proxy,
-      // and ends it short of Q's 1 and 2, held unread, as such a node ends
-      // a port at a death (seed 863,000,028,115, P moving).
+      // Ended by NoteBasicSelfPointsAtProxy, broadcast first: P moves n2 -> the
+      // basic node (n3) and Q n2 -> n1, and n1 is lost, then n2: P's proxy on
+      // n2 passes Q's proxy's event on to P before n2 hears of the loss, and
+      // n3, which saw n1 lost first, re-points P at Q's self there; n2's
+      // straight words of the deaths go with n2. The one broadcast that gets
+      // out, by the broker, is now Q's proxy's own, which reaches P ahead of
+      // the event, still pointing at that proxy, and ends it short of Q's 1 and
+      // 2, held unread, as such a node ends a port at a death (seed
+      // 863,000,028,115, P moving).
       {"n4 b3 p2 q2 P>3 Q* Q+ Q>1 d21 d23 d32 d23 d22 d23 d32 d12 d23 d32 d21 x1[0,0,1,0] d12 "
        "d22 d12 T0 d20 x2[0,0,0,3]",
        false},
@@ -13214,14 +13171,13 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d30 d30 x3[0,0,2,0] d12 d32 d32 d02 d02",
        true},
       // P moves the basic node (n4) -> n2 -> n3, Q n1 -> n0, and n3 is lost
-      // with 24 companions or more with P on its way there: n4 announces
-      // P's proxy there dead, and n0 takes Q in after the companions' dead
-      // proxies have pushed that proxy out of its memory of the dead. Q's
-      // proxy on n1, which gave Q that proxy for its peer, passes its death
-      // on to n0 behind Q (DeadPassedBehindSelf). Before, n0 passed Q's
-      // event on to it, which n4's forms drop, so Q was told by nobody and
-      // its proxy on n1 waited (seed 840,000,030,592, P moving, 64:300
-      // companions; from 24).
+      // with 24 companions or more with P on its way there: n4 announces P's
+      // proxy there dead, and n0 takes Q in after the companions' dead proxies
+      // have pushed that proxy out of its memory of the dead. Q's proxy on n1,
+      // which gave Q that proxy for its peer, passes its death on to n0 behind
+      // Q (DeadPassedBehindSelf). Without it, n0 passed Q's event on to it,
+      // which n4's forms drop, so Q was told by nobody and its proxy on n1
+      // waited (seed 840,000,030,592, P moving, 64:300 companions; from 24).
       {"n5 b4 k24 p4 q1 P>2 d42 T0 P>3 x3[0,0,0,0,0] d30 d31 Q>0 d32", false},
       // P moves n4 -> n3 -> the basic node (n1), Q n0 -> n3 -> n1 -> n2
       // after it, and n4 is lost with Q's 2: P's proxy on n3 tells Q's self
@@ -13278,15 +13234,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p4 q3 Q>0 d30 T0 P* d43 d03 Q>2 d02 T1 d34 d20 d30 Q+ d02 Q+ Q+ d30 d02 d02 Q>3 "
        "d24 d23 d24 T2 d32 d23 d24 x2[0,0,0,0,2] d23 d24",
        true},
-      // Once open from 24 companions (23 ended well), now kept by
-      // DeadAnnouncedInStead, heard, the shape of the row of seed
-      // 811,000,094,303 with P's first node lost: Q moves n3 -> n1 -> the
-      // basic node (n2), where P came from n4, -> n0, and n4 is lost: Q on
-      // n0 was never told (seed 910,000,056,136, P moving, 64:300
-      // companions; so too seeds 899,000,025,476, Q's first node lost, and
-      // 899,000,007,273, from 28 companions). Now the broker marks P's death
-      // as made in n2's stead, n0 keeps it apart from the companions'
-      // deaths, and the script ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead, heard, the shape of the row of seed
+      // 811,000,094,303 with P's first node lost: Q moves n3 -> n1 -> the basic
+      // node (n2), where P came from n4, -> n0, and n4 is lost: Q on n0 was
+      // never told (seed 910,000,056,136, P moving, 64:300 companions; so too
+      // seeds 899,000,025,476, Q's first node lost, and 899,000,007,273, from
+      // 28 companions). The broker marks P's death as made in n2's stead, n0
+      // keeps it apart from the companions' deaths, and the script ends well
+      // from 0 to 300 companions.
       {"n5 b2 k24 p4 q3 Q>1 d31 d13 T0 d31 d14 P>2 d42 d24 d42 T1 Q>2 d21 d12 x4[0,0,0,0,0] d12 "
        "T2 d42 Q>0",
        false},
@@ -13345,17 +13300,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 k2 p1 q2 Q>3 P+ d12 d23 T0 d32 Q>0 d23 d30 d23 d30 P+ T1 Q>3 d03 d01 P+ d03 d30 d12 "
        "d13 d30 d03 d23 d31 d30 d03 x2[0,0,0,0] d20 d30",
        true},
-      // Once failed, holds now: P moves n3 -> n1, beside Q, and sends 1, n3 is
-      // lost, and Q moves n1 -> n0 -> the basic node (n2). Told the retry of
-      // Q's proxy on n1 stopped in front of Q, that proxy ends and has P
-      // announced dead (OwnRetryStoppedEnds, peer here); the broker passes that
-      // word to n2 ahead of the 1 and the closing, which Q's proxy on n0 holds
-      // until n2 took Q in, so n2 ended Q at 0, refused the 1, and took the
-      // closing counting it as Q's end (seed 892,000,030,981, P moving,
-      // 64:300 companions; as seed 870,000,042,422 above; from 2 to 8
-      // companions in this form, 48 to 170 in the seed's, and the same with
-      // the memories of losses made large: it does not rest on how much a
-      // node remembers).
+      // P moves n3 -> n1, beside Q, and sends 1, n3 is lost, and Q moves n1 ->
+      // n0 -> the basic node (n2). Told the retry of Q's proxy on n1 stopped in
+      // front of Q, that proxy ends and has P announced dead
+      // (OwnRetryStoppedEnds, peer here); the broker passes that word to n2
+      // ahead of the 1 and the closing, which Q's proxy on n0 holds until n2
+      // took Q in, so n2 ended Q at 0, refused the 1, and took the closing
+      // counting it as Q's end (seed 892,000,030,981, P moving, 64:300
+      // companions; as seed 870,000,042,422 above; from 2 to 8 companions in
+      // this form, 48 to 170 in the seed's, and the same with the memories of
+      // losses made large: it does not rest on how much a node remembers).
       {"n4 b2 k8 p3 q1 P>1 d31 T0 d13 d31 d11 P+ x3[0,1,0,0] d30 d01 d31 d32 Q>0 d01 d20 d10 d20 "
        "d10 d10 d01 d10 d10 d01 d10 d10 d01 d01 d10 d20 d20 d10 d20 T1 Q>2",
        false},
@@ -13394,15 +13348,14 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 k23 p4 q2 P+ P* P+ P* d42 Q>1 P>2 d21 T0 Q>4 d42 x4[96,0,3,0,0] d41 d12 d21 d42 "
        "d12 d42 d42 T1 d42 P>0",
        true},
-      // Once open from 34 companions (33 ended well), now kept by
-      // DeadAnnouncedInStead, heard: Q moves n1 -> the basic node (n3) -> n0
-      // as P moves n2 -> n3, and n2 is lost: n1 announces P dead, which ends
-      // P on n3, but n0 took Q's self in from n3 pointing at P more
-      // announcements after that word than it remembered, and Q was never
-      // told (seed 920,000,174,253, P moving, 64:300 companions, where a
-      // port was left too). Now the broker marks that death as made in n3's
-      // stead, n0 keeps it apart from the companions' deaths, and the script
-      // ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead, heard: Q moves n1 -> the basic node (n3)
+      // -> n0 as P moves n2 -> n3, and n2 is lost: n1 announces P dead, which
+      // ends P on n3, but n0 took Q's self in from n3 pointing at P more
+      // announcements after that word than it remembered, and Q was never told
+      // (seed 920,000,174,253, P moving, 64:300 companions, where a port was
+      // left too). The broker marks that death as made in n3's stead, n0 keeps
+      // it apart from the companions' deaths, and the script ends well from 0
+      // to 300 companions.
       {"n4 b3 k34 p2 q1 Q>3 d13 d31 P>3 T0 d23 d32 d23 T1 d31 x2[0,0,0,0] d13 d13 d23 Q>0", false},
       // P moves n1 -> n0 and Q n0 -> the basic node (n2) -> n0; P sends 1,
       // which goes by Q's proxy on n0 to Q's self on n2 and on to Q back
@@ -13497,31 +13450,30 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 k1 p1 q2 Q* P* d21 d12 P* d21 P+ d12 d12 P+ d21 d12 d21 d12 d12 d21 d11 x1[0,0,3] "
        "d12 d10 d12 d12 Q>0 d20 d02 x2[0,0,0] T0",
        true},
-      // Once open, now ended by NoteBasicSelfPointsAtProxy, broadcast first,
-      // the same re-pointed by an event: the pipe on n2; Q moves to n3, P to
-      // the basic node (n1), and n3 is lost, then n2. P's proxy on n2 had
-      // passed P the event of Q's proxy there, re-pointing it at Q on n3,
-      // before n2 saw that loss; n1 takes the event up after it saw the
-      // loss, and n2's word behind the event that Q is dead
-      // (TellSelfDeadWherePassed) goes with n2 (seed 1,060,000,150,028, P
-      // moving, 64:300 companions; the script failed with none). Only n2
-      // knew of the event; the first broadcast that gets out, by the
-      // broker, is now Q's proxy's own, which reaches n1 ahead of the
-      // event and ends P pointing at that proxy, short of Q's 1, held
-      // unread, and of the 2 and 3 behind it.
+      // Ended by NoteBasicSelfPointsAtProxy, broadcast first, the same
+      // re-pointed by an event: the pipe on n2; Q moves to n3, P to the basic
+      // node (n1), and n3 is lost, then n2. P's proxy on n2 had passed P the
+      // event of Q's proxy there, re-pointing it at Q on n3, before n2 saw that
+      // loss; n1 takes the event up after it saw the loss, and n2's word behind
+      // the event that Q is dead (TellSelfDeadWherePassed) goes with n2 (seed
+      // 1,060,000,150,028, P moving, 64:300 companions; the script failed with
+      // none). Only n2 knew of the event; the first broadcast that gets out, by
+      // the broker, is now Q's proxy's own, which reaches n1 ahead of the event
+      // and ends P pointing at that proxy, short of Q's 1, held unread, and of
+      // the 2 and 3 behind it.
       {"n4 b1 p2 q2 P* Q>3 P>1 d23 d21 T0 d32 T1 d23 d12 d21 d12 Q* Q+ d23 d32 d32 Q* d32 d32 d32 "
        "x3[0,1,0,0] d32 d20 d31 x2[198,4,0,0] d21",
        false},
-      // Once open, now ended by NoteBasicSelfPointsAtProxy, broadcast first,
-      // the same by words behind the event: the pipe on n1; Q moves to n3, P
-      // to the basic node (n4), and n3 is lost, then n1. P's proxy on n1 had
-      // passed P the event of Q's proxy there, re-pointing it at Q on n3,
-      // and Q's 1, before n1 saw that loss; n4 takes them up after it saw
-      // the loss, and n1's words behind them on that channel that Q, the
-      // proxy and P are dead go with n1. Its announcement of P, by the
-      // broker, once the one broadcast to get out, ended nothing; Q's
-      // proxy's own now goes first and ends P ahead of the event, short of
-      // Q's 1 coming behind it (seed 1,320,000,016,310, P moving).
+      // Ended by NoteBasicSelfPointsAtProxy, broadcast first, the same by words
+      // behind the event: the pipe on n1; Q moves to n3, P to the basic node
+      // (n4), and n3 is lost, then n1. P's proxy on n1 had passed P the event
+      // of Q's proxy there, re-pointing it at Q on n3, and Q's 1, before n1 saw
+      // that loss; n4 takes them up after it saw the loss, and n1's words
+      // behind them on that channel that Q, the proxy and P are dead go with
+      // n1. Its announcement of P, by the broker, once the one broadcast to get
+      // out, ended nothing; Q's proxy's own now goes first and ends P ahead of
+      // the event, short of Q's 1 coming behind it (seed 1,320,000,016,310, P
+      // moving).
       {"n5 b4 p1 q1 Q>3 P>4 d14 d41 d13 T0 d14 d31 d41 d13 Q+ T1 d31 d31 x3[0,0,0,0,0] d31 d34 "
        "d10 d04 x1[1,0,0,0,2] d14",
        false},
@@ -13595,18 +13547,17 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q1 P>4 d24 d42 d24 d41 x3[0,0,0,0,0] T0 d34 Q* d14 P+ d41 d41 Q>0 Pr P+ d41 d10 "
        "d01 P>0 d10 d40 d10 d04 T2 T1 Q+ d40 d01 d04 d40 d01 d10 d41 x4[0,0,0,0,0]",
        true},
-      // Once failed, holds now: with no node of the basic forms, P moves n2 ->
-      // n1 -> n0, Q sends 1 and moves n2 -> n0 -> n3, and n1 is lost with 64
-      // companions: Q comes to n3 ended, counting P's 1, and the event
-      // re-pointing it at P's self on n1, which n3 no longer remembers lost
-      // and so takes for a node of the basic forms, has Q announced dead in
-      // place of telling it; that ends Q's proxy on n0 before P's 1 reaches
-      // it, and Q waited for it (seed 1,080,000,070,491, P moving, 64:300
-      // companions, with and without a basic node; ends well with 63).
-      // The ended mark did not close it: n3 handles n1's loss while no
-      // port there names n1, so nothing marks n1 ended when Q comes; neither
-      // Q nor the event says n1 is lost, and only the broker, asked while
-      // the step waited, could (a listed limit).
+      // With no node of the basic forms, P moves n2 -> n1 -> n0, Q sends 1 and
+      // moves n2 -> n0 -> n3, and n1 is lost with 64 companions: Q comes to n3
+      // ended, counting P's 1, and the event re-pointing it at P's self on n1,
+      // which n3 no longer remembers lost and so takes for a node of the basic
+      // forms, has Q announced dead in place of telling it; that ends Q's proxy
+      // on n0 before P's 1 reaches it, and Q waited for it (seed
+      // 1,080,000,070,491, P moving, 64:300 companions, with and without a
+      // basic node; ends well with 63). The ended mark did not close it: n3
+      // handles n1's loss while no port there names n1, so nothing marks n1
+      // ended when Q comes; neither Q nor the event says n1 is lost, and only
+      // the broker, asked while the step waited, could (a listed limit).
       {"n4 k64 p2 q2 P>1 d21 d12 T0 P>0 d10 T1 Q+ d21 x1[2,0,0,0] P+ d02 d12 d20 d20 d10 d20 Q>0 "
        "d20 d20 d10 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
        "d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 d20 "
@@ -13651,12 +13602,12 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p2 q4 Q>2 d42 T0 d24 d42 P>1 d21 Q>3 d22 d12 x4[0,0,0,0,0] d41 d21 d23 T2 d21 d12 "
        "Q>1 d31 d32 d23 d23 d13 d31 d31 d11 d31 d11 d42",
        false},
-      // Once failed, holds now: Q moves n4 -> n3 and n4 is lost, Q's first
-      // proxy's event come; Q moves on n3 -> n2 -> n0, P n3 -> the basic node
-      // (n1), its 1 gone to n4. n3 announces P's proxy there and P's self on n1
-      // dead, and Q's 1, forwarded to that proxy, and Q's closing never reached
-      // P, taken up on n1 only after: P waited, told by nobody (seed
-      // 1,210,000,030,177, P moving).
+      // Q moves n4 -> n3 and n4 is lost, Q's first proxy's event come; Q moves
+      // on n3 -> n2 -> n0, P n3 -> the basic node (n1), its 1 gone to n4. n3
+      // announces P's proxy there and P's self on n1 dead, and Q's 1, forwarded
+      // to that proxy, and Q's closing never reached P, taken up on n1 only
+      // after: P waited, told by nobody (seed 1,210,000,030,177, P moving).
+      // It ends well.
       {"n5 b1 p3 q4 Q>3 d43 d34 d43 x4[0,0,0,0,0] T0 Q>2 P+ d33 d43 d32 P>1 d32 d31 d23 d13 d31 "
        "d32 T1 Q>0 d40 d13 d23 d32 d20 d33 T3 Q+ d20 d32 d01 d20",
        false},
@@ -13679,38 +13630,38 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q2 Q* P>0 d20 d02 Q>0 T0 d20 d20 d20 Pr T1 P>1 d01 d02 d10 d01 d02 x2[9,0,0] "
        "d21 d10 d20 d10 x1[0,0,0] d20",
        true},
-      // Once open, now kept by DeadAnnouncedInStead: Q moves n1 -> n0 -> the
-      // basic node (n2), P n0 -> n2 -> n0, and n1 is lost with 64 companions.
-      // n0 ends the pipe and announces P's self and Q's self on n2 dead in n2's
-      // stead, P's self there on its way back to n0 already (n2 does not act on
-      // a word of its own proxy). The words of n2's proxies to the companions
-      // pushed both out of n0's 64-entry memory of the dead before P came: n0
-      // took it up live, its peer (Q, ended on n2) and its earlier self not
-      // known dead (AcceptPort, peer_gone and referrer_gone), and n2,
-      // re-pointing Q at P, told it nothing (seed 1,160,000,099,877, P moving,
-      // 64:300 companions; before, this script failed from 64 companions, 63
-      // ending well). n2 cannot say whether it holds Q, and n0 keeps no port of
-      // the pipe once its proxies went as dead ones, so only a memory of the
-      // deaths n0 announced can tell P (Listed limits: what this node remembers
-      // dead stands in for AskPeerHeld). Now announced_in_stead_ keeps the
-      // death announced in the basic node's stead apart from the companions'
+      // Kept by DeadAnnouncedInStead: Q moves n1 -> n0 -> the basic node (n2),
+      // P n0 -> n2 -> n0, and n1 is lost with 64 companions. n0 ends the pipe
+      // and announces P's self and Q's self on n2 dead in n2's stead, P's self
+      // there on its way back to n0 already (n2 does not act on a word of its
+      // own proxy). The words of n2's proxies to the companions pushed both out
+      // of n0's 64-entry memory of the dead before P came: n0 took it up live,
+      // its peer (Q, ended on n2) and its earlier self not known dead
+      // (AcceptPort, peer_gone and referrer_gone), and n2, re-pointing Q at P,
+      // told it nothing (seed 1,160,000,099,877, P moving, 64:300 companions;
+      // without it, this script fails from 64 companions, 63 ending well). n2
+      // cannot say whether it holds Q, and n0 keeps no port of the pipe once
+      // its proxies went as dead ones, so only a memory of the deaths n0
+      // announced can tell P (Listed limits: what this node remembers dead
+      // stands in for AskPeerHeld). announced_in_stead_ keeps the death
+      // announced in the basic node's stead apart from the companions'
       // broadcasts, and the script ends well from 0 to 300 companions.
       {"n3 b2 k64 p0 q1 Q>0 d10 d01 P>2 d02 T0 d10 d00 T1 Q>2 d02 d20 d02 d02 d20 d02 x1[0,0,0] "
        "d20 d02 d20 d12 d02 P>0",
        false},
-      // Once open, now kept by DeadAnnouncedInStead, so too with P gone first:
-      // P moves n0 -> the basic node (n2), Q n1 -> n0 -> n2 beside it, and n1
-      // is lost with 64 companions. n2 hears of it first, the words of its
-      // proxies to the companions going to n0 ahead of P's self, which moves
-      // back to n0 before n0 hears. n0 ends the pipe and announces P's self and
-      // Q on n2 dead in n2's stead, which ends Q; the 64 words pushed both out
-      // of n0's memory of the dead before P's self came, taken up live
-      // (AcceptPort, peer_gone and referrer_gone), and n2, re-pointing Q at it,
-      // told it nothing (seed 2,250,000,013,445, P moving, 64:300 companions;
-      // before, this script failed from 64 companions, 63 ending well, and a
-      // memory of 4096 ended it). Now announced_in_stead_ keeps the death
-      // announced in the basic node's stead apart from the companions'
-      // broadcasts, and the script ends well from 0 to 300 companions.
+      // Kept by DeadAnnouncedInStead, so too with P gone first: P moves n0 ->
+      // the basic node (n2), Q n1 -> n0 -> n2 beside it, and n1 is lost with 64
+      // companions. n2 hears of it first, the words of its proxies to the
+      // companions going to n0 ahead of P's self, which moves back to n0 before
+      // n0 hears. n0 ends the pipe and announces P's self and Q on n2 dead in
+      // n2's stead, which ends Q; the 64 words pushed both out of n0's memory
+      // of the dead before P's self came, taken up live (AcceptPort, peer_gone
+      // and referrer_gone), and n2, re-pointing Q at it, told it nothing (seed
+      // 2,250,000,013,445, P moving, 64:300 companions; without it, this script
+      // fails from 64 companions, 63 ending well, and a memory of 4096 ended
+      // it). announced_in_stead_ keeps the death announced in the basic node's
+      // stead apart from the companions' broadcasts, and the script ends well
+      // from 0 to 300 companions.
       {"n3 b2 k64 p0 q1 P>2 Q>0 d10 d01 T1 d10 Q>2 d02 d00 d20 d02 d20 d02 d02 d02 d20 d20 "
        "x1[0,0,0] d12 d02 d02 T0 P>0",
        false},
@@ -13732,28 +13683,27 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P>0 Q>0 d12 d20 T2 Q+ d02 d01 d20 d01 d10 d01 "
        "T1 d10 x2[1,0,0] d21 x1[26,0,0]",
        true},
-      // Once open, now kept by DeadAnnouncedInStead, so too: Q moves n2 -> the
-      // basic node (n1), P n0 -> n1 -> n0, and n2 is lost with 67 companions;
-      // n0 announces P's self and Q on n1 dead in n1's stead, n1's words of its
-      // proxies to the companions pushed both out before P's self came back,
-      // and P was taken up live pointing at Q, ended on n1 (seed
-      // 1,150,000,076,967, P moving, 64:300 companions; before, this script
-      // failed from 67 companions, 66 ending well). Now announced_in_stead_
-      // keeps the death announced in the basic node's stead apart from the
+      // Kept by DeadAnnouncedInStead, so too: Q moves n2 -> the basic node
+      // (n1), P n0 -> n1 -> n0, and n2 is lost with 67 companions; n0 announces
+      // P's self and Q on n1 dead in n1's stead, n1's words of its proxies to
+      // the companions pushed both out before P's self came back, and P was
+      // taken up live pointing at Q, ended on n1 (seed 1,150,000,076,967, P
+      // moving, 64:300 companions; without it, this script fails from 67
+      // companions, 66 ending well). announced_in_stead_ keeps the death
+      // announced in the basic node's stead apart from the companions'
+      // broadcasts, and the script ends well from 0 to 300 companions.
+      {"n3 b1 k67 p0 q2 Q>1 d21 d12 d21 P>1 d10 d01 T0 d01 x2[0,0,0] d21 d10 T1 d01 P>0", false},
+      // Kept by DeadAnnouncedInStead, so too: P moves n0 -> the basic node
+      // (n1), Q n2 -> n0 -> n1 -> n0, sending ports and messages, and n2 is
+      // lost with 62 companions; n0 announces P and Q's self on n1 dead in n1's
+      // stead, the word of P was pushed out before Q's self came back, and Q
+      // was taken up live pointing at P, ended on n1 (seed 1,200,000,006,089, P
+      // moving, 64:300 companions; without it, this script fails from 62
+      // companions, 61 ending well). With no node of the basic forms it ends
+      // well: Q's node asks P's whether it holds P. announced_in_stead_ keeps
+      // the death announced in the basic node's stead apart from the
       // companions' broadcasts, and the script ends well from 0 to 300
       // companions.
-      {"n3 b1 k67 p0 q2 Q>1 d21 d12 d21 P>1 d10 d01 T0 d01 x2[0,0,0] d21 d10 T1 d01 P>0", false},
-      // Once open, now kept by DeadAnnouncedInStead, so too: P moves n0 -> the
-      // basic node (n1), Q n2 -> n0 -> n1 -> n0, sending ports and messages,
-      // and n2 is lost with 62 companions; n0 announces P and Q's self on n1
-      // dead in n1's stead, the word of P was pushed out before Q's self came
-      // back, and Q was taken up live pointing at P, ended on n1 (seed
-      // 1,200,000,006,089, P moving, 64:300 companions; before, this script
-      // failed from 62 companions, 61 ending well). With no node of the basic
-      // forms it ends well: Q's node asks P's whether it holds P. Now
-      // announced_in_stead_ keeps the death announced in the basic node's stead
-      // apart from the companions' broadcasts, and the script ends well from 0
-      // to 300 companions.
       {"n3 b1 k62 p0 q2 P+ Q>0 P>1 d01 d10 d02 T1 d01 d12 P+ P* d12 d12 d20 d02 d20 d20 d20 T0 "
        "Qr Q>1 d20 d01 d20 d10 d01 x2[1,0,0] T2 d11 d20 d21 d01 d01 Q>0",
        false},
@@ -14018,6 +13968,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counts only what Q sent before that event, none, and P ends after
       // what came, both told (CountKnownThroughBasicProxy, peer found gone;
       // seed 3,780,000,049,410, P moving; ends well at 0 to 300
+      // n4 of the basic forms, n0 the broker. Q moves n3 -> n1, P n0 -> n4 ->
+      // n0, and n3 is lost with Q's first proxy. Q's flagged event reaches P's
+      // first proxy on n0, which forwards to n4 and cannot pass it on: it ends
+      // the pipe there, tells Q nothing more comes and goes, and Q's 1, sent
+      // behind the event, is dropped. Q, ended, tells P's self of the end
+      // through P's proxy on n4 (TellSelfNamedAfterEnd), which passes the count
+      // on as a plain closing: counting the 1, it left P waiting for it for
+      // ever. It now counts only what Q sent before that event, none, and P
+      // ends after what came, both told (CountKnownThroughBasicProxy, peer
+      // found gone; seed 3,780,000,049,410, P moving; ends well at 0 to 300
       // companions).
       {"n5 b4 p0 q3 Q>1 P>4 d04 T1 d31 d13 d40 d04 P+ d31 x3[0,0,0,0,0] d10 P>0 T0 d31 d40 d04 "
        "T2 d40 Q+ P* d10",

@@ -1532,6 +1532,26 @@ TEST_F(PortsNodeTest, NodesWrittenAsMaybeLostGoAsTheirWritesAreAnswered) {
   EXPECT_EQ(OK, node.ClosePort(x));
 }
 
+// Marking a node, once a loss went out of memory, visits the ports that
+// keep it as written to, not every port naming it.
+TEST_F(PortsNodeTest, AMarkVisitsOnlyThePortsKeepingItsNodeAsWritten) {
+  constexpr size_t kPorts = 200;
+  const NodeName peer(0xB5, 1);
+  Node& node = a_->node();
+  for (uint64_t i = 0; i < 65; ++i)
+    ASSERT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7E, i)));
+  std::vector<PortRef> ports(kPorts);
+  for (size_t i = 0; i < kPorts; ++i) {
+    ASSERT_EQ(OK, node.CreateUninitializedPort(&ports[i]));
+    ASSERT_EQ(OK, node.InitializePort(ports[i], peer, PortName(0xB5, i + 1)));
+  }
+  const size_t before = node.GetPortsVisitedByLossesForTesting();
+  node.SetPeerReadsExtendedEvents(peer, true);
+  EXPECT_EQ(before, node.GetPortsVisitedByLossesForTesting());
+  for (const PortRef& port : ports)
+    EXPECT_EQ(OK, node.ClosePort(port));
+}
+
 // A word of a port's death from a peer not marked as reading more, however
 // many ports here point at that port, visits ports in proportion to those
 // it ends, each ended one asking nothing of the others.
