@@ -13957,17 +13957,6 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "Qr Q>0 P+ P>0 d10 d01 d21 T2 d12 d12 d20 d02 d10 d10 d20 d10 d20 d02 d20 P+ x1[2,0,0] "
        "d02",
        true},
-      // Once failed, holds now: n4 of the basic forms, n0 the broker. Q
-      // moves n3 -> n1, P n0 -> n4 -> n0, and n3 is lost with Q's first
-      // proxy. Q's flagged event reaches P's first proxy on n0, which
-      // forwards to n4 and cannot pass it on: it ends the pipe there, tells
-      // Q nothing more comes and goes, and Q's 1, sent behind the event, is
-      // dropped. Q, ended, tells P's self of the end through P's proxy on n4
-      // (TellSelfNamedAfterEnd), which passes the count on as a plain
-      // closing: counting the 1, it left P waiting for it for ever. It now
-      // counts only what Q sent before that event, none, and P ends after
-      // what came, both told (CountKnownThroughBasicProxy, peer found gone;
-      // seed 3,780,000,049,410, P moving; ends well at 0 to 300
       // n4 of the basic forms, n0 the broker. Q moves n3 -> n1, P n0 -> n4 ->
       // n0, and n3 is lost with Q's first proxy. Q's flagged event reaches P's
       // first proxy on n0, which forwards to n4 and cannot pass it on: it ends
