@@ -1476,7 +1476,7 @@ NodeName Node::NodeToHearFromFirst_Locked(const NodeName& to_node_name,
 void Node::Hold_Locked(const NodeName& waits_on, HeldSend held) {
   ports_lock_.AssertAcquired();
   held_toward_[held.to_node_name].insert(waits_on);
-  held_sends_[waits_on].push_back(std::move(held));
+  held_sends_[waits_on][held.to_node_name].push_back(std::move(held));
 }
 
 void Node::CloseHeldPorts(std::vector<ScopedMessage> dropped) {
@@ -1503,16 +1503,17 @@ void Node::SendHeldFor(const NodeName& node_name) {
     auto it = held_sends_.find(node_name);
     if (it == held_sends_.end())
       return;
-    due.swap(it->second);
-    held_sends_.erase(it);
-    for (const HeldSend& held : due) {
-      auto toward = held_toward_.find(held.to_node_name);
-      if (toward == held_toward_.end())
-        continue;
-      toward->second.erase(node_name);
-      if (toward->second.empty())
-        held_toward_.erase(toward);
+    for (auto& to_node : it->second) {
+      auto toward = held_toward_.find(to_node.first);
+      if (toward != held_toward_.end()) {
+        toward->second.erase(node_name);
+        if (toward->second.empty())
+          held_toward_.erase(toward);
+      }
+      for (HeldSend& held : to_node.second)
+        due.push_back(std::move(held));
     }
+    held_sends_.erase(it);
   }
   for (HeldSend& held : due) {
     std::vector<PipeEnd> ended;
@@ -1579,14 +1580,13 @@ void Node::GiveBackHeldToward(const NodeName& node_name) {
       auto it = held_sends_.find(waits_on);
       if (it == held_sends_.end())
         continue;
-      std::vector<HeldSend>& held = it->second;
-      auto kept = std::partition(held.begin(), held.end(), [&node_name](const HeldSend& h) {
-        return h.to_node_name != node_name;
-      });
-      for (auto gone = kept; gone != held.end(); ++gone)
-        dropped.push_back(std::move(gone->message));
-      held.erase(kept, held.end());
-      if (held.empty())
+      auto held = it->second.find(node_name);
+      if (held == it->second.end())
+        continue;
+      for (HeldSend& gone : held->second)
+        dropped.push_back(std::move(gone.message));
+      it->second.erase(held);
+      if (it->second.empty())
         held_sends_.erase(it);
     }
     held_toward_.erase(toward);

@@ -3578,8 +3578,10 @@ size_t Node::GetNodesWrittenPastMemoryForTesting(const PortRef& port_ref) {
 size_t Node::GetHeldSendsForTesting() {
   base::AutoLock lock(ports_lock_);
   size_t held = 0;
-  for (const auto& entry : held_sends_)
-    held += entry.second.size();
+  for (const auto& waits_on : held_sends_) {
+    for (const auto& to_node : waits_on.second)
+      held += to_node.second.size();
+  }
   return held;
 }
 

@@ -1608,14 +1608,15 @@ class Node {
   std::unordered_map<PortName, std::list<PortName>::iterator, KeyedNameHash> kept_at_;
   // Messages numbered and held, their ports not yet sent, by the node each
   // waits on until it is marked or its loss is told again
-  // (SentOnAfterPeerNodeAnswers). Guarded by |ports_lock_|.
+  // (SentOnAfterPeerNodeAnswers), then by the node each goes to, so that
+  // its loss finds its own alone. Guarded by |ports_lock_|.
   struct HeldSend {
     PortName carrier;
     NodeName to_node_name;
     PortName to_port_name;
     ScopedMessage message;
   };
-  std::unordered_map<NodeName, std::vector<HeldSend>> held_sends_;
+  std::unordered_map<NodeName, std::unordered_map<NodeName, std::vector<HeldSend>>> held_sends_;
   // For each node held messages go to, the nodes they wait on.
   std::unordered_map<NodeName, std::unordered_set<NodeName>> held_toward_;
   void Hold_Locked(const NodeName& waits_on, HeldSend held);
