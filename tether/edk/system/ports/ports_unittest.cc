@@ -1625,6 +1625,12 @@ TEST_F(PortsNodeTest, WhatAHeldMessageCarriesGoesWithItOrIsGivenBackAtItsNodesLo
         break;
     }
     network.DeliverAll();
+    if (c.then == kPeerMerges) {
+      // Refused as a sent port's merge is: the peer's other end is told.
+      int rv;
+      Read(n, w, &rv);
+      EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+    }
     if (c.then != kLoseItsNode) {
       ASSERT_EQ(OK, node.SendMessage(u, NewUserMessage("after")));
     }
