@@ -1449,12 +1449,14 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
     EndPipesHoldingParkedFrom(node_name);
   WriteToNodesOfRoutes();
   SendHeldFor(node_name);
+  GiveBackHeldToward(node_name);
   return OK;
 }
 
 NodeName Node::NodeToHearFromFirst_Locked(const NodeName& to_node_name,
                                           const PortName& to_port_name,
-                                          const Message& message) {
+                                          const Message& message,
+                                          bool held) {
   ports_lock_.AssertAcquired();
   // SentOnAfterPeerNodeAnswers.
   if (limited_to_basic_forms_ || to_node_name == name_ || !IsBasicPeer(to_node_name) ||
@@ -1467,7 +1469,7 @@ NodeName Node::NodeToHearFromFirst_Locked(const NodeName& to_node_name,
     if (!carried || message.ports()[i] == to_port_name)
       return kInvalidNodeName;
     base::AutoLock lock(carried->lock);
-    if (carried->state != Port::kReceiving)
+    if (carried->state != Port::kReceiving || (carried->in_held_message && !held))
       return kInvalidNodeName;
     if (carried->peer_closed)
       continue;
@@ -1481,6 +1483,28 @@ NodeName Node::NodeToHearFromFirst_Locked(const NodeName& to_node_name,
   return kInvalidNodeName;
 }
 
+void Node::Hold_Locked(const NodeName& waits_on, HeldSend held) {
+  ports_lock_.AssertAcquired();
+  held_toward_[held.to_node_name].insert(waits_on);
+  held_sends_[waits_on][held.to_node_name].push_back(std::move(held));
+}
+
+void Node::CloseHeldPorts(std::vector<ScopedMessage> dropped) {
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    for (const ScopedMessage& message : dropped) {
+      for (size_t i = 0; i < message->num_ports(); ++i) {
+        scoped_refptr<Port> carried = GetPort_Locked(message->ports()[i]);
+        if (!carried)
+          continue;
+        base::AutoLock lock(carried->lock);
+        carried->in_held_message = false;
+      }
+    }
+  }
+  ClosePortsCarried(this, dropped);
+}
+
 void Node::SendHeldFor(const NodeName& node_name) {
   // loss.h, SentOnAfterPeerNodeAnswers: the write to |node_name| is answered.
   std::vector<HeldSend> due;
@@ -1489,7 +1513,16 @@ void Node::SendHeldFor(const NodeName& node_name) {
     auto it = held_sends_.find(node_name);
     if (it == held_sends_.end())
       return;
-    due.swap(it->second);
+    for (auto& to_node : it->second) {
+      auto toward = held_toward_.find(to_node.first);
+      if (toward != held_toward_.end()) {
+        toward->second.erase(node_name);
+        if (toward->second.empty())
+          held_toward_.erase(toward);
+      }
+      for (HeldSend& held : to_node.second)
+        due.push_back(std::move(held));
+    }
     held_sends_.erase(it);
   }
   for (HeldSend& held : due) {
@@ -1501,10 +1534,11 @@ void Node::SendHeldFor(const NodeName& node_name) {
       Message* message = held.message.get();
       // Another port it carries may still wait on a node of its own.
       const NodeName waits_on =
-          sendable ? NodeToHearFromFirst_Locked(held.to_node_name, held.to_port_name, *message)
+          sendable ? NodeToHearFromFirst_Locked(held.to_node_name, held.to_port_name, *message,
+                                                /*held=*/true)
                    : kInvalidNodeName;
       if (waits_on != kInvalidNodeName) {
-        held_sends_[waits_on].push_back(std::move(held));
+        Hold_Locked(waits_on, std::move(held));
         continue;
       }
       // Each looked at and moved under its own lock, all held together so
@@ -1522,6 +1556,8 @@ void Node::SendHeldFor(const NodeName& node_name) {
         ports.push_back(carried.get());
       }
       if (sendable) {
+        for (Port* port : ports)
+          port->in_held_message = false;
         SendCarriedPorts_Locked(ports, held.carrier, held.to_node_name, message, &ended,
                                 &unreadable);
         GetMutableEventHeader(message)->port_name = held.to_port_name;
@@ -1537,9 +1573,35 @@ void Node::SendHeldFor(const NodeName& node_name) {
       // Gone with the node it was going to, as if sent before its loss.
       std::vector<ScopedMessage> dropped;
       dropped.push_back(std::move(held.message));
-      ClosePortsCarried(this, dropped);
+      CloseHeldPorts(std::move(dropped));
     }
   }
+}
+
+void Node::GiveBackHeldToward(const NodeName& node_name) {
+  // loss.h, HeldTowardLostGivenBack.
+  std::vector<ScopedMessage> dropped;
+  {
+    base::AutoLock lock(ports_lock_);
+    auto toward = held_toward_.find(node_name);
+    if (toward == held_toward_.end())
+      return;
+    for (const NodeName& waits_on : toward->second) {
+      auto it = held_sends_.find(waits_on);
+      if (it == held_sends_.end())
+        continue;
+      auto held = it->second.find(node_name);
+      if (held == it->second.end())
+        continue;
+      for (HeldSend& gone : held->second)
+        dropped.push_back(std::move(gone.message));
+      it->second.erase(held);
+      if (it->second.empty())
+        held_sends_.erase(it);
+    }
+    held_toward_.erase(toward);
+  }
+  CloseHeldPorts(std::move(dropped));
 }
 
 void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {

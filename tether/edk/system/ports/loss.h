@@ -396,6 +396,17 @@ class Node;
 //   pointing there, and should this node be lost before the answer, none
 //   is left to tell it; held, it goes with this node, and sent after the
 //   answer, ended if lost.
+// - HeldMessagesPortsAreItsOwn (SendMessageInternal, OpenToUse): a port
+//   such a held message carries is the message's from the send, as a port
+//   sent at once is, so the app's close, read, send or merge of it and a
+//   peer's merge with it are refused as they would be then: ended here
+//   while held, it could not go, and the carrier's reader would wait for
+//   ever on the number the message was given.
+// - HeldTowardLostGivenBack (GiveBackHeldToward): a message held toward a
+//   node whose loss is told here is dropped at that loss and the ports it
+//   carries closed, as if it had gone before it: kept to the answer, which
+//   may come once the loss is forgotten, it would be sent to the lost node
+//   and its ports left waiting for an acceptance, their peers never told.
 // - RouteAtForgottenLossIsWrittenTo (IsLostElseWrittenTo, forgot_a_loss_):
 //   once this node's memory of lost nodes has let one go, a proxy taking a
 //   route at a node neither known lost nor marked, from an event it passes

@@ -105,6 +105,12 @@ size_t RoutesBefore(const Port& port, uint64_t first) {
   return before;
 }
 
+// Whether the app, or a merge, may still use |port|: receiving, and not
+// taken by a held message (HeldMessagesPortsAreItsOwn).
+bool OpenToUse(const Port& port) {
+  return port.state == Port::kReceiving && !port.in_held_message;
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& stream, const PortAt& p) {
@@ -278,6 +284,9 @@ int Node::ClosePort(const PortRef& port_ref) {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
+    // loss.h, HeldMessagesPortsAreItsOwn.
+    if (port->in_held_message)
+      return ERROR_PORT_STATE_UNEXPECTED;
     switch (port->state) {
       case Port::kUninitialized:
         was_initialized = false;
@@ -363,7 +372,7 @@ int Node::GetStatus(const PortRef& port_ref, PortStatus* port_status) {
   Port* port = port_ref.port();
   // A waiter asks while the writer queues; each holds it for a moment.
   base::SpinningAutoLock lock(port->lock);
-  if (port->state != Port::kReceiving)
+  if (!OpenToUse(*port))
     return ERROR_PORT_STATE_UNEXPECTED;
   port_status->has_messages = port->message_queue.HasNextMessage();
   port_status->receiving_messages = CanAcceptMoreMessagesLocked(port);
@@ -377,7 +386,7 @@ int Node::GetMessage(const PortRef& port_ref, ScopedMessage* message, MessageFil
   {
     Port* port = port_ref.port();
     base::SpinningAutoLock lock(port->lock);
-    if (port->state != Port::kReceiving)
+    if (!OpenToUse(*port))
       return ERROR_PORT_STATE_UNEXPECTED;
     if (!CanAcceptMoreMessagesLocked(port))
       return ERROR_PORT_PEER_CLOSED;
@@ -475,7 +484,7 @@ int Node::MergePorts(const PortRef& port_ref,
     base::AutoLock lock(port->lock);
     DVLOG(1) << "Sending MergePort from " << PortAt{port_ref.name(), name_} << " to "
              << PortAt{destination_port_name, destination_node_name};
-    if (port->state != Port::kReceiving)
+    if (!OpenToUse(*port))
       return ERROR_PORT_STATE_UNEXPECTED;
     data.new_port_name = port_ref.name();
     WillSendPort(LockedPort(port), destination_node_name, &data.new_port_name,
@@ -498,7 +507,7 @@ int Node::MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref) {
     DVLOG(1) << "Merging local ports " << PortAt{port0_ref.name(), name_} << " and "
              << PortAt{port1_ref.name(), name_};
 
-    if (port0->state != Port::kReceiving || port1->state != Port::kReceiving)
+    if (!OpenToUse(*port0) || !OpenToUse(*port1))
       rv = ERROR_PORT_STATE_UNEXPECTED;
     else
       rv = MergePorts_Locked(port0_ref, port1_ref);
@@ -3387,7 +3396,7 @@ int Node::OnMergePort(const PortName& port_name,
   {
     base::AutoLock ports_lock(ports_lock_);
     base::AutoLock lock(port->lock);
-    if (port->state != Port::kReceiving) {
+    if (!OpenToUse(*port)) {
       close_new_port = true;
     } else {
       scoped_refptr<Port> new_port = new_port_ref.port();
@@ -3571,6 +3580,16 @@ size_t Node::GetNodesWrittenPastMemoryForTesting(const PortRef& port_ref) {
   return port_ref.port()->history().nodes_written_past_memory.size();
 }
 
+size_t Node::GetHeldSendsForTesting() {
+  base::AutoLock lock(ports_lock_);
+  size_t held = 0;
+  for (const auto& waits_on : held_sends_) {
+    for (const auto& to_node : waits_on.second)
+      held += to_node.second.size();
+  }
+  return held;
+}
+
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::count_if(retries_passed_.begin(), retries_passed_.end(),
@@ -3607,20 +3626,27 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
     // Tried first: the sender's own port is nearly always free, and a try
     // costs less than a blocking acquisition.
     base::SpinningAutoLock lock(port->lock);
-    if (port->state != Port::kReceiving)
+    if (!OpenToUse(*port))
       return ERROR_PORT_STATE_UNEXPECTED;
     if (port->peer_closed)
       return ERROR_PORT_PEER_CLOSED;
     if (m->num_ports() > 0) {
       // loss.h, SentOnAfterPeerNodeAnswers: numbered now, in its place.
       const NodeName waits_on =
-          NodeToHearFromFirst_Locked(port->peer_node_name, port->peer_port_name, *m);
+          NodeToHearFromFirst_Locked(port->peer_node_name, port->peer_port_name, *m,
+                                     /*held=*/false);
       if (waits_on != kInvalidNodeName) {
         UserEventData* event = GetMutableEventData<UserEventData>(m);
         if (event->sequence_num == 0)
           event->sequence_num = port->next_sequence_num_to_send++;
-        held_sends_[waits_on].push_back(
-            {port_ref.name(), port->peer_node_name, port->peer_port_name, std::move(*message)});
+        // loss.h, HeldMessagesPortsAreItsOwn: taken as a send takes them.
+        for (size_t i = 0; i < m->num_ports(); ++i) {
+          scoped_refptr<Port> carried = GetPort_Locked(m->ports()[i]);
+          base::AutoLock carried_lock(carried->lock);
+          carried->in_held_message = true;
+        }
+        Hold_Locked(waits_on, {port_ref.name(), port->peer_node_name, port->peer_port_name,
+                               std::move(*message)});
         return OK;
       }
     }
@@ -4014,7 +4040,7 @@ int Node::WillSendMessage_Locked(const LockedPort& port,
       ports[i]->lock.Acquire();
 
       int error = OK;
-      if (ports[i]->state != Port::kReceiving)
+      if (!OpenToUse(*ports[i]))
         error = ERROR_PORT_STATE_UNEXPECTED;
       else if (message->ports()[i] == port->peer_port_name)
         error = ERROR_PORT_CANNOT_SEND_ITS_PEER;

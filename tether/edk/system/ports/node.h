@@ -271,6 +271,8 @@ class Node {
   size_t GetDeathsInSteadForTesting();
   // How many nodes |port_ref| keeps as written maybe lost past memory.
   size_t GetNodesWrittenPastMemoryForTesting(const PortRef& port_ref);
+  // Messages sent and held until a node's answer (SentOnAfterPeerNodeAnswers).
+  size_t GetHeldSendsForTesting();
   // How many events passed on are remembered, of those |passer| passed
   // when valid.
   size_t GetEventsPassedOnForTesting(const PortName& passer);
@@ -877,13 +879,17 @@ class Node {
                              std::vector<ScopedMessage>* unreadable = nullptr);
   // SentOnAfterPeerNodeAnswers: the node a port |message| carries toward
   // |to_port_name| on a node of the basic forms waits on, its peer's node
-  // written past memory and not answered yet; invalid when none.
+  // written past memory and not answered yet; invalid when none. |held|:
+  // the message is held already, its ports its own.
   NodeName NodeToHearFromFirst_Locked(const NodeName& to_node_name,
                                       const PortName& to_port_name,
-                                      const Message& message);
+                                      const Message& message,
+                                      bool held);
   // Sends the messages held for |node_name| now that it is marked or lost;
   // one going to a node lost meanwhile closes what it carries.
   void SendHeldFor(const NodeName& node_name);
+  // Drops the messages held toward |node_name|, lost, closing their ports.
+  void GiveBackHeldToward(const NodeName& node_name);
   // Moves |ports|, each locked and able to travel, into |message| for
   // |to_node_name|, |carrier| the port here that sends it.
   void SendCarriedPorts_Locked(const std::vector<Port*>& ports,
@@ -1602,14 +1608,20 @@ class Node {
   std::unordered_map<PortName, std::list<PortName>::iterator, KeyedNameHash> kept_at_;
   // Messages numbered and held, their ports not yet sent, by the node each
   // waits on until it is marked or its loss is told again
-  // (SentOnAfterPeerNodeAnswers). Guarded by |ports_lock_|.
+  // (SentOnAfterPeerNodeAnswers), then by the node each goes to, so that
+  // its loss finds its own alone. Guarded by |ports_lock_|.
   struct HeldSend {
     PortName carrier;
     NodeName to_node_name;
     PortName to_port_name;
     ScopedMessage message;
   };
-  std::unordered_map<NodeName, std::vector<HeldSend>> held_sends_;
+  std::unordered_map<NodeName, std::unordered_map<NodeName, std::vector<HeldSend>>> held_sends_;
+  // For each node held messages go to, the nodes they wait on.
+  std::unordered_map<NodeName, std::unordered_set<NodeName>> held_toward_;
+  void Hold_Locked(const NodeName& waits_on, HeldSend held);
+  // Closes what |dropped| carried, given back to the node.
+  void CloseHeldPorts(std::vector<ScopedMessage> dropped);
 };
 
 }  // namespace ports

@@ -356,6 +356,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // bounded routes, where that one may give way (loss.h,
   // LostProxyAckAtWaitingProxy, came behind lost forwarders).
   bool has_lost_peer_route = false;
+  // Carried by a message held until a node answers: the message's, as a
+  // sent port is (HeldMessagesPortsAreItsOwn).
+  bool in_held_message = false;
   uint64_t last_sequence_num_to_receive;
   MessageQueue message_queue;
   NodeName peer_node_name;

@@ -1552,6 +1552,128 @@ TEST_F(PortsNodeTest, AMarkVisitsOnlyThePortsKeepingItsNodeAsWritten) {
     EXPECT_EQ(OK, node.ClosePort(port));
 }
 
+// A port carried by a message held until its peer's node answers is the
+// message's from the send, as a port sent at once is: whatever the app or a
+// peer does with it meanwhile is refused, and the message goes with it in
+// its number, which the carrier's reader would otherwise wait on for ever.
+// Held toward a node lost meanwhile, what it holds is given back at the
+// loss: the port is closed, so that its pipe ends with both told however
+// many losses come before the answer.
+TEST_F(PortsNodeTest, WhatAHeldMessageCarriesGoesWithItOrIsGivenBackAtItsNodesLoss) {
+  enum Then { kClose, kSendAgain, kMergeHere, kMergeThere, kPeerMerges, kLoseItsNode };
+  const struct {
+    const char* what;
+    Then then;
+  } kCases[] = {
+      {"the app closes it", kClose},
+      {"the app sends it again", kSendAgain},
+      {"the app merges it with a port beside it", kMergeHere},
+      {"the app merges it with a port elsewhere", kMergeThere},
+      {"a peer merges a port with it", kPeerMerges},
+      {"the message's node is lost", kLoseItsNode},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TestNetwork network;
+    TestNode* a = network.AddNode(0xA);
+    TestNode* b = network.AddNode(0xB);
+    TestNode* n = network.AddNode(0xC);
+    Node& node = a->node();
+    // The message goes to a node of the basic forms.
+    node.SetPeerReadsExtendedEvents(b->name(), false);
+    PortRef u, v, x, y;
+    ASSERT_EQ(OK, node.CreateUninitializedPort(&u));
+    ASSERT_EQ(OK, b->node().CreateUninitializedPort(&v));
+    ASSERT_EQ(OK, node.InitializePort(u, b->name(), v.name()));
+    ASSERT_EQ(OK, b->node().InitializePort(v, a->name(), u.name()));
+    ASSERT_EQ(OK, node.CreateUninitializedPort(&x));
+    ASSERT_EQ(OK, n->node().CreateUninitializedPort(&y));
+    ASSERT_EQ(OK, node.InitializePort(x, n->name(), y.name()));
+    ASSERT_EQ(OK, n->node().InitializePort(y, a->name(), x.name()));
+    // Past its memory of losses, x's peer re-pointed at a node nobody
+    // marked: that node is written to, and x waits on its answer.
+    for (uint64_t i = 0; i < 65; ++i)
+      ASSERT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7E, i)));
+    const NodeName unmarked(0x5E1F, 1);
+    ObserveProxyEventData moved = {};
+    moved.proxy_node_name = n->name();
+    moved.proxy_port_name = y.name();
+    moved.proxy_to_node_name = unmarked;
+    moved.proxy_to_port_name = PortName(0x5E1F, 1);
+    ASSERT_EQ(OK, node.AcceptMessage(ObserveProxyFrom(n->name(), x.name(), moved)));
+    network.DeliverAll();
+    ASSERT_EQ(1u, node.GetNodesWrittenPastMemoryForTesting(x));
+
+    const size_t posted_before = network.posted_to(b->name());
+    ASSERT_EQ(OK, node.SendMessage(u, NewUserMessage("carrier", {x.name()})));
+    network.DeliverAll();
+    ASSERT_EQ(posted_before, network.posted_to(b->name()));
+    ASSERT_EQ(1u, node.GetHeldSendsForTesting());
+
+    PortRef z, w;
+    ASSERT_EQ(OK, n->node().CreatePortPair(&z, &w));
+    switch (c.then) {
+      case kClose:
+        EXPECT_EQ(ERROR_PORT_STATE_UNEXPECTED, node.ClosePort(x));
+        break;
+      case kSendAgain:
+        EXPECT_EQ(ERROR_PORT_STATE_UNEXPECTED,
+                  node.SendMessage(u, NewUserMessage("again", {x.name()})));
+        break;
+      case kMergeHere: {
+        PortRef s, t;
+        ASSERT_EQ(OK, node.CreatePortPair(&s, &t));
+        EXPECT_EQ(ERROR_PORT_STATE_UNEXPECTED, node.MergeLocalPorts(x, s));
+        break;
+      }
+      case kMergeThere:
+        EXPECT_EQ(ERROR_PORT_STATE_UNEXPECTED, node.MergePorts(x, n->name(), z.name()));
+        break;
+      case kPeerMerges:
+        ASSERT_EQ(OK, n->node().MergePorts(z, a->name(), x.name()));
+        break;
+      case kLoseItsNode:
+        network.Disconnect(b->name());
+        ASSERT_EQ(OK, node.LostConnectionToNode(b->name()));
+        EXPECT_EQ(0u, node.GetHeldSendsForTesting());
+        EXPECT_FALSE(HasPort(a, x.name()));
+        // The carrier, ended by the loss, closed: nothing here names the
+        // lost node, which goes from memory before the answer.
+        EXPECT_EQ(OK, node.ClosePort(u));
+        for (uint64_t i = 0; i < 65; ++i)
+          ASSERT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7F, i)));
+        break;
+    }
+    network.DeliverAll();
+    if (c.then == kPeerMerges) {
+      // Refused as a sent port's merge is: the peer's other end is told.
+      int rv;
+      Read(n, w, &rv);
+      EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+    }
+    if (c.then != kLoseItsNode) {
+      ASSERT_EQ(OK, node.SendMessage(u, NewUserMessage("after")));
+    }
+    node.SetPeerReadsExtendedEvents(unmarked, false);
+    network.DeliverAll();
+    EXPECT_EQ(0u, node.GetHeldSendsForTesting());
+    if (c.then == kLoseItsNode) {
+      EXPECT_FALSE(HasPort(a, x.name()));
+      continue;
+    }
+    PortRef carried;
+    std::string payload;
+    EXPECT_TRUE(TakeCarriedPort(b->node(), v, &carried, &payload));
+    EXPECT_EQ("carrier", payload);
+    EXPECT_EQ("after", Read(b, v));
+    EXPECT_EQ(OK, node.ClosePort(u));
+    network.DeliverAll();
+    int rv;
+    Read(b, v, &rv);
+    EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+  }
+}
+
 // A word of a port's death from a peer not marked as reading more, however
 // many ports here point at that port, visits ports in proportion to those
 // it ends, each ended one asking nothing of the others.
