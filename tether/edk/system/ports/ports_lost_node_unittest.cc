@@ -13977,9 +13977,10 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the event of Q's first proxy on n1 on to Q's self, and at the loss
       // has n0 hear P dead ahead of its closing (BasicSelfPeerDeadAhead),
       // which ends Q alone, and itself dead, which n0 hears before Q's self
-      // passes P that event: re-pointed at the dead proxy, P was told by
-      // nobody. The proxy's own event behind the closing re-points P there
-      // again, and P's answer, for a port gone, is told its death
+      // passes P that event: re-pointed at the dead proxy, P would be told
+      // by nobody. An event of that proxy's behind the closing, naming it as
+      // proxy and target, re-points P there again, and P's answer, for a
+      // port gone, is told its death
       // (PeerReArrivesHereAfterDeath, AnswerToGonePortToldDead): both told
       // (seed 3,860,000,046,819, P fixed; also with 64:300 companions).
       {"n3 b0 p0 q1 Q>2 d12 d21 T0 Q>0 d12 x1[2,0,0] d20 d12 d20 d20 d20 d20 d20", false},
