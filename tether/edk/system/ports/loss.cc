@@ -2112,6 +2112,8 @@ std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasic
     const NodeName& node_name) {
   std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
   std::vector<PeerLoss::DeathToTell> peers_dead;
+  // With the index of the death each follows.
+  std::vector<std::pair<size_t, ObserveProxyToSend>> re_point_here;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
@@ -2138,6 +2140,19 @@ std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasic
         if (port->history().basic_self_peer_node_name == port->peer_node_name) {
           peers_dead.push_back({port->peer_node_name, port->history().basic_self_peer_node_name,
                                 port->history().basic_self_peer_port_name});
+          // loss.h, PeerReArrivesHereAfterDeath.
+          const Port::History& history = port->history();
+          if (history.referring_node_name == node_name && history.referrer_event_came &&
+              history.referrer_event_passed_to_self &&
+              history.referrer_event_passed_to == port->peer_node_name) {
+            ObserveProxyEventData data = {};
+            data.proxy_node_name = name_;
+            data.proxy_port_name = entry.first;
+            data.proxy_to_node_name = name_;
+            data.proxy_to_port_name = entry.first;
+            re_point_here.push_back(
+                {peers_dead.size() - 1, {port->peer_node_name, port->peer_port_name, data}});
+          }
         }
       }
     }
@@ -2147,14 +2162,22 @@ std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasic
   // alone at the loss and refused what the self sent, and the self, ended
   // first, passes on no closing counting it. Not a peer known to have moved
   // on here: a proxy there may hold what the self sent, which its end drops.
+  std::vector<bool> told_dead;
   for (const PeerLoss::DeathToTell& death : peers_dead) {
-    if (!HasPortFrom(death.node, death.port))
+    told_dead.push_back(!HasPortFrom(death.node, death.port));
+    if (told_dead.back())
       delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
   }
   // Should this node be lost with what it sends, the selves hear of the
   // end all the same.
   for (const auto& ended_proxy : ended_proxies)
     OnObserveClosure(ended_proxy.first, 0);
+  std::vector<ObserveProxyToSend> events;
+  for (const auto& event : re_point_here) {
+    if (told_dead[event.first])
+      events.push_back(event.second);
+  }
+  ForwardObserveProxies(events);
   return ended_proxies;
 }
 

@@ -564,6 +564,12 @@ class Node;
 //   no memory of; behind the answer, the word comes after. It acts only
 //   while the proxy is among those this node remembers ended unanswered
 //   (ended_unanswered_, of bounded size).
+// - AnswerToGonePortToldDead (OnObserveProxyAck): an answer from a live node
+//   of the basic forms for a port not here has that node hear the port
+//   dead: a port there pointing at it, as the sender does when the event
+//   named the port its own target, sends into nothing, and that node keeps
+//   no memory of a death announced before it pointed there; one pointing
+//   elsewhere is untouched, and nothing is remembered for it.
 // - AnsweredAfterEndTellsPeerDead, peer's node lost (EndProxyWithLostPeer):
 //   so too a proxy erased at the loss of its new self's node while it
 //   waited for its answer, the answer saying nothing of its own: its event
@@ -2291,6 +2297,13 @@ class Node;
 //   node and no port here came from it: it may have ended alone at the loss
 //   and refused what the self sent, which the self would count in the
 //   closing it passes on.
+// - PeerReArrivesHereAfterDeath: one that passed the event of the proxy it
+//   came from on the lost node on to the self, its peer so told dead, sends
+//   the self behind the closing an event naming this proxy as proxy and
+//   target: that peer, re-pointed here by the first event after this
+//   proxy's death reached its node, is re-pointed here again by the second,
+//   which the self passes it behind the first, and answers here
+//   (AnswerToGonePortToldDead).
 // - ReplaceProxiesLostWith, basic: a port come from the lost node sends the
 //   event the lost proxy would have sent straight to the peer its new self
 //   there had: that self passes no such event on.
@@ -2499,7 +2512,12 @@ class Node;
 //   node's channel kept the event, so that only a memory kept for an answer
 //   that may never come could tell it; and a closing straight to the port
 //   would need the number it read up to of what came by the lost node,
-//   which those forms never say.
+//   which those forms never say. Where the dead proxy passed the event on
+//   itself, an event it sends behind it naming itself has the port answer
+//   it (PeerReArrivesHereAfterDeath). So too a port re-pointed at a proxy on
+//   a node already handled there as lost, or come there by a carrier
+//   pointing at one, once every node that passed the event or the carrier
+//   is lost: no live node knows of the port.
 // - A live port on such a node that the own event of the proxy a port
 //   left there, passed on by that port to its peer's node, re-pointed
 //   straight at the port, is ended by the word of TellReferrerPeerGone,

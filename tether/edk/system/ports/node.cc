@@ -2933,6 +2933,11 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
     OnAnswerAfterEnd(port_name, last_sequence_num, source);
+    // loss.h, AnswerToGonePortToldDead.
+    if (!limited_to_basic_forms_ && source != kInvalidNodeName && source != name_ &&
+        IsBasicPeer(source) && !IsLost(source)) {
+      delegate_->ForwardMessage(source, NewDeadProxyEvent(name_, port_name));
+    }
     return ERROR_PORT_NOT_FOUND;
   }
   if (TellDeadPeerAtAnswer(port_ref, source))

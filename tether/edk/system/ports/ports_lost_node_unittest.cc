@@ -13971,6 +13971,38 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p0 q3 Q>1 P>4 d04 T1 d31 d13 d40 d04 P+ d31 x3[0,0,0,0,0] d10 P>0 T0 d31 d40 d04 "
        "T2 d40 Q+ P* d10",
        false},
+      // P on the basic node (n0), the broker; Q moves n1 -> n2 -> n0 beside
+      // it, and n1 is lost. Q's proxy on n2, not yet taken up there, passed
+      // the event of Q's first proxy on n1 on to Q's self, and at the loss
+      // has n0 hear P dead ahead of its closing (BasicSelfPeerDeadAhead),
+      // which ends Q alone, and itself dead, which n0 hears before Q's self
+      // passes P that event: re-pointed at the dead proxy, P would be told
+      // by nobody. An event of that proxy's behind the closing, naming it as
+      // proxy and target, re-points P there again, and P's answer, for a
+      // port gone, is told its death
+      // (PeerReArrivesHereAfterDeath, AnswerToGonePortToldDead): both told
+      // (seed 3,860,000,046,819, P fixed; also with 64:300 companions).
+      {"n3 b0 p0 q1 Q>2 d12 d21 T0 Q>0 d12 x1[2,0,0] d20 d12 d20 d20 d20 d20 d20", false},
+      // Still open: Q moves n4 -> the basic node (n3) while P's 1 and 2 go
+      // to it from n1, and n1 is lost: n3 sees the loss before Q comes,
+      // pointing at P on n1, and n4, which sent Q there, is lost as it
+      // learns of it, nothing it wrote after getting out. No live node
+      // knows of Q, and n3's forms end at a loss only what points there
+      // then (Listed limits; seed 3,840,000,003,381, P moving, open at 0 to
+      // 300 companions).
+      {"n5 b3 p1 q4 P* d14 d41 P* d14 d41 d11 x1[0,0,0,0,3] d13 d14 d14 Q>3 d43 d14 "
+       "x4[0,0,0,0,0] T0",
+       true},
+      // Still open, the same by an event: P moves n3 -> n1 -> n0 and Q n3 ->
+      // the basic node (n2); n1 is lost, then n3, whose channel to n2 keeps
+      // P's 1 and 2 and the event of P's proxy there. n2 sees n1's loss
+      // first, and the event then re-points Q at P's proxy on n1; n0, which
+      // has P, knows nothing of where Q points, and a word from it could
+      // come ahead of the event (Listed limits; seed 3,850,000,049,887, P
+      // moving, 64:300 companions; open with none too).
+      {"n4 b2 p3 q3 Q>2 d32 T0 d23 d32 P* P+ P>1 d31 T1 d13 d31 P>0 d10 d13 d23 T2 d31 d10 "
+       "x1[0,0,0,0] x3[54,0,3,0]",
+       true},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
     const auto& s = kScripts[i];
