@@ -6214,18 +6214,18 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b4 p0 q3 Q>1 P>4 d04 T1 d31 d13 d40 d04 P+ d31 x3[0,0,0,0,0] d10 P>0 T0 Q+ d31 d40 T2 "
        "d04 d04 d40 h04 P* d10 d10 d01 . . . . . . .",
        1, false},
-      // Still open: n0 of the basic forms, the broker. Q moves n1 -> n0 ->
-      // n1 -> n0 and P n0 -> n2, and n2 is lost. n1 hears P's proxy on n0
-      // dead and ends there both Q's first proxy, its self on n0 moved on to
-      // n1, and Q's later self on n1, sent on to n0; the first one's words go
-      // out ahead of the closing to Q's self on its way. n1 is lost behind
-      // the first of them, and that self, taken up pointing at the proxy n0
-      // erased before it came, is told by nobody: n0 never looks at that
-      // proxy again. Seed 3,900,000,167,413, P moving.
-      {"a self on its way to a basic node, its closing behind another proxy's words",
+      // n0 of the basic forms, the broker. Q moves n1 -> n0 -> n1 -> n0 and
+      // P n0 -> n2, and n2 is lost. n1 hears P's proxy on n0 dead and ends
+      // there both Q's first proxy, its self on n0 moved on to n1, and Q's
+      // later self on n1, sent on to n0, and is lost behind the first word
+      // it sends. Q's self on its way, taken up pointing at the proxy n0
+      // erased before it came, hears of the end only from the closing of
+      // its proxy on n1, which goes first (SelfOnItsWayToldFirst): n0 never
+      // looks at that proxy again. Seed 3,900,000,167,413, P moving.
+      {"a self on its way to a basic node, its closing ahead of another proxy's words",
        "n3 b0 p0 q1 Q>0 P>2 d10 T0 d02 d20 d01 Q>1 d01 d02 T2 d21 x2[0,0,0] d20 Q>0 d10 d01 "
        "x1[4,0,0] d10 d10 d10 d10 T3 Q+",
-       0, true},
+       0, false},
       // Still open, the same where n1 hears of n2's loss first: it ends Q's
       // first proxy but not the later self it sent on, so nothing it sends
       // names the proxy that self points at; its first word names P's self
