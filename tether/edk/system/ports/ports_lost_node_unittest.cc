@@ -4979,20 +4979,21 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p0 q0 Q>2 d02 d20 d02 d20 T0 Q+ Q>0 P>1 x2[2,0,0] d21 d01 d10 d01 d10 d10 d20 d10 "
        "d20 T1 x1[0,0,0] Q+",
        0, true},
-      // Still open, so too at a proxy announced dead by its own node as the
-      // self comes: n0 of the basic forms is all that is left. Q moves n2
-      // -> n0 -> n2 -> n0 and P n0 -> n1 -> n2; n1 is lost, and n0 erases
-      // P's proxy there, announcing it, after Q's carrier left n2 pointing
-      // at it. n2, hearing it, ends Q's proxy there (EndPipeAtProxy), its
-      // closing toward Q's self behind other words, and is lost, its
-      // channel to n0 keeping the carrier and none of the words up to that
-      // closing: n0 takes Q up pointing at the erased proxy beside it, keeps
-      // no memory of its dead, and no node that reads more is left to tell
-      // Q (seed 2,520,000,018,479, P moving; from no companion).
+      // So too at a proxy announced dead by its own node as the self comes:
+      // n0 of the basic forms is all that is left. Q moves n2 -> n0 -> n2 ->
+      // n0 and P n0 -> n1 -> n2; n1 is lost, and n0 erases P's proxy there,
+      // announcing it, after Q's carrier left n2 pointing at it. n2, hearing
+      // it, ends Q's proxies there (EndPipeAtProxy) and is lost, its channel
+      // to n0 keeping the first three events it holds: n0 takes Q up
+      // pointing at the erased proxy beside it and keeps no memory of its
+      // dead, so only the closing of Q's proxy still buffering for it tells
+      // Q, and it goes ahead of the other proxy's words
+      // (SelfOnItsWayToldFirst; seed 2,520,000,018,479, P moving; from no
+      // companion).
       {"a self of the basic forms come pointing at a proxy beside it announced as it came",
        "n3 b0 p0 q2 Q>0 d20 d02 T0 Q>2 d20 d02 d02 P>1 d01 d10 T2 T1 d01 P>2 d12 Q>0 d20 "
        "x1[0,0,1] d10 d02 d20 d20 d02 d20 T4 d02 x2[3,0,0] d20 d20 Q+",
-       0, true},
+       0, false},
       // Still open, so too at a peer on a node the self's node saw lost: n0
       // of the basic forms is all that is left. The pipe on n1 and n3; Q
       // sends 1 and 2 from n3, each carrying a port, and n3 is lost; n0 hears
