@@ -6217,12 +6217,13 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        1, false},
       // n0 of the basic forms, the broker. Q moves n1 -> n0 -> n1 -> n0 and
       // P n0 -> n2, and n2 is lost. n1 hears P's proxy on n0 dead and ends
-      // there both Q's first proxy, its self on n0 moved on to n1, and Q's
-      // later self on n1, sent on to n0, and is lost behind the first word
-      // it sends. Q's self on its way, taken up pointing at the proxy n0
-      // erased before it came, hears of the end only from the closing of
-      // its proxy on n1, which goes first (SelfOnItsWayToldFirst): n0 never
-      // looks at that proxy again. Seed 3,900,000,167,413, P moving.
+      // there both Q's first proxy, its self on n0 moved on to n1, and the
+      // proxy Q's later self left on n1 as it went on to n0, and is lost
+      // behind the first word it sends. That self, taken up pointing at the
+      // proxy n0 erased before it came, hears of the end only from the
+      // closing of its proxy on n1, which goes first (SelfOnItsWayToldFirst):
+      // n0 keeps no memory of the proxy it erased. Seed 3,900,000,167,413,
+      // P moving.
       {"a self on its way to a basic node, its closing ahead of another proxy's words",
        "n3 b0 p0 q1 Q>0 P>2 d10 T0 d02 d20 d01 Q>1 d01 d02 T2 d21 x2[0,0,0] d20 Q>0 d10 d01 "
        "x1[4,0,0] d10 d10 d10 d10 T3 Q+",
