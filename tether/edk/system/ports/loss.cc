@@ -4257,12 +4257,29 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // hears its peer announced dead, straight, not a closing
   // (BasicSelfHearsPeerDead): ended alone already, it refused what came
   // after, which the closing would count.
+  // loss.h, SelfOnItsWayToldFirst: one whose self is still on its way
+  // ends ahead of the others.
+  struct ProxyToEnd {
+    PortName name;
+    bool self_hears_peer_dead;
+    bool closing_behind_word;
+  };
+  std::vector<ProxyToEnd> to_end;
   for (const PortName& proxy_name : out->basic_self_ended)
-    EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/true);
+    to_end.push_back({proxy_name, true, false});
   for (const PortName& proxy_name : out->basic_self_closed)
-    EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/false);
+    to_end.push_back({proxy_name, false, false});
   for (const PortName& proxy_name : out->basic_self_ended_closing_too)
-    EndPipeAtProxy(proxy_name, /*self_hears_peer_dead=*/true, /*closing_behind_word=*/true);
+    to_end.push_back({proxy_name, true, true});
+  std::stable_partition(to_end.begin(), to_end.end(), [this](const ProxyToEnd& end) {
+    PortRef proxy;
+    if (GetPort(end.name, &proxy) != OK)
+      return false;
+    base::AutoLock lock(proxy.port()->lock);
+    return proxy.port()->state == Port::kBuffering;
+  });
+  for (const ProxyToEnd& end : to_end)
+    EndPipeAtProxy(end.name, end.self_hears_peer_dead, end.closing_behind_word);
 
   // UntouchedEndAnnounced: behind every other word of the loss.
   for (const PortName& name : out->untouched_ends) {

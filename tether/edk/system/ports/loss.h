@@ -1252,6 +1252,12 @@ class Node;
 //   would count. Not one from a moved self: it comes by this proxy's own
 //   side, and the self's peer may be the other end, settled beside it,
 //   which the word would end at one end alone.
+// - SelfOnItsWayToldFirst (FinishPeerLoss): of the proxies a loss or a
+//   death ends in front of selves on such nodes, one whose self is still on
+//   its way ends ahead of the others: nothing else names that self, and
+//   should this node be lost behind the first word, the self, taken up
+//   pointing at a peer its node erased before it came, would hear of the end
+//   from nobody.
 // - ClosingAtAnswerAfterSelfAlone (EndPipeAtProxy, OnAnswerAfterEnd): a
 //   proxy waiting for its answer that has the self's node hear the self's
 //   peer dead, neither that peer's node nor the node it was followed from

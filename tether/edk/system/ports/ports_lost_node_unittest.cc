@@ -4974,20 +4974,21 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p0 q0 Q>2 d02 d20 d02 d20 T0 Q+ Q>0 P>1 x2[2,0,0] d21 d01 d10 d01 d10 d10 d20 d10 "
        "d20 T1 x1[0,0,0] Q+",
        0, true},
-      // Still open, so too at a proxy announced dead by its own node as the
-      // self comes: n0 of the basic forms is all that is left. Q moves n2
-      // -> n0 -> n2 -> n0 and P n0 -> n1 -> n2; n1 is lost, and n0 erases
-      // P's proxy there, announcing it, after Q's carrier left n2 pointing
-      // at it. n2, hearing it, ends Q's proxy there (EndPipeAtProxy), its
-      // closing toward Q's self behind other words, and is lost, its
-      // channel to n0 keeping the carrier and none of the words up to that
-      // closing: n0 takes Q up pointing at the erased proxy beside it, keeps
-      // no memory of its dead, and no node that reads more is left to tell
-      // Q (seed 2,520,000,018,479, P moving; from no companion).
+      // So too at a proxy announced dead by its own node as the self comes:
+      // n0 of the basic forms is all that is left. Q moves n2 -> n0 -> n2 ->
+      // n0 and P n0 -> n1 -> n2; n1 is lost, and n0 erases P's proxy there,
+      // announcing it, after Q's carrier left n2 pointing at it. n2, hearing
+      // it, ends Q's proxies there (EndPipeAtProxy) and is lost, its channel
+      // to n0 keeping the first three events it holds: n0 takes Q up
+      // pointing at the erased proxy beside it and keeps no memory of its
+      // dead, so only the closing of Q's proxy still buffering for it tells
+      // Q, and it goes ahead of the other proxy's words
+      // (SelfOnItsWayToldFirst; seed 2,520,000,018,479, P moving; from no
+      // companion).
       {"a self of the basic forms come pointing at a proxy beside it announced as it came",
        "n3 b0 p0 q2 Q>0 d20 d02 T0 Q>2 d20 d02 d02 P>1 d01 d10 T2 T1 d01 P>2 d12 Q>0 d20 "
        "x1[0,0,1] d10 d02 d20 d20 d02 d20 T4 d02 x2[3,0,0] d20 d20 Q+",
-       0, true},
+       0, false},
       // Still open, so too at a peer on a node the self's node saw lost: n0
       // of the basic forms is all that is left. The pipe on n1 and n3; Q
       // sends 1 and 2 from n3, each carrying a port, and n3 is lost; n0 hears
@@ -6199,6 +6200,49 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b4 p0 q3 Q>1 P>4 d04 T1 d31 d13 d40 d04 P+ d31 x3[0,0,0,0,0] d10 P>0 T0 Q+ d31 d40 T2 "
        "d04 d04 d40 h04 P* d10 d10 d01 . . . . . . .",
        1, false},
+      // n0 of the basic forms, the broker. Q moves n1 -> n0 -> n1 -> n0 and
+      // P n0 -> n2, and n2 is lost. n1 hears P's proxy on n0 dead and ends
+      // there both Q's first proxy, its self on n0 moved on to n1, and the
+      // proxy Q's later self left on n1 as it went on to n0, and is lost
+      // behind the first word it sends. That self, taken up pointing at the
+      // proxy n0 erased before it came, hears of the end only from the
+      // closing of its proxy on n1, which goes first (SelfOnItsWayToldFirst):
+      // n0 keeps no memory of the proxy it erased. Seed 3,900,000,167,413,
+      // P moving.
+      {"a self on its way to a basic node, its closing ahead of another proxy's words",
+       "n3 b0 p0 q1 Q>0 P>2 d10 T0 d02 d20 d01 Q>1 d01 d02 T2 d21 x2[0,0,0] d20 Q>0 d10 d01 "
+       "x1[4,0,0] d10 d10 d10 d10 T3 Q+",
+       0, false},
+      // Still open, the same where n1 hears of n2's loss first: it ends Q's
+      // first proxy but not the later self it sent on, so nothing it sends
+      // names the proxy that self points at; its first word names P's self
+      // on n2, from the event the first proxy passed toward its own self,
+      // which never reached the later one. Ended first at the loss, the
+      // later self's word would have to name its given peer, or the peer
+      // that event named once passed on to it, and only one gets out.
+      {"a self on its way to a basic node not ended with its first proxy",
+       "n3 b0 p0 q1 Q>0 P>2 d10 T0 d02 d20 d01 Q>1 d01 d02 T2 d21 x2[0,0,0] d20 Q>0 d21 d10 "
+       "x1[4,0,0] d10 d10 d10 d10 T3 Q+",
+       0, true},
+      // Still open: n0 of the basic forms, the broker, where P stays. Q
+      // moves n4 -> n2 -> n1 -> n0, beside P, and n1 is lost. P points at
+      // Q's proxy on n2, re-pointed there by the event of Q's first proxy
+      // on n4, which said after that it forwarded all; the event of the
+      // proxy on n2 came back unanswered and went again toward n1. That
+      // proxy dies with its peer there, and its announcement ends P; Q on
+      // n0, pointing at P, is told by nobody: n0 ends no port at the death
+      // of its own, nor tells a port's peer of its end. The proxy's self,
+      // accepted on the lost node, may have gone on unseen with P as its
+      // peer (AnnouncePeersGivenToLost acts only for a self not accepted or
+      // a given peer dead or here), but P announced dead in n0's stead would
+      // end Q alone where the event sent again had gone through n1 before
+      // the loss and re-pointed P past it at Q, its answer still on its way;
+      // held for that answer, the word would wait for ever where the event
+      // went with n1. Seed 3,900,000,115,911, P fixed.
+      {"a basic sender ended by its proxy's death, the proxy's self gone on beside it",
+       "n5 b0 p0 q4 Q>2 P* d42 T0 Q>1 d24 d21 T1 d12 d21 d04 d10 d42 d40 d21 d04 d10 d42 d04 d04 "
+       "d24 d21 Qr d42 d42 Q>0 d21 d21 d10 T2 x1[2,0,0,0,0] d42 d10 d10",
+       0, true},
   };
   for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
     const auto& c = kCases[i];
