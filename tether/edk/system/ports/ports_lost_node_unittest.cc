@@ -6214,6 +6214,20 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b4 p0 q3 Q>1 P>4 d04 T1 d31 d13 d40 d04 P+ d31 x3[0,0,0,0,0] d10 P>0 T0 Q+ d31 d40 T2 "
        "d04 d04 d40 h04 P* d10 d10 d01 . . . . . . .",
        1, false},
+      // n0 of the basic forms. Q moves n4 -> n2 and P, re-pointed at Q by
+      // the event of Q's proxy on n4 that Q passed on, moves n0 -> n2; Q
+      // sends 1 to P's proxy on n0, which forwards it to P on n2; n4 is lost
+      // and P moves on to n0, its proxy on n2 buffering with the 1. Q's
+      // flagged event is answered that nothing more comes, and Q ends, its
+      // closing counting the 1 on its way to that proxy beside it. Announced
+      // dead for having passed that event on, Q would end P on n0 ahead of
+      // the 1 and the closing, and P would wait for the 1 it refused; not
+      // announced, P reads it and is told (BasicSelfHeldHere, closing on its
+      // way; seed 3,820,000,017,679, P moving).
+      {"a closing on its way to a proxy buffering for a basic self, not overtaken by a death",
+       "n5 b0 p0 q4 Q>2 d42 d24 d42 P* d20 P>2 d02 d20 T0 Q* d02 d04 d22 T1 d20 x4[0,0,1,0,0] "
+       "P>0 d42 d02",
+       1, false, 1},
   };
   for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
     const auto& c = kCases[i];
