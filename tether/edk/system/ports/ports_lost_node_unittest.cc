@@ -13986,6 +13986,17 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p0 q3 Q>1 P>4 d04 T1 d31 d13 d40 d04 P+ d31 x3[0,0,0,0,0] d10 P>0 T0 d31 d40 d04 "
        "T2 d40 Q+ P* d10",
        false},
+      // n0 of the basic forms, the broker, one companion. P on n4 sends Q on
+      // n3 1, carrying a port; n4 is lost and n0 handles it, and Q moves n3
+      // -> n0 before n3 hears of it; n3 is lost with the 1 its proxy holds.
+      // Q comes to n0 pointing at P on n4, a node n0 handled as lost before
+      // it came: those forms' AcceptPort looks at no loss, and no live node
+      // but n0 knows of Q. Open: with no companion the sweep sets it apart
+      // as those forms' own, but the companion's death, broadcast by n0,
+      // reaches n3 after Q left, and n3 then counts as a node that saw a
+      // loss (seed 3,820,000,049,515, P fixed, 64:300 companions).
+      {"n5 b0 k1 p4 q3 P* d43 d34 d43 d34 d44 x4[0,0,0,1,0] d40 d43 Q>0 d03 x3[1,0,0,0,0] d30 T0",
+       true},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
     const auto& s = kScripts[i];
