@@ -2257,8 +2257,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
                               /*told_by_its_node=*/false, &ended_here);
     }
     // loss.h, BrokenChainEndsPointersHere, the proxy's event; not ahead of
-    // a closing held here for a self of the basic forms, or on its way to
-    // the port here that holds what goes to it (BasicSelfHeldHere).
+    // a closing held here for a self of the basic forms (BasicSelfHeldHere),
+    // nor of this port's own, on its way to its peer here (BasicSelfHeldHere,
+    // closing on its way).
     if (announce_for_other_end && !AnnouncedDeadHere(port_name) &&
         !BasicSelfHeldHere(port_name, ended_here.peer_node_name == name_
                                           ? ended_here.peer_port_name
