@@ -2354,9 +2354,15 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
                               /*told_by_its_node=*/false, &ended_here);
     }
     // loss.h, BrokenChainEndsPointersHere, the proxy's event; not ahead of
-    // a closing held here for a self of the basic forms (BasicSelfHeldHere).
-    if (announce_for_other_end && !AnnouncedDeadHere(port_name) && !BasicSelfHeldHere(port_name))
+    // a closing held here for a self of the basic forms (BasicSelfHeldHere),
+    // nor of this port's own, on its way to its peer here (BasicSelfHeldHere,
+    // closing on its way).
+    if (announce_for_other_end && !AnnouncedDeadHere(port_name) &&
+        !BasicSelfHeldHere(port_name, ended_here.peer_node_name == name_
+                                          ? ended_here.peer_port_name
+                                          : kInvalidPortName)) {
       AnnounceDeadProxy(name_, port_name);
+    }
     return OK;
   }
   if (try_remove_proxy)
@@ -4106,13 +4112,18 @@ void Node::TellDeaths(const std::vector<PeerLoss::DeathToTell>& deaths) {
 }
 
 // loss.h, the rule of this name.
-bool Node::BasicSelfHeldHere(const PortName& port_name) {
+bool Node::BasicSelfHeldHere(const PortName& port_name, const PortName& closing_to) {
   base::AutoLock ports_lock(ports_lock_);
+  // loss.h, BasicSelfHeldHere, closing on its way.
+  const scoped_refptr<Port> closing_at =
+      closing_to == kInvalidPortName ? nullptr : GetPort_Locked(closing_to);
   return AnyPortNaming_Locked(name_, port_name, [&](const Port& port) {
     const Port::History& history = port.history();
     // BeginProxying sends that closing behind what the port holds.
-    return port.state == Port::kBuffering && port.peer_closed &&
-           port.remove_proxy_on_last_message && IsBasicPeer(port.peer_node_name) &&
+    return port.state == Port::kBuffering &&
+           ((port.peer_closed && port.remove_proxy_on_last_message) ||
+            &port == closing_at.get()) &&
+           IsBasicPeer(port.peer_node_name) &&
            history.basic_self_peer_node_name == name_ &&
            history.basic_self_peer_port_name == port_name;
   });

@@ -1565,6 +1565,11 @@ class Node;
 //   pointing at it and not yet accepted there, holds a closing for its self:
 //   the self hears that closing behind what the port holds, and the
 //   broadcast, by the broker, may overtake them and end it short.
+// - BasicSelfHeldHere, closing on its way: so too when that port, still
+//   buffering, is the peer of the port a lost proxy's answer ended
+//   (OnLostProxyAck), whose closing is still on its way to it: the closing
+//   reaches the self behind what the port holds all the same, and the
+//   broadcast would end the self ahead of it.
 // - TellSelfNamedAfterEnd, basic: the end told through a replaced proxy,
 //   after the end or at the loss (TellNamedSelfOfEnd), is marked as a
 //   loss's: that proxy may have left one on such a node waiting, whose

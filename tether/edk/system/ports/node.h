@@ -1440,9 +1440,11 @@ class Node {
   // |first|, telling that self the last number sent.
   void RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* out);
   // Whether a port here, sent to a node of the basic forms pointing at
-  // |port_name| here, holds a closing for its self there, not yet accepted
+  // |port_name| here, holds a closing for its self there, not yet accepted,
+  // or is |closing_to|, to which the closing of |port_name| is on its way
   // (BasicSelfHeldHere).
-  bool BasicSelfHeldHere(const PortName& port_name);
+  bool BasicSelfHeldHere(const PortName& port_name,
+                         const PortName& closing_to = kInvalidPortName);
   // Whether |proxy_name| here still forwards to that self
   // (BasicSelfToldByProxyHere).
   bool ProxyHereForwardsTo(const PortName& proxy_name,

@@ -6243,6 +6243,20 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 b0 p0 q4 Q>2 P* d42 T0 Q>1 d24 d21 T1 d12 d21 d04 d10 d42 d40 d21 d04 d10 d42 d04 d04 "
        "d24 d21 Qr d42 d42 Q>0 d21 d21 d10 T2 x1[2,0,0,0,0] d42 d10 d10",
        0, true},
+      // n0 of the basic forms. Q moves n4 -> n2 and P, re-pointed at Q by
+      // the event of Q's proxy on n4 that Q passed on, moves n0 -> n2; Q
+      // sends 1 to P's proxy on n0, which forwards it to P on n2; n4 is lost
+      // and P moves on to n0, its proxy on n2 buffering with the 1. Q's
+      // flagged event is answered that nothing more comes, and Q ends, its
+      // closing counting the 1 on its way to that proxy beside it. Announced
+      // dead for having passed that event on, Q would end P on n0 ahead of
+      // the 1 and the closing, and P would wait for the 1 it refused; not
+      // announced, P reads it and is told (BasicSelfHeldHere, closing on its
+      // way; seed 3,820,000,017,679, P moving).
+      {"a closing on its way to a proxy buffering for a basic self, not overtaken by a death",
+       "n5 b0 p0 q4 Q>2 d42 d24 d42 P* d20 P>2 d02 d20 T0 Q* d02 d04 d22 T1 d20 x4[0,0,1,0,0] "
+       "P>0 d42 d02",
+       1, false, 1},
   };
   for (size_t i = GetParam(); i < std::size(kCases); i += kTableShards) {
     const auto& c = kCases[i];
@@ -14046,6 +14060,17 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // moving, 64:300 companions; open with none too).
       {"n4 b2 p3 q3 Q>2 d32 T0 d23 d32 P* P+ P>1 d31 T1 d13 d31 P>0 d10 d13 d23 T2 d31 d10 "
        "x1[0,0,0,0] x3[54,0,3,0]",
+       true},
+      // n0 of the basic forms, the broker, one companion. P on n4 sends Q on
+      // n3 1, carrying a port; n4 is lost and n0 handles it, and Q moves n3
+      // -> n0 before n3 hears of it; n3 is lost with the 1 its proxy holds.
+      // Q comes to n0 pointing at P on n4, a node n0 handled as lost before
+      // it came: those forms' AcceptPort looks at no loss, and no live node
+      // but n0 knows of Q. Open: with no companion the sweep sets it apart
+      // as those forms' own, but the companion's death, broadcast by n0,
+      // reaches n3 after Q left, and n3 then counts as a node that saw a
+      // loss (seed 3,820,000,049,515, P fixed, 64:300 companions).
+      {"n5 b0 k1 p4 q3 P* d43 d34 d43 d34 d44 x4[0,0,0,1,0] d40 d43 Q>0 d03 x3[1,0,0,0,0] d30 T0",
        true},
   };
   for (size_t i = GetParam(); i < std::size(kScripts); i += kTableShards) {
