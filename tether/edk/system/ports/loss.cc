@@ -3816,6 +3816,18 @@ Node::PipeEnd Node::EndThroughReplacedProxy(const Port* port,
   return {proxy_node, proxy_port, last, kObserveClosureFlagMadeByLoss};
 }
 
+// loss.h, SenderGoneWithSelf: every route the other side sends by, straight
+// or through a proxy of this port's earlier self, is on a lost node.
+bool SenderGoneWithLoss(const Port* port) {
+  bool named = false;
+  for (const Port::Route& route : port->routes) {
+    if (!route.lost && (!route.forwarder || !route.spent))
+      return false;
+    named |= !route.forwarder;
+  }
+  return named;
+}
+
 // loss.h, OwnEventPassedToBasicSender.
 void Node::NoteOwnEventPassedTo(const PortName& proxy_name, const NodeName& node) {
   PortRef proxy_ref;
@@ -3862,7 +3874,9 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // AnsweredAfterEndTellsPeerDead, peer's node lost: its event may have
   // gone on from that self, re-pointing the sender at it; only the answer
   // comes after, and it says nothing of what went before.
-  if (loss.node_lost && port->peer_node_name == loss.node_name && WaitsForAnswer(port)) {
+  // Not where its sender went with a lost node (SenderGoneWithSelf).
+  if (loss.node_lost && port->peer_node_name == loss.node_name && WaitsForAnswer(port) &&
+      !SenderGoneWithLoss(port)) {
     Remember(&ended_unanswered_, entry.first, port->peer_node_name, port->peer_port_name,
              kInvalidSequenceNum);
   }
