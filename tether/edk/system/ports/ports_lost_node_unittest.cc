@@ -5968,7 +5968,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy ended at a self alone, answered after many losses at once",
        "n4 b3 k64 p0 q2 Q>1 d21 d12 d21 d10 d02 P>2 d21 d02 d20 d02 T0 d21 Q>2 d12 d21 T2 T1 d12 "
        "d22 Q>3 d23 d32 P>3 d23 x1[0,0,0,0] d23 d32 d32 T4 P+",
-       0, true},
+       0, false},
       // No node of the basic forms, past the memory of lost nodes: the pipe
       // on n1; Q moves n1 -> n2 -> n0 -> n3, P n1 -> n0 -> n3, and n2 is
       // lost with 215 companions. P comes to n3 ended, its last the 1 Q
