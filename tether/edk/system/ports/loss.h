@@ -556,11 +556,14 @@ class Node;
 //   may have gone on from that self before the loss and re-pointed such a
 //   sender at it after that node saw the loss, which those forms never
 //   look at again.
-// - SenderGoneWithSelf (SenderGoneWithLoss): not one whose every route in,
-//   a peer route among them, is on a lost node, no forwarder on a live one
-//   left to say it forwarded all: its sender was last where a loss took it,
-//   no node this one knows of can answer, and kept it would push out of
-//   that memory what a live sender's answer needs.
+// - SenderGoneWithSelf (SenderGoneWithLoss): one whose every route in, a
+//   peer route among them, is on a lost node, no forwarder on a live one
+//   left to say it forwarded all, short of the routes' bound, is kept among
+//   its own 64 (ended_unanswered_gone_): its sender was most likely last
+//   where a loss took it, so many such, one for each proxy a lost node's
+//   ports sent to, would push out what a live sender's answer needs, while
+//   a sender gone on unseen from such a node to one of the basic forms may
+//   still answer one of them.
 // - AnsweredAfterEndTellsPeerDead, at a lost proxy's answer (OnLostProxyAck):
 //   so too a proxy that goes as a dead one does at such an answer saying
 //   nothing (its retry finding the port it forwards to gone, or a lost
@@ -2536,14 +2539,11 @@ class Node;
 //   basic forms ends silently at the proxy's announcement, or goes with a
 //   lost node); kept until its answer, an entry would stay for ever where
 //   none comes, so past the bound a sender re-pointed at a lost self is
-//   told by nobody. Each proxy whose sender was last on a lost node takes
-//   no entry (SenderGoneWithSelf), so the losses of many nodes whose own
-//   ports sent to this one push none out; past 64 proxies with senders on
-//   live nodes, or ended at a self alone, at one time, the bound still acts.
-// - SenderGoneWithSelf misses a sender that moved on unseen from the lost
-//   node, its event reaching it by a further hop only after its new node
-//   handled that loss: that node, of the basic forms, answers a proxy that
-//   keeps nothing, and the sender waits (the bounded memory held it).
+//   told by nobody. Each proxy whose sender was last seen on a lost node
+//   is kept apart (SenderGoneWithSelf), so the losses of many nodes whose
+//   own ports sent to this one push out none of the others; past 64 at one
+//   time on either side, the bound still acts, on a sender gone on unseen
+//   past such a node to one of the basic forms too.
 // - A death announced in the stead of a node of the basic forms not marked
 //   here (not yet introduced) is kept among the last 64
 //   (InSteadKeptWhileLive): nothing here tells such a node from one lost

@@ -5828,8 +5828,8 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // re-pointed at that proxy by an event from n4; the companions'
       // entries pushed it out of the bounded memory (seed 960,000,056,132, P
       // fixed, 64:300 companions). Now ends well at any number: the
-      // companions' proxies, whose senders went with their nodes, keep
-      // nothing (SenderGoneWithSelf), and this one stays for the answer.
+      // companions' proxies, whose senders went with their nodes, are kept
+      // apart (SenderGoneWithSelf), and this one stays for the answer.
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b0 k32 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 x2[0,0,0,0,1] d24 P* Q>1 d41 T2 "
        "x4[2,0,0,0,0] Q+",
@@ -5847,7 +5847,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // entry mends it at any count but stays for ever on live nodes where
       // no answer comes, each companion's among them. Now ends well at any
       // number: the companions' senders went with their nodes, so their
-      // proxies keep nothing (SenderGoneWithSelf), and this one stays.
+      // proxies are kept apart (SenderGoneWithSelf), and this one stays.
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b0 k32 p0 q3 P>4 Q* d04 d30 T0 d40 d04 Q>0 d40 Pr P>2 d04 d42 d24 d30 d42 d23 d42 T1 "
        "d23 x2[0,0,0,0,0] d24 d40 x3[4,0,0,0,0]",
@@ -5863,7 +5863,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // 1,510,000,005,303, P moving, 64:300 companions; it passes from 0 to
       // 62 companions, this script to 63; kept until the answer, the entry
       // mends it, as the row above). Now ends well at any number, as the
-      // row above: the companions' entries are not kept (SenderGoneWithSelf).
+      // row above: the companions' entries are kept apart (SenderGoneWithSelf).
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n3 b2 k64 p2 q2 Q>0 P+ d20 P* T0 d02 d20 Qr d20 Q>1 d20 d01 T1 d10 d01 Q>2 d01 d01 d12 "
        "x1[0,0,2]",
@@ -5879,7 +5879,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // (AnsweredAfterEndTellsPeerDead), and P waits for the 1 (seed
       // 2,140,000,193,877, P moving, 64:300 companions; this script passed
       // from 0 to 63 and failed from 64). Now ends well at any number: the
-      // companions' entries are not kept (SenderGoneWithSelf).
+      // companions' entries are kept apart (SenderGoneWithSelf).
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b3 k64 p4 q0 P>0 d40 T0 d04 d40 P>3 d03 d00 d30 Q>3 d03 d03 T2 Q+ x4[76,0,0,0,0]",
        0, false},
@@ -5897,7 +5897,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // fixed, 64:300 companions; this script passes from 0 to 31
       // companions and fails from 32, at 63, 64 and 286 too; with the memory
       // unbounded it passes). The answer names only the proxy. Now ends well
-      // at any number: the companions' proxies keep nothing
+      // at any number: the companions' proxies are kept apart
       // (SenderGoneWithSelf), and Q's first stays for P's answer.
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b4 k286 p4 q2 Q>1 d21 P+ d42 d12 T0 Q>3 d21 d13 d31 d21 x1[0,0,0,3,0] T1 d13 d13 d34 "
@@ -5916,7 +5916,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // 3,500,000,174,382, P fixed, 64:300 companions; this script passed
       // from 0 to 63 companions and failed from 64 to 300). Now ends well at
       // any number: the companions' proxies, their senders gone with their
-      // nodes, keep nothing (SenderGoneWithSelf), so Q's stays for P's
+      // nodes, are kept apart (SenderGoneWithSelf), so Q's stays for P's
       // answer. Its entry is still one of the 64: kept until the answer, it
       // would outlive the pipe where the sender points at Q's earlier self,
       // or where a message named its route and no event its port, so its
@@ -5938,7 +5938,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // 3,700,000,171,472, P moving, 64:300 companions, 246 drawn; this
       // script passed from 0 to 63 companions and failed from 64). Now ends
       // well at any number: the companions' proxies, their senders gone
-      // with their nodes, keep nothing (SenderGoneWithSelf), so the entry
+      // with their nodes, are kept apart (SenderGoneWithSelf), so the entry
       // stays among the 64 for the answer.
       {"a proxy ended in front of a basic self whose peer it had heard dead, answered late",
        "n3 b1 k64 p0 q2 P+ Q+ Q>1 d20 d02 d21 T0 d12 d21 Q>0 P>1 d01 d21 d10 d10 d01 d10 T1 d01 "
@@ -5963,11 +5963,23 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // the proxy and P's proxy there both go; nor can the companions'
       // entries be spared, their senders maybe gone on unseen past their
       // lost node to one of the basic forms. Now ends well at any number:
-      // they are, the senders named on their lost nodes alone
-      // (SenderGoneWithSelf); gone on unseen is a listed limit.
+      // they are kept apart, the senders named on their lost nodes alone
+      // (SenderGoneWithSelf), and push out none of the others.
       {"a proxy ended at a self alone, answered after many losses at once",
        "n4 b3 k64 p0 q2 Q>1 d21 d12 d21 d10 d02 P>2 d21 d02 d20 d02 T0 d21 Q>2 d12 d21 T2 T1 d12 "
        "d22 Q>3 d23 d32 P>3 d23 x1[0,0,0,0] d23 d32 d32 T4 P+",
+       0, false},
+      // The sender gone on unseen past its lost node: n4 of the basic forms.
+      // Q on n2 sends 1 to P on n1, P moves to n3 and Q to n4; P's proxy's
+      // event goes n3 -> n2 -> n4 and n2 is lost, keeping it on its channel
+      // to n4, then n3. n1 ends that proxy at n3's loss, every route of Q's
+      // there on n2, lost; n4 handles n3's loss before n2's channel brings
+      // the event, which re-points Q at P's dead self. The proxy's entry,
+      // kept among those whose senders were last seen on a lost node, has
+      // n1 tell n4 the self dead at Q's answer, and Q sees its peer closed.
+      {"a proxy ended at its peer's loss, its sender gone on unseen past a lost node",
+       "n5 b4 p1 q2 Q+ d21 P>3 d13 T0 d31 Q>4 d24 T1 d42 d13 d13 d32 x2[0,0,0,0,2] d21 "
+       "x3[0,0,0,0,0] d31 d34 d24 d24 d24 d41 d41",
        0, false},
       // No node of the basic forms, past the memory of lost nodes: the pipe
       // on n1; Q moves n1 -> n2 -> n0 -> n3, P n1 -> n0 -> n3, and n2 is
