@@ -5976,11 +5976,12 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // there on n2, lost; n4 handles n3's loss before n2's channel brings
       // the event, which re-points Q at P's dead self. The proxy's entry,
       // kept among those whose senders were last seen on a lost node, has
-      // n1 tell n4 the self dead at Q's answer, and Q sees its peer closed.
+      // n1 tell n4 the self dead at Q's answer, and Q sees its peer closed
+      // (held so, though the basic forms alone leave Q waiting).
       {"a proxy ended at its peer's loss, its sender gone on unseen past a lost node",
        "n5 b4 p1 q2 Q+ d21 P>3 d13 T0 d31 Q>4 d24 T1 d42 d13 d13 d32 x2[0,0,0,0,2] d21 "
        "x3[0,0,0,0,0] d31 d34 d24 d24 d24 d41 d41",
-       0, false},
+       0, false, 0, true},
       // No node of the basic forms, past the memory of lost nodes: the pipe
       // on n1; Q moves n1 -> n2 -> n0 -> n3, P n1 -> n0 -> n3, and n2 is
       // lost with 215 companions. P comes to n3 ended, its last the 1 Q
