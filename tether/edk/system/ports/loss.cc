@@ -759,8 +759,10 @@ void Node::OnAnswerAfterEnd(const PortName& port_name,
                             uint64_t last_sequence_num,
                             const NodeName& source) {
   std::tuple<PortName, NodeName, PortName, uint64_t> entry;
-  if (!TakeRemembered(&ended_unanswered_, port_name, &entry))
+  if (!TakeRemembered(&ended_unanswered_, port_name, &entry) &&
+      !TakeRemembered(&ended_unanswered_gone_, port_name, &entry)) {
     return;
+  }
   // loss.h, AnsweredAfterEndTellsPeerDead: the sender now points at that
   // peer, whose pipe ended.
   if (source != kInvalidNodeName && source != name_ && IsBasicPeer(source))
@@ -3924,6 +3926,21 @@ Node::PipeEnd Node::EndThroughReplacedProxy(const Port* port,
   return {proxy_node, proxy_port, last, kObserveClosureFlagMadeByLoss};
 }
 
+// loss.h, SenderGoneWithSelf: every route the other side sends by, straight
+// or through a proxy of this port's earlier self, is on a lost node. Not at
+// the routes' bound: a live one may have given way.
+bool SenderGoneWithLoss(const Port* port) {
+  if (port->routes.size() >= Port::kMaxRoutes)
+    return false;
+  bool named = false;
+  for (const Port::Route& route : port->routes) {
+    if (!route.lost && (!route.forwarder || !route.spent))
+      return false;
+    named |= !route.forwarder;
+  }
+  return named;
+}
+
 // loss.h, OwnEventPassedToBasicSender.
 void Node::NoteOwnEventPassedTo(const PortName& proxy_name, const NodeName& node) {
   PortRef proxy_ref;
@@ -3970,9 +3987,11 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // AnsweredAfterEndTellsPeerDead, peer's node lost: its event may have
   // gone on from that self, re-pointing the sender at it; only the answer
   // comes after, and it says nothing of what went before.
+  // Kept apart where its sender was last seen on a lost node
+  // (SenderGoneWithSelf).
   if (loss.node_lost && port->peer_node_name == loss.node_name && WaitsForAnswer(port)) {
-    Remember(&ended_unanswered_, entry.first, port->peer_node_name, port->peer_port_name,
-             kInvalidSequenceNum);
+    Remember(SenderGoneWithLoss(port) ? &ended_unanswered_gone_ : &ended_unanswered_,
+             entry.first, port->peer_node_name, port->peer_port_name, kInvalidSequenceNum);
   }
   if (!loss.node_lost && loss.node_name != name_)
     out->dead_peers_behind.emplace_back(entry.first, loss.node_name);

@@ -576,6 +576,14 @@ class Node;
 //   may have gone on from that self before the loss and re-pointed such a
 //   sender at it after that node saw the loss, which those forms never
 //   look at again.
+// - SenderGoneWithSelf (SenderGoneWithLoss): one whose every route in, a
+//   peer route among them, is on a lost node, no forwarder on a live one
+//   left to say it forwarded all, short of the routes' bound, is kept among
+//   its own 64 (ended_unanswered_gone_): its sender was most likely last
+//   where a loss took it, so many such, one for each proxy a lost node's
+//   ports sent to, would push out what a live sender's answer needs, while
+//   a sender gone on unseen from such a node to one of the basic forms may
+//   still answer one of them.
 // - AnsweredAfterEndTellsPeerDead, at a lost proxy's answer (OnLostProxyAck):
 //   so too a proxy that goes as a dead one does at such an answer saying
 //   nothing (its retry finding the port it forwards to gone, or a lost
@@ -2587,7 +2595,11 @@ class Node;
 //   basic forms ends silently at the proxy's announcement, or goes with a
 //   lost node); kept until its answer, an entry would stay for ever where
 //   none comes, so past the bound a sender re-pointed at a lost self is
-//   told by nobody.
+//   told by nobody. Each proxy whose sender was last seen on a lost node
+//   is kept apart (SenderGoneWithSelf), so the losses of many nodes whose
+//   own ports sent to this one push out none of the others; past 64 at one
+//   time on either side, the bound still acts, on a sender gone on unseen
+//   past such a node to one of the basic forms too.
 // - A death announced in the stead of a node of the basic forms not marked
 //   here (not yet introduced) is kept among the last 64
 //   (InSteadKeptWhileLive): nothing here tells such a node from one lost
@@ -2603,6 +2615,10 @@ class Node;
 //   and previous peers a port), as is a flagged event's hop count
 //   (kMaxFlaggedObserveProxyHops): past the bound the oldest entry gives
 //   way, and a rule resting on it no longer acts.
+
+// Whether every route |port|'s peer sends by, one naming a peer among
+// them, is on a lost node (SenderGoneWithSelf).
+bool SenderGoneWithLoss(const Port* port);
 
 // Records that |port|'s messages may come from |node| from here on, in
 // front of the route at |before| when given. A route that is already the

@@ -3571,7 +3571,8 @@ size_t Node::GetLossMemoryEntriesForTesting() {
          basic_proxies_ended_.size() +
          closed_by_loss_.size() +
          given_peers_closed_into_.size() + closed_from_basic_.size() + gone_from_basic_.size() +
-         ended_unanswered_.size() + selves_passed_to_basic_.size() +
+         ended_unanswered_.size() + ended_unanswered_gone_.size() +
+         selves_passed_to_basic_.size() +
          basic_referrers_going_.size() + ended_before_basic_self_.size();
 }
 

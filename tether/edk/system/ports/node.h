@@ -1551,6 +1551,9 @@ class Node {
   // A proxy here told the far end is gone while it waited for its answer:
   // its peer and the last number it forwarded.
   LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
+  // So too, kept apart, one whose sender was last seen on a lost node
+  // (SenderGoneWithSelf).
+  LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_gone_;
   // A node of the basic forms passed a plain event from here, and the new
   // self elsewhere it names, once each. Kept with no loss seen, as the
   // self's death may be announced later.
