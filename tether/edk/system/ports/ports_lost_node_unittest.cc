@@ -5930,6 +5930,21 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b1 k64 p0 q2 P+ Q+ Q>1 d20 d02 d21 T0 d12 d21 Q>0 P>1 d01 d21 d10 d10 d01 d10 T1 d01 "
        "d00 d01 Q>1 d01 d10 d10 d01 d01 d12 T3 d10 d21 x2[0,0,0] d10 Q+",
        0, false},
+      // The same memory, the self's node lost twice over: n1 of the basic
+      // forms, P there, sends Q a port. Q moves n0 -> n3 -> n2, and n3 is
+      // lost with 64 companions, then n2 with 64 more, after n2 passed the
+      // event of Q's proxy on n0 on to P: it re-points P at Q's lost self on
+      // n3 after n1 saw n3 lost. n0 erases that proxy at n3's loss as it
+      // waits for P's answer, keeps it among those ended unanswered, and at
+      // the answer has n1 hear the self dead. The 128 companions' proxies on
+      // n0, each sent to only from its own lost node, are kept apart
+      // (SenderGoneWithSelf) and push nothing out: 0 to 300 companions end
+      // well; without it, this script fails from 32 (seed 4,240,000,037,947,
+      // P fixed).
+      {"a proxy ended at its peer's loss, answered after two losses with many at once",
+       "n4 b1 k64 p1 q0 Q>3 P* d10 d03 d01 d30 d10 d03 T0 Q>2 d32 d03 x3[0,0,1,0] d30 d31 d32 "
+       "x2[0,1,0,0] d01 d21",
+       0, false},
       // Once open, the same memory, a proxy ended at a self alone: n3 of
       // the basic forms. Q moves n2 -> n1 -> n2 -> n3 and P n0 -> n2 -> n3,
       // and n1 is lost with 64 companions, P's 1 on its way to Q's proxy on
@@ -9481,15 +9496,16 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // companions', let Q's announcement go, and nothing of the pipe there
       // told it.
       {"n5 b3 k267 p2 q1 P>3 Q>3 d23 d32 d23 d31 d13 d31 T0 d13 x2[0,0,0,0,0] d23 P>0", false},
-      // Still open: P, on the basic node (n3), re-pointed at Q's self on n2
-      // after n3 saw n2 lost (AnsweredAfterEndTellsPeerDead, peer's node
-      // lost), with 64 companions: their proxies, erased with their peers'
-      // nodes, push Q's proxy on n1 out of n1's memory before P's answer
-      // comes (seed 755,000,094,336, P moving), and the answer names nothing
-      // to tell n3.
+      // P, on the basic node (n3), re-pointed at Q's self on n2 after n3
+      // saw n2 lost (AnsweredAfterEndTellsPeerDead, peer's node lost), with
+      // 64 companions: Q's proxy on n1, kept among those ended unanswered,
+      // has n3 hear that self dead at P's answer; the companions' proxies,
+      // erased with their peers' nodes and sent to only from there, are kept
+      // apart (SenderGoneWithSelf) and push nothing out (seed
+      // 755,000,094,336, P moving; 0 to 300 companions end well).
       {"n5 b3 k64 p1 q4 P* d14 Q>1 P>3 d13 d41 d31 d13 d14 d34 d41 d41 T0 d14 d41 d41 d41 Qr "
        "Q>2 d12 T2 d21 Q>3 d12 x2[0,0,0,2,0] d23",
-       true},
+       false},
       // Kept by DeadAnnouncedInStead, heard: Q moves n4 -> n3 -> n1 -> n0 and P
       // n3 -> n1, and n4 is lost with 28 companions or more; Q, come to n0 from
       // n1, was told of the end by nobody once the companions' dead proxies
