@@ -963,7 +963,6 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
   bool remove = false;
   bool end_here = false;
   bool self_hears_peer_dead = false;
-  bool go_as_dead = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1012,20 +1011,12 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
             (source != kInvalidNodeName && source != name_ && source != port->peer_node_name &&
              port->history().basic_self_peer_followed_from != kInvalidNodeName);
       }
-    } else if (known_lost && PipeEndedByLoss(port) && port->peer_node_name != lost &&
-               IsBasicPeer(port->peer_node_name)) {
-      // Ended by the loss already, it stayed for its senders to be
-      // re-pointed past it by that event, gone there, and cannot ask that
-      // peer again: nobody else tells them (AnswerLostPastEnd).
-      go_as_dead = true;
     }
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   ForwardObserveProxies(again);
   if (end_here)
     EndPipeAtProxy(port_ref.name(), self_hears_peer_dead);
-  if (go_as_dead)
-    EndProxyOfEndedPipe(port_ref);
   return OK;
 }
 

@@ -1864,11 +1864,6 @@ class Node;
 //   otherwise nothing went with the loss, the proxy, never answered, still
 //   forwards all that peer sends, and ending the pipe would drop what is on
 //   its way.
-// - AnswerLostPastEnd (OnAnswerLostAt): so too, going as a dead one does,
-//   one told its event went to a node known lost whose pipe a loss ended
-//   already while it waited, staying for whoever sends to it to be
-//   re-pointed past it: that event would have re-pointed them, it cannot
-//   ask that peer again, and they hear of the end from nobody else.
 // - PeerPassedToLost (OnAnswerLostAt): one told its event was lost by the
 //   node of its self's peer has the self's node hear that peer announced
 //   dead in place of the closing: the event went from there to the lost

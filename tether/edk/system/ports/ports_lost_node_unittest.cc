@@ -10998,7 +10998,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-pointed at the proxy on n4, 2 by it. That proxy ends the pipe in
       // front of its gap and stays, its self's peer answering, until n0
       // tells it its event went with n3: it goes as a dead one does, and P
-      // ends at its announcement (AnswerLostPastEnd).
+      // ends at its announcement.
       {"n5 b1 p0 q3 Q>4 d34 T0 Q>1 d41 d14 d41 d43 d10 T1 P* d34 d41 Q>3 d10 d13 d31 P+ d04 "
        "x3[0,0,0,0,0] d34 d41",
        false},
