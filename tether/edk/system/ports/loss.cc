@@ -2808,23 +2808,11 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref, const NodeName& node_told
       return OK;
     // Not re-pointed past, the proxy it left may still point at it.
     referrer_may_point_here = !RePointedPast(port);
-    const bool own_event_waits = WaitsForAnswer(port);
     // What it holds is for an end that takes nothing more; whoever still
     // points at it hears of its end as of a dead proxy's.
     port->state = Port::kClosed;
-    const uint64_t forwarded = port->message_queue.next_sequence_num() - 1;
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
-    // DeadProxyLetsBasicSelfGo: its self there moved on, and nobody is
-    // re-pointed at it after this one's death; not while this one's own
-    // event, which may re-point the other side at it, is unanswered.
-    if (owed && !own_event_waits && owed->first == port->peer_node_name &&
-        IsBasicPeer(port->peer_node_name)) {
-      ObserveProxyAckEventData ack;
-      ack.last_sequence_num = forwarded;
-      owed->second =
-          NewInternalMessage(port->peer_port_name, EventType::kObserveProxyAck, ack);
-    }
     // SelfsEventPassedBack, gone as dead: its sender there, re-pointed at
     // the self by this proxy's event, hears of the end from nobody else.
     if (owed && port->history().selfs_event_passed_from != kInvalidNodeName) {

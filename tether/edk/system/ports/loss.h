@@ -2185,17 +2185,6 @@ class Node;
 // - DeadProxyToldBehindItsEvent, to the self: so too where it passed that
 //   event to its self, whose peer is beside it: the self passes it on to
 //   that peer, re-pointing it at the proxy the same way.
-// - DeadProxyLetsBasicSelfGo (EndProxyOfEndedPipe): a proxy going as a
-//   dead one does that holds the answer to its new self's event, the self
-//   on such a node, answers it with the last number it forwarded in place
-//   of having it ask again: nobody is re-pointed at that self past a dead
-//   proxy, its node takes no word of its own port's death, and, asking
-//   again, the self sends its event on to a new self that may be gone and
-//   waits for ever.
-// - DeadProxyLetsBasicSelfGo, own event unanswered (WaitsForAnswer): not
-//   where the proxy's own event still waits for its answer: that event may
-//   re-point the other side at the self, which must stay to pass on that
-//   side's closing.
 // - EndPipeAtProxy, moved here: such a peer moved on to this node since
 //   (HasPortFrom), which the closing removes, is announced ahead of it and
 //   to its node straight, the proxy itself just before: should this node be

@@ -11492,9 +11492,9 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q moves n0 -> n2 -> the basic node (n4) -> n3, P n1 -> n2 -> n0,
       // and n1 is lost with nothing sent: Q's proxy on n2, holding the
       // answer to the event of Q's proxy on n4, ends as Q's closing removes
-      // P's proxy beside it, and answers with what it forwarded, which lets
-      // that proxy go; asked again, it sent its event to Q, gone, and stayed
-      // (DeadProxyLetsBasicSelfGo).
+      // P's proxy beside it, and sends on the answer it holds, which lets
+      // that proxy go; asked again, it sent its event to Q, gone, and
+      // stayed.
       {"n5 b4 p1 q0 P>2 d12 d21 d12 d20 T0 Q>2 d02 x1[0,0,0,0,0] T1 Q>4 P>0 d24 T2 Q>3", false},
       // Q moves n2 -> n4 -> the basic node (n1) -> n0, beside P, and n2 is
       // lost after P sent 3, one carrying a port. Q's proxy on n4, holding
@@ -11502,8 +11502,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its own event, sent on again, re-points P at that proxy: answered
       // with the 3 it forwarded, that proxy went, and P, ended by the
       // announcement, sent its closing to it gone: Q was told by nobody.
-      // It is asked again instead (DeadProxyLetsBasicSelfGo; seed
-      // 1,800,000,010,721, P fixed).
+      // It is asked again instead (seed 1,800,000,010,721, P fixed).
       {"n5 b1 p0 q2 P+ d02 P+ d02 Q>4 d24 d42 T0 Q>1 d41 d14 T1 d41 d10 Q>0 d10 d02 d24 d41 d01 "
        "d10 d24 d41 d10 d24 d10 d41 d10 P* d00 d00 d02 d02 d02 d24 x2[0,0,0,0,4] d21 d24 d23",
        false},
@@ -13047,9 +13046,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's proxy on n1, holding the answer to the event of Q's proxy on
       // n0, goes as a dead one with its own event unanswered; answered
       // with the 2 it forwarded, that proxy went, P's closing went to it
-      // gone, and Q on n3 was never told. It is asked again instead
-      // (DeadProxyLetsBasicSelfGo; seed 811,000,029,320, P fixed, with no
-      // companions and with 64:300).
+      // gone, and Q on n3 was never told. It is asked again instead (seed
+      // 811,000,029,320, P fixed, with no companions and with 64:300).
       {"n5 b0 k2 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
        "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d03 d34 x2[0,0,0,0,0] d24",
        false},
