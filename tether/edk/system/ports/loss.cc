@@ -1267,16 +1267,6 @@ bool Node::IsLostElseWrittenTo(const Port* port,
   return false;
 }
 
-bool Node::NamedByPortMarkingItsLoss_Locked(const NodeName& node_name,
-                                             const PortName& port_name) {
-  ports_lock_.AssertAcquired();
-  if (node_name == kInvalidNodeName || node_name == name_)
-    return false;
-  return AnyPortNaming_Locked(node_name, port_name, [&](const Port& port) {
-    return HasRoute(&port, node_name, LostRoute);
-  });
-}
-
 bool Node::LostPastMemory(const NodeName& node_name) {
   // MarkedPeerIsLive.
   if (node_name == kInvalidNodeName || node_name == name_ || PeerReadsExtendedEvents(node_name) ||

@@ -294,12 +294,6 @@ class Node;
 //   there is no proxy to tell. A node only taken for one of those forms may
 //   be one lost past memory, the port's rest still on its way by a live
 //   proxy.
-// - PeerMarkedLostHere (AcceptPort): so too one arriving with a peer that a
-//   port here names, its route at that peer's node marked lost: the mark
-//   was made at that node's loss and lives with that port, past what this
-//   node's memory of lost nodes holds, and the write that memory leaves
-//   (UnmarkedPeerNodeIsWrittenTo) is answered only once the port may have
-//   gone on to a node of the basic forms, or with this node lost, never.
 // - AskPeerHeld (kObserveProxyFlagAskHeld): once this node saw a death
 //   (SawADeath), a receiving port re-pointed at a new self here or on a node
 //   that reads more, or arriving with such a peer, asks that node whether it

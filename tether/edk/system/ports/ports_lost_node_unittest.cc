@@ -2552,7 +2552,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // the 64 lost nodes it remembers, no longer holds n2 lost as Q comes
       // with its peer, P's old self there, and writes n2 to hear the loss
       // again (UnmarkedPeerNodeIsWrittenTo); it held no port naming n2 at
-      // that loss to keep it (PeerMarkedLostHere, LostWhileNamed). Q, sent
+      // that loss to keep it (LostWhileNamed). Q, sent
       // on to n1 before the answer, waits in its message on n3
       // (SentOnAfterPeerNodeAnswers) and goes with n3. Were it sent at once,
       // n1, which heard of n2's loss before Q came, would take Q up pointing
@@ -9059,7 +9059,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
       // self on n3 once n2 has let n3 go; P there came from that self, its
-      // route at n3 marked lost, so Q ends as it arrives (PeerMarkedLostHere).
+      // route at n3 marked lost, so n2 holds n3 lost and Q ends as it
+      // arrives (LostWhileNamed).
       // Written there instead, Q moves on before the loss is told again, n2
       // is lost, and n1, which saw n3 lost before Q came, leaves Q waiting.
       {"n4 b1 k64 p3 q0 P>2 d32 x3[1,0,0,0] Q>1 d31 d32 d01 d20 T1 Q>2 T0 d12 d21 T2 d01 d01 P>0 "
