@@ -3515,10 +3515,7 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
     const bool parked_there =
         port->message_queue.GetGap(&parked_from, &has_before, &before) &&
         (parked_from == kInvalidNodeName ? name_ : parked_from) == owed_from;
-    // Past what this node remembers, a node not marked may be lost here
-    // already (OwedPastMemory).
-    owed_can_come = !IsLost(owed_from) && !LostPastMemory(owed_from) && owed_from == replaced &&
-                    !parked_there;
+    owed_can_come = !IsLost(owed_from) && owed_from == replaced && !parked_there;
   }
   // A proxy of the basic forms that the event named waits on an answer
   // that went with the dead one, and cannot ask again.

@@ -715,9 +715,6 @@ class Node;
 //   named.
 // - OwedComesInOrder: it does not go on when the first message parked behind
 //   the gap came from that node too: what a node sends comes in order.
-// - OwedPastMemory (LostPastMemory): nor, once this node's memory of lost
-//   nodes has let one go, when the node what it did not send would come from
-//   is not marked: it may be lost here already, and that never comes.
 // - LostBehindKeptSelf (KeepNamedSelf): a self named from the same first
 //   number as a kept lost proxy's new self it moved on from keeps that lost
 //   node as the one it replaced: the kept self sent nothing, so what the
@@ -876,7 +873,7 @@ class Node;
 //   gone_from_basic_, ended_before_basic_self_ and selves_passed_to_basic_
 //   (kept with no loss seen);
 //   and flags kept for good: saw_a_death_ (SawADeath) and forgot_a_loss_
-//   (RouteAtForgottenLossIsWrittenTo, OwedPastMemory).
+//   (RouteAtForgottenLossIsWrittenTo).
 //
 // Toward a peer of the basic forms
 //

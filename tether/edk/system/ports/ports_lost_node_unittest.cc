@@ -4479,8 +4479,8 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // straight to P and moves on to n3, its self there named to P; n1
       // is lost with 64 companions, and 2 with it. As a proxy of Q's dies,
       // P, whose last message in sequence came from n1, would go on with
-      // that self waiting for 2 from n1, which, not marked and past what
-      // n2 remembers, may be lost (OwedPastMemory): the pipe ends instead.
+      // that self waiting for 2 from n1, which P's route there keeps lost
+      // past what n2 remembers (LostWhileNamed): the pipe ends instead.
       {"a port going on with a named self owed from a node lost past what its node remembers",
        "n4 k64 p2 q3 Q>0 d30 P* T0 Q>1 d23 d01 d03 T1 d32 d23 d30 d30 d30 Q+ d03 d12 d01 Q+ Q>3 "
        "d12 x1[0,0,0,1]",
