@@ -8130,7 +8130,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // from there to Q's proxy on n0, past the one Q left on n2, which said
       // it forwarded all; n2 is lost. Q, its peer P's proxy beside it, ends
       // alone at the loss short of the 1: the proxy on n0, taking n2 for a
-      // route of P's, has n1 hear that peer announced dead, not a closing.
+      // route of P's, its latest, has n1 hear that peer announced dead, not
+      // a closing (SelfEndedAloneWithLoss).
       {"n3 b1 p1 q2 Q>0 d20 T0 d02 d20 d01 d12 P>2 d12 T1 d20 P+ Q>1 d01 d20 d10 x2[0,0,0] d20 d21",
        false},
       // P moves n3 -> n1 -> the basic node (n0), Q n1 -> n2, and Q's proxy's
