@@ -13053,6 +13053,15 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 k2 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
        "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d03 d34 x2[0,0,0,0,0] d24",
        false},
+      // The same with every pair marked only at its first event, the last
+      // two steps before the loss swapped: P ends at the loss, and Q's
+      // proxy on n1 goes as a dead one with its own event no longer
+      // waiting. Answered with the 2 it forwarded, the proxy on n0 went
+      // before P's closing came, and Q on n3 was never told; sent the
+      // answer held as it is, it asks again and Q is told.
+      {"n5 L b0 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
+       "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d34 d03 x2[0,0,0,0,0] d24",
+       false},
       // Q moves n2 -> n0 -> the basic node (n1) -> n3 as P on n4 sends 1
       // and 2, and n2 is lost with three companions: P ends at the loss, its
       // closing going to Q's proxy on n1, which passes it on and goes before
