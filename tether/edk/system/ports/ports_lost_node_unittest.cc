@@ -11494,9 +11494,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q moves n0 -> n2 -> the basic node (n4) -> n3, P n1 -> n2 -> n0,
       // and n1 is lost with nothing sent: Q's proxy on n2, holding the
       // answer to the event of Q's proxy on n4, ends as Q's closing removes
-      // P's proxy beside it, and sends on the answer it holds, which lets
-      // that proxy go; asked again, it sent its event to Q, gone, and
-      // stayed.
+      // P's proxy beside it, and sends on the answer it holds as it is:
+      // that proxy is asked again, and nothing is left.
       {"n5 b4 p1 q0 P>2 d12 d21 d12 d20 T0 Q>2 d02 x1[0,0,0,0,0] T1 Q>4 P>0 d24 T2 Q>3", false},
       // Q moves n2 -> n4 -> the basic node (n1) -> n0, beside P, and n2 is
       // lost after P sent 3, one carrying a port. Q's proxy on n4, holding
