@@ -967,7 +967,6 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
   bool remove = false;
   bool end_here = false;
   bool self_hears_peer_dead = false;
-  bool go_as_dead = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1016,20 +1015,12 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
             (source != kInvalidNodeName && source != name_ && source != port->peer_node_name &&
              port->history().basic_self_peer_followed_from != kInvalidNodeName);
       }
-    } else if (known_lost && PipeEndedByLoss(port) && port->peer_node_name != lost &&
-               IsBasicPeer(port->peer_node_name)) {
-      // Ended by the loss already, it stayed for its senders to be
-      // re-pointed past it by that event, gone there, and cannot ask that
-      // peer again: nobody else tells them (AnswerLostPastEnd).
-      go_as_dead = true;
     }
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   ForwardObserveProxies(again);
   if (end_here)
     EndPipeAtProxy(port_ref.name(), self_hears_peer_dead);
-  if (go_as_dead)
-    EndProxyOfEndedPipe(port_ref);
   return OK;
 }
 
@@ -1278,16 +1269,6 @@ bool Node::IsLostElseWrittenTo(const Port* port,
   if (forgot_a_loss_ && unmarked)
     writes_to_route_nodes_.emplace_back(node_name, port_name);
   return false;
-}
-
-bool Node::NamedByPortMarkingItsLoss_Locked(const NodeName& node_name,
-                                             const PortName& port_name) {
-  ports_lock_.AssertAcquired();
-  if (node_name == kInvalidNodeName || node_name == name_)
-    return false;
-  return AnyPortNaming_Locked(node_name, port_name, [&](const Port& port) {
-    return HasRoute(&port, node_name, LostRoute);
-  });
 }
 
 bool Node::LostPastMemory(const NodeName& node_name) {
@@ -2922,23 +2903,11 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref, const NodeName& node_told
       return OK;
     // Not re-pointed past, the proxy it left may still point at it.
     referrer_may_point_here = !RePointedPast(port);
-    const bool own_event_waits = WaitsForAnswer(port);
     // What it holds is for an end that takes nothing more; whoever still
     // points at it hears of its end as of a dead proxy's.
     port->state = Port::kClosed;
-    const uint64_t forwarded = port->message_queue.next_sequence_num() - 1;
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
-    // DeadProxyLetsBasicSelfGo: its self there moved on, and nobody is
-    // re-pointed at it after this one's death; not while this one's own
-    // event, which may re-point the other side at it, is unanswered.
-    if (owed && !own_event_waits && owed->first == port->peer_node_name &&
-        IsBasicPeer(port->peer_node_name)) {
-      ObserveProxyAckEventData ack;
-      ack.last_sequence_num = forwarded;
-      owed->second =
-          NewInternalMessage(port->peer_port_name, EventType::kObserveProxyAck, ack);
-    }
     // SelfsEventPassedBack, gone as dead: its sender there, re-pointed at
     // the self by this proxy's event, hears of the end from nobody else.
     if (owed && port->history().selfs_event_passed_from != kInvalidNodeName) {
@@ -3656,10 +3625,7 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
     const bool parked_there =
         port->message_queue.GetGap(&parked_from, &has_before, &before) &&
         (parked_from == kInvalidNodeName ? name_ : parked_from) == owed_from;
-    // Past what this node remembers, a node not marked may be lost here
-    // already (OwedPastMemory).
-    owed_can_come = !IsLost(owed_from) && !LostPastMemory(owed_from) && owed_from == replaced &&
-                    !parked_there;
+    owed_can_come = !IsLost(owed_from) && owed_from == replaced && !parked_there;
   }
   // A proxy of the basic forms that the event named waits on an answer
   // that went with the dead one, and cannot ask again.

@@ -294,12 +294,6 @@ class Node;
 //   there is no proxy to tell. A node only taken for one of those forms may
 //   be one lost past memory, the port's rest still on its way by a live
 //   proxy.
-// - PeerMarkedLostHere (AcceptPort): so too one arriving with a peer that a
-//   port here names, its route at that peer's node marked lost: the mark
-//   was made at that node's loss and lives with that port, past what this
-//   node's memory of lost nodes holds, and the write that memory leaves
-//   (UnmarkedPeerNodeIsWrittenTo) is answered only once the port may have
-//   gone on to a node of the basic forms, or with this node lost, never.
 // - AskPeerHeld (kObserveProxyFlagAskHeld): once this node saw a death
 //   (SawADeath), a receiving port re-pointed at a new self here or on a node
 //   that reads more, or arriving with such a peer, asks that node whether it
@@ -749,9 +743,6 @@ class Node;
 //   named.
 // - OwedComesInOrder: it does not go on when the first message parked behind
 //   the gap came from that node too: what a node sends comes in order.
-// - OwedPastMemory (LostPastMemory): nor, once this node's memory of lost
-//   nodes has let one go, when the node what it did not send would come from
-//   is not marked: it may be lost here already, and that never comes.
 // - LostBehindKeptSelf (KeepNamedSelf): a self named from the same first
 //   number as a kept lost proxy's new self it moved on from keeps that lost
 //   node as the one it replaced: the kept self sent nothing, so what the
@@ -910,7 +901,7 @@ class Node;
 //   gone_from_basic_, ended_before_basic_self_ and selves_passed_to_basic_
 //   (kept with no loss seen);
 //   and flags kept for good: saw_a_death_ (SawADeath) and forgot_a_loss_
-//   (RouteAtForgottenLossIsWrittenTo, OwedPastMemory).
+//   (RouteAtForgottenLossIsWrittenTo).
 //
 // Toward a peer of the basic forms
 //
@@ -1903,11 +1894,6 @@ class Node;
 //   otherwise nothing went with the loss, the proxy, never answered, still
 //   forwards all that peer sends, and ending the pipe would drop what is on
 //   its way.
-// - AnswerLostPastEnd (OnAnswerLostAt): so too, going as a dead one does,
-//   one told its event went to a node known lost whose pipe a loss ended
-//   already while it waited, staying for whoever sends to it to be
-//   re-pointed past it: that event would have re-pointed them, it cannot
-//   ask that peer again, and they hear of the end from nobody else.
 // - PeerPassedToLost (OnAnswerLostAt): one told its event was lost by the
 //   node of its self's peer has the self's node hear that peer announced
 //   dead in place of the closing: the event went from there to the lost
@@ -2229,17 +2215,6 @@ class Node;
 // - DeadProxyToldBehindItsEvent, to the self: so too where it passed that
 //   event to its self, whose peer is beside it: the self passes it on to
 //   that peer, re-pointing it at the proxy the same way.
-// - DeadProxyLetsBasicSelfGo (EndProxyOfEndedPipe): a proxy going as a
-//   dead one does that holds the answer to its new self's event, the self
-//   on such a node, answers it with the last number it forwarded in place
-//   of having it ask again: nobody is re-pointed at that self past a dead
-//   proxy, its node takes no word of its own port's death, and, asking
-//   again, the self sends its event on to a new self that may be gone and
-//   waits for ever.
-// - DeadProxyLetsBasicSelfGo, own event unanswered (WaitsForAnswer): not
-//   where the proxy's own event still waits for its answer: that event may
-//   re-point the other side at the self, which must stay to pass on that
-//   side's closing.
 // - EndPipeAtProxy, moved here: such a peer moved on to this node since
 //   (HasPortFrom), which the closing removes, is announced ahead of it and
 //   to its node straight, the proxy itself just before: should this node be

@@ -3908,12 +3908,7 @@ int Node::AcceptPort(const PortName& port_name,
   ports_lock_.Acquire();
   // What was on its way to the old self comes through the proxy there.
   AddRoute(port.get(), port_descriptor.referring_node_name, source, false, 0, true);
-  // PeerMarkedLostHere: a port here naming that peer may hold its loss
-  // past what this node remembers.
-  const bool peer_node_lost =
-      IsLost(port_descriptor.peer_node_name) ||
-      NamedByPortMarkingItsLoss_Locked(port_descriptor.peer_node_name,
-                                       port_descriptor.peer_port_name);
+  const bool peer_node_lost = IsLost(port_descriptor.peer_node_name);
   AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost, 0, false, SIZE_MAX,
            port_descriptor.peer_port_name);
   const bool peer_remembered_dead =

@@ -620,9 +620,6 @@ class Node {
                            const PortName& port_name);
   // Sends those writes.
   void WriteToNodesOfRoutes();
-  // Whether a port here names |port_name| on |node_name| and has a route
-  // there marked lost (PeerMarkedLostHere).
-  bool NamedByPortMarkingItsLoss_Locked(const NodeName& node_name, const PortName& port_name);
   // Whether |node_name| is another node, marked neither way
   // (MarkedPeerIsLive), once this node has forgotten a loss: it may be one
   // lost here already.

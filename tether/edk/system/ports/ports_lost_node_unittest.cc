@@ -2548,7 +2548,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // the 64 lost nodes it remembers, no longer holds n2 lost as Q comes
       // with its peer, P's old self there, and writes n2 to hear the loss
       // again (UnmarkedPeerNodeIsWrittenTo); it held no port naming n2 at
-      // that loss to keep it (PeerMarkedLostHere, LostWhileNamed). Q, sent
+      // that loss to keep it (LostWhileNamed). Q, sent
       // on to n1 before the answer, waits in its message on n3
       // (SentOnAfterPeerNodeAnswers) and goes with n3. Were it sent at once,
       // n1, which heard of n2's loss before Q came, would take Q up pointing
@@ -4474,8 +4474,8 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // straight to P and moves on to n3, its self there named to P; n1
       // is lost with 64 companions, and 2 with it. As a proxy of Q's dies,
       // P, whose last message in sequence came from n1, would go on with
-      // that self waiting for 2 from n1, which, not marked and past what
-      // n2 remembers, may be lost (OwedPastMemory): the pipe ends instead.
+      // that self waiting for 2 from n1, which P's route there keeps lost
+      // past what n2 remembers (LostWhileNamed): the pipe ends instead.
       {"a port going on with a named self owed from a node lost past what its node remembers",
        "n4 k64 p2 q3 Q>0 d30 P* T0 Q>1 d23 d01 d03 T1 d32 d23 d30 d30 d30 Q+ d03 d12 d01 Q+ Q>3 "
        "d12 x1[0,0,0,1]",
@@ -8208,7 +8208,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // from there to Q's proxy on n0, past the one Q left on n2, which said
       // it forwarded all; n2 is lost. Q, its peer P's proxy beside it, ends
       // alone at the loss short of the 1: the proxy on n0, taking n2 for a
-      // route of P's, has n1 hear that peer announced dead, not a closing.
+      // route of P's, its latest, has n1 hear that peer announced dead, not
+      // a closing (SelfEndedAloneWithLoss).
       {"n3 b1 p1 q2 Q>0 d20 T0 d02 d20 d01 d12 P>2 d12 T1 d20 P+ Q>1 d01 d20 d10 x2[0,0,0] d20 d21",
        false},
       // P moves n3 -> n1 -> the basic node (n0), Q n1 -> n2, and Q's proxy's
@@ -9135,7 +9136,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P moves n3 -> n2, and n3 is lost with 64 companions; Q moves n0 ->
       // the basic node (n1) -> n2 -> n1. Q comes to n2 pointing at P's first
       // self on n3 once n2 has let n3 go; P there came from that self, its
-      // route at n3 marked lost, so Q ends as it arrives (PeerMarkedLostHere).
+      // route at n3 marked lost, so n2 holds n3 lost and Q ends as it
+      // arrives (LostWhileNamed).
       // Written there instead, Q moves on before the loss is told again, n2
       // is lost, and n1, which saw n3 lost before Q came, leaves Q waiting.
       {"n4 b1 k64 p3 q0 P>2 d32 x3[1,0,0,0] Q>1 d31 d32 d01 d20 T1 Q>2 T0 d12 d21 T2 d01 d01 P>0 "
@@ -11067,7 +11069,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-pointed at the proxy on n4, 2 by it. That proxy ends the pipe in
       // front of its gap and stays, its self's peer answering, until n0
       // tells it its event went with n3: it goes as a dead one does, and P
-      // ends at its announcement (AnswerLostPastEnd).
+      // ends at its announcement.
       {"n5 b1 p0 q3 Q>4 d34 T0 Q>1 d41 d14 d41 d43 d10 T1 P* d34 d41 Q>3 d10 d13 d31 P+ d04 "
        "x3[0,0,0,0,0] d34 d41",
        false},
@@ -11556,9 +11558,8 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q moves n0 -> n2 -> the basic node (n4) -> n3, P n1 -> n2 -> n0,
       // and n1 is lost with nothing sent: Q's proxy on n2, holding the
       // answer to the event of Q's proxy on n4, ends as Q's closing removes
-      // P's proxy beside it, and answers with what it forwarded, which lets
-      // that proxy go; asked again, it sent its event to Q, gone, and stayed
-      // (DeadProxyLetsBasicSelfGo).
+      // P's proxy beside it, and sends on the answer it holds as it is:
+      // that proxy is asked again, and nothing is left.
       {"n5 b4 p1 q0 P>2 d12 d21 d12 d20 T0 Q>2 d02 x1[0,0,0,0,0] T1 Q>4 P>0 d24 T2 Q>3", false},
       // Q moves n2 -> n4 -> the basic node (n1) -> n0, beside P, and n2 is
       // lost after P sent 3, one carrying a port. Q's proxy on n4, holding
@@ -11566,8 +11567,7 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its own event, sent on again, re-points P at that proxy: answered
       // with the 3 it forwarded, that proxy went, and P, ended by the
       // announcement, sent its closing to it gone: Q was told by nobody.
-      // It is asked again instead (DeadProxyLetsBasicSelfGo; seed
-      // 1,800,000,010,721, P fixed).
+      // It is asked again instead (seed 1,800,000,010,721, P fixed).
       {"n5 b1 p0 q2 P+ d02 P+ d02 Q>4 d24 d42 T0 Q>1 d41 d14 T1 d41 d10 Q>0 d10 d02 d24 d41 d01 "
        "d10 d24 d41 d10 d24 d10 d41 d10 P* d00 d00 d02 d02 d02 d24 x2[0,0,0,0,4] d21 d24 d23",
        false},
@@ -13122,11 +13122,19 @@ TEST_P(PortsScheduleTableTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's proxy on n1, holding the answer to the event of Q's proxy on
       // n0, goes as a dead one with its own event unanswered; answered
       // with the 2 it forwarded, that proxy went, P's closing went to it
-      // gone, and Q on n3 was never told. It is asked again instead
-      // (DeadProxyLetsBasicSelfGo; seed 811,000,029,320, P fixed, with no
-      // companions and with 64:300).
+      // gone, and Q on n3 was never told. It is asked again instead (seed
+      // 811,000,029,320, P fixed, with no companions and with 64:300).
       {"n5 b0 k2 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
        "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d03 d34 x2[0,0,0,0,0] d24",
+       false},
+      // The same with every pair marked only at its first event, the last
+      // two steps before the loss swapped: P ends at the loss, and Q's
+      // proxy on n1 goes as a dead one with its own event no longer
+      // waiting. Answered with the 2 it forwarded, the proxy on n0 went
+      // before P's closing came, and Q on n3 was never told; sent the
+      // answer held as it is, it asks again and Q is told.
+      {"n5 L b0 p4 q2 Q>1 d21 P+ d42 T0 P* d42 d12 Q>0 d10 d01 d21 T1 Q>3 d03 d30 d21 d21 d10 "
+       "d03 d03 d34 d10 d42 d21 d10 d10 d03 d03 d34 d34 d03 x2[0,0,0,0,0] d24",
        false},
       // Q moves n2 -> n0 -> the basic node (n1) -> n3 as P on n4 sends 1
       // and 2, and n2 is lost with three companions: P ends at the loss, its
