@@ -5808,19 +5808,19 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b2 p2 q0 P+ P+ P>3 d23 d32 T0 d23 Q+ Q+ Q>1 P+ P+ d01 T1 P>2 d30 Q>0 d10 d10 d01 d10 "
        "x1[0,0,0,0] d32",
        2, false},
-      // Once open: n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1; n2
+      // n0 of the basic forms. Q moves n1 -> n2 -> n4 -> n1; n2
       // is lost with Q's proxy there, then n4, with 32 companions each. n1
       // ends Q's first proxy at n2's loss and keeps it for P's answer,
       // re-pointed at that proxy by an event from n4; the companions'
       // entries pushed it out of the bounded memory (seed 960,000,056,132, P
-      // fixed, 64:300 companions). Now ends well at any number: the
+      // fixed, 64:300 companions). It ends well at any number: the
       // companions' proxies, whose senders went with their nodes, are kept
       // apart (SenderGoneWithSelf), and this one stays for the answer.
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b0 k32 p0 q1 P* Q>2 d12 T0 Q>4 d24 d42 d21 d12 T1 d24 x2[0,0,0,0,1] d24 P* Q>1 d41 T2 "
        "x4[2,0,0,0,0] Q+",
        0, false},
-      // Once open, the same memory: n0 of the basic forms. P moves n0 ->
+      // The same memory: n0 of the basic forms. P moves n0 ->
       // n4 -> n2 and Q n3 -> n0, and n2 is lost, then n3, with 32
       // companions each. n4 erases P's proxy there at n2's loss, its new
       // self there, as it waits for its answer, and keeps it among those
@@ -5831,14 +5831,14 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // 1,270,000,157,522, P moving, 64:300 companions; it passes from 0 to
       // 31 companions, as does this script). Kept until the answer, the
       // entry mends it at any count but stays for ever on live nodes where
-      // no answer comes, each companion's among them. Now ends well at any
+      // no answer comes, each companion's among them. It ends well at any
       // number: the companions' senders went with their nodes, so their
       // proxies are kept apart (SenderGoneWithSelf), and this one stays.
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b0 k32 p0 q3 P>4 Q* d04 d30 T0 d40 d04 Q>0 d40 Pr P>2 d04 d42 d24 d30 d42 d23 d42 T1 "
        "d23 x2[0,0,0,0,0] d24 d40 x3[4,0,0,0,0]",
        0, false},
-      // Once open, the same memory: n2 of the basic forms. Q moves n2 ->
+      // The same memory: n2 of the basic forms. Q moves n2 ->
       // n0 -> n1 -> n2, beside P, and n1 is lost with 64 companions, its
       // channel to n2 keeping Q's carrier, which n2 takes up as nothing, and
       // the event of Q's proxy on n0 that Q's self passed on, which then
@@ -5848,13 +5848,13 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // comes and n0 never has n2 hear the self dead (seed
       // 1,510,000,005,303, P moving, 64:300 companions; it passes from 0 to
       // 62 companions, this script to 63; kept until the answer, the entry
-      // mends it, as the row above). Now ends well at any number, as the
+      // mends it, as the row above). It ends well at any number, as the
       // row above: the companions' entries are kept apart (SenderGoneWithSelf).
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n3 b2 k64 p2 q2 Q>0 P+ d20 P* T0 d02 d20 Qr d20 Q>1 d20 d01 T1 d10 d01 Q>2 d01 d01 d12 "
        "x1[0,0,2]",
        0, false},
-      // Once open, the same memory: n3 of the basic forms. P moves n4 ->
+      // The same memory: n3 of the basic forms. P moves n4 ->
       // n0 -> n3 and Q n0 -> n3 beside it, Q's 1 sent to P's proxy on n0,
       // and n4 is lost with 64 companions. n0 ends Q's proxy there at the
       // loss, waiting for its answer, and keeps it among those ended
@@ -5863,13 +5863,13 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // with P's proxy on n0. The 64th companion pushes Q's proxy out before
       // n3 answers it, so n0 neither has n3 hear P dead nor closes P at 0
       // (AnsweredAfterEndTellsPeerDead), and P waits for the 1 (seed
-      // 2,140,000,193,877, P moving, 64:300 companions; this script passed
-      // from 0 to 63 and failed from 64). Now ends well at any number: the
+      // 2,140,000,193,877, P moving, 64:300 companions; without the rule,
+      // this script fails from 64). It ends well at any number: the
       // companions' entries are kept apart (SenderGoneWithSelf).
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b3 k64 p4 q0 P>0 d40 T0 d04 d40 P>3 d03 d00 d30 Q>3 d03 d03 T2 Q+ x4[76,0,0,0,0]",
        0, false},
-      // Once open, the same memory: n4 of the basic forms, P there, sends
+      // The same memory: n4 of the basic forms, P there, sends
       // 1. Q moves n2 -> n1 -> n3 -> n0; n1 is lost with 286 companions
       // once Q's carrier left it, then n3, Q's 1 and carrier gone on. n2
       // erases Q's first proxy at n1's loss, its new self there, as it waits
@@ -5882,14 +5882,14 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // which reads Q's 1, never hears the end (seed 2,270,000,020,280, P
       // fixed, 64:300 companions; this script passes from 0 to 31
       // companions and fails from 32, at 63, 64 and 286 too; with the memory
-      // unbounded it passes). The answer names only the proxy. Now ends well
+      // unbounded it passes). The answer names only the proxy. It ends well
       // at any number: the companions' proxies are kept apart
       // (SenderGoneWithSelf), and Q's first stays for P's answer.
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n5 b4 k286 p4 q2 Q>1 d21 P+ d42 d12 T0 Q>3 d21 d13 d31 d21 x1[0,0,0,3,0] T1 d13 d13 d34 "
        "d14 d13 Q+ Q>0 d34 d30 d34 x3[211,0,0,0,0] T2",
        0, false},
-      // Once open, the same memory: n0 of the basic forms, P there. Q moves
+      // The same memory: n0 of the basic forms, P there. Q moves
       // n1 -> n2 -> n0, P sends a port, and n2 is lost with 64 companions
       // once it passed the event of Q's proxy on n1 on to Q's self on n0,
       // Q's carrier then bringing nothing. n1 erases that proxy at the loss,
@@ -5899,8 +5899,8 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // and n0 answers. The companions' proxies on n1, erased alike at the
       // same loss, push Q's proxy out of that memory first: n1 drops the
       // answer, n0 never hears the self dead, and P waits (seed
-      // 3,500,000,174,382, P fixed, 64:300 companions; this script passed
-      // from 0 to 63 companions and failed from 64 to 300). Now ends well at
+      // 3,500,000,174,382, P fixed, 64:300 companions; without the rule,
+      // this script fails from 64). It ends well at
       // any number: the companions' proxies, their senders gone with their
       // nodes, are kept apart (SenderGoneWithSelf), so Q's stays for P's
       // answer. Its entry is still one of the 64: kept until the answer, it
@@ -5911,7 +5911,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy ended at its peer's loss, answered after many losses at once",
        "n3 b0 k64 p0 q1 Q>2 d12 d21 T0 P* Q>0 d01 d10 d20 d01 d12 x2[1,0,0] d20 d20 d21 d10 d10",
        0, false},
-      // Once open, the same memory, the self's peer heard dead: n1 of the
+      // The same memory, the self's peer heard dead: n1 of the
       // basic forms. P on n0 and Q on n2 send 1 each; Q moves n2 -> n1 ->
       // n0 -> n1 and P n0 -> n1, and n2 is lost with 64 companions as Q
       // sends 2 from n1 to P's proxy on n0. n0 ends that proxy at the loss
@@ -5921,8 +5921,8 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // (AnsweredAfterEndTellsPeerDead, peer's node lost), push it out
       // before n1 answers counting Q's 2, so P never has the closing at 1
       // and waits for the 2 that went with the proxy (seed
-      // 3,700,000,171,472, P moving, 64:300 companions, 246 drawn; this
-      // script passed from 0 to 63 companions and failed from 64). Now ends
+      // 3,700,000,171,472, P moving, 64:300 companions, 246 drawn; without
+      // the rule, this script fails from 64). It ends
       // well at any number: the companions' proxies, their senders gone
       // with their nodes, are kept apart (SenderGoneWithSelf), so the entry
       // stays among the 64 for the answer.
@@ -5945,7 +5945,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 b1 k64 p1 q0 Q>3 P* d10 d03 d01 d30 d10 d03 T0 Q>2 d32 d03 x3[0,0,1,0] d30 d31 d32 "
        "x2[0,1,0,0] d01 d21",
        0, false},
-      // Once open, the same memory, a proxy ended at a self alone: n3 of
+      // The same memory, a proxy ended at a self alone: n3 of
       // the basic forms. Q moves n2 -> n1 -> n2 -> n3 and P n0 -> n2 -> n3,
       // and n1 is lost with 64 companions, P's 1 on its way to Q's proxy on
       // n2. At n1's loss n2 ends that proxy, which forwarded nothing, has n3
@@ -5963,7 +5963,7 @@ TEST_P(PortsScheduleTableTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // alike at 65 and 300. No port on n2 outlives the loss to hold it:
       // the proxy and P's proxy there both go; nor can the companions'
       // entries be spared, their senders maybe gone on unseen past their
-      // lost node to one of the basic forms. Now ends well at any number:
+      // lost node to one of the basic forms. It ends well at any number:
       // they are kept apart, the senders named on their lost nodes alone
       // (SenderGoneWithSelf), and push out none of the others.
       {"a proxy ended at a self alone, answered after many losses at once",
