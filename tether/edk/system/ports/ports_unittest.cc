@@ -487,6 +487,13 @@ class PortsNodeTest : public testing::Test {
     return node->node().GetPort(name, &ref) == OK;
   }
 
+  // Loses more nodes than |node| remembers lost, so that it forgets the
+  // losses before; |high| keeps one call's nodes apart from another's.
+  static void LoseMoreThanRemembered(Node& node, uint64_t high) {
+    for (uint64_t i = 0; i <= LossMemory<NodeName>::kBound; ++i)
+      ASSERT_EQ(OK, node.LostConnectionToNode(NodeName(high, i)));
+  }
+
   TestNetwork network_;
   TestNode* a_;
   TestNode* b_;
@@ -1506,8 +1513,7 @@ TEST_F(PortsNodeTest, NodesWrittenAsMaybeLostGoAsTheirWritesAreAnswered) {
   CreateRemotePair(a_, &x, b_, &y);
   network_.DeliverAll();
   network_.Disconnect(b_->name());
-  for (uint64_t i = 0; i < 65; ++i)
-    ASSERT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7E, i)));
+  LoseMoreThanRemembered(node, 0x1A7E);
   NodeName peer_node = b_->name();
   PortName peer_port = y.name();
   for (uint64_t i = 1; i <= kSelves; ++i) {
@@ -1538,8 +1544,7 @@ TEST_F(PortsNodeTest, AMarkVisitsOnlyThePortsKeepingItsNodeAsWritten) {
   constexpr size_t kPorts = 200;
   const NodeName peer(0xB5, 1);
   Node& node = a_->node();
-  for (uint64_t i = 0; i < 65; ++i)
-    ASSERT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7E, i)));
+  LoseMoreThanRemembered(node, 0x1A7E);
   std::vector<PortRef> ports(kPorts);
   for (size_t i = 0; i < kPorts; ++i) {
     ASSERT_EQ(OK, node.CreateUninitializedPort(&ports[i]));
@@ -1592,8 +1597,7 @@ TEST_F(PortsNodeTest, WhatAHeldMessageCarriesGoesWithItOrIsGivenBackAtItsNodesLo
     ASSERT_EQ(OK, n->node().InitializePort(y, a->name(), x.name()));
     // Past its memory of losses, x's peer re-pointed at a node nobody
     // marked: that node is written to, and x waits on its answer.
-    for (uint64_t i = 0; i < 65; ++i)
-      ASSERT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7E, i)));
+    LoseMoreThanRemembered(node, 0x1A7E);
     const NodeName unmarked(0x5E1F, 1);
     ObserveProxyEventData moved = {};
     moved.proxy_node_name = n->name();
@@ -1640,8 +1644,7 @@ TEST_F(PortsNodeTest, WhatAHeldMessageCarriesGoesWithItOrIsGivenBackAtItsNodesLo
         // The carrier, ended by the loss, closed: nothing here names the
         // lost node, which goes from memory before the answer.
         EXPECT_EQ(OK, node.ClosePort(u));
-        for (uint64_t i = 0; i < 65; ++i)
-          ASSERT_EQ(OK, node.LostConnectionToNode(NodeName(0x1A7F, i)));
+        LoseMoreThanRemembered(node, 0x1A7F);
         break;
     }
     network.DeliverAll();
